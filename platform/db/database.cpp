@@ -1,0 +1,316 @@
+#include "platform/db/database.h"
+
+#include "platform/db/fbapi.h"
+#include "platform/db/statement.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <vector>
+
+using namespace Firebird;
+
+namespace db {
+
+namespace detail {
+
+IMaster* master()
+{
+    static IMaster* m = fb_get_master_interface();
+    return m;
+}
+
+IUtil* util()
+{
+    static IUtil* u = master()->getUtilInterface();
+    return u;
+}
+
+QString statusText(const IStatus* status)
+{
+    char buf[2048];
+    util()->formatStatus(buf, sizeof(buf), const_cast<IStatus*>(status));
+    QString text = QString::fromUtf8(buf);
+    if (text.contains(QChar::ReplacementCharacter))
+        text = QString::fromLocal8Bit(buf);
+    return text.trimmed();
+}
+
+void raise(const IStatus* status)
+{
+    const intptr_t* v = const_cast<IStatus*>(status)->getErrors();
+    long gds = 0;
+    if (v && v[0] == isc_arg_gds)
+        gds = long(v[1]);
+    int sqlcode = 0;
+    if (v)
+        sqlcode = isc_sqlcode(v);
+    throw Error(statusText(status), gds, sqlcode);
+}
+
+} // namespace detail
+
+using detail::call;
+using detail::Status;
+
+namespace {
+
+std::vector<unsigned char> dpbFor(const ConnectParams& p, bool create, const QString& dbCharset, int pageSize)
+{
+    return call([&](Status& st) {
+        IXpbBuilder* b = detail::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        b->insertString(&st, isc_dpb_user_name, p.user.toUtf8().constData());
+        b->insertString(&st, isc_dpb_password, p.password.toUtf8().constData());
+        if (!p.role.isEmpty())
+            b->insertString(&st, isc_dpb_sql_role_name, p.role.toUtf8().constData());
+        b->insertString(&st, isc_dpb_lc_ctype, p.charset.toUtf8().constData());
+        b->insertInt(&st, isc_dpb_utf8_filename, 1);
+        if (create) {
+            b->insertString(&st, isc_dpb_set_db_charset, dbCharset.toUtf8().constData());
+            b->insertInt(&st, isc_dpb_page_size, pageSize);
+            b->insertInt(&st, isc_dpb_sql_dialect, 3);
+        }
+        const unsigned char* buf = b->getBuffer(&st);
+        std::vector<unsigned char> out(buf, buf + b->getBufferLength(&st));
+        b->dispose();
+        return out;
+    });
+}
+
+} // namespace
+
+Database::~Database()
+{
+    try {
+        disconnect();
+    } catch (...) {
+    }
+}
+
+IAttachment* Database::handle() const
+{
+    if (!att_)
+        throw Error(QStringLiteral("Нет соединения с базой данных"));
+    return att_;
+}
+
+void Database::connect()
+{
+    if (att_)
+        return;
+    std::vector<unsigned char> dpb = dpbFor(params_, false, {}, 0);
+    QByteArray path = params_.path.toUtf8();
+    att_ = call([&](Status& st) {
+        IProvider* prov = detail::master()->getDispatcher();
+        IAttachment* a = prov->attachDatabase(&st, path.constData(), unsigned(dpb.size()), dpb.data());
+        prov->release();
+        return a;
+    });
+    if (afterConnect)
+        afterConnect(*this);
+}
+
+void Database::disconnect()
+{
+    if (!att_)
+        return;
+    for (Statement* s : std::set<Statement*>(statements_))
+        s->releaseHandles();
+    for (Transaction* t : std::set<Transaction*>(transactions_))
+        t->forceEnd();
+    IAttachment* a = att_;
+    att_ = nullptr;
+    try {
+        call([&](Status& st) { a->detach(&st); });
+    } catch (...) {
+        a->release();
+        throw;
+    }
+}
+
+void Database::create(const ConnectParams& p, const QString& defaultCharset, int pageSize)
+{
+    std::vector<unsigned char> dpb = dpbFor(p, true, defaultCharset, pageSize);
+    QByteArray path = p.path.toUtf8();
+    call([&](Status& st) {
+        IProvider* prov = detail::master()->getDispatcher();
+        IAttachment* a = prov->createDatabase(&st, path.constData(), unsigned(dpb.size()), dpb.data());
+        prov->release();
+        a->detach(&st);
+    });
+}
+
+void Database::drop(const ConnectParams& p)
+{
+    std::vector<unsigned char> dpb = dpbFor(p, false, {}, 0);
+    QByteArray path = p.path.toUtf8();
+    call([&](Status& st) {
+        IProvider* prov = detail::master()->getDispatcher();
+        IAttachment* a = prov->attachDatabase(&st, path.constData(), unsigned(dpb.size()), dpb.data());
+        prov->release();
+        a->dropDatabase(&st);
+    });
+}
+
+bool Database::hasColumn(const QString& table, const QString& column)
+{
+    Transaction t(*this, ReadCommitted | RecVersion | ReadOnly);
+    Statement q(*this, t,
+                QStringLiteral("select 1 from rdb$relation_fields where rdb$relation_name = :t "
+                               "and rdb$field_name = :c"));
+    q.setParam(QStringLiteral("t"), table.toUpper());
+    q.setParam(QStringLiteral("c"), column.toUpper());
+    q.execute();
+    bool found = !q.eof();
+    q.close();
+    t.commit();
+    return found;
+}
+
+bool Database::hasTable(const QString& table)
+{
+    Transaction t(*this, ReadCommitted | RecVersion | ReadOnly);
+    Statement q(*this, t, QStringLiteral("select 1 from rdb$relations where rdb$relation_name = :t"));
+    q.setParam(QStringLiteral("t"), table.toUpper());
+    q.execute();
+    bool found = !q.eof();
+    q.close();
+    t.commit();
+    return found;
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database& db, unsigned flags) : db_(&db), flags_(flags)
+{
+    db_->attach(this);
+}
+
+Transaction::~Transaction()
+{
+    if (tra_) {
+        notifyEnding();
+        try {
+            call([&](Status& st) { tra_->rollback(&st); });
+        } catch (...) {
+            tra_->release();
+        }
+        tra_ = nullptr;
+    }
+    db_->detach(this);
+}
+
+void Transaction::start()
+{
+    if (tra_)
+        throw Error(QStringLiteral("Транзакция уже запущена"));
+    IAttachment* att = db_->handle();
+    tra_ = call([&](Status& st) {
+        IXpbBuilder* b = detail::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+        if (flags_ & Consistency)
+            b->insertTag(&st, isc_tpb_consistency);
+        else if (flags_ & Concurrency)
+            b->insertTag(&st, isc_tpb_concurrency);
+        else {
+            b->insertTag(&st, isc_tpb_read_committed);
+            b->insertTag(&st, (flags_ & NoRecVersion) ? isc_tpb_no_rec_version : isc_tpb_rec_version);
+        }
+        b->insertTag(&st, (flags_ & NoWait) ? isc_tpb_nowait : isc_tpb_wait);
+        b->insertTag(&st, (flags_ & ReadOnly) ? isc_tpb_read : isc_tpb_write);
+        ITransaction* t = att->startTransaction(&st, b->getBufferLength(&st), b->getBuffer(&st));
+        b->dispose();
+        return t;
+    });
+}
+
+ITransaction* Transaction::handle()
+{
+    if (!tra_)
+        start();
+    return tra_;
+}
+
+void Transaction::addListener(std::function<void()>* onEnding)
+{
+    removeListener(onEnding);
+    listeners_.push_back(onEnding);
+}
+
+void Transaction::removeListener(std::function<void()>* onEnding)
+{
+    std::erase(listeners_, onEnding);
+}
+
+void Transaction::notifyEnding()
+{
+    // A listener may remove itself (or others) while being told.
+    auto copy = listeners_;
+    for (auto* l : copy)
+        if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end())
+            (*l)();
+}
+
+void Transaction::commit()
+{
+    if (!tra_)
+        return;
+    notifyEnding();
+    call([&](Status& st) { tra_->commit(&st); });
+    tra_ = nullptr;
+}
+
+void Transaction::rollback()
+{
+    if (!tra_)
+        return;
+    notifyEnding();
+    ITransaction* t = tra_;
+    tra_ = nullptr;
+    try {
+        call([&](Status& st) { t->rollback(&st); });
+    } catch (...) {
+        t->release();
+        throw;
+    }
+}
+
+void Transaction::commitRetaining()
+{
+    if (!tra_)
+        return;
+    call([&](Status& st) { tra_->commitRetaining(&st); });
+}
+
+void Transaction::rollbackRetaining()
+{
+    if (!tra_)
+        return;
+    call([&](Status& st) { tra_->rollbackRetaining(&st); });
+}
+
+void Transaction::forceEnd()
+{
+    if (!tra_)
+        return;
+    try {
+        rollback();
+    } catch (...) {
+    }
+    tra_ = nullptr;
+}
+
+void inTransaction(Database& db, unsigned flags, const std::function<void(Transaction&)>& work)
+{
+    Transaction t(db, flags);
+    try {
+        work(t);
+        t.commit();
+    } catch (...) {
+        try {
+            t.rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+} // namespace db

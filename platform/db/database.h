@@ -1,0 +1,132 @@
+#pragma once
+// Connections and transactions over the Firebird client's object interface.
+// A local file path opens through the embedded engine; "host:path" reaches a
+// server. Connections speak UTF-8; created databases default to WIN1251.
+#include "platform/db/error.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+class IMaster;
+class IUtil;
+class IStatus;
+} // namespace Firebird
+
+namespace db {
+
+class Transaction;
+class Statement;
+
+struct ConnectParams {
+    QString path;
+    QString user = QStringLiteral("SYSDBA");
+    QString password = QStringLiteral("masterkey");
+    QString role;
+    QString charset = QStringLiteral("UTF8");
+};
+
+class Database {
+public:
+    Database() = default;
+    explicit Database(ConnectParams p) : params_(std::move(p)) {}
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void setParams(const ConnectParams& p) { params_ = p; }
+    const ConnectParams& params() const { return params_; }
+    void setPath(const QString& path) { params_.path = path; }
+    QString path() const { return params_.path; }
+
+    void connect();
+    void disconnect();
+    bool connected() const { return att_ != nullptr; }
+
+    // Runs after every successful connect (the program's after-connect hook).
+    std::function<void(Database&)> afterConnect;
+
+    // Creates a new database file. Leaves it closed.
+    static void create(const ConnectParams& p, const QString& defaultCharset = QStringLiteral("WIN1251"),
+                       int pageSize = 8192);
+    // Removes a database file (must not be open anywhere).
+    static void drop(const ConnectParams& p);
+
+    Firebird::IAttachment* handle() const;
+
+    // Does the table (or view) have this column? Names are compared upper-cased.
+    bool hasColumn(const QString& table, const QString& column);
+    bool hasTable(const QString& table);
+
+    // Registration of dependants, so that a disconnect releases their handles first.
+    void attach(Transaction* t) { transactions_.insert(t); }
+    void detach(Transaction* t) { transactions_.erase(t); }
+    void attach(Statement* s) { statements_.insert(s); }
+    void detach(Statement* s) { statements_.erase(s); }
+
+private:
+    ConnectParams params_;
+    Firebird::IAttachment* att_ = nullptr;
+    std::set<Transaction*> transactions_;
+    std::set<Statement*> statements_;
+};
+
+// Transaction parameter sets by name.
+enum TxFlag : unsigned {
+    ReadCommitted = 1u << 0,
+    RecVersion = 1u << 1,
+    NoRecVersion = 1u << 2,
+    Wait = 1u << 3,
+    NoWait = 1u << 4,
+    Concurrency = 1u << 5,
+    Consistency = 1u << 6,
+    ReadOnly = 1u << 7,
+};
+
+class Transaction {
+public:
+    Transaction(Database& db, unsigned flags = ReadCommitted | RecVersion | Wait);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    Database& database() const { return *db_; }
+    unsigned flags() const { return flags_; }
+    void setFlags(unsigned f) { flags_ = f; }
+
+    void start();
+    void commit();
+    void rollback();
+    void commitRetaining();
+    void rollbackRetaining();
+    bool active() const { return tra_ != nullptr; }
+    // The handle, starting the transaction on first use.
+    Firebird::ITransaction* handle();
+
+    // Statements holding an open cursor in this transaction are told before
+    // it ends, so that they can finish fetching or close.
+    // They are told in the order they registered.
+    void addListener(std::function<void()>* onEnding);
+    void removeListener(std::function<void()>* onEnding);
+
+    // Called by the database on disconnect: ends without raising.
+    void forceEnd();
+
+private:
+    void notifyEnding();
+    Database* db_;
+    unsigned flags_;
+    Firebird::ITransaction* tra_ = nullptr;
+    std::vector<std::function<void()>*> listeners_;
+};
+
+// Runs work in a fresh short transaction: commits when it returns,
+// rolls back and rethrows when it raises.
+void inTransaction(Database& db, unsigned flags, const std::function<void(Transaction&)>& work);
+
+} // namespace db

@@ -1,0 +1,48 @@
+#pragma once
+// Exact decimal numbers for money and NUMERIC/DECIMAL columns: a 64-bit
+// integer mantissa and a scale (number of digits after the point).
+#include <QMetaType>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace db {
+
+class Decimal {
+public:
+    Decimal() = default;
+    Decimal(std::int64_t mantissa, int scale) : m_(mantissa), s_(scale) {}
+    static Decimal fromInt(std::int64_t v) { return Decimal(v, 0); }
+    // Accepts "123", "-12.5", "12,50" (comma as the point), surrounding blanks
+    // and blanks between digit groups. Returns nothing on anything else.
+    static std::optional<Decimal> parse(const QString& text);
+
+    std::int64_t mantissa() const { return m_; }
+    int scale() const { return s_; }
+    // The value at another scale; rounds half away from zero when shortening.
+    Decimal rescaled(int scale) const;
+    // The mantissa at the given scale (e.g. kopecks for scale 2).
+    std::int64_t scaledValue(int scale) const { return rescaled(scale).m_; }
+    std::int64_t integerPart() const;
+    bool isZero() const { return m_ == 0; }
+
+    // "1234.50" with the point given, no grouping; scale digits kept.
+    QString toString(QChar point = QLatin1Char('.')) const;
+    double toDouble() const; // for display scaling only, never for sums
+
+    Decimal operator+(const Decimal& o) const;
+    Decimal operator-(const Decimal& o) const;
+    Decimal operator-() const { return Decimal(-m_, s_); }
+    Decimal& operator+=(const Decimal& o) { return *this = *this + o; }
+    bool operator==(const Decimal& o) const;
+    bool operator<(const Decimal& o) const;
+    bool operator!=(const Decimal& o) const { return !(*this == o); }
+
+private:
+    std::int64_t m_ = 0;
+    int s_ = 0;
+};
+
+} // namespace db
+
+Q_DECLARE_METATYPE(db::Decimal)

@@ -1,0 +1,681 @@
+#include "platform/db/statement.h"
+
+#include "platform/db/fbapi.h"
+
+#include <QTimeZone>
+#include <cstring>
+
+using namespace Firebird;
+
+namespace db {
+
+using detail::call;
+using detail::Status;
+
+namespace {
+
+constexpr unsigned kCharsetNone = 0;
+constexpr unsigned kCharsetOctets = 1;
+constexpr unsigned kCharsetUtf8 = 4;
+
+bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+// Key of the parameter layout we last sent: type, sub-type, length, scale, charset.
+struct SendKind {
+    unsigned type, subType, length;
+    int scale;
+    unsigned charset;
+};
+
+template <typename T>
+void put(std::vector<unsigned char>& buf, unsigned off, const T& v)
+{
+    std::memcpy(buf.data() + off, &v, sizeof(T));
+}
+
+template <typename T>
+T get(const std::vector<unsigned char>& buf, unsigned off)
+{
+    T v;
+    std::memcpy(&v, buf.data() + off, sizeof(T));
+    return v;
+}
+
+unsigned roundUpLength(unsigned n)
+{
+    unsigned r = 32;
+    while (r < n)
+        r *= 2;
+    return r;
+}
+
+} // namespace
+
+QString fieldTypeName(FieldType t)
+{
+    switch (t) {
+    case FieldType::Text: return QStringLiteral("text");
+    case FieldType::Integer: return QStringLiteral("integer");
+    case FieldType::BigInt: return QStringLiteral("bigint");
+    case FieldType::Decimal: return QStringLiteral("decimal");
+    case FieldType::Float: return QStringLiteral("float");
+    case FieldType::Date: return QStringLiteral("date");
+    case FieldType::Time: return QStringLiteral("time");
+    case FieldType::Timestamp: return QStringLiteral("timestamp");
+    case FieldType::TextBlob: return QStringLiteral("text blob");
+    case FieldType::BinaryBlob: return QStringLiteral("binary blob");
+    case FieldType::Boolean: return QStringLiteral("boolean");
+    case FieldType::Unknown: break;
+    }
+    return QStringLiteral("unknown");
+}
+
+ParsedSql parseNamedParams(const QString& sql)
+{
+    ParsedSql out;
+    out.text.reserve(sql.size());
+    const int n = sql.size();
+    for (int i = 0; i < n;) {
+        QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out.text += sql.mid(i, j - i + 1);
+            i = j + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            int j = sql.indexOf(QLatin1Char('\n'), i);
+            if (j < 0)
+                j = n;
+            out.text += sql.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            int j = sql.indexOf(QStringLiteral("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            out.text += sql.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char(':') && i + 1 < n && isIdentStart(sql[i + 1])) {
+            int j = i + 1;
+            while (j < n && isIdentChar(sql[j]))
+                ++j;
+            out.names << sql.mid(i + 1, j - i - 1).toUpper();
+            out.text += QLatin1Char('?');
+            i = j;
+        } else {
+            out.text += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+Statement::Statement(Database& db, Transaction& tr) : db_(&db), tr_(&tr)
+{
+    db_->attach(this);
+    onTxEnding_ = [this] {
+        // The cursor dies with its transaction.
+        if (cursor_) {
+            cursor_->release();
+            cursor_ = nullptr;
+        }
+        eof_ = true;
+        tr_->removeListener(&onTxEnding_);
+    };
+}
+
+Statement::Statement(Database& db, Transaction& tr, const QString& sql) : Statement(db, tr)
+{
+    setSql(sql);
+}
+
+Statement::~Statement()
+{
+    releaseHandles();
+    db_->detach(this);
+}
+
+void Statement::setTransaction(Transaction& tr)
+{
+    close();
+    tr_ = &tr;
+}
+
+void Statement::releaseHandles()
+{
+    if (cursor_) {
+        tr_->removeListener(&onTxEnding_);
+        try {
+            call([&](Status& st) { cursor_->close(&st); });
+        } catch (...) {
+            cursor_->release();
+        }
+        cursor_ = nullptr;
+    }
+    eof_ = true;
+    if (sendMeta_) {
+        sendMeta_->release();
+        sendMeta_ = nullptr;
+    }
+    if (inMeta_) {
+        inMeta_->release();
+        inMeta_ = nullptr;
+    }
+    if (outMeta_) {
+        outMeta_->release();
+        outMeta_ = nullptr;
+    }
+    if (stmt_) {
+        try {
+            call([&](Status& st) { stmt_->free(&st); });
+        } catch (...) {
+            stmt_->release();
+        }
+        stmt_ = nullptr;
+    }
+    sendKinds_.clear();
+}
+
+void Statement::setSql(const QString& sql)
+{
+    if (sql == sql_ && !parsed_.text.isEmpty())
+        return;
+    unprepare();
+    sql_ = sql;
+    parsed_ = parseNamedParams(sql);
+    uniqueNames_.clear();
+    positionToValue_.clear();
+    for (const QString& nm : parsed_.names) {
+        int idx = uniqueNames_.indexOf(nm);
+        if (idx < 0) {
+            uniqueNames_ << nm;
+            idx = uniqueNames_.size() - 1;
+        }
+        positionToValue_.push_back(idx);
+    }
+    values_.assign(uniqueNames_.size(), QVariant());
+    columns_.clear();
+}
+
+void Statement::unprepare()
+{
+    releaseHandles();
+    columns_.clear();
+}
+
+bool Statement::hasParam(const QString& name) const
+{
+    return uniqueNames_.contains(name.toUpper());
+}
+
+void Statement::setParam(const QString& name, const QVariant& value)
+{
+    int idx = uniqueNames_.indexOf(name.toUpper());
+    if (idx < 0)
+        throw Error(QStringLiteral("Параметр %1 не найден в запросе").arg(name));
+    values_[size_t(idx)] = value;
+}
+
+void Statement::setParam(int index, const QVariant& value)
+{
+    if (index < 0 || size_t(index) >= values_.size())
+        throw Error(QStringLiteral("Нет параметра с номером %1").arg(index));
+    values_[size_t(index)] = value;
+}
+
+QVariant Statement::param(const QString& name) const
+{
+    int idx = uniqueNames_.indexOf(name.toUpper());
+    return idx < 0 ? QVariant() : values_[size_t(idx)];
+}
+
+void Statement::clearParams()
+{
+    for (auto& v : values_)
+        v = QVariant();
+}
+
+void Statement::prepare()
+{
+    if (stmt_)
+        return;
+    if (parsed_.text.trimmed().isEmpty())
+        throw Error(QStringLiteral("Пустой текст запроса"));
+    IAttachment* att = db_->handle();
+    ITransaction* tra = tr_->handle();
+    QByteArray text = parsed_.text.toUtf8();
+    call([&](Status& st) {
+        stmt_ = att->prepare(&st, tra, 0, text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        stmtType_ = stmt_->getType(&st);
+        inMeta_ = stmt_->getInputMetadata(&st);
+        outMeta_ = stmt_->getOutputMetadata(&st);
+        outBuf_.assign(outMeta_->getMessageLength(&st), 0);
+    });
+    describe();
+}
+
+void Statement::describe()
+{
+    columns_.clear();
+    call([&](Status& st) {
+        unsigned n = outMeta_->getCount(&st);
+        for (unsigned i = 0; i < n; ++i) {
+            Column c;
+            c.name = QString::fromUtf8(outMeta_->getAlias(&st, i));
+            c.field = QString::fromUtf8(outMeta_->getField(&st, i));
+            c.relation = QString::fromUtf8(outMeta_->getRelation(&st, i));
+            if (c.name.isEmpty())
+                c.name = c.field;
+            unsigned t = outMeta_->getType(&st, i) & ~1u;
+            int scale = outMeta_->getScale(&st, i);
+            unsigned cs = outMeta_->getCharSet(&st, i);
+            unsigned len = outMeta_->getLength(&st, i);
+            c.nullable = outMeta_->isNullable(&st, i);
+            switch (t) {
+            case SQL_TEXT:
+            case SQL_VARYING:
+                c.type = cs == kCharsetOctets ? FieldType::BinaryBlob : FieldType::Text;
+                c.length = int(cs == kCharsetUtf8 ? len / 4 : len);
+                break;
+            case SQL_SHORT:
+            case SQL_LONG:
+                c.type = scale < 0 ? FieldType::Decimal : FieldType::Integer;
+                break;
+            case SQL_INT64:
+                c.type = scale < 0 ? FieldType::Decimal : FieldType::BigInt;
+                break;
+            case SQL_FLOAT:
+            case SQL_DOUBLE:
+            case SQL_D_FLOAT:
+                c.type = FieldType::Float;
+                break;
+            case SQL_TYPE_DATE: c.type = FieldType::Date; break;
+            case SQL_TYPE_TIME: c.type = FieldType::Time; break;
+            case SQL_TIMESTAMP: c.type = FieldType::Timestamp; break;
+            case SQL_BLOB:
+                c.type = outMeta_->getSubType(&st, i) == 1 ? FieldType::TextBlob : FieldType::BinaryBlob;
+                break;
+            case SQL_BOOLEAN: c.type = FieldType::Boolean; break;
+            default: c.type = FieldType::Unknown; break;
+            }
+            c.scale = scale < 0 ? -scale : 0;
+            columns_.push_back(c);
+        }
+    });
+}
+
+const std::vector<Column>& Statement::columns()
+{
+    prepare();
+    return columns_;
+}
+
+int Statement::columnIndex(const QString& name) const
+{
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+bool Statement::isSelect()
+{
+    prepare();
+    return stmtType_ == isc_info_sql_stmt_select || stmtType_ == isc_info_sql_stmt_select_for_upd;
+}
+
+void Statement::buildInput()
+{
+    Status dummy(detail::master()->getStatus());
+    dummy.dispose();
+    const size_t n = parsed_.names.size();
+    std::vector<unsigned> kinds; // flattened SendKind fields
+    kinds.reserve(n * 5);
+    struct Plan {
+        SendKind k;
+        QByteArray bytes; // text, binary or blob content
+    };
+    std::vector<Plan> plans(n);
+    call([&](Status& st) {
+        for (size_t i = 0; i < n; ++i) {
+            const QVariant& v = values_[size_t(positionToValue_[i])];
+            unsigned dt = inMeta_->getType(&st, unsigned(i)) & ~1u;
+            unsigned dsub = unsigned(inMeta_->getSubType(&st, unsigned(i)));
+            unsigned dlen = inMeta_->getLength(&st, unsigned(i));
+            int dscale = inMeta_->getScale(&st, unsigned(i));
+            unsigned dcs = inMeta_->getCharSet(&st, unsigned(i));
+            Plan& p = plans[i];
+            if (!v.isValid() || v.isNull()) {
+                if (dt == SQL_NULL)
+                    p.k = {SQL_VARYING, 0, 8, 0, kCharsetUtf8};
+                else
+                    p.k = {dt, dsub, dlen, dscale, dcs};
+            } else if (dt == SQL_BLOB) {
+                if (v.typeId() == QMetaType::QByteArray)
+                    p.bytes = v.toByteArray();
+                else
+                    p.bytes = v.toString().toUtf8();
+                p.k = {SQL_BLOB, dsub, 8, 0, dcs};
+            } else if (dt == SQL_BOOLEAN) {
+                p.k = {SQL_BOOLEAN, 0, 1, 0, 0};
+                p.bytes = QByteArray(1, v.toBool() ? 1 : 0);
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::LongLong:
+                case QMetaType::ULongLong:
+                case QMetaType::Long:
+                case QMetaType::Short:
+                case QMetaType::UShort:
+                case QMetaType::Bool:
+                    p.k = {SQL_INT64, 0, 8, 0, 0};
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    p.k = {SQL_DOUBLE, 0, 8, 0, 0};
+                    break;
+                case QMetaType::QDate:
+                    p.k = {SQL_TYPE_DATE, 0, 4, 0, 0};
+                    break;
+                case QMetaType::QTime:
+                    p.k = {SQL_TYPE_TIME, 0, 4, 0, 0};
+                    break;
+                case QMetaType::QDateTime:
+                    p.k = {SQL_TIMESTAMP, 0, 8, 0, 0};
+                    break;
+                case QMetaType::QByteArray:
+                    p.bytes = v.toByteArray();
+                    p.k = {SQL_VARYING, 0, std::max(dlen, roundUpLength(unsigned(p.bytes.size()))), 0,
+                           kCharsetOctets};
+                    break;
+                default:
+                    if (v.userType() == qMetaTypeId<Decimal>()) {
+                        Decimal d = v.value<Decimal>();
+                        p.k = {SQL_INT64, 0, 8, -d.scale(), 0};
+                    } else {
+                        p.bytes = v.toString().toUtf8();
+                        unsigned cs = dcs == kCharsetOctets ? kCharsetOctets : kCharsetUtf8;
+                        unsigned need = roundUpLength(unsigned(p.bytes.size()));
+                        p.k = {SQL_VARYING, 0, std::max(dt == SQL_VARYING || dt == SQL_TEXT ? dlen : 0u, need), 0, cs};
+                    }
+                }
+            }
+            kinds.insert(kinds.end(), {p.k.type, p.k.subType, p.k.length, unsigned(p.k.scale), p.k.charset});
+        }
+        if (!sendMeta_ || kinds != sendKinds_) {
+            if (sendMeta_) {
+                sendMeta_->release();
+                sendMeta_ = nullptr;
+            }
+            IMetadataBuilder* b = inMeta_->getBuilder(&st);
+            for (size_t i = 0; i < n; ++i) {
+                const SendKind& k = plans[i].k;
+                b->setType(&st, unsigned(i), k.type | 1u);
+                b->setSubType(&st, unsigned(i), int(k.subType));
+                b->setLength(&st, unsigned(i), k.length);
+                b->setScale(&st, unsigned(i), k.scale);
+                b->setCharSet(&st, unsigned(i), k.charset);
+            }
+            sendMeta_ = b->getMetadata(&st);
+            b->release();
+            sendKinds_ = kinds;
+            inBuf_.assign(sendMeta_->getMessageLength(&st), 0);
+        } else {
+            std::fill(inBuf_.begin(), inBuf_.end(), 0);
+        }
+        IAttachment* att = db_->handle();
+        for (size_t i = 0; i < n; ++i) {
+            const QVariant& v = values_[size_t(positionToValue_[i])];
+            unsigned off = sendMeta_->getOffset(&st, unsigned(i));
+            unsigned noff = sendMeta_->getNullOffset(&st, unsigned(i));
+            if (!v.isValid() || v.isNull()) {
+                put<short>(inBuf_, noff, -1);
+                continue;
+            }
+            put<short>(inBuf_, noff, 0);
+            const Plan& p = plans[i];
+            switch (p.k.type) {
+            case SQL_VARYING: {
+                put<unsigned short>(inBuf_, off, static_cast<unsigned short>(p.bytes.size()));
+                std::memcpy(inBuf_.data() + off + 2, p.bytes.constData(), size_t(p.bytes.size()));
+                break;
+            }
+            case SQL_INT64:
+                if (v.userType() == qMetaTypeId<Decimal>())
+                    put<qint64>(inBuf_, off, v.value<Decimal>().mantissa());
+                else
+                    put<qint64>(inBuf_, off, v.toLongLong());
+                break;
+            case SQL_DOUBLE: put<double>(inBuf_, off, v.toDouble()); break;
+            case SQL_TYPE_DATE: {
+                QDate d = v.toDate();
+                put<ISC_DATE>(inBuf_, off, detail::util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day())));
+                break;
+            }
+            case SQL_TYPE_TIME: {
+                QTime t = v.toTime();
+                put<ISC_TIME>(inBuf_, off, detail::util()->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()), unsigned(t.msec() * 10)));
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                QDateTime dtm = v.toDateTime();
+                QDate d = dtm.date();
+                QTime t = dtm.time();
+                ISC_TIMESTAMP ts;
+                ts.timestamp_date = detail::util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
+                ts.timestamp_time = detail::util()->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()), unsigned(t.msec() * 10));
+                put<ISC_TIMESTAMP>(inBuf_, off, ts);
+                break;
+            }
+            case SQL_BOOLEAN: inBuf_[off] = static_cast<unsigned char>(p.bytes[0]); break;
+            case SQL_BLOB: {
+                ISC_QUAD id{};
+                IBlob* blob = att->createBlob(&st, tr_->handle(), &id, 0, nullptr);
+                const char* data = p.bytes.constData();
+                qsizetype left = p.bytes.size();
+                while (left > 0) {
+                    unsigned chunk = unsigned(std::min<qsizetype>(left, 32768));
+                    blob->putSegment(&st, chunk, data);
+                    data += chunk;
+                    left -= chunk;
+                }
+                blob->close(&st);
+                put<ISC_QUAD>(inBuf_, off, id);
+                break;
+            }
+            default: break;
+            }
+        }
+    });
+}
+
+void Statement::execute()
+{
+    prepare();
+    if (cursor_)
+        close();
+    ITransaction* tra = tr_->handle();
+    buildInput();
+    affected_ = -1;
+    row_.clear();
+    if (isSelect()) {
+        call([&](Status& st) {
+            cursor_ = stmt_->openCursor(&st, tra, sendMeta_, inBuf_.empty() ? nullptr : inBuf_.data(), outMeta_, 0);
+        });
+        tr_->addListener(&onTxEnding_);
+        eof_ = false;
+        next();
+        return;
+    }
+    bool hasOut = !columns_.empty();
+    call([&](Status& st) {
+        stmt_->execute(&st, tra, sendMeta_, inBuf_.empty() ? nullptr : inBuf_.data(), hasOut ? outMeta_ : nullptr,
+                       hasOut ? outBuf_.data() : nullptr);
+        affected_ = qint64(stmt_->getAffectedRecords(&st));
+    });
+    if (hasOut) {
+        fetchRow();
+        eof_ = false;
+    } else {
+        eof_ = true;
+    }
+}
+
+bool Statement::next()
+{
+    if (!cursor_) {
+        eof_ = true;
+        return false;
+    }
+    int r = call([&](Status& st) { return cursor_->fetchNext(&st, outBuf_.data()); });
+    if (r != IStatus::RESULT_OK) {
+        eof_ = true;
+        row_.clear();
+        return false;
+    }
+    fetchRow();
+    return true;
+}
+
+void Statement::close()
+{
+    if (cursor_) {
+        tr_->removeListener(&onTxEnding_);
+        IResultSet* c = cursor_;
+        cursor_ = nullptr;
+        try {
+            call([&](Status& st) { c->close(&st); });
+        } catch (...) {
+            c->release();
+            throw;
+        }
+    }
+    eof_ = true;
+}
+
+void Statement::fetchRow()
+{
+    const size_t n = columns_.size();
+    row_.assign(n, QVariant());
+    call([&](Status& st) {
+        for (size_t i = 0; i < n; ++i) {
+            unsigned noff = outMeta_->getNullOffset(&st, unsigned(i));
+            if (get<short>(outBuf_, noff) != 0)
+                continue;
+            unsigned off = outMeta_->getOffset(&st, unsigned(i));
+            unsigned t = outMeta_->getType(&st, unsigned(i)) & ~1u;
+            const Column& c = columns_[i];
+            QVariant& out = row_[i];
+            switch (t) {
+            case SQL_TEXT: {
+                unsigned len = outMeta_->getLength(&st, unsigned(i));
+                const char* p = reinterpret_cast<const char*>(outBuf_.data() + off);
+                if (c.type == FieldType::BinaryBlob) {
+                    out = QByteArray(p, int(len));
+                } else {
+                    // Fixed-width text comes padded with blanks: give the text without them.
+                    int l = int(len);
+                    while (l > 0 && p[l - 1] == ' ')
+                        --l;
+                    out = QString::fromUtf8(p, l);
+                }
+                break;
+            }
+            case SQL_VARYING: {
+                unsigned short len = get<unsigned short>(outBuf_, off);
+                const char* p = reinterpret_cast<const char*>(outBuf_.data() + off + 2);
+                if (c.type == FieldType::BinaryBlob)
+                    out = QByteArray(p, len);
+                else
+                    out = QString::fromUtf8(p, len);
+                break;
+            }
+            case SQL_SHORT: {
+                qint64 v = get<short>(outBuf_, off);
+                out = c.type == FieldType::Decimal ? QVariant::fromValue(Decimal(v, c.scale)) : QVariant(int(v));
+                break;
+            }
+            case SQL_LONG: {
+                qint64 v = get<qint32>(outBuf_, off);
+                out = c.type == FieldType::Decimal ? QVariant::fromValue(Decimal(v, c.scale)) : QVariant(int(v));
+                break;
+            }
+            case SQL_INT64: {
+                qint64 v = get<qint64>(outBuf_, off);
+                out = c.type == FieldType::Decimal ? QVariant::fromValue(Decimal(v, c.scale)) : QVariant(v);
+                break;
+            }
+            case SQL_FLOAT: out = double(get<float>(outBuf_, off)); break;
+            case SQL_DOUBLE:
+            case SQL_D_FLOAT: out = get<double>(outBuf_, off); break;
+            case SQL_TYPE_DATE: {
+                unsigned y, m, d;
+                detail::util()->decodeDate(get<ISC_DATE>(outBuf_, off), &y, &m, &d);
+                out = QDate(int(y), int(m), int(d));
+                break;
+            }
+            case SQL_TYPE_TIME: {
+                unsigned h, mi, s, f;
+                detail::util()->decodeTime(get<ISC_TIME>(outBuf_, off), &h, &mi, &s, &f);
+                out = QTime(int(h), int(mi), int(s), int(f / 10));
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                ISC_TIMESTAMP ts = get<ISC_TIMESTAMP>(outBuf_, off);
+                unsigned y, m, d, h, mi, s, f;
+                detail::util()->decodeDate(ts.timestamp_date, &y, &m, &d);
+                detail::util()->decodeTime(ts.timestamp_time, &h, &mi, &s, &f);
+                out = QDateTime(QDate(int(y), int(m), int(d)), QTime(int(h), int(mi), int(s), int(f / 10)));
+                break;
+            }
+            case SQL_BOOLEAN: out = outBuf_[off] != 0; break;
+            case SQL_BLOB: {
+                ISC_QUAD id = get<ISC_QUAD>(outBuf_, off);
+                IBlob* blob = db_->handle()->openBlob(&st, tr_->handle(), &id, 0, nullptr);
+                QByteArray data;
+                char buf[32768];
+                for (;;) {
+                    unsigned got = 0;
+                    int r = blob->getSegment(&st, sizeof(buf), buf, &got);
+                    if (r == IStatus::RESULT_NO_DATA)
+                        break;
+                    data.append(buf, int(got));
+                }
+                blob->close(&st);
+                if (c.type == FieldType::TextBlob)
+                    out = QString::fromUtf8(data);
+                else
+                    out = data;
+                break;
+            }
+            default: break;
+            }
+        }
+    });
+}
+
+QVariant Statement::value(int column) const
+{
+    if (column < 0 || size_t(column) >= row_.size())
+        return QVariant();
+    return row_[size_t(column)];
+}
+
+QVariant Statement::value(const QString& name) const
+{
+    int i = columnIndex(name);
+    if (i < 0)
+        throw Error(QStringLiteral("Поле %1 не найдено").arg(name));
+    return value(i);
+}
+
+} // namespace db

@@ -1,0 +1,126 @@
+#pragma once
+// A statement with named parameters (":P1", ":p1": case-insensitive; one
+// name may stand several times), prepared once and run again with new values.
+// A selection opens a cursor that steps forward; values are read by column.
+#include "platform/db/database.h"
+#include "platform/db/decimal.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace Firebird {
+class IStatement;
+class IMessageMetadata;
+class IResultSet;
+} // namespace Firebird
+
+namespace db {
+
+// Kinds of column values as the layer hands them out.
+enum class FieldType { Unknown, Text, Integer, BigInt, Decimal, Float, Date, Time, Timestamp, TextBlob, BinaryBlob, Boolean };
+
+struct Column {
+    QString name;     // alias as the selection gives it, upper-case unless quoted
+    QString field;    // underlying column name
+    QString relation; // table it comes from, empty for expressions
+    FieldType type = FieldType::Unknown;
+    int length = 0;   // characters for text columns
+    int scale = 0;    // digits after the point for exact numbers
+    bool nullable = true;
+};
+
+using Row = std::vector<QVariant>;
+
+// Splits a statement text into the text the server sees ('?' for each
+// parameter) and the parameter names in order of appearance (upper-cased).
+// Quoted literals, quoted identifiers and comments are left alone.
+struct ParsedSql {
+    QString text;
+    QStringList names;
+};
+ParsedSql parseNamedParams(const QString& sql);
+
+class Statement {
+public:
+    Statement(Database& db, Transaction& tr);
+    Statement(Database& db, Transaction& tr, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Database& database() const { return *db_; }
+    Transaction& transaction() const { return *tr_; }
+    void setTransaction(Transaction& tr);
+
+    void setSql(const QString& sql);
+    const QString& sql() const { return sql_; }
+    bool prepared() const { return stmt_ != nullptr; }
+    void prepare();
+    void unprepare();
+
+    // Parameters. Names are case-insensitive; a name unknown to the text raises.
+    const QStringList& paramNames() const { return uniqueNames_; }
+    bool hasParam(const QString& name) const;
+    void setParam(const QString& name, const QVariant& value);
+    void setParam(int index, const QVariant& value); // by position of first appearance
+    void setParamNull(const QString& name) { setParam(name, QVariant()); }
+    QVariant param(const QString& name) const;
+    void clearParams();
+
+    // Runs the statement. A selection opens its cursor and stands on its first
+    // row (eof() when there is none); any other statement runs to the end,
+    // and a statement with outputs (execute procedure, returning) fills the row.
+    void execute();
+    bool isSelect();
+    bool eof() const { return eof_; }
+    // Steps to the next row; false at the end.
+    bool next();
+    void close();
+    bool isOpen() const { return cursor_ != nullptr; }
+    qint64 rowsAffected() const { return affected_; }
+
+    const std::vector<Column>& columns();
+    int columnIndex(const QString& name) const; // -1 when absent
+    QVariant value(int column) const;
+    QVariant value(const QString& name) const;  // raises when absent
+    const Row& row() const { return row_; }
+
+    // Releases the server handles (the database is going away).
+    void releaseHandles();
+
+private:
+    void fetchRow();
+    void describe();
+    void buildInput();
+
+    Database* db_;
+    Transaction* tr_;
+    QString sql_;
+    ParsedSql parsed_;
+    QStringList uniqueNames_;
+    std::vector<QVariant> values_; // by unique name
+    std::vector<int> positionToValue_;
+
+    Firebird::IStatement* stmt_ = nullptr;
+    Firebird::IMessageMetadata* inMeta_ = nullptr;  // as the server describes
+    Firebird::IMessageMetadata* outMeta_ = nullptr;
+    Firebird::IMessageMetadata* sendMeta_ = nullptr; // what we send (built from values)
+    std::vector<unsigned> sendKinds_;                  // value kinds sendMeta_ was built for
+    Firebird::IResultSet* cursor_ = nullptr;
+    unsigned stmtType_ = 0;
+    std::vector<Column> columns_;
+    std::vector<unsigned char> inBuf_, outBuf_;
+    Row row_;
+    bool eof_ = true;
+    qint64 affected_ = -1;
+    std::function<void()> onTxEnding_;
+};
+
+// Text helpers shared with the datasets.
+QString fieldTypeName(FieldType t);
+
+} // namespace db

@@ -1,0 +1,149 @@
+#include "platform/db/statement.h"
+#include "tests/support/testdb.h"
+
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+class StatementTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tdb = std::make_unique<testing_support::TempDatabase>();
+        tdb->exec({QStringLiteral(
+            "create table T (ID integer not null primary key, NAME varchar(100), CH char(10), "
+            "SUMMA numeric(15,2), BIG bigint, D date, TS timestamp, TM time, MEMO blob sub_type text, "
+            "BIN blob sub_type binary, F double precision, FLAG char(1))")});
+        d.setParams(tdb->params());
+        d.connect();
+    }
+    std::unique_ptr<testing_support::TempDatabase> tdb;
+    Database d;
+};
+
+TEST(ParseNamedParams, NamesAreUpperCasedAndLiteralsLeftAlone)
+{
+    ParsedSql p = parseNamedParams(QStringLiteral(
+        "select ':x' , \":y\" from T where a=:P1 and b = :p1 -- :c\n and c=:Other /* :d */"));
+    EXPECT_EQ(p.names, (QStringList{QStringLiteral("P1"), QStringLiteral("P1"), QStringLiteral("OTHER")}));
+    EXPECT_EQ(p.text, QStringLiteral(
+        "select ':x' , \":y\" from T where a=? and b = ? -- :c\n and c=? /* :d */"));
+}
+
+TEST_F(StatementTest, EveryTypeRoundTripsThroughParameters)
+{
+    Transaction t(d);
+    Statement ins(d, t,
+                  QStringLiteral("insert into T (ID, NAME, CH, SUMMA, BIG, D, TS, TM, MEMO, BIN, F, FLAG) values "
+                                 "(:ID, :NAME, :CH, :SUMMA, :BIG, :D, :TS, :TM, :MEMO, :BIN, :F, :FLAG)"));
+    const QString cyr = QStringLiteral("Пожарная часть №1 «Ёлка»");
+    const QByteArray bin("\x00\x01\xff\xfe binary", 12);
+    ins.setParam(QStringLiteral("id"), 1);
+    ins.setParam(QStringLiteral("name"), cyr);
+    ins.setParam(QStringLiteral("ch"), QStringLiteral("Щит"));
+    ins.setParam(QStringLiteral("summa"), QVariant::fromValue(Decimal(123456789012LL, 2)));
+    ins.setParam(QStringLiteral("big"), qint64(9000000000LL));
+    ins.setParam(QStringLiteral("d"), QDate(2026, 12, 31));
+    ins.setParam(QStringLiteral("ts"), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 600)));
+    ins.setParam(QStringLiteral("tm"), QTime(23, 59, 58));
+    ins.setParam(QStringLiteral("memo"), QString(cyr).repeated(3000));
+    ins.setParam(QStringLiteral("bin"), bin);
+    ins.setParam(QStringLiteral("f"), 0.25);
+    ins.setParam(QStringLiteral("flag"), QStringLiteral("Y"));
+    ins.execute();
+    EXPECT_EQ(ins.rowsAffected(), 1);
+    // The same prepared statement again: every value null except the key.
+    ins.clearParams();
+    ins.setParam(QStringLiteral("id"), 2);
+    ins.execute();
+    t.commit();
+
+    Transaction r(d);
+    Statement q(d, r, QStringLiteral("select * from T order by ID"));
+    q.execute();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.value("NAME").toString(), cyr);
+    EXPECT_EQ(q.value("CH").toString(), QStringLiteral("Щит")); // no padding
+    EXPECT_EQ(q.value("SUMMA").value<Decimal>(), Decimal(123456789012LL, 2));
+    EXPECT_EQ(q.value("SUMMA").value<Decimal>().toString(), QStringLiteral("1234567890.12"));
+    EXPECT_EQ(q.value("BIG").toLongLong(), 9000000000LL);
+    EXPECT_EQ(q.value("D").toDate(), QDate(2026, 12, 31));
+    EXPECT_EQ(q.value("TS").toDateTime(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 600)));
+    EXPECT_EQ(q.value("TM").toTime(), QTime(23, 59, 58));
+    EXPECT_EQ(q.value("MEMO").toString(), QString(cyr).repeated(3000));
+    EXPECT_EQ(q.value("BIN").toByteArray(), bin);
+    EXPECT_DOUBLE_EQ(q.value("F").toDouble(), 0.25);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value("ID").toInt(), 2);
+    for (const char* f : {"NAME", "CH", "SUMMA", "BIG", "D", "TS", "TM", "MEMO", "BIN", "F", "FLAG"})
+        EXPECT_TRUE(q.value(QString::fromLatin1(f)).isNull()) << f;
+    EXPECT_FALSE(q.next());
+    EXPECT_TRUE(q.eof());
+}
+
+TEST_F(StatementTest, TextWithQuotesTravelsAsValueNotSql)
+{
+    Transaction t(d);
+    Statement ins(d, t, QStringLiteral("insert into T (ID, NAME) values (:id, :n)"));
+    const QString evil = QStringLiteral("O'Brien'); delete from T; --");
+    ins.setParam(QStringLiteral("id"), 1);
+    ins.setParam(QStringLiteral("n"), evil);
+    ins.execute();
+    Statement q(d, t, QStringLiteral("select count(*) from T where NAME = :n and NAME like :n"));
+    q.setParam(QStringLiteral("N"), evil);
+    q.execute();
+    EXPECT_EQ(q.value(0).toLongLong(), 1);
+}
+
+TEST_F(StatementTest, ServerErrorsCarryTheServerMessage)
+{
+    Transaction t(d);
+    Statement q(d, t, QStringLiteral("select * from NO_SUCH_TABLE"));
+    try {
+        q.execute();
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("NO_SUCH_TABLE"))) << e.message().toStdString();
+    }
+    Statement bad(d, t, QStringLiteral("select * from T where ID = :x"));
+    EXPECT_THROW(bad.setParam(QStringLiteral("y"), 1), Error);
+}
+
+TEST_F(StatementTest, ProcedureOutputsAndGeneratorsAreRead)
+{
+    Transaction t(d);
+    Statement g(d, t, QStringLiteral("create sequence GEN_T"));
+    g.execute();
+    t.commit();
+    Statement n(d, t, QStringLiteral("select gen_id(GEN_T, 1) from rdb$database"));
+    n.execute();
+    EXPECT_EQ(n.value(0).toLongLong(), 1);
+    n.execute();
+    EXPECT_EQ(n.value(0).toLongLong(), 2);
+    Statement ret(d, t, QStringLiteral("insert into T (ID, NAME) values (5, 'x') returning ID, NAME"));
+    ret.execute();
+    EXPECT_EQ(ret.value("ID").toInt(), 5);
+    EXPECT_EQ(ret.value("NAME").toString(), QStringLiteral("x"));
+}
+
+TEST_F(StatementTest, CommitEndsAnOpenCursorWithoutLeavingItDangling)
+{
+    Transaction t(d);
+    Statement ins(d, t, QStringLiteral("insert into T (ID) values (:id)"));
+    for (int i = 1; i <= 3; ++i) {
+        ins.setParam(0, i);
+        ins.execute();
+    }
+    Statement q(d, t, QStringLiteral("select ID from T"));
+    q.execute();
+    EXPECT_TRUE(q.isOpen());
+    t.commit();
+    EXPECT_FALSE(q.isOpen());
+    EXPECT_FALSE(q.next());
+    q.execute(); // starts the transaction again
+    EXPECT_FALSE(q.eof());
+}
+
+} // namespace
