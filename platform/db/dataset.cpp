@@ -1,0 +1,1055 @@
+#include "platform/db/dataset.h"
+
+#include <QRegularExpression>
+#include <map>
+
+namespace db {
+
+namespace {
+
+bool isNumeric(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Short:
+    case QMetaType::Long:
+        return true;
+    default:
+        return v.userType() == qMetaTypeId<Decimal>();
+    }
+}
+
+std::optional<Decimal> toDecimal(const QVariant& v)
+{
+    if (v.userType() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>();
+    if (v.typeId() == QMetaType::Double)
+        return Decimal::parse(QString::number(v.toDouble(), 'f', 6));
+    if (isNumeric(v))
+        return Decimal::fromInt(v.toLongLong());
+    return Decimal::parse(v.toString());
+}
+
+bool sameValue(const QVariant& a, const QVariant& b, const LocateOptions& o, FieldType t)
+{
+    const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
+    if (an || bn)
+        return an && bn;
+    if (t == FieldType::Text || t == FieldType::TextBlob || a.typeId() == QMetaType::QString) {
+        const QString x = a.toString(), y = Dataset::displayText(b, FieldType::Unknown);
+        const Qt::CaseSensitivity cs = o.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        return o.partialKey ? x.startsWith(y, cs) : x.compare(y, cs) == 0;
+    }
+    if (isNumeric(a) || isNumeric(b)) {
+        auto x = toDecimal(a), y = toDecimal(b);
+        return x && y && *x == *y;
+    }
+    if (t == FieldType::Date)
+        return a.toDate() == Dataset::convertTo(FieldType::Date, b, {}).toDate();
+    return a == b;
+}
+
+QDate parseDate(const QString& s)
+{
+    const QString t = s.trimmed();
+    for (const char* f : {"dd.MM.yyyy", "d.M.yyyy", "dd.MM.yy", "yyyy-MM-dd"}) {
+        QDate d = QDate::fromString(t, QString::fromLatin1(f));
+        if (d.isValid()) {
+            if (QString::fromLatin1(f) == QLatin1String("dd.MM.yy") && d.year() < 1950)
+                d = d.addYears(100);
+            return d;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Field
+
+QString Field::name() const { return ds_->fieldName(i_); }
+FieldType Field::type() const { return ds_->column(i_).type; }
+bool Field::isCalculated() const { return i_ >= ds_->realColumns_; }
+QVariant Field::value() const { return ds_->value(i_); }
+bool Field::isNull() const
+{
+    QVariant v = value();
+    return !v.isValid() || v.isNull();
+}
+QString Field::asString() const { return Dataset::displayText(value(), type()); }
+int Field::asInt() const
+{
+    QVariant v = value();
+    if (v.userType() == qMetaTypeId<Decimal>())
+        return int(v.value<Decimal>().integerPart());
+    return v.toInt();
+}
+qint64 Field::asInt64() const
+{
+    QVariant v = value();
+    if (v.userType() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>().integerPart();
+    return v.toLongLong();
+}
+Decimal Field::asDecimal() const
+{
+    if (isNull())
+        return {};
+    return toDecimal(value()).value_or(Decimal());
+}
+double Field::asFloat() const
+{
+    QVariant v = value();
+    if (v.userType() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>().toDouble();
+    return v.toDouble();
+}
+QDate Field::asDate() const
+{
+    QVariant v = value();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    if (v.typeId() == QMetaType::QString)
+        return parseDate(v.toString());
+    return v.toDate();
+}
+QDateTime Field::asDateTime() const
+{
+    QVariant v = value();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    return v.toDateTime();
+}
+QByteArray Field::asBytes() const
+{
+    QVariant v = value();
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().toUtf8();
+    return v.toByteArray();
+}
+void Field::setValue(const QVariant& v) { ds_->setValue(i_, v); }
+
+// ---------------------------------------------------------------- Dataset
+
+Dataset::Dataset(Database& db, Transaction& tr, const QString& name, QObject* parent)
+    : QObject(parent), db_(&db), tr_(&tr), stmt_(db, tr)
+{
+    setObjectName(name);
+    onTxEnding_ = [this] { onTransactionEnding(); };
+}
+
+Dataset::~Dataset()
+{
+    tr_->removeListener(&onTxEnding_);
+}
+
+void Dataset::setTransaction(Transaction& tr)
+{
+    close();
+    tr_->removeListener(&onTxEnding_);
+    tr_ = &tr;
+    stmt_.setTransaction(tr);
+}
+
+void Dataset::setSelectSql(const QString& sql)
+{
+    if (sql == stmt_.sql())
+        return;
+    close();
+    stmt_.setSql(sql);
+}
+
+QString Dataset::selectSql() const { return stmt_.sql(); }
+
+void Dataset::addCalcField(const QString& name, FieldType type)
+{
+    Column c;
+    c.name = name.toUpper();
+    c.field = c.name;
+    c.type = type;
+    calcColumns_.push_back(c);
+}
+
+void Dataset::setFilter(std::function<bool(Dataset&)> f)
+{
+    filter_ = std::move(f);
+    if (isOpen())
+        refresh();
+}
+
+void Dataset::setMaster(Dataset* master, const QStringList& params)
+{
+    QObject::disconnect(masterConn_);
+    QObject::disconnect(masterConn2_);
+    master_ = master;
+    masterParams_ = params;
+    if (!master_)
+        return;
+    masterConn_ = connect(master_, &Dataset::currentChanged, this, [this] { followMaster(); });
+    masterConn2_ = connect(master_, &Dataset::rowsReset, this, [this] { followMaster(); });
+}
+
+void Dataset::followMaster()
+{
+    if (!master_ || !isOpen())
+        return;
+    if (!master_->isOpen()) {
+        close();
+        return;
+    }
+    close();
+    open();
+}
+
+void Dataset::open()
+{
+    if (isOpen())
+        return;
+    if (beforeOpen)
+        beforeOpen(*this);
+    doOpen();
+    emit rowsReset();
+    emit opened();
+    emit stateChanged(state_);
+    emit currentChanged(cur_);
+    if (afterOpen)
+        afterOpen(*this);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Dataset::doOpen()
+{
+    if (master_ && master_->isOpen()) {
+        const QStringList names = masterParams_.isEmpty() ? stmt_.paramNames() : masterParams_;
+        for (const QString& p : names)
+            if (stmt_.hasParam(p))
+                stmt_.setParam(p, master_->cur_ >= 0 && master_->hasField(p) ? master_->value(p) : QVariant());
+    }
+    rows_.clear();
+    cur_ = -1;
+    tr_->addListener(&onTxEnding_);
+    stmt_.execute();
+    columns_ = stmt_.columns();
+    realColumns_ = int(columns_.size());
+    columns_.insert(columns_.end(), calcColumns_.begin(), calcColumns_.end());
+    fetchedAll_ = false;
+    state_ = DataSetState::Browse;
+    // The statement stands on its first row: take it (or the first the filter accepts).
+    if (stmt_.eof()) {
+        fetchedAll_ = true;
+        stmt_.close();
+        tr_->removeListener(&onTxEnding_);
+    } else {
+        auto rec = makeRec(stmt_.row());
+        bool ok = true;
+        if (filter_) {
+            calcTarget_ = rec.get();
+            try {
+                ok = filter_(*this);
+            } catch (...) {
+                calcTarget_ = nullptr;
+                throw;
+            }
+            calcTarget_ = nullptr;
+        }
+        if (ok)
+            rows_.push_back(rec);
+        else
+            fetchOne(false);
+    }
+    cur_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+}
+
+std::shared_ptr<Dataset::Rec> Dataset::makeRec(const Row& values)
+{
+    auto r = std::make_shared<Rec>();
+    r->values = values;
+    r->values.resize(columns_.size());
+    r->id = nextId_++;
+    if (!calcColumns_.empty())
+        calcFields(*r);
+    return r;
+}
+
+void Dataset::calcFields(Rec& r)
+{
+    if (!onCalcFields || calcColumns_.empty())
+        return;
+    Rec* saved = calcTarget_;
+    calcTarget_ = &r;
+    try {
+        onCalcFields(*this);
+    } catch (...) {
+        calcTarget_ = saved;
+        throw;
+    }
+    calcTarget_ = saved;
+}
+
+bool Dataset::fetchOne(bool notify)
+{
+    while (!fetchedAll_) {
+        if (!stmt_.next()) {
+            fetchedAll_ = true;
+            stmt_.close();
+            tr_->removeListener(&onTxEnding_);
+            return false;
+        }
+        auto rec = makeRec(stmt_.row());
+        if (filter_) {
+            calcTarget_ = rec.get();
+            bool ok = false;
+            try {
+                ok = filter_(*this);
+            } catch (...) {
+                calcTarget_ = nullptr;
+                throw;
+            }
+            calcTarget_ = nullptr;
+            if (!ok)
+                continue;
+        }
+        rows_.push_back(rec);
+        if (notify)
+            emit rowsFetched(int(rows_.size()) - 1, int(rows_.size()) - 1);
+        return true;
+    }
+    return false;
+}
+
+int Dataset::fetchMore(int n)
+{
+    if (fetchedAll_ || n <= 0)
+        return 0;
+    const int before = int(rows_.size());
+    int got = 0;
+    while (got < n && fetchOne(false))
+        ++got;
+    if (got > 0)
+        emit rowsFetched(before, before + got - 1);
+    return got;
+}
+
+void Dataset::fetchAll()
+{
+    while (!fetchedAll_)
+        fetchMore(1000);
+}
+
+void Dataset::onTransactionEnding()
+{
+    // Rows not yet fetched would be lost with the cursor: fetch them now.
+    if (!fetchedAll_ && stmt_.isOpen())
+        fetchAll();
+    tr_->removeListener(&onTxEnding_);
+}
+
+void Dataset::close()
+{
+    if (!isOpen())
+        return;
+    if (beforeClose)
+        beforeClose(*this);
+    tr_->removeListener(&onTxEnding_);
+    stmt_.close();
+    rows_.clear();
+    editBuffer_.clear();
+    oldValues_.clear();
+    modified_ = false;
+    cur_ = -1;
+    eof_ = bof_ = true;
+    fetchedAll_ = true;
+    state_ = DataSetState::Inactive;
+    emit rowsReset();
+    emit closed();
+    emit stateChanged(state_);
+    emit currentChanged(-1);
+    if (afterClose)
+        afterClose(*this);
+}
+
+void Dataset::refresh()
+{
+    if (!isOpen()) {
+        open();
+        return;
+    }
+    checkBrowse();
+    const int at = cur_;
+    tr_->removeListener(&onTxEnding_);
+    stmt_.close();
+    doOpen();
+    while (at >= int(rows_.size()) && fetchOne()) {
+    }
+    cur_ = rows_.empty() ? -1 : std::min(at, int(rows_.size()) - 1);
+    eof_ = rows_.empty();
+    bof_ = cur_ <= 0;
+    emit rowsReset();
+    emit currentChanged(cur_);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Dataset::refreshRecord()
+{
+    if (cur_ < 0)
+        return;
+    checkBrowse();
+    refreshRow(*rows_[size_t(cur_)]);
+    emit rowChanged(cur_);
+}
+
+void Dataset::refreshRow(Rec& r)
+{
+    if (!update_ || update_->refreshSql.trimmed().isEmpty())
+        return;
+    Statement q(*db_, *tr_, update_->refreshSql);
+    for (const QString& p : q.paramNames()) {
+        QString f = p.startsWith(QLatin1String("OLD_")) && fieldIndex(p.mid(4)) >= 0 ? p.mid(4) : p;
+        int i = fieldIndex(f);
+        q.setParam(p, i >= 0 ? r.values[size_t(i)] : QVariant());
+    }
+    q.execute();
+    if (!q.eof()) {
+        const auto& cols = q.columns();
+        for (size_t c = 0; c < cols.size(); ++c) {
+            int i = fieldIndex(cols[c].name);
+            if (i >= 0 && i < realColumns_)
+                r.values[size_t(i)] = q.value(int(c));
+        }
+    }
+    q.close();
+    calcFields(r);
+}
+
+int Dataset::recordCount()
+{
+    fetchAll();
+    return int(rows_.size());
+}
+
+void Dataset::scrollTo(int row)
+{
+    if (row < 0 || row >= int(rows_.size()))
+        return;
+    if (row == cur_)
+        return;
+    checkBrowse();
+    if (beforeScroll)
+        beforeScroll(*this);
+    setCurrent(row, true);
+}
+
+void Dataset::setCurrent(int row, bool fireEvents)
+{
+    cur_ = row;
+    eof_ = bof_ = false;
+    emit currentChanged(cur_);
+    if (fireEvents && afterScroll)
+        afterScroll(*this);
+}
+
+void Dataset::first()
+{
+    if (!isOpen())
+        return;
+    if (!rows_.empty())
+        scrollTo(0);
+    bof_ = true;
+    eof_ = rows_.empty();
+}
+
+void Dataset::last()
+{
+    if (!isOpen())
+        return;
+    checkBrowse();
+    fetchAll();
+    if (!rows_.empty())
+        scrollTo(int(rows_.size()) - 1);
+    eof_ = true;
+    bof_ = rows_.empty();
+}
+
+void Dataset::next()
+{
+    if (!isOpen())
+        return;
+    checkBrowse();
+    if (cur_ + 1 >= int(rows_.size()) && !fetchOne()) {
+        eof_ = true;
+        return;
+    }
+    scrollTo(cur_ + 1);
+}
+
+void Dataset::prior()
+{
+    if (!isOpen())
+        return;
+    checkBrowse();
+    if (cur_ <= 0) {
+        bof_ = true;
+        return;
+    }
+    scrollTo(cur_ - 1);
+}
+
+void Dataset::moveBy(int n)
+{
+    for (; n > 0 && !eof_; --n)
+        next();
+    for (; n < 0 && !bof_; ++n)
+        prior();
+}
+
+void Dataset::moveTo(int row)
+{
+    if (!isOpen())
+        return;
+    checkBrowse();
+    while (row >= int(rows_.size()) && fetchOne()) {
+    }
+    if (row >= 0 && row < int(rows_.size()))
+        scrollTo(row);
+}
+
+bool Dataset::locate(const QStringList& fields, const QVariantList& values, LocateOptions o)
+{
+    if (!isOpen() || fields.size() != values.size())
+        return false;
+    checkBrowse();
+    std::vector<int> idx;
+    for (const QString& f : fields) {
+        int i = fieldIndex(f);
+        if (i < 0)
+            throw Error(QStringLiteral("Поле %1 не найдено").arg(f));
+        idx.push_back(i);
+    }
+    for (size_t r = 0;; ++r) {
+        if (r >= rows_.size() && !fetchOne())
+            return false;
+        bool ok = true;
+        for (size_t k = 0; k < idx.size() && ok; ++k)
+            ok = sameValue(rows_[r]->values[size_t(idx[k])], values[int(k)], o, columns_[size_t(idx[k])].type);
+        if (ok) {
+            scrollTo(int(r));
+            return cur_ == int(r);
+        }
+    }
+}
+
+QVariant Dataset::lookup(const QStringList& keyFields, const QVariantList& keyValues, const QString& resultField)
+{
+    if (!isOpen())
+        return {};
+    std::vector<int> idx;
+    for (const QString& f : keyFields)
+        idx.push_back(fieldIndex(f));
+    int res = fieldIndex(resultField);
+    if (res < 0 || std::find(idx.begin(), idx.end(), -1) != idx.end())
+        return {};
+    for (size_t r = 0;; ++r) {
+        if (r >= rows_.size() && !fetchOne())
+            return {};
+        bool ok = true;
+        for (size_t k = 0; k < idx.size() && ok; ++k)
+            ok = sameValue(rows_[r]->values[size_t(idx[k])], keyValues[int(k)], {}, columns_[size_t(idx[k])].type);
+        if (ok)
+            return rows_[r]->values[size_t(res)];
+    }
+}
+
+Dataset::Bookmark Dataset::bookmark() const
+{
+    return cur_ >= 0 ? rows_[size_t(cur_)]->id : 0;
+}
+
+bool Dataset::bookmarkValid(Bookmark b) const
+{
+    for (const auto& r : rows_)
+        if (r->id == b)
+            return true;
+    return false;
+}
+
+void Dataset::gotoBookmark(Bookmark b)
+{
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i]->id == b) {
+            scrollTo(int(i));
+            return;
+        }
+}
+
+int Dataset::fieldIndex(const QString& name) const
+{
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+Field Dataset::field(const QString& name)
+{
+    int i = fieldIndex(name);
+    if (i < 0)
+        throw Error(QStringLiteral("%1: поле '%2' не найдено").arg(objectName(), name));
+    return Field(this, i);
+}
+
+QVariant Dataset::value(const QString& name) const
+{
+    int i = fieldIndex(name);
+    if (i < 0)
+        throw Error(QStringLiteral("%1: поле '%2' не найдено").arg(objectName(), name));
+    return value(i);
+}
+
+QVariant Dataset::value(int field) const
+{
+    if (field < 0 || field >= int(columns_.size()))
+        return {};
+    if (calcTarget_)
+        return calcTarget_->values[size_t(field)];
+    if (cur_ < 0)
+        return {};
+    if (editing())
+        return editBuffer_[size_t(field)];
+    return rows_[size_t(cur_)]->values[size_t(field)];
+}
+
+QVariant Dataset::valueAt(int row, int field) const
+{
+    if (row < 0 || row >= int(rows_.size()) || field < 0 || field >= int(columns_.size()))
+        return {};
+    if (row == cur_ && editing())
+        return editBuffer_[size_t(field)];
+    return rows_[size_t(row)]->values[size_t(field)];
+}
+
+QVariant Dataset::oldValue(const QString& name) const
+{
+    int i = fieldIndex(name);
+    if (i < 0 || cur_ < 0)
+        return {};
+    if (editing())
+        return oldValues_[size_t(i)];
+    return rows_[size_t(cur_)]->values[size_t(i)];
+}
+
+void Dataset::setValue(const QString& name, const QVariant& v)
+{
+    int i = fieldIndex(name);
+    if (i < 0)
+        throw Error(QStringLiteral("%1: поле '%2' не найдено").arg(objectName(), name));
+    setValue(i, v);
+}
+
+void Dataset::setValue(int field, const QVariant& v)
+{
+    if (field < 0 || field >= int(columns_.size()))
+        throw Error(QStringLiteral("%1: нет поля с номером %2").arg(objectName()).arg(field));
+    const Column& c = columns_[size_t(field)];
+    QVariant conv = convertTo(c.type, v, c.name);
+    if (calcTarget_) {
+        calcTarget_->values[size_t(field)] = conv;
+        return;
+    }
+    if (!editing())
+        throw Error(QStringLiteral("%1: набор данных не в режиме редактирования").arg(objectName()));
+    if (editBuffer_[size_t(field)] == conv && editBuffer_[size_t(field)].isNull() == conv.isNull())
+        return;
+    editBuffer_[size_t(field)] = conv;
+    modified_ = true;
+    if (field < realColumns_ && onCalcFields && !calcColumns_.empty()) {
+        Rec tmp;
+        tmp.values = editBuffer_;
+        calcFields(tmp);
+        editBuffer_ = tmp.values;
+    }
+    emit fieldChanged(cur_, field);
+}
+
+void Dataset::setState(DataSetState s)
+{
+    if (state_ == s)
+        return;
+    state_ = s;
+    emit stateChanged(s);
+}
+
+void Dataset::checkBrowse()
+{
+    if (editing())
+        post();
+}
+
+void Dataset::edit()
+{
+    if (!isOpen())
+        throw Error(QStringLiteral("%1: набор данных закрыт").arg(objectName()));
+    if (editing())
+        return;
+    if (cur_ < 0) {
+        append();
+        return;
+    }
+    if (readOnly_)
+        throw Error(QStringLiteral("%1: набор данных только для чтения").arg(objectName()));
+    if (beforeEdit)
+        beforeEdit(*this);
+    editBuffer_ = rows_[size_t(cur_)]->values;
+    oldValues_ = editBuffer_;
+    modified_ = false;
+    setState(DataSetState::Edit);
+    if (afterEdit)
+        afterEdit(*this);
+}
+
+void Dataset::append()
+{
+    if (!isOpen())
+        throw Error(QStringLiteral("%1: набор данных закрыт").arg(objectName()));
+    checkBrowse();
+    fetchAll();
+    insertedAt_ = int(rows_.size());
+    insert();
+}
+
+void Dataset::insert()
+{
+    if (!isOpen())
+        throw Error(QStringLiteral("%1: набор данных закрыт").arg(objectName()));
+    if (readOnly_)
+        throw Error(QStringLiteral("%1: набор данных только для чтения").arg(objectName()));
+    checkBrowse();
+    const int at = insertedAt_ >= 0 ? insertedAt_ : std::max(cur_, 0);
+    insertedAt_ = -1;
+    if (beforeInsert)
+        beforeInsert(*this);
+    if (beforeScroll && !rows_.empty())
+        beforeScroll(*this);
+    auto rec = std::make_shared<Rec>();
+    rec->values.assign(columns_.size(), QVariant());
+    rec->id = nextId_++;
+    rec->fresh = true;
+    rows_.insert(rows_.begin() + at, rec);
+    emit rowInserted(at);
+    cur_ = at;
+    eof_ = bof_ = false;
+    editBuffer_ = rec->values;
+    oldValues_ = rec->values;
+    modified_ = false;
+    state_ = DataSetState::Insert;
+    emit currentChanged(cur_);
+    emit stateChanged(state_);
+    if (onNewRecord)
+        onNewRecord(*this);
+    if (afterInsert)
+        afterInsert(*this);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Dataset::applyUpdate(const QString& sql, const Row& newValues, const Row& oldValues)
+{
+    Transaction& t = update_ && update_->transaction ? *update_->transaction : *tr_;
+    const bool autoCommit = update_ ? update_->autoCommit : false;
+    Statement q(*db_, t, sql);
+    for (const QString& p : q.paramNames()) {
+        int i = fieldIndex(p);
+        if (i >= 0) {
+            q.setParam(p, newValues[size_t(i)]);
+        } else if (p.startsWith(QLatin1String("OLD_")) && (i = fieldIndex(p.mid(4))) >= 0) {
+            q.setParam(p, oldValues[size_t(i)]);
+        }
+    }
+    try {
+        q.execute();
+        if (q.rowsAffected() != 1)
+            throw Error(QStringLiteral("Update Failed"));
+        if (autoCommit && &t != tr_)
+            t.commit();
+    } catch (...) {
+        if (autoCommit && &t != tr_) {
+            try {
+                t.rollback();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
+
+void Dataset::post()
+{
+    if (!editing())
+        return;
+    if (beforePost)
+        beforePost(*this);
+    const bool inserting = state_ == DataSetState::Insert;
+    const QString sql = update_ ? (inserting ? update_->insertSql : update_->modifySql) : QString();
+    if (sql.trimmed().isEmpty())
+        throw Error(QStringLiteral("%1: нет запроса для сохранения изменений").arg(objectName()));
+    for (;;) {
+        try {
+            applyUpdate(sql, editBuffer_, oldValues_);
+            break;
+        } catch (const Error& e) {
+            PostErrorAction a = onPostError ? onPostError(*this, e) : PostErrorAction::Fail;
+            if (a == PostErrorAction::Retry)
+                continue;
+            if (a == PostErrorAction::Abort)
+                throw Abort();
+            throw;
+        }
+    }
+    Rec& r = *rows_[size_t(cur_)];
+    r.values = editBuffer_;
+    r.fresh = false;
+    editBuffer_.clear();
+    oldValues_.clear();
+    modified_ = false;
+    state_ = DataSetState::Browse;
+    refreshRow(r);
+    calcFields(r);
+    emit rowChanged(cur_);
+    emit stateChanged(state_);
+    if (afterPost)
+        afterPost(*this);
+}
+
+void Dataset::cancel()
+{
+    if (!editing())
+        return;
+    if (beforeCancel)
+        beforeCancel(*this);
+    if (state_ == DataSetState::Insert) {
+        const int at = cur_;
+        rows_.erase(rows_.begin() + at);
+        state_ = DataSetState::Browse;
+        editBuffer_.clear();
+        oldValues_.clear();
+        modified_ = false;
+        emit rowRemoved(at);
+        cur_ = rows_.empty() ? -1 : std::min(at, int(rows_.size()) - 1);
+        eof_ = rows_.empty();
+        emit stateChanged(state_);
+        emit currentChanged(cur_);
+    } else {
+        state_ = DataSetState::Browse;
+        editBuffer_.clear();
+        oldValues_.clear();
+        modified_ = false;
+        emit rowChanged(cur_);
+        emit stateChanged(state_);
+    }
+    if (afterCancel)
+        afterCancel(*this);
+}
+
+void Dataset::remove()
+{
+    if (state_ == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (!isOpen() || cur_ < 0)
+        return;
+    if (editing())
+        cancel();
+    if (readOnly_)
+        throw Error(QStringLiteral("%1: набор данных только для чтения").arg(objectName()));
+    if (beforeDelete)
+        beforeDelete(*this);
+    const QString sql = update_ ? update_->deleteSql : QString();
+    if (sql.trimmed().isEmpty())
+        throw Error(QStringLiteral("%1: нет запроса для удаления").arg(objectName()));
+    const Row& values = rows_[size_t(cur_)]->values;
+    applyUpdate(sql, values, values);
+    const int at = cur_;
+    rows_.erase(rows_.begin() + at);
+    emit rowRemoved(at);
+    if (at >= int(rows_.size()))
+        fetchOne();
+    cur_ = rows_.empty() ? -1 : std::min(at, int(rows_.size()) - 1);
+    eof_ = rows_.empty();
+    emit currentChanged(cur_);
+    if (afterDelete)
+        afterDelete(*this);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+QVariant Dataset::convertTo(FieldType t, const QVariant& v, const QString& fieldName)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    const bool isText = v.typeId() == QMetaType::QString;
+    const QString s = isText ? v.toString().trimmed() : QString();
+    if (isText && s.isEmpty() && t != FieldType::Text && t != FieldType::TextBlob)
+        return {};
+    auto bad = [&](const QString& what) {
+        return Error(QStringLiteral("'%1' не является %2 (поле %3)").arg(v.toString(), what, fieldName));
+    };
+    switch (t) {
+    case FieldType::Text:
+    case FieldType::TextBlob:
+        if (v.userType() == qMetaTypeId<Decimal>() || v.typeId() == QMetaType::QDate ||
+            v.typeId() == QMetaType::QDateTime)
+            return displayText(v, FieldType::Unknown);
+        return v.toString();
+    case FieldType::Integer:
+    case FieldType::BigInt: {
+        if (v.userType() == qMetaTypeId<Decimal>())
+            return QVariant::fromValue(qint64(v.value<Decimal>().integerPart()));
+        bool ok = true;
+        qint64 n = isText ? s.toLongLong(&ok) : v.toLongLong(&ok);
+        if (!ok)
+            throw bad(QStringLiteral("целым числом"));
+        return t == FieldType::Integer ? QVariant(int(n)) : QVariant(n);
+    }
+    case FieldType::Decimal: {
+        auto d = toDecimal(v);
+        if (!d)
+            throw bad(QStringLiteral("числом"));
+        return QVariant::fromValue(*d);
+    }
+    case FieldType::Float: {
+        if (v.userType() == qMetaTypeId<Decimal>())
+            return v.value<Decimal>().toDouble();
+        bool ok = true;
+        double d = isText ? QString(s).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok) : v.toDouble(&ok);
+        if (!ok)
+            throw bad(QStringLiteral("числом"));
+        return d;
+    }
+    case FieldType::Date: {
+        if (v.typeId() == QMetaType::QDate)
+            return v;
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().date();
+        QDate d = parseDate(s);
+        if (!d.isValid())
+            throw bad(QStringLiteral("датой"));
+        return d;
+    }
+    case FieldType::Timestamp: {
+        if (v.typeId() == QMetaType::QDateTime)
+            return v;
+        if (v.typeId() == QMetaType::QDate)
+            return v.toDate().startOfDay();
+        for (const char* f : {"dd.MM.yyyy hh:mm:ss", "dd.MM.yyyy hh:mm", "dd.MM.yyyy H:mm"}) {
+            QDateTime dt = QDateTime::fromString(s, QString::fromLatin1(f));
+            if (dt.isValid())
+                return dt;
+        }
+        QDate d = parseDate(s);
+        if (!d.isValid())
+            throw bad(QStringLiteral("датой"));
+        return d.startOfDay();
+    }
+    case FieldType::Time: {
+        if (v.typeId() == QMetaType::QTime)
+            return v;
+        QTime tm = QTime::fromString(s, QStringLiteral("hh:mm:ss"));
+        if (!tm.isValid())
+            tm = QTime::fromString(s, QStringLiteral("hh:mm"));
+        if (!tm.isValid())
+            throw bad(QStringLiteral("временем"));
+        return tm;
+    }
+    case FieldType::BinaryBlob:
+        return isText ? QVariant(v.toString().toUtf8()) : QVariant(v.toByteArray());
+    case FieldType::Boolean:
+        return v.toBool();
+    case FieldType::Unknown:
+        break;
+    }
+    return v;
+}
+
+QString Dataset::displayText(const QVariant& v, FieldType t)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.userType() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>().toString(QLatin1Char(','));
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QDateTime: {
+        QDateTime dt = v.toDateTime();
+        if (t == FieldType::Date || dt.time() == QTime(0, 0))
+            return dt.toString(QStringLiteral("dd.MM.yyyy"));
+        return dt.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    }
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+    case QMetaType::QByteArray:
+        return t == FieldType::BinaryBlob ? QStringLiteral("(BLOB)") : QString::fromUtf8(v.toByteArray());
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return v.toString();
+    }
+}
+
+Row& Dataset::currentValues()
+{
+    return editing() ? editBuffer_ : rows_[size_t(cur_)]->values;
+}
+
+const Row& Dataset::currentValuesConst() const
+{
+    return editing() ? editBuffer_ : rows_[size_t(cur_)]->values;
+}
+
+// ---------------------------------------------------------------- DataSource
+
+DataSource::DataSource(Dataset* ds, const QString& name, QObject* parent) : QObject(parent)
+{
+    setObjectName(name);
+    setDataset(ds);
+}
+
+void DataSource::setDataset(Dataset* ds)
+{
+    for (auto& c : conns_)
+        QObject::disconnect(c);
+    conns_.clear();
+    ds_ = ds;
+    if (!ds_)
+        return;
+    auto whole = [this] {
+        if (enabled)
+            emit dataChanged(QString());
+    };
+    conns_ << connect(ds_, &Dataset::currentChanged, this, whole);
+    conns_ << connect(ds_, &Dataset::rowsReset, this, whole);
+    conns_ << connect(ds_, &Dataset::rowChanged, this, [this, whole](int row) {
+        if (row == ds_->recNo())
+            whole();
+    });
+    conns_ << connect(ds_, &Dataset::fieldChanged, this, [this](int, int field) {
+        if (enabled)
+            emit dataChanged(ds_->fieldName(field));
+    });
+    conns_ << connect(ds_, &Dataset::stateChanged, this, [this](DataSetState s) {
+        if (enabled)
+            emit stateChanged(s);
+    });
+}
+
+} // namespace db

@@ -1,0 +1,272 @@
+#include "platform/db/dataset.h"
+#include "tests/support/testdb.h"
+
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+class DatasetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tdb.exec({QStringLiteral("create table ORG (ID_RAION integer not null, UNI integer not null, "
+                                 "NAME varchar(100), SUMMA numeric(15,2), DAT date, primary key (ID_RAION, UNI))"),
+                  QStringLiteral("create table ITEM (ID_RAION integer not null, COD integer not null, "
+                                 "ORG integer, TXT varchar(50), primary key (ID_RAION, COD))"),
+                  QStringLiteral("insert into ORG values (1, 1, 'Альфа', 10.50, '2026-01-10')"),
+                  QStringLiteral("insert into ORG values (1, 2, 'Бета', 0.01, null)"),
+                  QStringLiteral("insert into ORG values (1, 3, 'Гамма', null, '2026-03-01')"),
+                  QStringLiteral("insert into ITEM values (1, 1, 1, 'a1')"),
+                  QStringLiteral("insert into ITEM values (1, 2, 1, 'a2')"),
+                  QStringLiteral("insert into ITEM values (1, 3, 2, 'b1')")});
+        d.setParams(tdb.params());
+        d.connect();
+        upd.modifySql = QStringLiteral(
+            "update ORG set NAME=:NAME, SUMMA=:SUMMA, DAT=:DAT where ID_RAION=:OLD_ID_RAION and UNI=:OLD_UNI");
+        upd.insertSql = QStringLiteral("insert into ORG (ID_RAION, UNI, NAME, SUMMA, DAT) values "
+                                       "(:ID_RAION, :UNI, :NAME, :SUMMA, :DAT)");
+        upd.deleteSql = QStringLiteral("delete from ORG where ID_RAION=:OLD_ID_RAION and UNI=:OLD_UNI");
+        upd.refreshSql = QStringLiteral("select * from ORG where ID_RAION=:ID_RAION and UNI=:UNI");
+        upd.transaction = &write;
+    }
+
+    QStringList names(Dataset& ds)
+    {
+        QStringList out;
+        ds.first();
+        while (!ds.eof()) {
+            out << ds.field("NAME").asString();
+            ds.next();
+        }
+        return out;
+    }
+
+    testing_support::TempDatabase tdb;
+    Database d;
+    Transaction read{d, ReadCommitted | RecVersion};
+    Transaction write{d, ReadCommitted | RecVersion | NoWait};
+    UpdateSql upd;
+};
+
+TEST_F(DatasetTest, OpensBufferedAndSteps)
+{
+    Dataset ds(d, read, QStringLiteral("ORG"));
+    ds.setSelectSql(QStringLiteral("select * from ORG order by UNI"));
+    ds.open();
+    EXPECT_EQ(ds.recNo(), 0);
+    EXPECT_TRUE(ds.bof());
+    EXPECT_EQ(ds.field("NAME").asString(), QStringLiteral("Альфа"));
+    EXPECT_EQ(ds.field("SUMMA").asDecimal(), Decimal(1050, 2));
+    EXPECT_EQ(ds.field("SUMMA").asString(), QStringLiteral("10,50"));
+    EXPECT_EQ(ds.field("DAT").asString(), QStringLiteral("10.01.2026"));
+    ds.next();
+    ds.next();
+    EXPECT_EQ(ds.field("NAME").asString(), QStringLiteral("Гамма"));
+    EXPECT_TRUE(ds.field("SUMMA").isNull());
+    ds.next();
+    EXPECT_TRUE(ds.eof());
+    EXPECT_EQ(ds.recNo(), 2);
+    ds.prior();
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_EQ(ds.recordCount(), 3);
+    auto bm = ds.bookmark();
+    ds.last();
+    ds.gotoBookmark(bm);
+    EXPECT_EQ(ds.field("UNI").asInt(), 2);
+    EXPECT_TRUE(ds.locate(QStringList{"ID_RAION", "NAME"}, QVariantList{1, QStringLiteral("гам")},
+                          LocateOptions{true, true}));
+    EXPECT_EQ(ds.field("UNI").asInt(), 3);
+    EXPECT_FALSE(ds.locate(QStringLiteral("NAME"), QStringLiteral("Дельта")));
+    EXPECT_EQ(ds.field("UNI").asInt(), 3);
+    EXPECT_EQ(ds.lookup({"UNI"}, {2}, "NAME").toString(), QStringLiteral("Бета"));
+}
+
+TEST_F(DatasetTest, PostedChangeIsSeenByAnotherConnectionAtOnceAndHereOnRefresh)
+{
+    Dataset ds(d, read, QStringLiteral("ORG"));
+    ds.setSelectSql(QStringLiteral("select * from ORG order by UNI"));
+    ds.setUpdateObject(&upd);
+    ds.open();
+
+    // A second workstation's view of the same rows, opened before the change.
+    Database other(tdb.params());
+    other.connect();
+    Transaction otherRead(other);
+    Dataset seen(other, otherRead);
+    seen.setSelectSql(QStringLiteral("select * from ORG order by UNI"));
+    seen.open();
+
+    ds.edit();
+    ds.field("NAME") = QStringLiteral("Альфа-2");
+    ds.field("SUMMA") = QStringLiteral("1 234,56");
+    ds.post();
+    EXPECT_FALSE(write.active()); // committed at once
+    EXPECT_EQ(ds.field("NAME").asString(), QStringLiteral("Альфа-2"));
+    EXPECT_EQ(ds.field("SUMMA").asDecimal(), Decimal(123456, 2));
+
+    EXPECT_EQ(seen.field("NAME").asString(), QStringLiteral("Альфа")); // its buffer keeps its view
+    seen.refresh();
+    EXPECT_EQ(seen.field("NAME").asString(), QStringLiteral("Альфа-2"));
+
+    Transaction t2(other);
+    Statement q(other, t2, QStringLiteral("select SUMMA from ORG where UNI=1"));
+    q.execute();
+    EXPECT_EQ(q.value(0).value<Decimal>().toString(), QStringLiteral("1234.56"));
+}
+
+TEST_F(DatasetTest, UpdateFailedWhenTheModifyStatementHitsNoRow)
+{
+    Dataset ds(d, read, QStringLiteral("ORG"));
+    ds.setSelectSql(QStringLiteral("select * from ORG order by UNI"));
+    ds.setUpdateObject(&upd);
+    ds.open();
+    // Someone else removes the row under us.
+    Database other(tdb.params());
+    other.connect();
+    inTransaction(other, ReadCommitted | RecVersion, [&](Transaction& t) {
+        Statement(other, t, QStringLiteral("delete from ORG where UNI=1")).execute();
+    });
+    ds.edit();
+    ds.field("NAME") = QStringLiteral("x");
+    try {
+        ds.post();
+        FAIL() << "posted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Update Failed"));
+    }
+    EXPECT_EQ(ds.state(), DataSetState::Edit); // still editing, nothing lost
+    EXPECT_EQ(ds.field("NAME").asString(), QStringLiteral("x"));
+    EXPECT_FALSE(write.active()); // no half-open write transaction
+    ds.cancel();
+    EXPECT_EQ(ds.field("NAME").asString(), QStringLiteral("Альфа"));
+}
+
+TEST_F(DatasetTest, InsertDeleteAndNewRecordEvent)
+{
+    Dataset ds(d, read, QStringLiteral("ORG"));
+    ds.setSelectSql(QStringLiteral("select * from ORG order by UNI"));
+    ds.setUpdateObject(&upd);
+    ds.onNewRecord = [](Dataset& x) {
+        x.field("ID_RAION") = 1;
+        x.field("UNI") = 10;
+    };
+    ds.open();
+    ds.append();
+    EXPECT_EQ(ds.state(), DataSetState::Insert);
+    EXPECT_EQ(ds.recNo(), 3);
+    ds.field("NAME") = QStringLiteral("Дельта");
+    ds.field("DAT") = QStringLiteral("05.02.2026");
+    ds.post();
+    EXPECT_EQ(ds.field("DAT").asDate(), QDate(2026, 2, 5));
+    ds.refresh();
+    EXPECT_EQ(names(ds), (QStringList{"Альфа", "Бета", "Гамма", "Дельта"}));
+
+    ds.locate(QStringLiteral("UNI"), 2);
+    ds.remove();
+    EXPECT_EQ(ds.field("UNI").asInt(), 3);
+    ds.refresh();
+    EXPECT_EQ(names(ds), (QStringList{"Альфа", "Гамма", "Дельта"}));
+
+    ds.append();
+    ds.cancel(); // an unposted insert leaves nothing behind
+    EXPECT_EQ(ds.recordCount(), 3);
+}
+
+TEST_F(DatasetTest, RefusingBeforeScrollKeepsTheRowAndState)
+{
+    Dataset ds(d, read, QStringLiteral("ORG"));
+    ds.setSelectSql(QStringLiteral("select * from ORG order by UNI"));
+    ds.setUpdateObject(&upd);
+    ds.beforeScroll = [](Dataset& x) {
+        if (x.field("SUMMA").isNull())
+            throw Error(QStringLiteral("Не введены обязательные поля: сумма!!!"));
+    };
+    ds.open();
+    ds.last();
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_THROW(ds.prior(), Error);
+    EXPECT_EQ(ds.recNo(), 2);
+    // A post refused by its before-event leaves the edit in place.
+    ds.beforePost = [](Dataset&) { throw Abort(); };
+    ds.edit();
+    ds.field("NAME") = QStringLiteral("y");
+    EXPECT_THROW(ds.next(), Abort);
+    EXPECT_EQ(ds.state(), DataSetState::Edit);
+    EXPECT_EQ(ds.field("NAME").asString(), QStringLiteral("y"));
+}
+
+TEST_F(DatasetTest, DetailFollowsItsMaster)
+{
+    Dataset master(d, read, QStringLiteral("ORG"));
+    master.setSelectSql(QStringLiteral("select * from ORG order by UNI"));
+    Dataset detail(d, read, QStringLiteral("ITEM"));
+    detail.setSelectSql(QStringLiteral("select * from ITEM where ID_RAION=:ID_RAION and ORG=:UNI order by COD"));
+    detail.setMaster(&master);
+    master.open();
+    detail.open();
+    EXPECT_EQ(detail.recordCount(), 2);
+    master.next();
+    EXPECT_EQ(detail.recordCount(), 1);
+    EXPECT_EQ(detail.field("TXT").asString(), QStringLiteral("b1"));
+    master.next();
+    EXPECT_EQ(detail.recordCount(), 0);
+    master.close();
+    EXPECT_FALSE(detail.isOpen());
+}
+
+TEST_F(DatasetTest, CalculatedFieldsAndClientFilter)
+{
+    Dataset ds(d, read, QStringLiteral("ORG"));
+    ds.setSelectSql(QStringLiteral("select * from ORG order by UNI"));
+    ds.addCalcField(QStringLiteral("TITLE"));
+    ds.onCalcFields = [](Dataset& x) { x.field("TITLE") = x.field("NAME").asString() + "/" + x.field("UNI").asString(); };
+    ds.setFilter([](Dataset& x) { return !x.field("DAT").isNull(); });
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 2);
+    EXPECT_EQ(ds.field("TITLE").asString(), QStringLiteral("Альфа/1"));
+    ds.next();
+    EXPECT_EQ(ds.field("TITLE").asString(), QStringLiteral("Гамма/3"));
+}
+
+TEST_F(DatasetTest, EndingTheReadingTransactionKeepsRowsNotYetFetched)
+{
+    inTransaction(d, ReadCommitted | RecVersion, [&](Transaction& t) {
+        Statement ins(d, t, QStringLiteral("insert into ORG (ID_RAION, UNI, NAME) values (2, :u, 'n')"));
+        for (int i = 0; i < 500; ++i) {
+            ins.setParam(0, i);
+            ins.execute();
+        }
+    });
+    Dataset ds(d, read);
+    ds.setSelectSql(QStringLiteral("select * from ORG"));
+    ds.open();
+    EXPECT_LT(ds.fetchedCount(), 503);
+    read.commit();
+    EXPECT_EQ(ds.fetchedCount(), 503);
+    EXPECT_EQ(ds.recordCount(), 503);
+}
+
+TEST(DatasetConvert, TypedTextConversion)
+{
+    struct Case {
+        FieldType t;
+        QString in;
+        QVariant out;
+    };
+    const Case cases[] = {
+        {FieldType::Date, "31.12.2026", QDate(2026, 12, 31)},
+        {FieldType::Date, "1.2.2026", QDate(2026, 2, 1)},
+        {FieldType::Date, "", QVariant()},
+        {FieldType::Integer, " 42 ", 42},
+        {FieldType::Decimal, "1 000,05", QVariant::fromValue(Decimal(100005, 2))},
+        {FieldType::Text, "  a ", QStringLiteral("  a ")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Dataset::convertTo(c.t, c.in, "F"), c.out) << c.in.toStdString();
+    EXPECT_THROW(Dataset::convertTo(FieldType::Date, QStringLiteral("32.13.2026"), "F"), Error);
+    EXPECT_THROW(Dataset::convertTo(FieldType::Integer, QStringLiteral("12a"), "F"), Error);
+}
+
+} // namespace
