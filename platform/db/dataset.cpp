@@ -165,6 +165,51 @@ void Dataset::setSelectSql(const QString& sql)
 
 QString Dataset::selectSql() const { return stmt_.sql(); }
 
+void Dataset::setUpdateTable(const QString& table, const QStringList& keys, Transaction* tx)
+{
+    updTable_ = table.toUpper();
+    updKeys_.clear();
+    for (const QString& k : keys)
+        updKeys_ << k.toUpper();
+    own_ = UpdateSql();
+    own_.transaction = tx;
+    own_.autoCommit = true;
+    update_ = &own_;
+}
+
+void Dataset::buildTableUpdate()
+{
+    if (updTable_.isEmpty() || !own_.modifySql.isEmpty() || columns_.empty())
+        return;
+    QStringList cols;
+    for (int i = 0; i < realColumns_; ++i) {
+        const Column& c = columns_[size_t(i)];
+        // Only columns read straight from the table, under their own names.
+        if (c.relation.compare(updTable_, Qt::CaseInsensitive) == 0 && c.name.compare(c.field, Qt::CaseInsensitive) == 0)
+            cols << c.field.toUpper();
+    }
+    if (cols.isEmpty())
+        return;
+    QStringList where, sets, params;
+    for (const QString& k : updKeys_)
+        where << k + QStringLiteral("=:OLD_") + k;
+    for (const QString& c : cols) {
+        sets << c + QStringLiteral("=:") + c;
+        params << QLatin1Char(':') + c;
+    }
+    const QString w = where.join(QStringLiteral(" and "));
+    own_.modifySql = QStringLiteral("update ") + updTable_ + QStringLiteral(" set ") + sets.join(QStringLiteral(", ")) +
+                     QStringLiteral(" where ") + w;
+    own_.insertSql = QStringLiteral("insert into ") + updTable_ + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
+                     QStringLiteral(") values (") + params.join(QStringLiteral(", ")) + QLatin1Char(')');
+    own_.deleteSql = QStringLiteral("delete from ") + updTable_ + QStringLiteral(" where ") + w;
+    QStringList keyNew;
+    for (const QString& k : updKeys_)
+        keyNew << k + QStringLiteral("=:") + k;
+    own_.refreshSql = QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from ") + updTable_ +
+                      QStringLiteral(" where ") + keyNew.join(QStringLiteral(" and "));
+}
+
 void Dataset::addCalcField(const QString& name, FieldType type)
 {
     Column c;
@@ -237,6 +282,11 @@ void Dataset::doOpen()
     columns_ = stmt_.columns();
     realColumns_ = int(columns_.size());
     columns_.insert(columns_.end(), calcColumns_.begin(), calcColumns_.end());
+    if (!updTable_.isEmpty()) {
+        // The selection may have changed: make the statements anew from its columns.
+        own_.modifySql.clear();
+        buildTableUpdate();
+    }
     fetchedAll_ = false;
     state_ = DataSetState::Browse;
     // The statement stands on its first row: take it (or the first the filter accepts).

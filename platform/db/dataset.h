@@ -101,6 +101,12 @@ public:
         update_ = &own_;
         return own_;
     }
+    // Update statements made from the selection itself: the columns that come
+    // from this table, keyed by the given key columns (:OLD_ values), run in
+    // the given transaction and committed at once. Joined and calculated
+    // columns are left out.
+    void setUpdateTable(const QString& table, const QStringList& keys, Transaction* tx);
+    QString updateTable() const { return updTable_; }
     bool readOnly() const { return readOnly_; }
     void setReadOnly(bool r) { readOnly_ = r; }
 
@@ -236,6 +242,9 @@ private:
     Statement stmt_;
     UpdateSql own_;
     UpdateSql* update_ = nullptr;
+    QString updTable_;
+    QStringList updKeys_;
+    void buildTableUpdate();
     bool readOnly_ = false;
 
     std::vector<Column> columns_;

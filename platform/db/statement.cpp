@@ -205,6 +205,17 @@ void Statement::setSql(const QString& sql)
     columns_.clear();
 }
 
+void Statement::setSqlRaw(const QString& sql)
+{
+    unprepare();
+    sql_ = sql;
+    parsed_.text = sql;
+    parsed_.names.clear();
+    uniqueNames_.clear();
+    positionToValue_.clear();
+    values_.clear();
+}
+
 void Statement::unprepare()
 {
     releaseHandles();

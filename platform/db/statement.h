@@ -57,6 +57,8 @@ public:
     void setTransaction(Transaction& tr);
 
     void setSql(const QString& sql);
+    // Text sent as written, with no parameters (scripts, procedure bodies).
+    void setSqlRaw(const QString& sql);
     const QString& sql() const { return sql_; }
     bool prepared() const { return stmt_ != nullptr; }
     void prepare();

@@ -248,6 +248,34 @@ TEST_F(DatasetTest, EndingTheReadingTransactionKeepsRowsNotYetFetched)
     EXPECT_EQ(ds.recordCount(), 503);
 }
 
+TEST_F(DatasetTest, TableUpdateLeavesJoinedColumnsAlone)
+{
+    Dataset ds(d, read, QStringLiteral("ITEM"));
+    ds.setSelectSql(QStringLiteral("select A.*, B.NAME as ORG_NAME from ITEM A left join ORG B "
+                                   "on A.ID_RAION=B.ID_RAION and A.ORG=B.UNI order by A.COD"));
+    ds.setUpdateTable(QStringLiteral("ITEM"), {QStringLiteral("ID_RAION"), QStringLiteral("COD")}, &write);
+    ds.open();
+    EXPECT_EQ(ds.field("ORG_NAME").asString(), QStringLiteral("Альфа"));
+    ds.edit();
+    ds.field("TXT") = QStringLiteral("изменено");
+    ds.field("COD") = 7; // the key itself may change: the old key finds the row
+    ds.post();
+    EXPECT_FALSE(write.active());
+    ds.append();
+    ds.field("ID_RAION") = 1;
+    ds.field("COD") = 8;
+    ds.field("ORG") = 2;
+    ds.post();
+    ds.refresh();
+    QStringList got;
+    for (ds.first(); !ds.eof(); ds.next())
+        got << ds.field("COD").asString() + ":" + ds.field("TXT").asString() + ":" + ds.field("ORG_NAME").asString();
+    EXPECT_EQ(got, (QStringList{"2:a2:Альфа", "3:b1:Бета", "7:изменено:Альфа", "8::Бета"}));
+    ds.locate(QStringLiteral("COD"), 3);
+    ds.remove();
+    EXPECT_EQ(ds.recordCount(), 3);
+}
+
 TEST(DatasetConvert, TypedTextConversion)
 {
     struct Case {

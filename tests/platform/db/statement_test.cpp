@@ -147,3 +147,59 @@ TEST_F(StatementTest, CommitEndsAnOpenCursorWithoutLeavingItDangling)
 }
 
 } // namespace
+
+#include "platform/db/script.h"
+
+namespace {
+
+TEST(Script, SplitsOnTerminatorsAndSetTerm)
+{
+    const QString script = QStringLiteral(
+        "-- header; with a semicolon\n"
+        "create table A (X varchar(10) default ';');\n"
+        "/* block ; comment */\n"
+        "SET TERM ^ ;\n"
+        "create procedure P returns (R integer) as\n"
+        "begin\n  R = 1; suspend;\nend^\n"
+        "SET TERM ; ^\n"
+        "commit;\n"
+        "insert into A values ('a''b;c');\n");
+    const QStringList s = db::splitScript(script);
+    ASSERT_EQ(s.size(), 3);
+    EXPECT_EQ(s[0], QStringLiteral("create table A (X varchar(10) default ';')"));
+    EXPECT_TRUE(s[1].startsWith(QStringLiteral("create procedure P")));
+    EXPECT_TRUE(s[1].endsWith(QStringLiteral("end")));
+    EXPECT_EQ(s[2], QStringLiteral("insert into A values ('a''b;c')"));
+}
+
+TEST(Script, RunsProceduresWithVariablesAndReportsTheFailingStatement)
+{
+    testing_support::TempDatabase tdb;
+    db::Database d(tdb.params());
+    d.connect();
+    db::runScript(d, QStringLiteral(
+        "create table A (N integer);\n"
+        "SET TERM ^ ;\n"
+        "create procedure TWICE (V integer) returns (R integer) as\n"
+        "declare variable T integer;\n"
+        "begin T = :V * 2; R = :T; suspend; end^\n"
+        "SET TERM ; ^\n"));
+    db::Transaction t(d);
+    db::Statement q(d, t, QStringLiteral("select R from TWICE(:v)"));
+    q.setParam(QStringLiteral("v"), 21);
+    q.execute();
+    EXPECT_EQ(q.value(0).toInt(), 42);
+    t.commit();
+    try {
+        db::runScript(d, QStringLiteral("insert into A values (1);\ninsert into NOPE values (2);\n"));
+        FAIL() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("insert into NOPE"))) << e.message().toStdString();
+    }
+    // The statement before the failure stays committed.
+    db::Statement c(d, t, QStringLiteral("select count(*) from A"));
+    c.execute();
+    EXPECT_EQ(c.value(0).toLongLong(), 1);
+}
+
+} // namespace
