@@ -1,0 +1,177 @@
+#include "platform/ui/messages.h"
+
+#include "platform/db/error.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace ui {
+
+namespace {
+
+Messages* installed = nullptr;
+
+QWidget* parentWindow() { return QApplication::activeWindow(); }
+
+// Texts written with bare "\r" line breaks show their breaks in the box too.
+QString lines(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+int box(QMessageBox::Icon icon, const QString& caption, const QString& text, QMessageBox::StandardButtons buttons)
+{
+    QMessageBox b(icon, caption, lines(text), buttons, parentWindow());
+    return b.exec();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- QtMessages
+
+void QtMessages::spravka(const QString& text) { box(QMessageBox::NoIcon, kSpravkaCaption, text, QMessageBox::Ok); }
+
+void QtMessages::warning(const QString& text) { box(QMessageBox::Warning, kWarningCaption, text, QMessageBox::Ok); }
+
+void QtMessages::error(const QString& text) { box(QMessageBox::Critical, kWarningCaption, text, QMessageBox::Ok); }
+
+bool QtMessages::question(const QString& text, const QString& caption)
+{
+    return box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<QString> QtMessages::input(const QString& caption, const QString& prompt, const QString& defaultText)
+{
+    bool ok = false;
+    QString s = QInputDialog::getText(parentWindow(), caption, prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return s;
+}
+
+QString QtMessages::openFile(const QString& caption, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parentWindow(), caption, dir, filter);
+}
+
+QString QtMessages::saveFile(const QString& caption, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parentWindow(), caption, dir, filter);
+}
+
+QString QtMessages::chooseFolder(const QString& caption, const QString& dir)
+{
+    return QFileDialog::getExistingDirectory(parentWindow(), caption, dir);
+}
+
+int QtMessages::exec(QDialog* dialog) { return dialog->exec(); }
+
+// ---------------------------------------------------------------- ScriptedMessages
+
+QStringList ScriptedMessages::texts(MessageKind kind) const
+{
+    QStringList out;
+    for (const Said& s : said)
+        if (s.kind == kind)
+            out << s.text;
+    return out;
+}
+
+void ScriptedMessages::spravka(const QString& text) { said.append({MessageKind::Spravka, kSpravkaCaption, text}); }
+
+void ScriptedMessages::warning(const QString& text) { said.append({MessageKind::Warning, kWarningCaption, text}); }
+
+void ScriptedMessages::error(const QString& text) { said.append({MessageKind::Error, kWarningCaption, text}); }
+
+bool ScriptedMessages::question(const QString& text, const QString& caption)
+{
+    said.append({MessageKind::Question, caption, text});
+    if (answers.empty())
+        return false;
+    bool a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+std::optional<QString> ScriptedMessages::input(const QString& caption, const QString& prompt, const QString&)
+{
+    said.append({MessageKind::Input, caption, prompt});
+    if (inputs.empty())
+        return std::nullopt;
+    auto a = inputs.front();
+    inputs.pop_front();
+    return a;
+}
+
+QString ScriptedMessages::nextFile()
+{
+    if (files.empty())
+        return {};
+    QString f = files.front();
+    files.pop_front();
+    return f;
+}
+
+QString ScriptedMessages::openFile(const QString& caption, const QString& dir, const QString&)
+{
+    said.append({MessageKind::OpenFile, caption, dir});
+    return nextFile();
+}
+
+QString ScriptedMessages::saveFile(const QString& caption, const QString& dir, const QString&)
+{
+    said.append({MessageKind::SaveFile, caption, dir});
+    return nextFile();
+}
+
+QString ScriptedMessages::chooseFolder(const QString& caption, const QString& dir)
+{
+    said.append({MessageKind::ChooseFolder, caption, dir});
+    return nextFile();
+}
+
+int ScriptedMessages::exec(QDialog* dialog)
+{
+    said.append({MessageKind::Exec, dialog->windowTitle(), dialog->objectName()});
+    if (dialogs.empty())
+        return QDialog::Rejected;
+    auto drive = std::move(dialogs.front());
+    dialogs.pop_front();
+    return drive(dialog);
+}
+
+// ---------------------------------------------------------------- process-wide access
+
+Messages& messages()
+{
+    static QtMessages real;
+    return installed ? *installed : real;
+}
+
+Messages* setMessages(Messages* m)
+{
+    Messages* old = installed;
+    installed = m;
+    return old;
+}
+
+bool runGuarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const db::Abort&) {
+    } catch (const db::Error& e) {
+        messages().error(e.message());
+    } catch (const std::exception& e) {
+        messages().error(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+} // namespace ui

@@ -1,0 +1,106 @@
+#pragma once
+// How the program speaks to the user: information boxes, warnings, errors,
+// questions, text input, file and folder choice, and modal forms. Window code
+// and routines deep in the program talk through ui::messages(), so tests can
+// put a scripted implementation in place of the real boxes.
+#include <QList>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <optional>
+
+class QDialog;
+
+namespace ui {
+
+// Captions of the program's standard boxes.
+inline const QString kSpravkaCaption = QStringLiteral("Справка КЕСТОР");
+inline const QString kWarningCaption = QStringLiteral("Внимание!!!");
+inline const QString kQuestionCaption = QStringLiteral("Справка");
+
+class Messages {
+public:
+    virtual ~Messages() = default;
+    // The information box: caption "Справка КЕСТОР", one OK button, no icon.
+    virtual void spravka(const QString& text) = 0;
+    // Caption "Внимание!!!", warning icon, OK.
+    virtual void warning(const QString& text) = 0;
+    // Caption "Внимание!!!", error icon, OK.
+    virtual void error(const QString& text) = 0;
+    // Yes/No; true on Yes.
+    virtual bool question(const QString& text, const QString& caption = kQuestionCaption) = 0;
+    // A line of text; nothing when cancelled.
+    virtual std::optional<QString> input(const QString& caption, const QString& prompt,
+                                         const QString& defaultText = {}) = 0;
+    // File and folder choice; an empty text when cancelled.
+    virtual QString openFile(const QString& caption, const QString& dir, const QString& filter) = 0;
+    virtual QString saveFile(const QString& caption, const QString& dir, const QString& filter) = 0;
+    virtual QString chooseFolder(const QString& caption, const QString& dir) = 0;
+    // Shows a form modally; returns its result (QDialog::Accepted / Rejected or done()'s code).
+    virtual int exec(QDialog* dialog) = 0;
+};
+
+// The real boxes (QMessageBox, QInputDialog, QFileDialog) over the active window.
+class QtMessages : public Messages {
+public:
+    void spravka(const QString& text) override;
+    void warning(const QString& text) override;
+    void error(const QString& text) override;
+    bool question(const QString& text, const QString& caption = kQuestionCaption) override;
+    std::optional<QString> input(const QString& caption, const QString& prompt,
+                                 const QString& defaultText = {}) override;
+    QString openFile(const QString& caption, const QString& dir, const QString& filter) override;
+    QString saveFile(const QString& caption, const QString& dir, const QString& filter) override;
+    QString chooseFolder(const QString& caption, const QString& dir) override;
+    int exec(QDialog* dialog) override;
+};
+
+enum class MessageKind { Spravka, Warning, Error, Question, Input, OpenFile, SaveFile, ChooseFolder, Exec };
+
+// One thing said or asked. For file choice text is the starting folder; for
+// exec caption is the dialog's window title and text its objectName.
+struct Said {
+    MessageKind kind;
+    QString caption;
+    QString text;
+};
+
+// For tests: records every call and answers from queues. An empty queue
+// answers No, cancel, an empty file name, and QDialog::Rejected.
+class ScriptedMessages : public Messages {
+public:
+    QList<Said> said;
+    std::deque<bool> answers;                          // questions
+    std::deque<std::optional<QString>> inputs;         // input(); nullopt = cancelled
+    std::deque<QString> files;                         // openFile, saveFile, chooseFolder
+    std::deque<std::function<int(QDialog*)>> dialogs;  // exec(): drives the dialog, returns its result
+
+    // Texts said with the given kind, in order.
+    QStringList texts(MessageKind kind) const;
+
+    void spravka(const QString& text) override;
+    void warning(const QString& text) override;
+    void error(const QString& text) override;
+    bool question(const QString& text, const QString& caption = kQuestionCaption) override;
+    std::optional<QString> input(const QString& caption, const QString& prompt,
+                                 const QString& defaultText = {}) override;
+    QString openFile(const QString& caption, const QString& dir, const QString& filter) override;
+    QString saveFile(const QString& caption, const QString& dir, const QString& filter) override;
+    QString chooseFolder(const QString& caption, const QString& dir) override;
+    int exec(QDialog* dialog) override;
+
+private:
+    QString nextFile();
+};
+
+// The process-wide message interface: the one set last, or real boxes.
+Messages& messages();
+// Installs m (not owned; nullptr restores the real boxes). Returns the one it replaces.
+Messages* setMessages(Messages* m);
+
+// Runs an event handler and reports what it raises: db::Error and any other
+// std::exception through messages().error(); db::Abort ends it silently.
+// Returns true when the handler ran to the end.
+bool runGuarded(const std::function<void()>& handler);
+
+} // namespace ui

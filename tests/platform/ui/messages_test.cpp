@@ -1,0 +1,235 @@
+#include "platform/db/error.h"
+#include "platform/ui/debounce.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/screenshot.h"
+#include "qt_print.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+namespace {
+
+class MessagesTest : public ::testing::Test {
+protected:
+    void SetUp() override { previous = setMessages(&said); }
+    void TearDown() override { setMessages(previous); }
+    ScriptedMessages said;
+    Messages* previous = nullptr;
+};
+
+// A routine deep in the program that speaks only through ui::messages().
+struct RoutineResult {
+    bool deleteIt = false;
+    std::optional<QString> name;
+    int dialogResult = -1;
+    QString chosen;
+    QString file;
+};
+
+RoutineResult routine()
+{
+    RoutineResult r;
+    messages().spravka(QStringLiteral("Нет данных для удаления!"));
+    r.deleteIt = messages().question(QStringLiteral("Удалить запись?"));
+    r.name = messages().input(QStringLiteral("Новая запись"), QStringLiteral("Наименование:"), QStringLiteral("x"));
+    QDialog pick;
+    pick.setObjectName(QStringLiteral("sprav_Form"));
+    pick.setWindowTitle(QStringLiteral("Выбор населенного пункта"));
+    r.dialogResult = messages().exec(&pick);
+    r.chosen = pick.property("chosen").toString();
+    r.file = messages().openFile(QStringLiteral("Открыть"), QStringLiteral("/tmp"), QStringLiteral("*.xml"));
+    messages().warning(QStringLiteral("Закройте файл"));
+    return r;
+}
+
+TEST_F(MessagesTest, ScriptedRecordsWhatWasSaidAndAnswersFromItsQueues)
+{
+    said.answers = {true};
+    said.inputs = {QStringLiteral("Склад №2")};
+    said.files = {QStringLiteral("/tmp/RIV.xml")};
+    said.dialogs.push_back([](QDialog* d) {
+        d->setProperty("chosen", QStringLiteral("Сосновка"));
+        d->accept();
+        return d->result();
+    });
+
+    RoutineResult r = routine();
+    EXPECT_TRUE(r.deleteIt);
+    EXPECT_EQ(r.name, std::optional<QString>(QStringLiteral("Склад №2")));
+    EXPECT_EQ(r.dialogResult, int(QDialog::Accepted));
+    EXPECT_EQ(r.chosen, QStringLiteral("Сосновка"));
+    EXPECT_EQ(r.file, QStringLiteral("/tmp/RIV.xml"));
+
+    ASSERT_EQ(said.said.size(), 6);
+    const std::vector<std::tuple<MessageKind, QString, QString>> expected = {
+        {MessageKind::Spravka, QStringLiteral("Справка КЕСТОР"), QStringLiteral("Нет данных для удаления!")},
+        {MessageKind::Question, QStringLiteral("Справка"), QStringLiteral("Удалить запись?")},
+        {MessageKind::Input, QStringLiteral("Новая запись"), QStringLiteral("Наименование:")},
+        {MessageKind::Exec, QStringLiteral("Выбор населенного пункта"), QStringLiteral("sprav_Form")},
+        {MessageKind::OpenFile, QStringLiteral("Открыть"), QStringLiteral("/tmp")},
+        {MessageKind::Warning, QStringLiteral("Внимание!!!"), QStringLiteral("Закройте файл")},
+    };
+    for (int i = 0; i < int(expected.size()); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(said.said[i].kind, std::get<0>(expected[size_t(i)]));
+        EXPECT_EQ(said.said[i].caption, std::get<1>(expected[size_t(i)]));
+        EXPECT_EQ(said.said[i].text, std::get<2>(expected[size_t(i)]));
+    }
+    EXPECT_TRUE(said.answers.empty());
+    EXPECT_TRUE(said.dialogs.empty());
+}
+
+TEST_F(MessagesTest, EmptyQueuesAnswerNoCancelAndRejected)
+{
+    RoutineResult r = routine();
+    EXPECT_FALSE(r.deleteIt);
+    EXPECT_FALSE(r.name.has_value());
+    EXPECT_EQ(r.dialogResult, int(QDialog::Rejected));
+    EXPECT_TRUE(r.chosen.isEmpty());
+    EXPECT_TRUE(r.file.isEmpty());
+    EXPECT_EQ(said.texts(MessageKind::Exec), QStringList{QStringLiteral("sprav_Form")});
+
+    // Without a scripted interface the program speaks through real boxes.
+    Messages* mine = setMessages(nullptr);
+    EXPECT_EQ(mine, &said);
+    EXPECT_NE(dynamic_cast<QtMessages*>(&messages()), nullptr);
+    setMessages(mine);
+}
+
+TEST_F(MessagesTest, RunGuardedReportsWhatAHandlerRaises)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> handler;
+        bool result;
+        QStringList errors;
+    };
+    const std::vector<Case> cases = {
+        {"database error", [] { throw db::Error(QStringLiteral("Не введены обязательные поля: дата!!!")); }, false,
+         {QStringLiteral("Не введены обязательные поля: дата!!!")}},
+        {"abort", [] { throw db::Abort(); }, false, {}},
+        {"other failure", [] { throw std::runtime_error("Файл не найден"); }, false, {QStringLiteral("Файл не найден")}},
+        {"no failure", [] {}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        said.said.clear();
+        EXPECT_EQ(runGuarded(c.handler), c.result);
+        EXPECT_EQ(said.texts(MessageKind::Error), c.errors);
+        EXPECT_EQ(said.said.size(), c.errors.size());
+    }
+}
+
+// Waits for the next modal message box, notes what it looks like and presses one of its buttons.
+struct SeenBox {
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+void answerNextBox(SeenBox& seen, QMessageBox::StandardButton press)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, press] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        poll->deleteLater();
+        box->button(press)->click();
+    });
+    poll->start(10);
+}
+
+TEST(QtMessagesTest, StandardBoxesCarryTheirCaptionsIconsAndButtons)
+{
+    QtMessages real;
+    SeenBox seen;
+
+    answerNextBox(seen, QMessageBox::Ok);
+    real.spravka(QStringLiteral("Документ зарегистрирован.\rНет прав на удаление!"));
+    EXPECT_EQ(seen.caption, QStringLiteral("Справка КЕСТОР"));
+    EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(seen.text, QStringLiteral("Документ зарегистрирован.\nНет прав на удаление!"));
+
+    answerNextBox(seen, QMessageBox::Ok);
+    real.warning(QStringLiteral("Нет данных для экспорта!"));
+    EXPECT_EQ(seen.caption, QStringLiteral("Внимание!!!"));
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+
+    answerNextBox(seen, QMessageBox::Ok);
+    real.error(QStringLiteral("Update Failed"));
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+
+    answerNextBox(seen, QMessageBox::Yes);
+    EXPECT_TRUE(real.question(QStringLiteral("Удалить запись?")));
+    EXPECT_EQ(seen.caption, QStringLiteral("Справка"));
+    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    answerNextBox(seen, QMessageBox::No);
+    EXPECT_FALSE(real.question(QStringLiteral("Ввести новую запись?"), QStringLiteral("Подтверждение")));
+    EXPECT_EQ(seen.caption, QStringLiteral("Подтверждение"));
+}
+
+TEST_F(MessagesTest, DebounceRunsOnceAfterTheLastTrigger)
+{
+    int runs = 0;
+    Debounce search(20, [&] { ++runs; });
+    search.trigger();
+    search.trigger();
+    search.trigger();
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(search.pending());
+    search.flush();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(search.pending());
+    search.flush(); // nothing pending
+    EXPECT_EQ(runs, 1);
+
+    search.trigger();
+    search.trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 2; }, 5000));
+    QTest::qWait(60);
+    EXPECT_EQ(runs, 2);
+
+    search.trigger();
+    search.cancel();
+    search.flush();
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(MessagesTest, DebouncedActionRunsGuarded)
+{
+    Debounce search(1000, [] { throw db::Error(QStringLiteral("Ошибка поиска")); });
+    search.trigger();
+    search.flush();
+    EXPECT_EQ(said.texts(MessageKind::Error), QStringList{QStringLiteral("Ошибка поиска")});
+}
+
+TEST(ScreenshotTest, SavesWhatTheWidgetShowsAsPng)
+{
+    QTemporaryDir dir;
+    QLabel label(QStringLiteral("Журнал проверок"));
+    label.resize(160, 40);
+    label.setStyleSheet(QStringLiteral("background: rgb(255, 202, 202)"));
+    const QString path = dir.path() + QStringLiteral("/shots/label.png");
+    ASSERT_TRUE(saveScreenshot(&label, path));
+    QImage img(path);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.size(), label.size() * label.devicePixelRatio());
+    EXPECT_EQ(QColor(img.pixel(1, 1)), QColor(255, 202, 202));
+    EXPECT_FALSE(saveScreenshot(nullptr, path));
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// A complete data root for one test: a main and a documents database made
+// from the program's scripts (with the demonstration data when asked), the
+// settings file pointing at them, the global state reset and the scripted
+// message interface installed.
+#include "platform/ui/messages.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class TDataModule1;
+
+namespace testing_support {
+
+class AppEnv {
+public:
+    explicit AppEnv(bool demo = true);
+    ~AppEnv();
+    QString root() const { return dir_.path(); }
+    QString mainPath() const;
+    QString docsPath() const;
+    QString iniPath() const;
+    // Rewrites kestor.ini's [Region] Region.
+    void setRegion(int code);
+    // Creates the data module and loads the settings (as the program's start does).
+    TDataModule1& startDataModule();
+    TDataModule1* dataModule() const { return dm_.get(); }
+    ui::ScriptedMessages& messages() { return *messages_; }
+
+    // The demonstration department and its passwords.
+    static constexpr int kDemoRaion = 123001;
+    static constexpr const char* kAdminPassword = "admin";
+    static constexpr const char* kInspectorPassword = "1111";
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<ui::ScriptedMessages> messages_;
+    ui::Messages* previous_ = nullptr;
+    std::unique_ptr<TDataModule1> dm_;
+};
+
+} // namespace testing_support
