@@ -1,0 +1,1125 @@
+/*
+  KESTOR — demonstration data of the main database.
+
+  Runs after main.sql on a fresh database and fills one city department,
+  "ОНДиПР по г. Краснодару" (code 123001: subject 1, region 23, number 001),
+  with its settings, four inspectors, the reference tables the program opens
+  at start and in its windows, settlements and streets, organisations and
+  supervised objects. No inspections or documents: the journals start empty.
+
+  Logins (password, matched without regard to letter case):
+    admin  Ковалев С.Н.   administrator
+    1111   Петренко А.В.  inspector
+    2222   Шевченко О.И.  inspector
+    3333   Дьяченко И.П.  dismissed
+
+  The rows that main.sql already inserts (NASTR, VEXO_SETTINGS, the base
+  organisation COD 0, AGS_MESSAGE_TYPE, AGS_AGIT) are not repeated here.
+  Every generator of a filled table is set to the last value used.
+*/
+
+SET SQL DIALECT 3;
+
+/* ==========================================================================
+   1. Department, region, territorial body, inspectors, statistics day
+   ========================================================================== */
+
+INSERT INTO REGINA (CODE, NAME) VALUES ('01', 'Республика Адыгея (Адыгея)');
+INSERT INTO REGINA (CODE, NAME) VALUES ('23', 'Краснодарский край');
+INSERT INTO REGINA (CODE, NAME) VALUES ('26', 'Ставропольский край');
+INSERT INTO REGINA (CODE, NAME) VALUES ('30', 'Астраханская область');
+INSERT INTO REGINA (CODE, NAME) VALUES ('34', 'Волгоградская область');
+INSERT INTO REGINA (CODE, NAME) VALUES ('61', 'Ростовская область');
+INSERT INTO REGINA (CODE, NAME) VALUES ('77', 'г. Москва');
+
+/* NAME is the full name, FULL_NAME the short one shown at login. */
+INSERT INTO DISP_RAION (COD, NAME, FULL_NAME, SHORT_NAME, FIO_NACH, ADRES, TEL, PATH, HELPLINE,
+    INSPEK_ALL, INSPEK_NEKOMPLEKT, KND_NAMENKALTUR, OKATO, TIP_BD, MODE_WORK, TIP_NUMERIC,
+    TIP_NUMERIC_DAP, COD_PREDOK, VERSION)
+VALUES (123001,
+    'Отдел надзорной деятельности и профилактической работы по г. Краснодару управления надзорной деятельности и профилактической работы Главного управления ЗЕМК России по Краснодарскому краю',
+    'ОНДиПР по г. Краснодару', 'Краснодарский городской',
+    'Бондаренко Виктор Александрович', '350063, г. Краснодар, ул. Рашпилевская, д. 56',
+    '(861) 262-45-18', 'ond.krasnodar@zemk23.ru', '(861) 262-99-01',
+    12, 1, '23-1-1-', '03701000', 1, 2, 1,
+    1, NULL, 'v14.04(30):29');
+
+INSERT INTO NASTR_ORGAN_ZEMK (ID_RAION_SOCR, NAME, ADRES, TEL, FAX, MAIL, FIO, DOLG, ZVAN)
+VALUES ('123', 'Главное управление ЗЕМК России по Краснодарскому краю',
+    '350000, г. Краснодар, ул. Красная, д. 180', '(861) 268-10-00', '(861) 268-10-01', 'info@zemk23.ru',
+    'Мельник Александр Васильевич', 'Начальник Главного управления', 'генерал-майор внутренней службы');
+
+/* Inspectors: the password is part of the key; TMP is the short name. */
+INSERT INTO FIO (ID_RAION, F_PASSWORD, FAM, NAME, OTCH, DOLG, ZVAN, STATUS, TEL, SUPER, PODPIS, UVOLEN, PRIM, TMP)
+VALUES (123001, 'admin', 'Ковалев', 'Сергей', 'Николаевич', 'Заместитель начальника отдела',
+    'подполковник внутренней службы', 'Заместитель главного государственного инспектора г. Краснодара по пожарному надзору',
+    '(861) 262-45-20', 'Y', 'Y', 'N', 'Администратор базы данных отдела', 'Ковалев С.Н.');
+INSERT INTO FIO (ID_RAION, F_PASSWORD, FAM, NAME, OTCH, DOLG, ZVAN, STATUS, TEL, SUPER, PODPIS, UVOLEN, PRIM, TMP)
+VALUES (123001, '1111', 'Петренко', 'Андрей', 'Викторович', 'Старший инспектор',
+    'майор внутренней службы', 'Государственный инспектор г. Краснодара по пожарному надзору',
+    '(861) 262-45-22', 'N', 'Y', 'N', NULL, 'Петренко А.В.');
+INSERT INTO FIO (ID_RAION, F_PASSWORD, FAM, NAME, OTCH, DOLG, ZVAN, STATUS, TEL, SUPER, PODPIS, UVOLEN, PRIM, TMP)
+VALUES (123001, '2222', 'Шевченко', 'Ольга', 'Игоревна', 'Инспектор',
+    'капитан внутренней службы', 'Государственный инспектор г. Краснодара по пожарному надзору',
+    '(861) 262-45-23', 'N', 'N', 'N', NULL, 'Шевченко О.И.');
+INSERT INTO FIO (ID_RAION, F_PASSWORD, FAM, NAME, OTCH, DOLG, ZVAN, STATUS, TEL, SUPER, PODPIS, UVOLEN, PRIM, TMP)
+VALUES (123001, '3333', 'Дьяченко', 'Игорь', 'Павлович', 'Инспектор',
+    'старший лейтенант внутренней службы', 'Государственный инспектор г. Краснодара по пожарному надзору',
+    NULL, 'N', 'N', 'Y', 'Уволен 30.12.2013', 'Дьяченко И.П.');
+
+/* One statistics day, already marked as checked (AGS_COUNT row 2), so the
+   first start does not offer the data-quality control. */
+INSERT INTO STATISTICS_DATE (UNI, CUR_DATE) VALUES (1, CURRENT_DATE);
+INSERT INTO AGS_COUNT (ID, ORG, ORG_LIC) VALUES (2, 1, NULL);
+
+/* Object counts of the department: entered figures; the counted (*_KND)
+   figures are recomputed from the objects at the end of this script. */
+INSERT INTO OB_NEED_DATA (ID_RAION, UNI, OBJ_EDUC, OBJ_EDUC_KND, OBJ_HEALTH, OBJ_HEALTH_KND, OBJ_DEF,
+    OBJ_DEF_KND, OBJ_HOSPICE, OBJ_HOSPICE_KND, OBJ_ALL, OBJ_ALL_KND)
+VALUES (123001, 1, 486, 0, 312, 0, 41, 0, 37, 0, 21450, 0);
+
+/* ==========================================================================
+   2. Reference tables
+   ========================================================================== */
+
+INSERT INTO AGS_TYP_NADZOR (UNICOD, NAME) VALUES (1, 'ГПН');
+INSERT INTO AGS_TYP_NADZOR (UNICOD, NAME) VALUES (2, 'ГНГО');
+INSERT INTO AGS_TYP_NADZOR (UNICOD, NAME) VALUES (3, 'ГНЗНТЧС');
+
+/* Code lists. COD 1 planned and COD 2 unscheduled inspection kinds, COD 3
+   the fire inquiry; FILTER_STR 'PREDP' and NAME1 group the inspection kinds
+   in menus; SRT orders the unscheduled kinds in the inspection card. */
+INSERT INTO MASTER (UNICOD, COD, FILTER_STR, NAME1, NAME2, NAME3, SRT) VALUES (1, 1, 'PREDP', 'Плановая', 'Плановая',
+    'Плановая проверка, проводимая в соответствии с ежегодным планом проведения плановых проверок', 1);
+INSERT INTO MASTER (UNICOD, COD, FILTER_STR, NAME1, NAME2, NAME3, SRT) VALUES (2, 2, 'PREDP', 'Внеплановая', 'Внеплановая по контролю исполнения предписания',
+    'Внеплановая проверка в связи с истечением срока исполнения ранее выданного предписания об устранении выявленного нарушения обязательных требований', 2);
+INSERT INTO MASTER (UNICOD, COD, FILTER_STR, NAME1, NAME2, NAME3, SRT) VALUES (3, 2, 'PREDP', 'Внеплановая', 'По обращению о возникновении угрозы причинения вреда',
+    'Внеплановая проверка на основании поступивших обращений и заявлений граждан, юридических лиц, индивидуальных предпринимателей, информации от органов государственной власти, органов местного самоуправления, из средств массовой информации о возникновении угрозы причинения вреда жизни, здоровью граждан, имуществу, а также угрозы чрезвычайных ситуаций природного и техногенного характера', 3);
+INSERT INTO MASTER (UNICOD, COD, FILTER_STR, NAME1, NAME2, NAME3, SRT) VALUES (4, 2, 'PREDP', 'Внеплановая', 'По факту причинения вреда',
+    'Внеплановая проверка на основании поступивших обращений и информации о причинении вреда жизни, здоровью граждан, имуществу, о возникновении чрезвычайных ситуаций природного и техногенного характера', 4);
+INSERT INTO MASTER (UNICOD, COD, FILTER_STR, NAME1, NAME2, NAME3, SRT) VALUES (24, 2, 'PREDP', 'Внеплановая', 'По распоряжению руководителя органа надзора',
+    'Внеплановая проверка на основании приказа (распоряжения) руководителя органа государственного надзора, изданного в соответствии с поручением Президента Российской Федерации или Правительства Российской Федерации', 5);
+INSERT INTO MASTER (UNICOD, COD, FILTER_STR, NAME1, NAME2, NAME3, SRT) VALUES (33, 2, 'PREDP', 'Внеплановая', 'По требованию прокурора',
+    'Внеплановая проверка на основании требования прокурора о проведении проверки в рамках надзора за исполнением законов по поступившим в органы прокуратуры материалам и обращениям', 6);
+INSERT INTO MASTER (UNICOD, COD, FILTER_STR, NAME1, NAME2, NAME3, SRT) VALUES (34, 2, 'PREDP', 'Внеплановая', 'По заявлению юридического лица (ИП)',
+    'Внеплановая проверка по заявлению юридического лица или индивидуального предпринимателя о проведении проверки соответствия объекта защиты обязательным требованиям', 7);
+INSERT INTO MASTER (UNICOD, COD, FILTER_STR, NAME1, NAME2, NAME3, SRT) VALUES (35, 2, 'PREDP', 'Внеплановая', 'По поручению органа власти в области ГО и ЧС',
+    'Внеплановая проверка выполнения мероприятий гражданской обороны и защиты от чрезвычайных ситуаций по поручению органа государственной власти', 8);
+INSERT INTO MASTER (UNICOD, COD, FILTER_STR, NAME1, NAME2, NAME3, SRT) VALUES (8, 3, 'PREDP', 'Проверка по пожару', 'По пожару',
+    'Проверка по факту пожара (дознание, установление причины пожара)', 9);
+/* COD 5: kinds of administrative cases. */
+INSERT INTO MASTER (UNICOD, COD, NAME2, SRT) VALUES (9, 5, 'Возбуждено должностным лицом органа надзора', 1);
+INSERT INTO MASTER (UNICOD, COD, NAME2, SRT) VALUES (16, 5, 'Возбуждено по материалам органов внутренних дел', 2);
+INSERT INTO MASTER (UNICOD, COD, NAME2, SRT) VALUES (10, 5, 'Протокол направлен на рассмотрение в суд', 3);
+INSERT INTO MASTER (UNICOD, COD, NAME2, SRT) VALUES (11, 5, 'Материалы направлены по подведомственности', 4);
+INSERT INTO MASTER (UNICOD, COD, NAME2, SRT) VALUES (12, 5, 'Матералы на рассмотр. в суд', 5);
+INSERT INTO MASTER (UNICOD, COD, NAME2, SRT) VALUES (13, 5, 'Постановление иного органа надзора (контроля)', 6);
+INSERT INTO MASTER (UNICOD, COD, NAME2, SRT) VALUES (14, 5, 'Постановление прокурора о возбуждении дела', 7);
+/* COD 6 cancellation and COD 8 extension of an inspection. */
+INSERT INTO MASTER (UNICOD, COD, NAME2, SRT) VALUES (40, 6, 'Отмена: ликвидация юридического лица (прекращение деятельности ИП)', 1);
+INSERT INTO MASTER (UNICOD, COD, NAME2, SRT) VALUES (41, 6, 'Отмена: объект выведен из эксплуатации', 2);
+INSERT INTO MASTER (UNICOD, COD, NAME2, SRT) VALUES (42, 6, 'Отмена: отказ органа прокуратуры в согласовании', 3);
+INSERT INTO MASTER (UNICOD, COD, NAME2, SRT) VALUES (45, 8, 'Продление: проведение специальных исследований и экспертиз', 1);
+INSERT INTO MASTER (UNICOD, COD, NAME2, SRT) VALUES (46, 8, 'Продление: по мотивированному предложению должностного лица', 2);
+/* COD 7: kinds of prescriptions (22 is given to a new prescription). */
+INSERT INTO MASTER (UNICOD, COD, NAME2, SRT) VALUES (22, 7, 'Об устранении нарушений обязательных требований', 1);
+INSERT INTO MASTER (UNICOD, COD, NAME2, SRT) VALUES (23, 7, 'О проведении мероприятий по предотвращению угрозы', 2);
+INSERT INTO MASTER (UNICOD, COD, NAME2, SRT) VALUES (25, 7, 'Повторное (по результатам контроля исполнения)', 3);
+
+/* Object kinds: groups (PARENT 0) and their kinds with three-digit codes.
+   Groups 13, 17, 18, 21, 63 and 64 hold one kind each. */
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (1, 0, 'Объекты промышленного назначения');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (101, 1, 'Производственные здания и сооружения категорий А и Б по взрывопожарной опасности');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (102, 1, 'Производственные здания и сооружения категорий В, Г и Д по пожарной опасности');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (103, 1, 'Объекты энергетики (котельные, трансформаторные подстанции)');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (2, 0, 'Складские объекты');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (201, 2, 'Складские здания и сооружения');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (202, 2, 'Холодильники и овощехранилища');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (3, 0, 'Объекты хранения нефтепродуктов и газа');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (301, 3, 'Нефтебазы и склады нефтепродуктов');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (302, 3, 'Газонаполнительные станции и пункты');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (4, 0, 'Объекты торговли');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (401, 4, 'Торговые центры и комплексы');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (402, 4, 'Магазины');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (403, 4, 'Рынки и ярмарки');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (5, 0, 'Объекты общественного питания и бытового обслуживания');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (501, 5, 'Предприятия общественного питания (рестораны, кафе, столовые)');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (502, 5, 'Предприятия бытового обслуживания населения');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (7, 0, 'Объекты здравоохранения');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (230, 7, 'Больницы и стационары');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (231, 7, 'Поликлиники и амбулатории');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (232, 7, 'Родильные дома и перинатальные центры');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (233, 7, 'Санатории и профилактории');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (234, 7, 'Аптечные организации');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (235, 7, 'Станции скорой медицинской помощи');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (8, 0, 'Объекты культуры, спорта и массового пребывания людей');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (801, 8, 'Театры, кинотеатры, концертные залы');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (802, 8, 'Клубы и дома культуры');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (803, 8, 'Спортивные сооружения');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (804, 8, 'Музеи, выставочные залы, библиотеки');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (805, 8, 'Культовые сооружения');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (9, 0, 'Объекты образования');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (171, 9, 'Дошкольные образовательные организации');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (172, 9, 'Общеобразовательные организации (школы, гимназии, лицеи)');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (173, 9, 'Профессиональные образовательные организации');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (174, 9, 'Образовательные организации высшего образования');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (175, 9, 'Организации дополнительного образования детей');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (191, 9, 'Детские оздоровительные лагеря');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (10, 0, 'Административные и офисные здания');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (281, 10, 'Здания органов государственной власти и местного самоуправления');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (282, 10, 'Офисные здания и бизнес-центры');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (283, 10, 'Здания кредитных организаций');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (11, 0, 'Объекты социальной защиты населения');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (227, 11, 'Дома-интернаты для престарелых и инвалидов');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (228, 11, 'Детские дома и социальные приюты');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (229, 11, 'Центры социального обслуживания населения');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (12, 0, 'Строящиеся (реконструируемые) объекты');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (410, 12, 'Строящиеся здания и сооружения');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (411, 12, 'Реконструируемые здания и сооружения');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (13, 0, 'Автозаправочные станции');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (131, 13, 'Автозаправочные станции и комплексы');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (14, 0, 'Объекты временного проживания');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (270, 14, 'Гостиницы, мотели, хостелы');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (276, 14, 'Общежития');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (15, 0, 'Жилые здания');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (272, 15, 'Многоквартирные жилые дома');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (274, 15, 'Частный жилой сектор');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (275, 15, 'Прочие здания жилого назначения');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (16, 0, 'Объекты сельскохозяйственного производства');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (161, 16, 'Животноводческие и птицеводческие комплексы');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (162, 16, 'Зернохранилища и элеваторы');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (17, 0, 'Садоводческие и дачные объединения');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (461, 17, 'Садоводческие, огороднические и дачные некоммерческие объединения');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (18, 0, 'Объекты лесного хозяйства');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (481, 18, 'Лесопильные и деревообрабатывающие производства');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (21, 0, 'Гаражи и стоянки автотранспорта');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (264, 21, 'Гаражи, стоянки и паркинги');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (61, 0, 'Объекты автомобильного транспорта');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (611, 61, 'Автовокзалы и автостанции');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (612, 61, 'Автотранспортные предприятия и автобусные парки');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (62, 0, 'Объекты железнодорожного транспорта');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (621, 62, 'Железнодорожные вокзалы и станции');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (622, 62, 'Депо подвижного состава');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (63, 0, 'Объекты воздушного транспорта');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (631, 63, 'Аэропорты и аэровокзальные комплексы');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (64, 0, 'Объекты водного транспорта');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (641, 64, 'Речные порты и причалы');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (65, 0, 'Объекты городского электрического транспорта');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (651, 65, 'Трамвайные и троллейбусные депо');
+INSERT INTO AGS_OB (COD, PARENT, NAME) VALUES (652, 65, 'Тяговые подстанции');
+
+/* Kind groups with the period of planned inspections, in years. */
+INSERT INTO AGS_VAG (COD, NAME, PERIOD) SELECT COD, NAME,
+    CASE WHEN COD IN (7, 9, 11) THEN 2 WHEN COD IN (15, 16, 17, 18) THEN 5 ELSE 3 END
+  FROM AGS_OB WHERE PARENT = 0;
+
+/* Classes of functional fire hazard. */
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (1, 'Ф1.1', 'Здания дошкольных образовательных организаций, специализированных домов престарелых и инвалидов (неквартирные), больницы, спальные корпуса образовательных организаций с наличием интерната и детских организаций');
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (2, 'Ф1.2', 'Гостиницы, общежития, спальные корпуса санаториев и домов отдыха общего типа, кемпингов, мотелей и пансионатов');
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (3, 'Ф1.3', 'Многоквартирные жилые дома');
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (4, 'Ф1.4', 'Одноквартирные жилые дома, в том числе блокированные');
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (5, 'Ф2.1', 'Театры, кинотеатры, концертные залы, клубы, цирки, спортивные сооружения с трибунами, библиотеки и другие учреждения с расчетным числом посадочных мест для посетителей в закрытых помещениях');
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (6, 'Ф2.2', 'Музеи, выставки, танцевальные залы и другие подобные учреждения в закрытых помещениях');
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (7, 'Ф2.3', 'Здания учреждений, указанных в классе Ф2.1, на открытом воздухе');
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (8, 'Ф2.4', 'Здания учреждений, указанных в классе Ф2.2, на открытом воздухе');
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (9, 'Ф3.1', 'Здания организаций торговли');
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (10, 'Ф3.2', 'Здания организаций общественного питания');
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (11, 'Ф3.3', 'Вокзалы');
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (12, 'Ф3.4', 'Поликлиники и амбулатории');
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (13, 'Ф3.5', 'Помещения для посетителей организаций бытового и коммунального обслуживания с нерасчетным числом посадочных мест для посетителей');
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (14, 'Ф3.6', 'Физкультурно-оздоровительные комплексы и спортивно-тренировочные учреждения с помещениями без трибун для зрителей, бытовые помещения, бани');
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (15, 'Ф4.1', 'Здания общеобразовательных организаций, организаций дополнительного образования детей, профессиональных образовательных организаций');
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (16, 'Ф4.2', 'Здания образовательных организаций высшего образования, организаций дополнительного профессионального образования');
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (17, 'Ф4.3', 'Здания органов управления учреждений, проектно-конструкторских организаций, информационных и редакционно-издательских организаций, научных организаций, банков, контор, офисов');
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (18, 'Ф4.4', 'Здания пожарных депо');
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (19, 'Ф5.1', 'Производственные здания, сооружения, производственные и лабораторные помещения, мастерские');
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (20, 'Ф5.2', 'Складские здания, сооружения, стоянки для автомобилей без технического обслуживания и ремонта, книгохранилища, архивы, складские помещения');
+INSERT INTO AGS_VED (COD, NAME, NAME1) VALUES (21, 'Ф5.3', 'Здания сельскохозяйственного назначения');
+
+/* Forms of ownership (16: private, an object may then have no INN). */
+INSERT INTO AGS_SOB (COD, NAME) VALUES (12, 'Федеральная собственность');
+INSERT INTO AGS_SOB (COD, NAME) VALUES (13, 'Собственность субъекта Российской Федерации');
+INSERT INTO AGS_SOB (COD, NAME) VALUES (14, 'Муниципальная собственность');
+INSERT INTO AGS_SOB (COD, NAME) VALUES (16, 'Частная собственность');
+INSERT INTO AGS_SOB (COD, NAME) VALUES (17, 'Смешанная российская собственность');
+INSERT INTO AGS_SOB (COD, NAME) VALUES (19, 'Собственность общественных и религиозных организаций (объединений)');
+
+/* Property relation of an object. */
+INSERT INTO AGS_OWNER (COD, NAME, NAME1) VALUES (1, 'Собственник', 'Объект принадлежит организации (гражданину) на праве собственности');
+INSERT INTO AGS_OWNER (COD, NAME, NAME1) VALUES (2, 'Арендатор', 'Объект используется на основании договора аренды');
+INSERT INTO AGS_OWNER (COD, NAME, NAME1) VALUES (3, 'Оперативное управление', 'Объект закреплен за учреждением на праве оперативного управления');
+INSERT INTO AGS_OWNER (COD, NAME, NAME1) VALUES (4, 'Хозяйственное ведение', 'Объект закреплен за унитарным предприятием на праве хозяйственного ведения');
+INSERT INTO AGS_OWNER (COD, NAME, NAME1) VALUES (5, 'Безвозмездное пользование', 'Объект используется на основании договора безвозмездного пользования');
+INSERT INTO AGS_OWNER (COD, NAME, NAME1) VALUES (6, 'Управление', 'Многоквартирный дом находится в управлении организации по договору управления');
+
+/* Kinds of entrepreneurship (ID 3, 4) and organisational-legal forms (ID 5 and above). */
+INSERT INTO AGS_VID_OB (COD, NAME, ID) VALUES (1, 'Субъект малого предпринимательства', 3);
+INSERT INTO AGS_VID_OB (COD, NAME, ID) VALUES (2, 'Субъект среднего предпринимательства', 3);
+INSERT INTO AGS_VID_OB (COD, NAME, ID) VALUES (3, 'Не является субъектом малого и среднего предпринимательства', 4);
+INSERT INTO AGS_VID_OB (COD, NAME, ID) VALUES (10, 'Общество с ограниченной ответственностью', 5);
+INSERT INTO AGS_VID_OB (COD, NAME, ID) VALUES (11, 'Акционерное общество', 6);
+INSERT INTO AGS_VID_OB (COD, NAME, ID) VALUES (12, 'Публичное акционерное общество', 7);
+INSERT INTO AGS_VID_OB (COD, NAME, ID) VALUES (13, 'Закрытое акционерное общество', 8);
+INSERT INTO AGS_VID_OB (COD, NAME, ID) VALUES (14, 'Федеральное государственное бюджетное учреждение', 9);
+INSERT INTO AGS_VID_OB (COD, NAME, ID) VALUES (15, 'Государственное бюджетное учреждение субъекта Российской Федерации', 10);
+INSERT INTO AGS_VID_OB (COD, NAME, ID) VALUES (16, 'Государственное казенное учреждение субъекта Российской Федерации', 11);
+INSERT INTO AGS_VID_OB (COD, NAME, ID) VALUES (17, 'Муниципальное бюджетное учреждение', 12);
+INSERT INTO AGS_VID_OB (COD, NAME, ID) VALUES (18, 'Муниципальное автономное учреждение', 13);
+INSERT INTO AGS_VID_OB (COD, NAME, ID) VALUES (19, 'Муниципальное казенное учреждение', 14);
+INSERT INTO AGS_VID_OB (COD, NAME, ID) VALUES (20, 'Муниципальное унитарное предприятие', 15);
+INSERT INTO AGS_VID_OB (COD, NAME, ID) VALUES (21, 'Товарищество собственников жилья', 16);
+INSERT INTO AGS_VID_OB (COD, NAME, ID) VALUES (22, 'Индивидуальный предприниматель', 17);
+INSERT INTO AGS_VID_OB (COD, NAME, ID) VALUES (23, 'Садоводческое некоммерческое товарищество', 18);
+INSERT INTO AGS_VID_OB (COD, NAME, ID) VALUES (24, 'Религиозная организация', 19);
+
+/* Organisation kinds (4..6) and types. ID orders the type lists; the row
+   with the lowest ID (17) heads them and stands for "no type filter" in the
+   search boxes. The object card offers 17, 34, 35, 7, 8, 9; the register of
+   organisations offers 7..10 and 14..32 (by economic activity). */
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (4, 'ЮЛ', 'Юридическое лицо', 1);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (5, 'ОП ЮЛ', 'Обособленное подразделение (филиал, представительство) юридического лица', 2);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (6, 'ИП', 'Индивидуальный предприниматель', 3);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (17, 'Юридические лица и индивидуальные предприниматели', 'Организации, не являющиеся органами государственной власти и местного самоуправления', 0);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (7, 'Федеральные органы исполнительной власти', NULL, 1);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (8, 'Органы исполнительной власти субъекта Российской Федерации', NULL, 2);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (9, 'Органы местного самоуправления', NULL, 3);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (10, 'Государственные и муниципальные учреждения', NULL, 4);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (14, 'Образовательные организации', NULL, 5);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (15, 'Медицинские организации', NULL, 6);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (16, 'Организации социального обслуживания', NULL, 7);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (18, 'Организации торговли', NULL, 8);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (19, 'Организации общественного питания и бытового обслуживания', NULL, 9);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (20, 'Промышленные организации', NULL, 10);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (21, 'Транспортные организации', NULL, 11);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (22, 'Сельскохозяйственные организации', NULL, 12);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (23, 'Организации гостиничного хозяйства', NULL, 13);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (24, 'Организации культуры, спорта и досуга', NULL, 14);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (25, 'Строительные организации', NULL, 15);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (26, 'Организации жилищно-коммунального хозяйства', NULL, 16);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (27, 'Складские и логистические организации', NULL, 17);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (28, 'Финансовые и страховые организации', NULL, 18);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (29, 'Прочие организации', NULL, 19);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (33, 'Граждане (частный жилой сектор)', NULL, 20);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (34, 'Садоводческие, огороднические и дачные некоммерческие объединения', NULL, 21);
+INSERT INTO AGS_ORGANIZ (COD, NAME, DESCRIP, ID) VALUES (35, 'Управляющие организации жилищного фонда (УК, ТСЖ, ЖСК)', NULL, 22);
+
+/* Building construction, roof, state of the basement. */
+INSERT INTO AGS_ELSHIT (COD, NAME) VALUES (1, 'Кирпичное');
+INSERT INTO AGS_ELSHIT (COD, NAME) VALUES (2, 'Крупнопанельное');
+INSERT INTO AGS_ELSHIT (COD, NAME) VALUES (3, 'Монолитное железобетонное');
+INSERT INTO AGS_ELSHIT (COD, NAME) VALUES (4, 'Деревянное');
+INSERT INTO AGS_ELSHIT (COD, NAME) VALUES (5, 'Металлокаркасное (быстровозводимое)');
+INSERT INTO AGS_ELSHIT (COD, NAME) VALUES (6, 'Смешанной конструкции');
+
+INSERT INTO AGS_TYP_KROVLY (COD, NAME) VALUES (1, 'Плоская мягкая (рулонная)');
+INSERT INTO AGS_TYP_KROVLY (COD, NAME) VALUES (2, 'Скатная из металлочерепицы');
+INSERT INTO AGS_TYP_KROVLY (COD, NAME) VALUES (3, 'Скатная шиферная');
+INSERT INTO AGS_TYP_KROVLY (COD, NAME) VALUES (4, 'Скатная из профилированного листа');
+INSERT INTO AGS_TYP_KROVLY (COD, NAME) VALUES (5, 'Черепичная');
+INSERT INTO AGS_TYP_KROVLY (COD, NAME) VALUES (6, 'Плоская эксплуатируемая');
+
+INSERT INTO AGS_SOST_PODV (COD, NAME) VALUES (1, 'Закрыт, доступ посторонних исключен');
+INSERT INTO AGS_SOST_PODV (COD, NAME) VALUES (2, 'Открыт');
+INSERT INTO AGS_SOST_PODV (COD, NAME) VALUES (3, 'Захламлен');
+INSERT INTO AGS_SOST_PODV (COD, NAME) VALUES (4, 'Используется под склад');
+INSERT INTO AGS_SOST_PODV (COD, NAME) VALUES (5, 'Используется под технические помещения');
+INSERT INTO AGS_SOST_PODV (COD, NAME) VALUES (6, 'Затоплен');
+
+/* Articles of the code of administrative offences. KEM_RASM: 'g' heard by
+   the inspectorate, 'o' by a court; ENABLE_PROT 'PR': a protocol may be drawn
+   up; an upper bound of 2 marks "twice the unpaid fine". COD 34..38 are the
+   decisions on appeals. */
+INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, NAME3, TEXT, GPN, GO, CHS, KEM_RASM, ENABLE_PROT, SROK_ZAPR,
+    FL_L, FL_H, DOL_L, DOL_H, UL_L, UL_H, IP_L, IP_H)
+VALUES (1, 1, 2004, '20.4 ч.1', 'Нарушение требований пожарной безопасности',
+    'Нарушение требований пожарной безопасности, за исключением случаев, предусмотренных статьями 8.32 и 11.16 настоящего Кодекса и частями 3 - 8 настоящей статьи',
+    'Влечет предупреждение или наложение административного штрафа на граждан в размере от одной тысячи до одной тысячи пятисот рублей; на должностных лиц - от шести тысяч до пятнадцати тысяч рублей; на лиц, осуществляющих предпринимательскую деятельность без образования юридического лица, - от двадцати тысяч до тридцати тысяч рублей; на юридических лиц - от ста пятидесяти тысяч до двухсот тысяч рублей.',
+    'Y', NULL, NULL, 'g', 'PR', NULL, 1000, 1500, 6000, 15000, 150000, 200000, 20000, 30000);
+INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, NAME3, TEXT, GPN, GO, CHS, KEM_RASM, ENABLE_PROT, SROK_ZAPR,
+    FL_L, FL_H, DOL_L, DOL_H, UL_L, UL_H, IP_L, IP_H)
+VALUES (2, 2, 2004, '20.4 ч.2', 'Нарушение требований пожарной безопасности в условиях особого противопожарного режима',
+    'Те же действия, совершенные в условиях особого противопожарного режима',
+    'Влечет наложение административного штрафа на граждан в размере от двух тысяч до четырех тысяч рублей; на должностных лиц - от пятнадцати тысяч до тридцати тысяч рублей; на лиц, осуществляющих предпринимательскую деятельность без образования юридического лица, - от тридцати тысяч до сорока тысяч рублей; на юридических лиц - от двухсот тысяч до четырехсот тысяч рублей.',
+    'Y', NULL, NULL, 'g', 'PR', NULL, 2000, 4000, 15000, 30000, 200000, 400000, 30000, 40000);
+INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, NAME3, TEXT, GPN, GO, CHS, KEM_RASM, ENABLE_PROT, SROK_ZAPR,
+    FL_L, FL_H, DOL_L, DOL_H, UL_L, UL_H, IP_L, IP_H)
+VALUES (3, 3, 2004, '20.4 ч.4', 'Нарушение требований пожарной безопасности к эвакуационным путям и системам противопожарной защиты',
+    'Нарушение требований пожарной безопасности к эвакуационным путям, эвакуационным и аварийным выходам или системам автоматического пожаротушения и системам пожарной сигнализации, системам оповещения людей о пожаре и управления эвакуацией людей в зданиях, сооружениях и строениях или системам противодымной защиты зданий и сооружений',
+    'Влечет наложение административного штрафа на граждан в размере от трех тысяч до четырех тысяч рублей; на должностных лиц - от пятнадцати тысяч до двадцати тысяч рублей; на лиц, осуществляющих предпринимательскую деятельность без образования юридического лица, - от тридцати тысяч до сорока тысяч рублей; на юридических лиц - от ста пятидесяти тысяч до двухсот тысяч рублей.',
+    'Y', NULL, NULL, 'g', 'PR', NULL, 3000, 4000, 15000, 20000, 150000, 200000, 30000, 40000);
+INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, NAME3, TEXT, GPN, GO, CHS, KEM_RASM, ENABLE_PROT, SROK_ZAPR,
+    FL_L, FL_H, DOL_L, DOL_H, UL_L, UL_H, IP_L, IP_H)
+VALUES (4, 4, 2004, '20.4 ч.6', 'Нарушение требований пожарной безопасности, повлекшее возникновение пожара',
+    'Нарушение требований пожарной безопасности, повлекшее возникновение пожара и уничтожение или повреждение чужого имущества либо причинение легкого или средней тяжести вреда здоровью человека',
+    'Влечет наложение административного штрафа на граждан в размере от четырех тысяч до пяти тысяч рублей; на должностных лиц - от сорока тысяч до пятидесяти тысяч рублей; на лиц, осуществляющих предпринимательскую деятельность без образования юридического лица, - от пятидесяти тысяч до шестидесяти тысяч рублей или административное приостановление их деятельности на срок до тридцати суток; на юридических лиц - от трехсот пятидесяти тысяч до четырехсот тысяч рублей или административное приостановление их деятельности на срок до тридцати суток.',
+    'Y', NULL, NULL, 'g', 'PR', 30, 4000, 5000, 40000, 50000, 350000, 400000, 50000, 60000);
+INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, NAME3, TEXT, GPN, GO, CHS, KEM_RASM, ENABLE_PROT, SROK_ZAPR,
+    FL_L, FL_H, DOL_L, DOL_H, UL_L, UL_H, IP_L, IP_H)
+VALUES (5, 5, 1905, '19.5 ч.12', 'Невыполнение в срок предписания органа пожарного надзора',
+    'Невыполнение в установленный срок законного предписания органа, осуществляющего федеральный государственный пожарный надзор',
+    'Влечет наложение административного штрафа на граждан в размере от одной тысячи пятисот до двух тысяч рублей; на должностных лиц - от трех тысяч до четырех тысяч рублей; на юридических лиц - от семидесяти тысяч до восьмидесяти тысяч рублей.',
+    'Y', NULL, NULL, 'o', 'PR', NULL, 1500, 2000, 3000, 4000, 70000, 80000, 3000, 4000);
+INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, NAME3, TEXT, GPN, GO, CHS, KEM_RASM, ENABLE_PROT, SROK_ZAPR,
+    FL_L, FL_H, DOL_L, DOL_H, UL_L, UL_H, IP_L, IP_H)
+VALUES (6, 6, 1905, '19.5 ч.13', 'Повторное невыполнение предписания органа пожарного надзора',
+    'Повторное в течение года совершение административного правонарушения, предусмотренного частью 12 настоящей статьи',
+    'Влечет наложение административного штрафа на граждан в размере от четырех тысяч до пяти тысяч рублей; на должностных лиц - от пятнадцати тысяч до двадцати тысяч рублей или дисквалификацию на срок до трех лет; на юридических лиц - от ста пятидесяти тысяч до двухсот тысяч рублей.',
+    'Y', NULL, NULL, 'o', 'PR', NULL, 4000, 5000, 15000, 20000, 150000, 200000, 15000, 20000);
+INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, NAME3, TEXT, GPN, GO, CHS, KEM_RASM, ENABLE_PROT, SROK_ZAPR,
+    FL_L, FL_H, DOL_L, DOL_H, UL_L, UL_H, IP_L, IP_H)
+VALUES (7, 7, 1905, '19.5 ч.1', 'Невыполнение в срок законного предписания органа надзора',
+    'Невыполнение в установленный срок законного предписания (постановления, представления, решения) органа (должностного лица), осуществляющего государственный надзор (контроль), об устранении нарушений законодательства',
+    'Влечет наложение административного штрафа на граждан в размере от трехсот до пятисот рублей; на должностных лиц - от одной тысячи до двух тысяч рублей или дисквалификацию на срок до трех лет; на юридических лиц - от десяти тысяч до двадцати тысяч рублей.',
+    NULL, 'Y', 'Y', 'o', 'PR', NULL, 300, 500, 1000, 2000, 10000, 20000, 1000, 2000);
+INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, NAME3, TEXT, GPN, GO, CHS, KEM_RASM, ENABLE_PROT, SROK_ZAPR,
+    FL_L, FL_H, DOL_L, DOL_H, UL_L, UL_H, IP_L, IP_H)
+VALUES (8, 8, 1907, '19.7', 'Непредставление сведений (информации)',
+    'Непредставление или несвоевременное представление в государственный орган (должностному лицу) сведений (информации), представление которых предусмотрено законом и необходимо для осуществления этим органом (должностным лицом) его законной деятельности, либо представление таких сведений (информации) в неполном объеме или в искаженном виде',
+    'Влечет предупреждение или наложение административного штрафа на граждан в размере от ста до трехсот рублей; на должностных лиц - от трехсот до пятисот рублей; на юридических лиц - от трех тысяч до пяти тысяч рублей.',
+    'Y', 'Y', 'Y', 'o', 'PR', NULL, 100, 300, 300, 500, 3000, 5000, 300, 500);
+INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, NAME3, TEXT, GPN, GO, CHS, KEM_RASM, ENABLE_PROT, SROK_ZAPR,
+    FL_L, FL_H, DOL_L, DOL_H, UL_L, UL_H, IP_L, IP_H)
+VALUES (9, 9, 2006, '20.6 ч.1', 'Невыполнение требований в области защиты населения и территорий от чрезвычайных ситуаций',
+    'Невыполнение установленных федеральными законами и иными нормативными правовыми актами Российской Федерации, законами и иными нормативными правовыми актами субъектов Российской Федерации требований (правил) в области защиты населения и территорий от чрезвычайных ситуаций природного и техногенного характера',
+    'Влечет предупреждение или наложение административного штрафа на должностных лиц в размере от десяти тысяч до двадцати тысяч рублей; на юридических лиц - от ста тысяч до двухсот тысяч рублей.',
+    NULL, NULL, 'Y', 'g', 'PR', NULL, NULL, NULL, 10000, 20000, 100000, 200000, 10000, 20000);
+INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, NAME3, TEXT, GPN, GO, CHS, KEM_RASM, ENABLE_PROT, SROK_ZAPR,
+    FL_L, FL_H, DOL_L, DOL_H, UL_L, UL_H, IP_L, IP_H)
+VALUES (10, 10, 2007, '20.7 ч.1', 'Невыполнение мероприятий по гражданской обороне',
+    'Невыполнение установленных федеральными законами и иными нормативными правовыми актами Российской Федерации специальных условий (правил) эксплуатации технических систем управления гражданской обороны и объектов гражданской обороны, использования и содержания систем оповещения, средств индивидуальной защиты, другой специальной техники и имущества гражданской обороны',
+    'Влечет наложение административного штрафа на должностных лиц в размере от пяти тысяч до десяти тысяч рублей; на юридических лиц - от пятидесяти тысяч до ста тысяч рублей.',
+    NULL, 'Y', NULL, 'g', 'PR', NULL, NULL, NULL, 5000, 10000, 50000, 100000, 5000, 10000);
+INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, NAME3, TEXT, GPN, GO, CHS, KEM_RASM, ENABLE_PROT, SROK_ZAPR,
+    FL_L, FL_H, DOL_L, DOL_H, UL_L, UL_H, IP_L, IP_H)
+VALUES (11, 11, 2025, '20.25 ч.1', 'Неуплата административного штрафа',
+    'Неуплата административного штрафа в срок, предусмотренный настоящим Кодексом',
+    'Влечет наложение административного штрафа в двукратном размере суммы неуплаченного административного штрафа, но не менее одной тысячи рублей, либо административный арест на срок до пятнадцати суток, либо обязательные работы на срок до пятидесяти часов.',
+    'Y', 'Y', 'Y', 'o', 'PR', NULL, 1000, 2, NULL, NULL, NULL, NULL, NULL, NULL);
+INSERT INTO AGS_ST (COD, NUM_PP, NAME, NAME3) VALUES (34, 34, 'Оставлено без изменения',
+    'Постановление по делу об административном правонарушении оставлено без изменения, а жалоба - без удовлетворения');
+INSERT INTO AGS_ST (COD, NUM_PP, NAME, NAME3) VALUES (35, 35, 'Изменено',
+    'Постановление по делу об административном правонарушении изменено без усиления административного наказания');
+INSERT INTO AGS_ST (COD, NUM_PP, NAME, NAME3) VALUES (36, 36, 'Отменено, производство прекращено',
+    'Постановление по делу об административном правонарушении отменено, производство по делу прекращено');
+INSERT INTO AGS_ST (COD, NUM_PP, NAME, NAME3) VALUES (37, 37, 'Отменено, возвращено на новое рассмотрение',
+    'Постановление по делу об административном правонарушении отменено, дело возвращено на новое рассмотрение');
+INSERT INTO AGS_ST (COD, NUM_PP, NAME, NAME3) VALUES (38, 38, 'Отменено, направлено по подведомственности',
+    'Постановление по делу об административном правонарушении отменено, дело направлено на рассмотрение по подведомственности');
+
+/* Civil-defence lists: 1 categories, 2 territory groups, 3 kinds of
+   structure, 4 kinds of property, 5 technical states. */
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (1, 1, 'Особой важности');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (1, 2, 'Первая категория');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (1, 3, 'Вторая категория');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (1, 4, 'Не отнесена к категории');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (2, 1, 'Особой важности');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (2, 2, 'Первая группа');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (2, 3, 'Вторая группа');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (2, 4, 'Третья группа');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (2, 5, 'Не отнесена к группе');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (3, 1, 'Убежище');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (3, 2, 'Противорадиационное укрытие');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (3, 3, 'Укрытие');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (3, 4, 'Заглубленное помещение');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (4, 1, 'Фильтрующие противогазы');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (4, 2, 'Респираторы');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (4, 3, 'Средства защиты кожи');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (4, 4, 'Приборы радиационной разведки и дозиметрического контроля');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (4, 5, 'Приборы химической разведки');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (4, 6, 'Медицинские средства индивидуальной защиты');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (5, 1, 'Исправно, готово к использованию');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (5, 2, 'Ограниченно готово');
+INSERT INTO AGS_GO (COD, UNICOD, NAME) VALUES (5, 3, 'Неисправно, не готово к использованию');
+
+/* Emergency lists: 1 classes (risk categories). */
+INSERT INTO AGS_CHS (COD, UNICOD, NAME) VALUES (1, 1, '1 класс - чрезвычайно высокий риск');
+INSERT INTO AGS_CHS (COD, UNICOD, NAME) VALUES (1, 2, '2 класс - высокий риск');
+INSERT INTO AGS_CHS (COD, UNICOD, NAME) VALUES (1, 3, '3 класс - значительный риск');
+INSERT INTO AGS_CHS (COD, UNICOD, NAME) VALUES (1, 4, '4 класс - средний риск');
+INSERT INTO AGS_CHS (COD, UNICOD, NAME) VALUES (1, 5, '5 класс - умеренный риск');
+INSERT INTO AGS_CHS (COD, UNICOD, NAME) VALUES (1, 6, '6 класс - низкий риск');
+
+/* Kinds of emergency: a tree ordered by FULLPATH (three digits per level). */
+INSERT INTO AGS_VID_CHS (ID, PARENT, NAME, NODELEVEL, FULLPATH) VALUES (1, 0, 'Чрезвычайные ситуации техногенного характера', 1, '001');
+INSERT INTO AGS_VID_CHS (ID, PARENT, NAME, NODELEVEL, FULLPATH) VALUES (10, 1, 'Транспортные аварии (катастрофы)', 2, '001.010');
+INSERT INTO AGS_VID_CHS (ID, PARENT, NAME, NODELEVEL, FULLPATH) VALUES (101, 10, 'Аварии на автомобильном транспорте', 3, '001.010.101');
+INSERT INTO AGS_VID_CHS (ID, PARENT, NAME, NODELEVEL, FULLPATH) VALUES (102, 10, 'Аварии на железнодорожном транспорте', 3, '001.010.102');
+INSERT INTO AGS_VID_CHS (ID, PARENT, NAME, NODELEVEL, FULLPATH) VALUES (11, 1, 'Пожары и взрывы', 2, '001.011');
+INSERT INTO AGS_VID_CHS (ID, PARENT, NAME, NODELEVEL, FULLPATH) VALUES (111, 11, 'Пожары в зданиях и сооружениях производственного назначения', 3, '001.011.111');
+INSERT INTO AGS_VID_CHS (ID, PARENT, NAME, NODELEVEL, FULLPATH) VALUES (112, 11, 'Пожары в зданиях жилого, социально-бытового и культурного назначения', 3, '001.011.112');
+INSERT INTO AGS_VID_CHS (ID, PARENT, NAME, NODELEVEL, FULLPATH) VALUES (113, 11, 'Взрывы в зданиях и сооружениях', 3, '001.011.113');
+INSERT INTO AGS_VID_CHS (ID, PARENT, NAME, NODELEVEL, FULLPATH) VALUES (12, 1, 'Аварии с выбросом (угрозой выброса) аварийно химически опасных веществ', 2, '001.012');
+INSERT INTO AGS_VID_CHS (ID, PARENT, NAME, NODELEVEL, FULLPATH) VALUES (13, 1, 'Аварии на системах жизнеобеспечения', 2, '001.013');
+INSERT INTO AGS_VID_CHS (ID, PARENT, NAME, NODELEVEL, FULLPATH) VALUES (131, 13, 'Аварии на электроэнергетических системах', 3, '001.013.131');
+INSERT INTO AGS_VID_CHS (ID, PARENT, NAME, NODELEVEL, FULLPATH) VALUES (132, 13, 'Аварии на коммунальных системах теплоснабжения', 3, '001.013.132');
+INSERT INTO AGS_VID_CHS (ID, PARENT, NAME, NODELEVEL, FULLPATH) VALUES (133, 13, 'Аварии на коммунальных системах водоснабжения', 3, '001.013.133');
+INSERT INTO AGS_VID_CHS (ID, PARENT, NAME, NODELEVEL, FULLPATH) VALUES (14, 1, 'Внезапное обрушение зданий и сооружений', 2, '001.014');
+INSERT INTO AGS_VID_CHS (ID, PARENT, NAME, NODELEVEL, FULLPATH) VALUES (2, 0, 'Чрезвычайные ситуации природного характера', 1, '002');
+INSERT INTO AGS_VID_CHS (ID, PARENT, NAME, NODELEVEL, FULLPATH) VALUES (20, 2, 'Опасные метеорологические явления (ураганы, сильные ливни, крупный град)', 2, '002.020');
+INSERT INTO AGS_VID_CHS (ID, PARENT, NAME, NODELEVEL, FULLPATH) VALUES (21, 2, 'Опасные гидрологические явления (наводнения, паводки)', 2, '002.021');
+INSERT INTO AGS_VID_CHS (ID, PARENT, NAME, NODELEVEL, FULLPATH) VALUES (22, 2, 'Природные пожары', 2, '002.022');
+INSERT INTO AGS_VID_CHS (ID, PARENT, NAME, NODELEVEL, FULLPATH) VALUES (3, 0, 'Чрезвычайные ситуации биолого-социального характера', 1, '003');
+INSERT INTO AGS_VID_CHS (ID, PARENT, NAME, NODELEVEL, FULLPATH) VALUES (30, 3, 'Инфекционные заболевания людей', 2, '003.030');
+
+/* Scales of emergencies; 0 is given to a new record. */
+INSERT INTO AGS_SCALE_CHS (ID, NAME) VALUES (0, 'Не определен');
+INSERT INTO AGS_SCALE_CHS (ID, NAME) VALUES (1, 'Локальная');
+INSERT INTO AGS_SCALE_CHS (ID, NAME) VALUES (2, 'Муниципальная');
+INSERT INTO AGS_SCALE_CHS (ID, NAME) VALUES (3, 'Межмуниципальная');
+INSERT INTO AGS_SCALE_CHS (ID, NAME) VALUES (4, 'Региональная');
+INSERT INTO AGS_SCALE_CHS (ID, NAME) VALUES (5, 'Межрегиональная');
+INSERT INTO AGS_SCALE_CHS (ID, NAME) VALUES (6, 'Федеральная');
+
+/* Territories: kinds 1..8 are transport infrastructure; a kind's categories
+   are those with its AGS_OB_COD (a transport kind group). */
+INSERT INTO AGS_TERRITORY_VID (UNI, NAME, AGS_OB_COD) VALUES (1, 'Автовокзалы и автостанции', 61);
+INSERT INTO AGS_TERRITORY_VID (UNI, NAME, AGS_OB_COD) VALUES (2, 'Автомобильные дороги, мосты, тоннели, путепроводы', 61);
+INSERT INTO AGS_TERRITORY_VID (UNI, NAME, AGS_OB_COD) VALUES (3, 'Железнодорожные вокзалы и станции', 62);
+INSERT INTO AGS_TERRITORY_VID (UNI, NAME, AGS_OB_COD) VALUES (4, 'Железнодорожные пути, мосты и тоннели', 62);
+INSERT INTO AGS_TERRITORY_VID (UNI, NAME, AGS_OB_COD) VALUES (5, 'Аэропорты и аэродромы', 63);
+INSERT INTO AGS_TERRITORY_VID (UNI, NAME, AGS_OB_COD) VALUES (6, 'Морские и речные порты, причалы', 64);
+INSERT INTO AGS_TERRITORY_VID (UNI, NAME, AGS_OB_COD) VALUES (7, 'Объекты городского электрического транспорта', 65);
+INSERT INTO AGS_TERRITORY_VID (UNI, NAME, AGS_OB_COD) VALUES (8, 'Автотранспортные предприятия и стоянки', 61);
+INSERT INTO AGS_TERRITORY_VID (UNI, NAME, AGS_OB_COD) VALUES (9, 'Промышленные зоны и площадки', 0);
+INSERT INTO AGS_TERRITORY_VID (UNI, NAME, AGS_OB_COD) VALUES (10, 'Рынки и торговые площадки', 0);
+
+/* Categories of transport infrastructure: possible number of dead or injured and possible damage. */
+INSERT INTO AGS_TERRITORY_CATEGORY (UNI, CATEGORY, DEATH, DAMAGE, TEXT, AGS_OB_COD) VALUES (1, 'I категория', 'свыше 50 человек', 'свыше 50 млн. руб.', 'Объект транспортной инфраструктуры первой категории', 61);
+INSERT INTO AGS_TERRITORY_CATEGORY (UNI, CATEGORY, DEATH, DAMAGE, TEXT, AGS_OB_COD) VALUES (2, 'II категория', 'от 10 до 50 человек', 'от 10 до 50 млн. руб.', 'Объект транспортной инфраструктуры второй категории', 61);
+INSERT INTO AGS_TERRITORY_CATEGORY (UNI, CATEGORY, DEATH, DAMAGE, TEXT, AGS_OB_COD) VALUES (3, 'III категория', 'от 1 до 10 человек', 'от 1 до 10 млн. руб.', 'Объект транспортной инфраструктуры третьей категории', 61);
+INSERT INTO AGS_TERRITORY_CATEGORY (UNI, CATEGORY, DEATH, DAMAGE, TEXT, AGS_OB_COD) VALUES (4, 'IV категория', 'отсутствует', 'до 1 млн. руб.', 'Объект транспортной инфраструктуры четвертой категории', 61);
+INSERT INTO AGS_TERRITORY_CATEGORY (UNI, CATEGORY, DEATH, DAMAGE, TEXT, AGS_OB_COD) VALUES (5, 'I категория', 'свыше 50 человек', 'свыше 50 млн. руб.', 'Объект транспортной инфраструктуры первой категории', 62);
+INSERT INTO AGS_TERRITORY_CATEGORY (UNI, CATEGORY, DEATH, DAMAGE, TEXT, AGS_OB_COD) VALUES (6, 'II категория', 'от 10 до 50 человек', 'от 10 до 50 млн. руб.', 'Объект транспортной инфраструктуры второй категории', 62);
+INSERT INTO AGS_TERRITORY_CATEGORY (UNI, CATEGORY, DEATH, DAMAGE, TEXT, AGS_OB_COD) VALUES (7, 'III категория', 'от 1 до 10 человек', 'от 1 до 10 млн. руб.', 'Объект транспортной инфраструктуры третьей категории', 62);
+INSERT INTO AGS_TERRITORY_CATEGORY (UNI, CATEGORY, DEATH, DAMAGE, TEXT, AGS_OB_COD) VALUES (8, 'IV категория', 'отсутствует', 'до 1 млн. руб.', 'Объект транспортной инфраструктуры четвертой категории', 62);
+INSERT INTO AGS_TERRITORY_CATEGORY (UNI, CATEGORY, DEATH, DAMAGE, TEXT, AGS_OB_COD) VALUES (9, 'I категория', 'свыше 50 человек', 'свыше 50 млн. руб.', 'Объект транспортной инфраструктуры первой категории', 63);
+INSERT INTO AGS_TERRITORY_CATEGORY (UNI, CATEGORY, DEATH, DAMAGE, TEXT, AGS_OB_COD) VALUES (10, 'II категория', 'от 10 до 50 человек', 'от 10 до 50 млн. руб.', 'Объект транспортной инфраструктуры второй категории', 63);
+INSERT INTO AGS_TERRITORY_CATEGORY (UNI, CATEGORY, DEATH, DAMAGE, TEXT, AGS_OB_COD) VALUES (11, 'III категория', 'от 1 до 10 человек', 'от 1 до 10 млн. руб.', 'Объект транспортной инфраструктуры третьей категории', 63);
+INSERT INTO AGS_TERRITORY_CATEGORY (UNI, CATEGORY, DEATH, DAMAGE, TEXT, AGS_OB_COD) VALUES (12, 'IV категория', 'отсутствует', 'до 1 млн. руб.', 'Объект транспортной инфраструктуры четвертой категории', 63);
+INSERT INTO AGS_TERRITORY_CATEGORY (UNI, CATEGORY, DEATH, DAMAGE, TEXT, AGS_OB_COD) VALUES (13, 'I категория', 'свыше 50 человек', 'свыше 50 млн. руб.', 'Объект транспортной инфраструктуры первой категории', 64);
+INSERT INTO AGS_TERRITORY_CATEGORY (UNI, CATEGORY, DEATH, DAMAGE, TEXT, AGS_OB_COD) VALUES (14, 'II категория', 'от 10 до 50 человек', 'от 10 до 50 млн. руб.', 'Объект транспортной инфраструктуры второй категории', 64);
+INSERT INTO AGS_TERRITORY_CATEGORY (UNI, CATEGORY, DEATH, DAMAGE, TEXT, AGS_OB_COD) VALUES (15, 'III категория', 'от 1 до 10 человек', 'от 1 до 10 млн. руб.', 'Объект транспортной инфраструктуры третьей категории', 64);
+INSERT INTO AGS_TERRITORY_CATEGORY (UNI, CATEGORY, DEATH, DAMAGE, TEXT, AGS_OB_COD) VALUES (16, 'IV категория', 'отсутствует', 'до 1 млн. руб.', 'Объект транспортной инфраструктуры четвертой категории', 64);
+INSERT INTO AGS_TERRITORY_CATEGORY (UNI, CATEGORY, DEATH, DAMAGE, TEXT, AGS_OB_COD) VALUES (17, 'I категория', 'свыше 50 человек', 'свыше 50 млн. руб.', 'Объект транспортной инфраструктуры первой категории', 65);
+INSERT INTO AGS_TERRITORY_CATEGORY (UNI, CATEGORY, DEATH, DAMAGE, TEXT, AGS_OB_COD) VALUES (18, 'II категория', 'от 10 до 50 человек', 'от 10 до 50 млн. руб.', 'Объект транспортной инфраструктуры второй категории', 65);
+INSERT INTO AGS_TERRITORY_CATEGORY (UNI, CATEGORY, DEATH, DAMAGE, TEXT, AGS_OB_COD) VALUES (19, 'III категория', 'от 1 до 10 человек', 'от 1 до 10 млн. руб.', 'Объект транспортной инфраструктуры третьей категории', 65);
+INSERT INTO AGS_TERRITORY_CATEGORY (UNI, CATEGORY, DEATH, DAMAGE, TEXT, AGS_OB_COD) VALUES (20, 'IV категория', 'отсутствует', 'до 1 млн. руб.', 'Объект транспортной инфраструктуры четвертой категории', 65);
+
+/* Kinds of representations (1) and of information letters (above 29). */
+INSERT INTO AGS_PRED (COD, NAME) VALUES (1, 'Представление об устранении причин и условий, способствовавших совершению административного правонарушения');
+INSERT INTO AGS_PRED (COD, NAME) VALUES (30, 'Информационное письмо в орган местного самоуправления');
+INSERT INTO AGS_PRED (COD, NAME) VALUES (31, 'Информационное письмо в орган государственной власти субъекта Российской Федерации');
+INSERT INTO AGS_PRED (COD, NAME) VALUES (32, 'Информация в органы прокуратуры');
+INSERT INTO AGS_PRED (COD, NAME) VALUES (33, 'Информационное письмо руководителю организации');
+INSERT INTO AGS_PRED (COD, NAME) VALUES (34, 'Информация в средства массовой информации');
+
+/* Licence kinds: 1 risk assessment, 2 fire-safety services. */
+INSERT INTO AGS_VID_LICENCE (COD, NAME) VALUES (1, 'Аккредитация в области независимой оценки пожарного риска (аудита пожарной безопасности)');
+INSERT INTO AGS_VID_LICENCE (COD, NAME) VALUES (2, 'Лицензия на деятельность по монтажу, техническому обслуживанию и ремонту средств обеспечения пожарной безопасности зданий и сооружений');
+
+/* Methodics of fire-risk assessment. */
+INSERT INTO AGS_METHODICS (UNI, SHORT_NAME, NAME) VALUES (1, 'Методика для зданий (Ф1-Ф4)',
+    'Методика определения расчетных величин пожарного риска в зданиях, сооружениях и строениях различных классов функциональной пожарной опасности');
+INSERT INTO AGS_METHODICS (UNI, SHORT_NAME, NAME) VALUES (2, 'Методика для производственных объектов',
+    'Методика определения расчетных величин пожарного риска на производственных объектах');
+
+/* ==========================================================================
+   3. Settlements and streets
+   ========================================================================== */
+
+/* NAME as abbreviation + "." + name, like rows from the street classifier. */
+INSERT INTO PUNKT (ID_RAION, ID, NAME, POPULATION, SELSOVET, MUNICIP, CODE, KLADR_INDEX, OCATD, TIMBERLINE)
+VALUES (123001, 1, 'г.Краснодар', 805680, NULL, 0, '2300000100000', '350000', '03401000000', 0);
+INSERT INTO PUNKT (ID_RAION, ID, NAME, POPULATION, SELSOVET, MUNICIP, CODE, KLADR_INDEX, OCATD, TIMBERLINE)
+VALUES (123001, 2, 'ст.Елизаветинская', 13200, 'Елизаветинский сельский округ', 0, NULL, '350911', NULL, 1);
+INSERT INTO PUNKT (ID_RAION, ID, NAME, POPULATION, SELSOVET, MUNICIP, CODE, KLADR_INDEX, OCATD, TIMBERLINE)
+VALUES (123001, 3, 'х.Ленина', 5400, NULL, 0, NULL, '350913', NULL, 0);
+INSERT INTO PUNKT (ID_RAION, ID, NAME, POPULATION, SELSOVET, MUNICIP, CODE, KLADR_INDEX, OCATD, TIMBERLINE)
+VALUES (123001, 4, 'п.Индустриальный', 6500, NULL, 0, NULL, '350080', NULL, 0);
+INSERT INTO PUNKT (ID_RAION, ID, NAME, POPULATION, SELSOVET, MUNICIP, CODE, KLADR_INDEX, OCATD, TIMBERLINE)
+VALUES (123001, 5, 'п.Знаменский', 7900, NULL, 0, NULL, '350903', NULL, 0);
+
+/* Streets: ADR_COD = UNI, the name in upper case, INFOM_UT = the settlement. */
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 1, 1, 'ул.', 'КРАСНАЯ', 1, 'г.Краснодар', '350000', '03401000000');
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 2, 2, 'ул.', 'СЕВЕРНАЯ', 1, 'г.Краснодар', '350000', '03401000000');
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 3, 3, 'ул.', 'СТАВРОПОЛЬСКАЯ', 1, 'г.Краснодар', '350000', '03401000000');
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 4, 4, 'ул.', 'МОСКОВСКАЯ', 1, 'г.Краснодар', '350000', '03401000000');
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 5, 5, 'ул.', 'УРАЛЬСКАЯ', 1, 'г.Краснодар', '350000', '03401000000');
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 6, 6, 'ул.', 'ГОГОЛЯ', 1, 'г.Краснодар', '350000', '03401000000');
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 7, 7, 'ул.', 'КОММУНАРОВ', 1, 'г.Краснодар', '350000', '03401000000');
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 8, 8, 'ул.', 'СЕДИНА', 1, 'г.Краснодар', '350000', '03401000000');
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 9, 9, 'ул.', 'РАШПИЛЕВСКАЯ', 1, 'г.Краснодар', '350000', '03401000000');
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 10, 10, 'ул.', 'ТУРГЕНЕВА', 1, 'г.Краснодар', '350000', '03401000000');
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 11, 11, 'ул.', 'СОРМОВСКАЯ', 1, 'г.Краснодар', '350000', '03401000000');
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 12, 12, 'ул.', 'ДЗЕРЖИНСКОГО', 1, 'г.Краснодар', '350000', '03401000000');
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 13, 13, 'ул.', '40-ЛЕТИЯ ПОБЕДЫ', 1, 'г.Краснодар', '350000', '03401000000');
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 14, 14, 'ул.', 'РОССИЙСКАЯ', 1, 'г.Краснодар', '350000', '03401000000');
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 15, 15, 'ул.', 'ТРАМВАЙНАЯ', 1, 'г.Краснодар', '350000', '03401000000');
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 16, 16, 'пр-т', 'ЧЕКИСТОВ', 1, 'г.Краснодар', '350000', '03401000000');
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 17, 17, 'пер.', 'УГОЛЬНЫЙ', 1, 'г.Краснодар', '350000', '03401000000');
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 18, 18, 'пер.', 'ГАРАЖНЫЙ', 1, 'г.Краснодар', '350000', '03401000000');
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 19, 19, 'ул.', 'КУБАНСКАЯ НАБЕРЕЖНАЯ', 1, 'г.Краснодар', '350000', '03401000000');
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 20, 20, 'ул.', 'ВОСТОЧНО-КРУГЛИКОВСКАЯ', 1, 'г.Краснодар', '350000', '03401000000');
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 21, 21, 'ул.', 'ЛЕНИНА', 2, 'ст.Елизаветинская', '350911', NULL);
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 22, 22, 'ул.', 'ШКОЛЬНАЯ', 2, 'ст.Елизаветинская', '350911', NULL);
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 23, 23, 'ул.', 'КРАСНАЯ', 2, 'ст.Елизаветинская', '350911', NULL);
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 24, 24, 'пер.', 'ПИОНЕРСКИЙ', 2, 'ст.Елизаветинская', '350911', NULL);
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 25, 25, 'ул.', 'ШОССЕЙНАЯ', 3, 'х.Ленина', '350913', NULL);
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 26, 26, 'ул.', 'ЦЕНТРАЛЬНАЯ', 3, 'х.Ленина', '350913', NULL);
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 27, 27, 'ул.', 'СВЕТЛАЯ', 4, 'п.Индустриальный', '350080', NULL);
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 28, 28, 'ул.', 'ПРОМЫШЛЕННАЯ', 4, 'п.Индустриальный', '350080', NULL);
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 29, 29, 'ул.', 'ПРИРОДНАЯ', 5, 'п.Знаменский', '350903', NULL);
+INSERT INTO NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT, KLADR_INDEX, OCATD) VALUES (123001, 30, 30, 'ул.', 'ОБЪЕЗДНАЯ', 5, 'п.Знаменский', '350903', NULL);
+
+/* ==========================================================================
+   4. Organisations (the base row COD 0 comes with main.sql)
+   ========================================================================== */
+
+/* Legal entities (10-digit INN) and individual entrepreneurs (12-digit INN);
+   every INN and OGRN carries a valid check digit. */
+INSERT INTO OB_ORGANIZ (ID_RAION, COD, NAME, NAME_SOCR, VID, VID_ORGANIZ1, VID_ORG_FORMA, INN, KPP, OGRN, OKATO,
+    DAT_REG, SOST, DATE_INPUT_ABOUT_SOST, FIO_RUK, NAME_RUK, OTCH_RUK, TEL_RUK, KOD_GORODA, ORGAN_REG,
+    POCHT_INDEX, SUBIEKT_RF, NAME_GOROD, NAME_PUNKT, UR_ADR, NOM_DOM, NOM_KORPUS, MAIN_VID_DEYAT, OKVAD, EDIT_US)
+VALUES (123001, 1, 'Муниципальное бюджетное общеобразовательное учреждение муниципального образования город Краснодар средняя общеобразовательная школа № 47',
+    'МБОУ СОШ № 47', 4, 14, 17, '2311047125', '231101001', '1022301823455', '03401000000',
+    DATE '2002-11-18', 'Действующее', DATE '2014-01-15', 'Кравченко', 'Елена', 'Михайловна', '(861) 252-14-47', '861',
+    'Межрайонная инспекция Федеральной налоговой службы № 16 по Краснодарскому краю',
+    '350072', 'Краснодарский край', 'г. Краснодар', NULL, 'ул. 40-летия Победы', '92', NULL,
+    'Среднее (полное) общее образование', '80.21.2', 'Ковалев С.Н.');
+
+INSERT INTO OB_ORGANIZ (ID_RAION, COD, NAME, NAME_SOCR, VID, VID_ORGANIZ1, VID_ORG_FORMA, INN, KPP, OGRN, OKATO,
+    DAT_REG, SOST, DATE_INPUT_ABOUT_SOST, FIO_RUK, NAME_RUK, OTCH_RUK, TEL_RUK, KOD_GORODA, ORGAN_REG,
+    POCHT_INDEX, SUBIEKT_RF, NAME_GOROD, NAME_PUNKT, UR_ADR, NOM_DOM, NOM_KORPUS, MAIN_VID_DEYAT, OKVAD, EDIT_US)
+VALUES (123001, 2, 'Муниципальное автономное дошкольное образовательное учреждение муниципального образования город Краснодар "Детский сад общеразвивающего вида № 201"',
+    'МАДОУ МО г. Краснодар "Детский сад № 201"', 4, 14, 18, '2311052333', '231101001', '1022301859172', '03401000000',
+    DATE '2002-12-03', 'Действующее', DATE '2014-01-15', 'Мельникова', 'Светлана', 'Анатольевна', '(861) 224-36-81', '861',
+    'Межрайонная инспекция Федеральной налоговой службы № 16 по Краснодарскому краю',
+    '350059', 'Краснодарский край', 'г. Краснодар', NULL, 'ул. Сормовская', '195', NULL,
+    'Дошкольное образование (предшествующее начальному общему образованию)', '80.10.1', 'Ковалев С.Н.');
+
+INSERT INTO OB_ORGANIZ (ID_RAION, COD, NAME, NAME_SOCR, VID, VID_ORGANIZ1, VID_ORG_FORMA, INN, KPP, OGRN, OKATO,
+    DAT_REG, SOST, DATE_INPUT_ABOUT_SOST, FIO_RUK, NAME_RUK, OTCH_RUK, TEL_RUK, KOD_GORODA, ORGAN_REG,
+    POCHT_INDEX, SUBIEKT_RF, NAME_GOROD, NAME_PUNKT, UR_ADR, NOM_DOM, NOM_KORPUS, MAIN_VID_DEYAT, OKVAD, EDIT_US)
+VALUES (123001, 3, 'Государственное бюджетное учреждение здравоохранения "Городская больница № 3 города Краснодара" министерства здравоохранения Краснодарского края',
+    'ГБУЗ "Городская больница № 3 г. Краснодара" МЗ КК', 4, 15, 15, '2309028171', '230901001', '1022302177446', '03401000000',
+    DATE '2002-12-20', 'Действующее', DATE '2014-01-15', 'Захарченко', 'Олег', 'Владимирович', '(861) 233-52-10', '861',
+    'Межрайонная инспекция Федеральной налоговой службы № 16 по Краснодарскому краю',
+    '350089', 'Краснодарский край', 'г. Краснодар', NULL, 'ул. Российская', '140', NULL,
+    'Деятельность больничных учреждений широкого профиля и специализированных', '85.11.1', 'Ковалев С.Н.');
+
+INSERT INTO OB_ORGANIZ (ID_RAION, COD, NAME, NAME_SOCR, VID, VID_ORGANIZ1, VID_ORG_FORMA, INN, KPP, OGRN, OKATO,
+    DAT_REG, SOST, DATE_INPUT_ABOUT_SOST, FIO_RUK, NAME_RUK, OTCH_RUK, TEL_RUK, KOD_GORODA, ORGAN_REG,
+    POCHT_INDEX, SUBIEKT_RF, NAME_GOROD, NAME_PUNKT, UR_ADR, NOM_DOM, NOM_KORPUS, MAIN_VID_DEYAT, OKVAD, EDIT_US)
+VALUES (123001, 4, 'Государственное бюджетное учреждение социального обслуживания Краснодарского края "Краснодарский дом-интернат для престарелых и инвалидов"',
+    'ГБУ СО КК "Краснодарский дом-интернат для престарелых и инвалидов"', 4, 16, 15, '2308031661', '230801001', '1032301073903', '03401000000',
+    DATE '2003-01-28', 'Действующее', DATE '2014-01-15', 'Сидоренко', 'Галина', 'Петровна', '(861) 237-61-05', '861',
+    'Межрайонная инспекция Федеральной налоговой службы № 16 по Краснодарскому краю',
+    '350903', 'Краснодарский край', 'г. Краснодар', 'п. Знаменский', 'ул. Природная', '12', NULL,
+    'Предоставление социальных услуг с обеспечением проживания', '85.31', 'Ковалев С.Н.');
+
+INSERT INTO OB_ORGANIZ (ID_RAION, COD, NAME, NAME_SOCR, VID, VID_ORGANIZ1, VID_ORG_FORMA, INN, KPP, OGRN, OKATO,
+    DAT_REG, SOST, DATE_INPUT_ABOUT_SOST, FIO_RUK, NAME_RUK, OTCH_RUK, TEL_RUK, KOD_GORODA, ORGAN_REG,
+    POCHT_INDEX, SUBIEKT_RF, NAME_GOROD, NAME_PUNKT, UR_ADR, NOM_DOM, NOM_KORPUS, MAIN_VID_DEYAT, OKVAD, EDIT_US)
+VALUES (123001, 5, 'Общество с ограниченной ответственностью "Кубаньторг"',
+    'ООО "Кубаньторг"', 4, 18, 10, '2312149271', '231201001', '1112312035626', '03401000000',
+    DATE '2011-04-14', 'Действующее', DATE '2014-01-15', 'Аветисян', 'Рубен', 'Суренович', '(861) 275-40-12', '861',
+    'Межрайонная инспекция Федеральной налоговой службы № 16 по Краснодарскому краю',
+    '350080', 'Краснодарский край', 'г. Краснодар', NULL, 'ул. Уральская', '104', NULL,
+    'Розничная торговля в неспециализированных магазинах преимущественно пищевыми продуктами, включая напитки, и табачными изделиями', '52.11', 'Ковалев С.Н.');
+
+INSERT INTO OB_ORGANIZ (ID_RAION, COD, NAME, NAME_SOCR, VID, VID_ORGANIZ1, VID_ORG_FORMA, INN, KPP, OGRN, OKATO,
+    DAT_REG, SOST, DATE_INPUT_ABOUT_SOST, FIO_RUK, NAME_RUK, OTCH_RUK, TEL_RUK, KOD_GORODA, ORGAN_REG,
+    POCHT_INDEX, SUBIEKT_RF, NAME_GOROD, NAME_PUNKT, UR_ADR, NOM_DOM, NOM_KORPUS, MAIN_VID_DEYAT, OKVAD, EDIT_US)
+VALUES (123001, 6, 'Общество с ограниченной ответственностью "Южный складской комплекс"',
+    'ООО "Южный складской комплекс"', 4, 27, 10, '2310104589', '231001001', '1082310039118', '03401000000',
+    DATE '2008-06-19', 'Действующее', DATE '2014-01-15', 'Мороз', 'Виталий', 'Андреевич', '(861) 279-11-30', '861',
+    'Межрайонная инспекция Федеральной налоговой службы № 16 по Краснодарскому краю',
+    '350080', 'Краснодарский край', 'г. Краснодар', 'п. Индустриальный', 'ул. Промышленная', '5', NULL,
+    'Хранение и складирование', '63.12', 'Ковалев С.Н.');
+
+INSERT INTO OB_ORGANIZ (ID_RAION, COD, NAME, NAME_SOCR, VID, VID_ORGANIZ1, VID_ORG_FORMA, INN, KPP, OGRN, OKATO,
+    DAT_REG, SOST, DATE_INPUT_ABOUT_SOST, FIO_RUK, NAME_RUK, OTCH_RUK, TEL_RUK, KOD_GORODA, ORGAN_REG,
+    POCHT_INDEX, SUBIEKT_RF, NAME_GOROD, NAME_PUNKT, UR_ADR, NOM_DOM, NOM_KORPUS, MAIN_VID_DEYAT, OKVAD, EDIT_US)
+VALUES (123001, 7, 'Акционерное общество "Краснодарский завод металлоконструкций"',
+    'АО "КЗМК"', 4, 20, 11, '2309005840', '230901001', '1022301604181', '03401000000',
+    DATE '2002-09-05', 'Действующее', DATE '2014-01-15', 'Ткаченко', 'Юрий', 'Борисович', '(861) 235-08-44', '861',
+    'Межрайонная инспекция Федеральной налоговой службы № 16 по Краснодарскому краю',
+    '350033', 'Краснодарский край', 'г. Краснодар', NULL, 'ул. Трамвайная', '2', NULL,
+    'Производство строительных металлических конструкций', '28.11', 'Ковалев С.Н.');
+
+INSERT INTO OB_ORGANIZ (ID_RAION, COD, NAME, NAME_SOCR, VID, VID_ORGANIZ1, VID_ORG_FORMA, INN, KPP, OGRN, OKATO,
+    DAT_REG, SOST, DATE_INPUT_ABOUT_SOST, FIO_RUK, NAME_RUK, OTCH_RUK, TEL_RUK, KOD_GORODA, ORGAN_REG,
+    POCHT_INDEX, SUBIEKT_RF, NAME_GOROD, NAME_PUNKT, UR_ADR, NOM_DOM, NOM_KORPUS, MAIN_VID_DEYAT, OKVAD, EDIT_US)
+VALUES (123001, 8, 'Общество с ограниченной ответственностью "Кубань-Отель"',
+    'ООО "Кубань-Отель"', 4, 23, 10, '2310120936', '231001001', '1052301218837', '03401000000',
+    DATE '2005-08-11', 'Действующее', DATE '2014-01-15', 'Лысенко', 'Марина', 'Олеговна', '(861) 255-77-90', '861',
+    'Межрайонная инспекция Федеральной налоговой службы № 16 по Краснодарскому краю',
+    '350063', 'Краснодарский край', 'г. Краснодар', NULL, 'ул. Рашпилевская', '97', NULL,
+    'Деятельность гостиниц с ресторанами', '55.11', 'Ковалев С.Н.');
+
+INSERT INTO OB_ORGANIZ (ID_RAION, COD, NAME, NAME_SOCR, VID, VID_ORGANIZ1, VID_ORG_FORMA, INN, KPP, OGRN, OKATO,
+    DAT_REG, SOST, DATE_INPUT_ABOUT_SOST, FIO_RUK, NAME_RUK, OTCH_RUK, TEL_RUK, KOD_GORODA, ORGAN_REG,
+    POCHT_INDEX, SUBIEKT_RF, NAME_GOROD, NAME_PUNKT, UR_ADR, NOM_DOM, NOM_KORPUS, MAIN_VID_DEYAT, OKVAD, EDIT_US)
+VALUES (123001, 9, 'Общество с ограниченной ответственностью "Управляющая компания "Фестивальный"',
+    'ООО "УК "Фестивальный"', 4, 26, 10, '2312196401', '231201001', '1122312018498', '03401000000',
+    DATE '2012-07-24', 'Действующее', DATE '2014-01-15', 'Бойко', 'Денис', 'Геннадьевич', '(861) 290-18-63', '861',
+    'Межрайонная инспекция Федеральной налоговой службы № 16 по Краснодарскому краю',
+    '350049', 'Краснодарский край', 'г. Краснодар', NULL, 'пр-т Чекистов', '17', NULL,
+    'Управление эксплуатацией жилого фонда', '70.32.1', 'Ковалев С.Н.');
+
+INSERT INTO OB_ORGANIZ (ID_RAION, COD, NAME, NAME_SOCR, VID, VID_ORGANIZ1, VID_ORG_FORMA, INN, KPP, OGRN, OKATO,
+    DAT_REG, SOST, DATE_INPUT_ABOUT_SOST, FIO_RUK, NAME_RUK, OTCH_RUK, TEL_RUK, KOD_GORODA, ORGAN_REG,
+    POCHT_INDEX, SUBIEKT_RF, NAME_GOROD, NAME_PUNKT, UR_ADR, NOM_DOM, NOM_KORPUS, MAIN_VID_DEYAT, OKVAD, EDIT_US)
+VALUES (123001, 10, 'Муниципальное бюджетное учреждение культуры муниципального образования город Краснодар "Дом культуры поселка Знаменский"',
+    'МБУК "ДК п. Знаменский"', 4, 24, 17, '2311137756', '231101001', '1062301277500', '03401000000',
+    DATE '2006-10-02', 'Действующее', DATE '2014-01-15', 'Руденко', 'Наталья', 'Викторовна', '(861) 237-44-19', '861',
+    'Межрайонная инспекция Федеральной налоговой службы № 16 по Краснодарскому краю',
+    '350903', 'Краснодарский край', 'г. Краснодар', 'п. Знаменский', 'ул. Природная', '1', NULL,
+    'Деятельность библиотек, архивов, учреждений клубного типа', '92.51', 'Ковалев С.Н.');
+
+INSERT INTO OB_ORGANIZ (ID_RAION, COD, NAME, NAME_SOCR, VID, VID_ORGANIZ1, VID_ORG_FORMA, INN, KPP, OGRN, OKATO,
+    DAT_REG, SOST, DATE_INPUT_ABOUT_SOST, FIO_RUK, NAME_RUK, OTCH_RUK, TEL_RUK, KOD_GORODA, ORGAN_REG,
+    POCHT_INDEX, SUBIEKT_RF, NAME_GOROD, NAME_PUNKT, UR_ADR, NOM_DOM, NOM_KORPUS, MAIN_VID_DEYAT, OKVAD, EDIT_US)
+VALUES (123001, 11, 'Общество с ограниченной ответственностью "Кубань-Автотранс"',
+    'ООО "Кубань-Автотранс"', 4, 21, 10, '2308113924', '230801001', '1032304006327', '03401000000',
+    DATE '2003-03-17', 'Действующее', DATE '2014-01-15', 'Коваленко', 'Павел', 'Иванович', '(861) 224-90-05', '861',
+    'Межрайонная инспекция Федеральной налоговой службы № 16 по Краснодарскому краю',
+    '350000', 'Краснодарский край', 'г. Краснодар', NULL, 'пер. Угольный', '8', NULL,
+    'Деятельность автомобильного (автобусного) пассажирского транспорта в городском и пригородном сообщении', '60.21.11', 'Ковалев С.Н.');
+
+INSERT INTO OB_ORGANIZ (ID_RAION, COD, NAME, NAME_SOCR, VID, VID_ORGANIZ1, VID_ORG_FORMA, INN, KPP, OGRN, OKATO,
+    DAT_REG, SOST, DATE_INPUT_ABOUT_SOST, FIO_RUK, NAME_RUK, OTCH_RUK, TEL_RUK, KOD_GORODA, ORGAN_REG,
+    POCHT_INDEX, SUBIEKT_RF, NAME_GOROD, NAME_PUNKT, UR_ADR, NOM_DOM, NOM_KORPUS, MAIN_VID_DEYAT, OKVAD, EDIT_US)
+VALUES (123001, 12, 'Администрация Прикубанского внутригородского округа города Краснодара',
+    'Администрация Прикубанского округа г. Краснодара', 4, 9, 19, '2309084560', '230901001', '1022302055280', '03401000000',
+    DATE '2002-10-29', 'Действующее', DATE '2014-01-15', 'Приходько', 'Алексей', 'Николаевич', '(861) 255-30-02', '861',
+    'Межрайонная инспекция Федеральной налоговой службы № 16 по Краснодарскому краю',
+    '350000', 'Краснодарский край', 'г. Краснодар', NULL, 'ул. Московская', '63', NULL,
+    'Деятельность органов местного самоуправления городских округов', '75.11.31', 'Ковалев С.Н.');
+
+INSERT INTO OB_ORGANIZ (ID_RAION, COD, NAME, NAME_SOCR, VID, VID_ORGANIZ1, VID_ORG_FORMA, INN, KPP, OGRN, OKATO,
+    DAT_REG, SOST, DATE_INPUT_ABOUT_SOST, FIO_RUK, NAME_RUK, OTCH_RUK, TEL_RUK, KOD_GORODA, ORGAN_REG,
+    POCHT_INDEX, SUBIEKT_RF, NAME_GOROD, NAME_PUNKT, UR_ADR, NOM_DOM, NOM_KORPUS, MAIN_VID_DEYAT, OKVAD, EDIT_US)
+VALUES (123001, 13, 'Общество с ограниченной ответственностью "АЗС-Юг"',
+    'ООО "АЗС-Юг"', 4, 18, 10, '2312073417', '231201001', '1132312009741', '03401000000',
+    DATE '2013-02-12', 'Действующее', DATE '2014-01-15', 'Назаренко', 'Артём', 'Сергеевич', '(861) 299-61-74', '861',
+    'Межрайонная инспекция Федеральной налоговой службы № 16 по Краснодарскому краю',
+    '350051', 'Краснодарский край', 'г. Краснодар', NULL, 'ул. Восточно-Кругликовская', '48', NULL,
+    'Розничная торговля моторным топливом', '50.50', 'Ковалев С.Н.');
+
+INSERT INTO OB_ORGANIZ (ID_RAION, COD, NAME, NAME_SOCR, VID, VID_ORGANIZ1, VID_ORG_FORMA, INN, KPP, OGRN, OKATO,
+    DAT_REG, SOST, DATE_INPUT_ABOUT_SOST, FIO_RUK, NAME_RUK, OTCH_RUK, TEL_RUK, KOD_GORODA, ORGAN_REG,
+    POCHT_INDEX, SUBIEKT_RF, NAME_GOROD, NAME_PUNKT, UR_ADR, NOM_DOM, NOM_KORPUS, MAIN_VID_DEYAT, OKVAD, EDIT_US)
+VALUES (123001, 14, 'Индивидуальный предприниматель Саркисян Армен Гарегинович',
+    'ИП Саркисян А.Г.', 6, 19, 22, '230908421590', NULL, '309230905123477', '03401000000',
+    DATE '2009-05-26', 'Действующий', DATE '2014-01-15', 'Саркисян', 'Армен', 'Гарегинович', '8-918-341-22-17', '861',
+    'Межрайонная инспекция Федеральной налоговой службы № 16 по Краснодарскому краю',
+    '350063', 'Краснодарский край', 'г. Краснодар', NULL, 'ул. Гоголя', '58', NULL,
+    'Деятельность ресторанов и кафе', '55.30', 'Ковалев С.Н.');
+
+INSERT INTO OB_ORGANIZ (ID_RAION, COD, NAME, NAME_SOCR, VID, VID_ORGANIZ1, VID_ORG_FORMA, INN, KPP, OGRN, OKATO,
+    DAT_REG, SOST, DATE_INPUT_ABOUT_SOST, FIO_RUK, NAME_RUK, OTCH_RUK, TEL_RUK, KOD_GORODA, ORGAN_REG,
+    POCHT_INDEX, SUBIEKT_RF, NAME_GOROD, NAME_PUNKT, UR_ADR, NOM_DOM, NOM_KORPUS, MAIN_VID_DEYAT, OKVAD, EDIT_US)
+VALUES (123001, 15, 'Индивидуальный предприниматель Литвиненко Татьяна Сергеевна',
+    'ИП Литвиненко Т.С.', 6, 18, 22, '230811934768', NULL, '305230841806952', '03401000000',
+    DATE '2005-03-09', 'Действующий', DATE '2014-01-15', 'Литвиненко', 'Татьяна', 'Сергеевна', '8-918-455-09-63', '861',
+    'Межрайонная инспекция Федеральной налоговой службы № 16 по Краснодарскому краю',
+    '350911', 'Краснодарский край', 'г. Краснодар', 'ст-ца Елизаветинская', 'ул. Ленина', '27', NULL,
+    'Розничная торговля скобяными изделиями, лакокрасочными материалами и стеклом', '52.46', 'Ковалев С.Н.');
+
+INSERT INTO OB_ORGANIZ (ID_RAION, COD, NAME, NAME_SOCR, VID, VID_ORGANIZ1, VID_ORG_FORMA, INN, KPP, OGRN, OKATO,
+    DAT_REG, SOST, DATE_INPUT_ABOUT_SOST, FIO_RUK, NAME_RUK, OTCH_RUK, TEL_RUK, KOD_GORODA, ORGAN_REG,
+    POCHT_INDEX, SUBIEKT_RF, NAME_GOROD, NAME_PUNKT, UR_ADR, NOM_DOM, NOM_KORPUS, MAIN_VID_DEYAT, OKVAD, EDIT_US)
+VALUES (123001, 16, 'Индивидуальный предприниматель Гончаренко Николай Петрович',
+    'ИП Гончаренко Н.П.', 6, 19, 22, '231205176001', NULL, '312231202753168', '03401000000',
+    DATE '2012-08-30', 'Действующий', DATE '2014-01-15', 'Гончаренко', 'Николай', 'Петрович', '8-961-507-34-28', '861',
+    'Межрайонная инспекция Федеральной налоговой службы № 16 по Краснодарскому краю',
+    '350913', 'Краснодарский край', 'г. Краснодар', 'х. Ленина', 'ул. Шоссейная', '1А', NULL,
+    'Прочие виды технического обслуживания автотранспортных средств', '50.20.3', 'Ковалев С.Н.');
+
+/* ==========================================================================
+   5. Supervised objects
+   ========================================================================== */
+
+/* COD_IDENT = kind code + value of GEN_OBJCT (1001..1025); VAGN = the kind's
+   group; objects of one organisation at one address share the KND number. */
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 1, '1721001', 9, '1', 'Здание МБОУ СОШ № 47 (основной корпус)', 'Петренко А.В.',
+    'Директор Кравченко Елена Михайловна, тел. (861) 252-14-47', '(861) 252-14-47',
+    'Y', 'N', 'N', 0, 'N', DATE '2012-03-14', 15, '1', '2311047125', 14, 3, 17, 3,
+    17, 13, 1, '92', NULL, NULL, 123001, 4, 2.30, 5480, 1976, '3',
+    '2', 0, 0, 1, 0, 0, 'N', 1, 'N', 'N', 'N',
+    1, 1, 'Здание 3-этажное, кирпичное, II степени огнестойкости, кровля плоская мягкая (рулонная), имеется подвал.',
+    'ПГ на кольцевой сети водопровода Д-200 мм, ул. 40-летия Победы, 90, 45 м',
+    'Подразделение ФПС: ПЧ № 4, расстояние 2,3 км', NULL, NULL, NULL, 1120, 1040);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 2, '1721002', 9, '1', 'Здание начальной школы МБОУ СОШ № 47', 'Петренко А.В.',
+    'Директор Кравченко Елена Михайловна, тел. (861) 252-14-47', '(861) 252-14-47',
+    'Y', 'N', 'N', 0, 'N', DATE '2012-03-14', 15, '1', '2311047125', 14, 3, 17, 3,
+    17, 13, 1, '92', '2', NULL, 123001, 4, 2.30, 1960, 1988, '2',
+    '2', 0, 1, 0, 0, 0, 'N', NULL, NULL, NULL, 'N',
+    3, 1, 'Здание 2-этажное, кирпичное, II степени огнестойкости, кровля скатная шиферная.',
+    'ПГ на кольцевой сети водопровода Д-200 мм, ул. 40-летия Победы, 90, 70 м',
+    'Подразделение ФПС: ПЧ № 4, расстояние 2,3 км', NULL, NULL, NULL, 360, 340);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 3, '1711003', 9, '2', 'Здание МАДОУ "Детский сад № 201"', 'Шевченко О.И.',
+    'Заведующий Мельникова Светлана Анатольевна, тел. (861) 224-36-81', '(861) 224-36-81',
+    'Y', 'N', 'N', 0, 'N', DATE '2012-04-02', 1, '1', '2311052333', 14, 3, 18, 3,
+    17, 11, 1, '195', NULL, NULL, 123001, 7, 1.80, 2150, 1981, '2',
+    '2', 0, 1, 0, 0, 0, 'N', NULL, NULL, NULL, 'N',
+    3, 2, 'Здание 2-этажное, крупнопанельное, II степени огнестойкости, кровля скатная шиферная.',
+    'ПГ на тупиковой сети водопровода Д-150 мм, ул. Сормовская, 193, 60 м',
+    'Подразделение ФПС: ПЧ № 7, расстояние 1,8 км', NULL, NULL, NULL, 265, 240);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 4, '2301004', 7, '3', 'Главный лечебный корпус ГБУЗ "Городская больница № 3"', 'Петренко А.В.',
+    'Главный врач Захарченко Олег Владимирович, тел. (861) 233-52-10', '(861) 233-52-10',
+    'Y', 'Y', 'N', 1, 'N', DATE '2012-02-20', 1, '1', '2309028171', 13, 3, 15, 3,
+    17, 14, 1, '140', '1', NULL, 123001, 9, 3.10, 14300, 1979, '5',
+    '1', 1, 0, 1, 0, 0, 'N', 5, 'N', 'N', 'N',
+    1, 2, 'Здание 5-этажное, крупнопанельное, I степени огнестойкости, кровля плоская мягкая (рулонная), имеется подвал.',
+    'Два ПГ на кольцевой сети водопровода Д-250 мм, ул. Российская, 138 и 142, 30 и 55 м',
+    'Подразделение ФПС: ПЧ № 9, расстояние 3,1 км', 3, 3, NULL, 720, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 5, '2311005', 7, '3', 'Поликлиника ГБУЗ "Городская больница № 3"', 'Петренко А.В.',
+    'Главный врач Захарченко Олег Владимирович, тел. (861) 233-52-10', '(861) 233-52-10',
+    'Y', 'Y', 'N', 0, 'N', DATE '2012-02-20', 12, '1', '2309028171', 13, 3, 15, 3,
+    17, 14, 1, '140', '2', NULL, 123001, 9, 3.10, 4620, 1985, '3',
+    '2', 0, 0, 1, 0, 0, 'N', 1, 'N', 'N', 'N',
+    1, 1, 'Здание 3-этажное, кирпичное, II степени огнестойкости, кровля плоская мягкая (рулонная), имеется подвал.',
+    'ПГ на кольцевой сети водопровода Д-250 мм, ул. Российская, 142, 40 м',
+    'Подразделение ФПС: ПЧ № 9, расстояние 3,1 км', 3, 3, NULL, 640, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 6, '2271006', 11, '4', 'Спальный корпус ГБУ СО КК "Краснодарский дом-интернат для престарелых и инвалидов"', 'Шевченко О.И.',
+    'Директор Сидоренко Галина Петровна, тел. (861) 237-61-05', '(861) 237-61-05',
+    'Y', 'N', 'N', 1, 'N', DATE '2012-05-11', 1, '1', '2308031661', 13, 3, 15, 3,
+    17, 29, 5, '12', NULL, NULL, 123001, 14, 6.50, 3870, 1968, '2',
+    '3', 1, 1, 0, 0, 0, 'N', NULL, NULL, NULL, 'N',
+    3, 1, 'Здание 2-этажное, кирпичное, III степени огнестойкости, кровля скатная шиферная.',
+    'Пожарный водоем объемом 100 куб. м на территории учреждения, 80 м',
+    'Подразделение ФПС: ПЧ № 14, расстояние 6,5 км', NULL, NULL, NULL, 215, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 7, '4011007', 4, '5', 'Торговый центр "Солнечный"', 'Ковалев С.Н.',
+    'Генеральный директор Аветисян Рубен Суренович, тел. (861) 275-40-12', '(861) 275-40-12',
+    'Y', 'N', 'N', 0, 'N', DATE '2013-01-22', 9, '1', '2312149271', 16, 1, 10, 1,
+    17, 5, 1, '104', NULL, NULL, 123001, 3, 2.70, 12600, 2008, '3',
+    '1', 0, 0, 1, 0, 0, 'N', 5, 'N', 'N', 'N',
+    1, 5, 'Здание 3-этажное, металлокаркасное, I степени огнестойкости, кровля плоская мягкая (рулонная), имеется подвал.',
+    'Два ПГ на кольцевой сети водопровода Д-300 мм, ул. Уральская, 102 и 106, 25 и 40 м',
+    'Подразделение ФПС: ПЧ № 3, расстояние 2,7 км', NULL, NULL, NULL, 1800, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 8, '4021008', 4, '6', 'Магазин "Продукты" ООО "Кубаньторг"', 'Шевченко О.И.',
+    'Генеральный директор Аветисян Рубен Суренович, тел. (861) 275-40-12', '(861) 275-40-12',
+    'Y', 'N', 'N', 0, 'N', DATE '2013-01-22', 9, '1', '2312149271', 16, 1, 10, 1,
+    17, 2, 1, '326', NULL, NULL, 123001, 1, 1.20, 240, 1972, '1',
+    '2', 0, 0, 0, 0, 0, 'N', NULL, NULL, NULL, 'N',
+    1, 1, 'Здание одноэтажное, кирпичное, II степени огнестойкости, кровля плоская мягкая (рулонная).',
+    'ПГ на кольцевой сети водопровода Д-200 мм, ул. Северная, 324, 35 м',
+    'Подразделение ФПС: ПЧ № 1, расстояние 1,2 км', NULL, NULL, NULL, 25, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 9, '2011009', 2, '7', 'Склад № 1 ООО "Южный складской комплекс"', 'Петренко А.В.',
+    'Директор Мороз Виталий Андреевич, тел. (861) 279-11-30', '(861) 279-11-30',
+    'Y', 'N', 'N', 0, 'N', DATE '2012-09-03', 20, '1', '2310104589', 16, 1, 10, 2,
+    17, 28, 4, '5', NULL, NULL, 123001, 11, 4.80, 8200, 2009, '1',
+    '4', 0, 0, 0, 0, 0, 'N', NULL, NULL, NULL, 'N',
+    4, 5, 'Здание одноэтажное, металлокаркасное, IV степени огнестойкости, кровля скатная из профилированного листа.',
+    'Пожарный водоем объемом 300 куб. м на территории комплекса, 60 м',
+    'Подразделение ФПС: ПЧ № 11, расстояние 4,8 км', NULL, NULL, NULL, 40, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 10, '2021010', 2, '7', 'Холодильный склад ООО "Южный складской комплекс"', 'Петренко А.В.',
+    'Директор Мороз Виталий Андреевич, тел. (861) 279-11-30', '(861) 279-11-30',
+    'Y', 'N', 'N', 0, 'N', DATE '2012-09-03', 20, '1', '2310104589', 16, 1, 10, 2,
+    17, 28, 4, '5', NULL, 'Б', 123001, 11, 4.80, 3600, 2010, '1',
+    '4', 0, 0, 0, 0, 0, 'N', NULL, NULL, NULL, 'N',
+    4, 5, 'Здание одноэтажное, металлокаркасное, IV степени огнестойкости, кровля скатная из профилированного листа.',
+    'Пожарный водоем объемом 300 куб. м на территории комплекса, 120 м',
+    'Подразделение ФПС: ПЧ № 11, расстояние 4,8 км', NULL, NULL, NULL, 15, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 11, '1021011', 1, '8', 'Производственный корпус АО "Краснодарский завод металлоконструкций"', 'Ковалев С.Н.',
+    'Генеральный директор Ткаченко Юрий Борисович, тел. (861) 235-08-44', '(861) 235-08-44',
+    'Y', 'Y', 'Y', 0, 'N', DATE '2012-06-18', 19, '1', '2309005840', 16, 1, 11, 3,
+    17, 15, 1, '2', NULL, NULL, 123001, 2, 1.90, 18400, 1964, '2',
+    '2', 1, 0, 0, 0, 0, 'N', NULL, NULL, NULL, 'N',
+    4, 6, 'Здание 2-этажное, смешанной конструкции, II степени огнестойкости, кровля скатная из профилированного листа.',
+    'Три ПГ на кольцевой сети водопровода предприятия Д-200 мм, 20-50 м',
+    'Подразделение ФПС: ПЧ № 2, расстояние 1,9 км', 2, 3, 3, 310, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 12, '1031012', 1, '8', 'Котельная АО "Краснодарский завод металлоконструкций"', 'Ковалев С.Н.',
+    'Генеральный директор Ткаченко Юрий Борисович, тел. (861) 235-08-44', '(861) 235-08-44',
+    'Y', 'N', 'Y', 0, 'N', DATE '2012-06-18', 19, '1', '2309005840', 16, 1, 11, 3,
+    17, 15, 1, '2', NULL, 'К', 123001, 2, 1.90, 620, 1964, '1',
+    '2', 1, 0, 0, 0, 0, 'N', NULL, NULL, NULL, 'N',
+    1, 1, 'Здание одноэтажное, кирпичное, II степени огнестойкости, кровля плоская мягкая (рулонная).',
+    'ПГ на кольцевой сети водопровода предприятия Д-200 мм, 30 м',
+    'Подразделение ФПС: ПЧ № 2, расстояние 1,9 км', NULL, NULL, 4, 6, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 13, '2701013', 14, '9', 'Гостиница "Кубань-Отель"', 'Петренко А.В.',
+    'Директор Лысенко Марина Олеговна, тел. (861) 255-77-90', '(861) 255-77-90',
+    'Y', 'N', 'N', 1, 'N', DATE '2012-07-09', 2, '1', '2310120936', 16, 1, 10, 1,
+    17, 9, 1, '97', NULL, NULL, 123001, 1, 0.90, 7350, 1998, '9',
+    '1', 0, 0, 1, 0, 0, 'N', 5, 'N', 'N', 'N',
+    6, 3, 'Здание 9-этажное, монолитное железобетонное, I степени огнестойкости, кровля плоская эксплуатируемая, имеется подвал.',
+    'ПГ на кольцевой сети водопровода Д-250 мм, ул. Рашпилевская, 95, 20 м',
+    'Подразделение ФПС: ПЧ № 1, расстояние 0,9 км', NULL, NULL, NULL, 260, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 14, '5011014', 5, '10', 'Кафе "Арарат"', 'Шевченко О.И.',
+    'Индивидуальный предприниматель Саркисян Армен Гарегинович, тел. 8-918-341-22-17', '8-918-341-22-17',
+    'Y', 'N', 'N', 0, 'N', DATE '2013-03-05', 10, '1', '230908421590', 16, 2, 22, 1,
+    17, 6, 1, '58', NULL, NULL, 123001, 1, 1.10, 310, 1956, '1',
+    '3', 1, 1, 0, 0, 0, 'N', NULL, NULL, NULL, 'N',
+    3, 1, 'Здание одноэтажное, кирпичное, III степени огнестойкости, кровля скатная шиферная.',
+    'ПГ на кольцевой сети водопровода Д-150 мм, ул. Гоголя, 60, 30 м',
+    'Подразделение ФПС: ПЧ № 1, расстояние 1,1 км', NULL, NULL, NULL, 60, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 15, '4021015', 4, '11', 'Магазин "Хозтовары"', 'Петренко А.В.',
+    'Индивидуальный предприниматель Литвиненко Татьяна Сергеевна, тел. 8-918-455-09-63', '8-918-455-09-63',
+    'Y', 'N', 'N', 0, 'N', DATE '2013-03-18', 9, '1', '230811934768', 16, 2, 22, 1,
+    17, 21, 2, '27', NULL, NULL, 123001, 15, 9.50, 180, 1990, '1',
+    '3', 1, 1, 0, 0, 0, 'N', NULL, NULL, NULL, 'N',
+    3, 1, 'Здание одноэтажное, кирпичное, III степени огнестойкости, кровля скатная шиферная.',
+    'ПГ на водопроводной сети ст-цы Елизаветинской Д-100 мм, ул. Ленина, 25, 40 м',
+    'Подразделение ФПС: ПЧ № 15, расстояние 9,5 км', NULL, NULL, NULL, 12, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 16, '5021016', 5, '12', 'Шиномонтажная мастерская ИП Гончаренко Н.П.', 'Шевченко О.И.',
+    'Индивидуальный предприниматель Гончаренко Николай Петрович, тел. 8-961-507-34-28', '8-961-507-34-28',
+    'Y', 'N', 'N', 0, 'N', DATE '2013-04-01', 19, '1', '231205176001', 16, 1, 22, 1,
+    17, 25, 3, '1А', NULL, NULL, 123001, 12, 7.20, 95, 2012, '1',
+    '5', 0, 0, 0, 0, 0, 'N', NULL, NULL, NULL, 'N',
+    4, 5, 'Здание одноэтажное, металлокаркасное, V степени огнестойкости, кровля скатная из профилированного листа.',
+    'Наружное противопожарное водоснабжение отсутствует; ближайший ПГ ул. Шоссейная, 15, 400 м',
+    'Подразделение ФПС: ПЧ № 12, расстояние 7,2 км', NULL, NULL, NULL, 4, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 17, '2721017', 15, '13', 'Многоквартирный жилой дом', 'Ковалев С.Н.',
+    'Директор Бойко Денис Геннадьевич, тел. (861) 290-18-63', '(861) 290-18-63',
+    'Y', 'N', 'N', 1, 'N', DATE '2013-02-06', 3, '1', '2312196401', 16, 6, 10, 1,
+    35, 16, 1, '17', NULL, NULL, 123001, 6, 2.20, 15800, 2011, '16',
+    '1', 0, 0, 1, 0, 0, 'N', 5, 'N', 'N', 'N',
+    6, 3, 'Здание 16-этажное, монолитное железобетонное, I степени огнестойкости, кровля плоская эксплуатируемая, имеется подвал.',
+    'ПГ на кольцевой сети водопровода Д-200 мм, пр-т Чекистов, 15, 35 м',
+    'Подразделение ФПС: ПЧ № 6, расстояние 2,2 км', NULL, NULL, NULL, 620, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 18, '2721018', 15, '14', 'Многоквартирный жилой дом', 'Ковалев С.Н.',
+    'Директор Бойко Денис Геннадьевич, тел. (861) 290-18-63', '(861) 290-18-63',
+    'Y', 'N', 'N', 1, 'N', DATE '2013-02-06', 3, '1', '2312196401', 16, 6, 10, 1,
+    35, 16, 1, '21', NULL, NULL, 123001, 6, 2.40, 12300, 2012, '16',
+    '1', 0, 0, 1, 0, 0, 'N', 5, 'N', 'N', 'N',
+    6, 3, 'Здание 16-этажное, монолитное железобетонное, I степени огнестойкости, кровля плоская эксплуатируемая, имеется подвал.',
+    'ПГ на кольцевой сети водопровода Д-200 мм, пр-т Чекистов, 19, 30 м',
+    'Подразделение ФПС: ПЧ № 6, расстояние 2,4 км', NULL, NULL, NULL, 480, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 19, '8021019', 8, '15', 'Здание МБУК "Дом культуры п. Знаменский"', 'Шевченко О.И.',
+    'Директор Руденко Наталья Викторовна, тел. (861) 237-44-19', '(861) 237-44-19',
+    'Y', 'N', 'N', 0, 'N', DATE '2012-05-11', 5, '1', '2311137756', 14, 3, 17, 3,
+    17, 29, 5, '1', NULL, NULL, 123001, 14, 6.80, 1240, 1972, '2',
+    '3', 1, 1, 0, 0, 0, 'N', NULL, NULL, NULL, 'N',
+    3, 1, 'Здание 2-этажное, кирпичное, III степени огнестойкости, кровля скатная шиферная.',
+    'Пожарный водоем объемом 50 куб. м, ул. Природная, 3, 90 м',
+    'Подразделение ФПС: ПЧ № 14, расстояние 6,8 км', NULL, NULL, NULL, 350, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 20, '6111020', 61, '16', 'Автостанция "Северная" ООО "Кубань-Автотранс"', 'Петренко А.В.',
+    'Директор Коваленко Павел Иванович, тел. (861) 224-90-05', '(861) 224-90-05',
+    'Y', 'N', 'N', 0, 'N', DATE '2012-10-15', 11, '1', '2308113924', 16, 1, 10, 2,
+    17, 12, 1, '40', NULL, NULL, 123001, 5, 1.60, 980, 1983, '2',
+    '2', 0, 0, 0, 0, 0, 'N', NULL, NULL, NULL, 'N',
+    1, 1, 'Здание 2-этажное, кирпичное, II степени огнестойкости, кровля плоская мягкая (рулонная).',
+    'ПГ на кольцевой сети водопровода Д-200 мм, ул. Дзержинского, 38, 25 м',
+    'Подразделение ФПС: ПЧ № 5, расстояние 1,6 км', NULL, NULL, NULL, 300, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 21, '6121021', 61, '17', 'Автобусный парк ООО "Кубань-Автотранс"', 'Петренко А.В.',
+    'Директор Коваленко Павел Иванович, тел. (861) 224-90-05', '(861) 224-90-05',
+    'Y', 'N', 'Y', 0, 'N', DATE '2012-10-15', 19, '1', '2308113924', 16, 1, 10, 2,
+    17, 17, 1, '8', NULL, NULL, 123001, 3, 2.50, 6400, 1977, '1',
+    '3', 1, 0, 0, 0, 0, 'N', NULL, NULL, NULL, 'N',
+    4, 5, 'Здание одноэтажное, металлокаркасное, III степени огнестойкости, кровля скатная из профилированного листа.',
+    'Два ПГ на кольцевой сети водопровода Д-150 мм, пер. Угольный, 6 и 10, 30 и 45 м',
+    'Подразделение ФПС: ПЧ № 3, расстояние 2,5 км', NULL, NULL, 5, 120, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 22, '2811022', 10, '18', 'Административное здание администрации Прикубанского внутригородского округа', 'Ковалев С.Н.',
+    'Глава администрации Приходько Алексей Николаевич, тел. (861) 255-30-02', '(861) 255-30-02',
+    'Y', 'Y', 'Y', 0, 'N', DATE '2012-03-01', 17, '1', '2309084560', 14, 3, 19, 3,
+    9, 4, 1, '63', NULL, NULL, 123001, 1, 1.40, 3900, 1970, '4',
+    '2', 0, 0, 1, 0, 0, 'N', 5, 'N', 'N', 'N',
+    1, 1, 'Здание 4-этажное, кирпичное, II степени огнестойкости, кровля плоская мягкая (рулонная), имеется подвал.',
+    'ПГ на кольцевой сети водопровода Д-200 мм, ул. Московская, 61, 25 м',
+    'Подразделение ФПС: ПЧ № 1, расстояние 1,4 км', 3, 3, 6, 230, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 23, '1311023', 13, '19', 'Автозаправочная станция № 12 ООО "АЗС-Юг"', 'Шевченко О.И.',
+    'Директор Назаренко Артём Сергеевич, тел. (861) 299-61-74', '(861) 299-61-74',
+    'Y', 'N', 'Y', 0, 'N', DATE '2013-06-24', 19, '1', '2312073417', 16, 1, 10, 1,
+    17, 20, 1, '48', NULL, NULL, 123001, 8, 3.40, 420, 2013, '1',
+    '4', 0, 0, 0, 0, 0, 'N', NULL, NULL, NULL, 'N',
+    4, 5, 'Здание одноэтажное, металлокаркасное, IV степени огнестойкости, кровля скатная из профилированного листа.',
+    'ПГ на кольцевой сети водопровода Д-150 мм, ул. Восточно-Кругликовская, 46, 70 м',
+    'Подразделение ФПС: ПЧ № 8, расстояние 3,4 км', NULL, NULL, 4, 8, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 24, '2761024', 14, '20', 'Общежитие АО "Краснодарский завод металлоконструкций"', 'Ковалев С.Н.',
+    'Генеральный директор Ткаченко Юрий Борисович, тел. (861) 235-08-44', '(861) 235-08-44',
+    'Y', 'N', 'N', 1, 'N', DATE '2012-06-18', 2, '1', '2309005840', 16, 1, 11, 3,
+    17, 15, 1, '8', NULL, NULL, 123001, 2, 2.10, 4350, 1971, '5',
+    '2', 1, 0, 1, 0, 0, 'N', 1, 'N', 'N', 'N',
+    1, 2, 'Здание 5-этажное, крупнопанельное, II степени огнестойкости, кровля плоская мягкая (рулонная), имеется подвал.',
+    'ПГ на кольцевой сети водопровода Д-200 мм, ул. Трамвайная, 6, 30 м',
+    'Подразделение ФПС: ПЧ № 2, расстояние 2,1 км', NULL, NULL, NULL, 290, 0);
+
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+    NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+    VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+    OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+    TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+VALUES (123001, 25, '4021025', 4, '21', 'Магазин "Продукты" ООО "Кубаньторг" п. Индустриальный', 'Петренко А.В.',
+    'Генеральный директор Аветисян Рубен Суренович, тел. (861) 275-40-12', '(861) 275-40-12',
+    'Y', 'N', 'N', 0, 'N', DATE '2013-01-22', 9, '1', '2312149271', 16, 1, 10, 1,
+    17, 27, 4, '14', NULL, NULL, 123001, 11, 4.10, 210, 1986, '1',
+    '3', 0, 1, 0, 0, 0, 'N', NULL, NULL, NULL, 'N',
+    3, 1, 'Здание одноэтажное, кирпичное, III степени огнестойкости, кровля скатная шиферная.',
+    'ПГ на водопроводной сети пос. Индустриального Д-100 мм, ул. Светлая, 12, 55 м',
+    'Подразделение ФПС: ПЧ № 11, расстояние 4,1 км', NULL, NULL, NULL, 20, 0);
+
+/* ==========================================================================
+   6. Counted figures and generators
+   ========================================================================== */
+
+/* The department's counted objects, as the department settings recount them. */
+UPDATE OB_NEED_DATA D SET
+    OBJ_ALL_KND = (SELECT COUNT(DISTINCT O.ID_RAION || O.REAL_KND) FROM OBJCT O
+                    WHERE O.ID_RAION = D.ID_RAION AND (O.ARJ = 'N' OR O.ARJ IS NULL) AND O.NADZOR_GPN = 'Y'),
+    OBJ_HEALTH_KND = (SELECT COUNT(*) FROM OBJCT O
+                    WHERE O.ID_RAION = D.ID_RAION AND (O.ARJ = 'N' OR O.ARJ IS NULL) AND O.NADZOR_GPN = 'Y'
+                      AND LEFT(O.COD_IDENT, 3) IN ('230', '231', '232', '233', '234', '235', '236', '237')),
+    OBJ_DEF_KND = (SELECT COUNT(*) FROM OBJCT O
+                    WHERE O.ID_RAION = D.ID_RAION AND (O.ARJ = 'N' OR O.ARJ IS NULL) AND O.NADZOR_GPN = 'Y'
+                      AND LEFT(O.COD_IDENT, 3) IN ('227', '228', '229', '238', '239', '241', '246', '247', '248')),
+    OBJ_EDUC_KND = (SELECT COUNT(*) FROM OBJCT O
+                    WHERE O.ID_RAION = D.ID_RAION AND (O.ARJ = 'N' OR O.ARJ IS NULL) AND O.NADZOR_GPN = 'Y'
+                      AND LEFT(O.COD_IDENT, 3) IN ('191', '193', '171', '172', '173', '174', '175')),
+    OBJ_HOSPICE_KND = (SELECT COUNT(*) FROM OBJCT O
+                    WHERE O.ID_RAION = D.ID_RAION AND (O.ARJ = 'N' OR O.ARJ IS NULL) AND O.NADZOR_GPN = 'Y'
+                      AND LEFT(O.COD_IDENT, 3) = '276')
+WHERE D.ID_RAION = 123001 AND D.UNI = 1;
+
+/* Generators: the last value used, so the program continues after it. */
+SET GENERATOR GEN_RAION TO 1;
+SET GENERATOR GEN_STATISTICS_DATE TO 1;
+SET GENERATOR GEN_PUNKT_ID TO 5;
+SET GENERATOR GEN_NADR_ID TO 30;
+SET GENERATOR GEN_OB_ORGANIZ TO 16;
+SET GENERATOR GEN_OBJCT_ID TO 25;
+SET GENERATOR GEN_OBJCT TO 1025;

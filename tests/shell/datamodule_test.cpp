@@ -1,0 +1,242 @@
+#include "shell/datamodule.h"
+#include "shell/inifile.h"
+#include "shell/paths.h"
+#include "tests/support/appenv.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using testing_support::AppEnv;
+
+namespace {
+
+TDataModule1::LoadOutcome load(AppEnv&, TDataModule1& dm)
+{
+    return dm.load_iniFile(paths::settingsFile(), paths::localIniFile());
+}
+
+TEST(DataModuleStart, MissingSettingsFileIsFatal)
+{
+    AppEnv env;
+    QFile::remove(env.iniPath());
+    TDataModule1 dm;
+    auto out = load(env, dm);
+    EXPECT_EQ(out.result, TDataModule1::LoadResult::NoSettings);
+    EXPECT_EQ(out.message, QStringLiteral("Не найден файл: ") + env.iniPath() +
+                               QStringLiteral("\r Проверьте правильность установки"));
+    EXPECT_FALSE(dm.IBDatabase_main.connected());
+}
+
+TEST(DataModuleStart, MainDatabaseThatCannotBeOpened)
+{
+    AppEnv env;
+    IniFile ini(env.iniPath());
+    ini.setValue("Path", "PathBd", "C:\\GPN\\Base\\Nowhere\\KESTOR.GDB");
+    ini.save();
+    TDataModule1 dm;
+    auto out = load(env, dm);
+    EXPECT_EQ(out.result, TDataModule1::LoadResult::NoMainDatabase);
+    EXPECT_EQ(out.message, QStringLiteral("Не могу присоединится к базе: ") + env.root() +
+                               QStringLiteral("/GPN/Base/Nowhere/KESTOR.GDB"));
+}
+
+TEST(DataModuleStart, VersionGate)
+{
+    AppEnv env;
+    {
+        TDataModule1 dm;
+        ASSERT_EQ(load(env, dm).result, TDataModule1::LoadResult::Ok);
+        dm.execWrite("update DISP_RAION set VERSION='v13.01(10):20' where COD=:c", {{"c", AppEnv::kDemoRaion}});
+    }
+    {
+        TDataModule1 dm;
+        auto out = load(env, dm);
+        EXPECT_EQ(out.result, TDataModule1::LoadResult::VersionTooOld);
+        EXPECT_EQ(out.message, QStringLiteral("У вас слишком старая версия программы (v13.01(10):20, текущий "
+                                              "код:123001), обновление доступно только с версии 13.10(*). "
+                                              "Обновление невозможно!"));
+    }
+    // The same database opened for a machine without a department passes the gate.
+    env.setRegion(0);
+    {
+        TDataModule1 dm;
+        EXPECT_EQ(load(env, dm).result, TDataModule1::LoadResult::Ok);
+        EXPECT_EQ(Global.id_raion, 0);
+        dm.execWrite("alter table DISP_RAION drop VERSION");
+    }
+    {
+        TDataModule1 dm;
+        auto out = load(env, dm);
+        EXPECT_EQ(out.result, TDataModule1::LoadResult::NoVersionColumn);
+        EXPECT_EQ(out.message, QStringLiteral("У вас слишком старая версия программы. Обновление невозможно!"));
+    }
+}
+
+TEST(DataModuleStart, LocalFileGivesTheDepartmentWhenSettingsGiveNone)
+{
+    AppEnv env;
+    env.setRegion(0);
+    IniFile local(paths::localIniFile());
+    local.setValue("Region", "Region", "123001");
+    ASSERT_TRUE(local.save());
+    TDataModule1 dm;
+    ASSERT_EQ(load(env, dm).result, TDataModule1::LoadResult::Ok);
+    EXPECT_EQ(Global.id_raion, 123001);
+    EXPECT_TRUE(dm.IBDatabase_blanc.connected());
+    EXPECT_TRUE(dm.DISP_RAION().isOpen());
+    EXPECT_EQ(dm.DISP_RAION().field("COD").asInt(), 123001);
+}
+
+TEST(DataModuleStart, SettingsInWindows1251AreRead)
+{
+    AppEnv env;
+    QFile f(env.iniPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    // "[Path]" with a comment in cp1251 ("Путь") and CRLF line ends.
+    f.write("; \xcf\xf3\xf2\xfc\r\n[Path]\r\nPathBd=C:\\GPN\\Base\\ProjectBase\\KESTOR.GDB\r\n[User]\r\n"
+            "UserName=SYSDBA\r\nPassword=masterkey\r\n[Region]\r\nRegion=123001\r\n");
+    f.close();
+    IniFile ini(env.iniPath());
+    EXPECT_EQ(ini.value("path", "pathbd"), QStringLiteral("C:\\GPN\\Base\\ProjectBase\\KESTOR.GDB"));
+    TDataModule1 dm;
+    ASSERT_EQ(load(env, dm).result, TDataModule1::LoadResult::Ok);
+    EXPECT_EQ(IniFile::decode("\xcf\xf3\xf2\xfc"), QStringLiteral("Путь"));
+    EXPECT_EQ(IniFile::decode("Путь"), QStringLiteral("Путь"));
+}
+
+TEST(DataModule, EveryNamedDatasetOpensOverTheSchema)
+{
+    AppEnv env;
+    TDataModule1& dm = env.startDataModule();
+    for (const QString& name : dm.datasetNames()) {
+        db::Dataset& d = dm.ds(name);
+        if (d.selectSql().isEmpty())
+            continue;
+        for (const QString& p : d.paramNames())
+            d.setParam(p, 0);
+        EXPECT_NO_THROW({
+            d.close();
+            d.open();
+        }) << name.toStdString();
+    }
+    EXPECT_EQ(dm.src("DS_OBJCT").dataset(), &dm.OBJ());
+    EXPECT_EQ(dm.src("DS_PROV_OB").dataset(), &dm.ds("PROV_OBS"));
+    EXPECT_EQ(dm.updateObjectName("FIO"), QStringLiteral("IBU_FIO"));
+    // The first row of the objects of an order is always the common one.
+    db::Dataset& l = dm.ds("LIST_OBJCT_OF_PROV_OB");
+    l.close();
+    l.setParam("P1", AppEnv::kDemoRaion);
+    l.setParam("P2", -1);
+    l.open();
+    EXPECT_EQ(l.field("COD_IDENT").asString(), QStringLiteral("0"));
+    EXPECT_EQ(l.field("OBJCT_NAME").asString(), QStringLiteral("Общее"));
+}
+
+TEST(DataModule, KeysComeFromGeneratorsAndNeverZero)
+{
+    AppEnv env;
+    TDataModule1& dm = env.startDataModule();
+    const qint64 a = dm.NextGenId("GEN_PROV_OB_ID");
+    const qint64 b = dm.NextGenId("GEN_PROV_OB_ID");
+    EXPECT_GT(a, 0);
+    EXPECT_EQ(b, a + 1);
+    EXPECT_FALSE(dm.IBTransaction_UNI.active());
+    EXPECT_THROW(dm.NextGenId("NO_SUCH_GENERATOR"), db::Error);
+    EXPECT_THROW(dm.NextGenId("GEN_X,1) from rdb$database; --"), db::Error);
+    EXPECT_FALSE(dm.IBTransaction_UNI.active());
+    // After a failure the next request works again.
+    EXPECT_EQ(dm.NextGenId("GEN_PROV_OB_ID"), b + 1);
+}
+
+TEST(DataModule, DocumentNumbersPerNumberingMode)
+{
+    AppEnv env;
+    TDataModule1& dm = env.startDataModule();
+    Global.tip_numeric = 1; // common numbers for the whole database
+    EXPECT_EQ(dm.GetSerialNom("prov_ob", 2026, 1), 1);
+    EXPECT_EQ(dm.GetSerialNom("prov_ob", 2026, 1), 2);
+    EXPECT_EQ(dm.GetSerialNom("prov_ob", 2026, 2), 1); // another supervision type
+    EXPECT_EQ(dm.GetSerialNom("prov_ob", 2027, 1), 1); // a new year starts again
+    EXPECT_EQ(dm.GetSerialNom("ob_act", 2026, 1), 1);  // another table
+    Global.tip_numeric = 2; // the department's own numbers
+    EXPECT_EQ(dm.GetSerialNom("prov_ob", 2026, 1), 1);
+    EXPECT_EQ(dm.GetSerialNom("prov_ob", 2026, 1), 2);
+    Global.tip_numeric = 1;
+    EXPECT_EQ(dm.GetSerialNom("prov_ob", 2026, 1), 3);
+    EXPECT_FALSE(dm.IBTransaction_UNI.active());
+}
+
+TEST(DataModule, CheckRecordRefusesToLeaveEmptyRequiredFieldsAndColoursThem)
+{
+    AppEnv env;
+    TDataModule1& dm = env.startDataModule();
+    QStringList coloured, whitened;
+    TDataModule1::setColorHook([&](const db::Dataset& d, const QStringList& f, bool missing) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("OB_PREDP"));
+        (missing ? coloured : whitened) << f;
+    });
+    db::Dataset& p = dm.ds("OB_PREDP");
+    dm.reselect(p, "select * from OB_PREDP where ID_RAION=:r");
+    p.setParam("r", AppEnv::kDemoRaion);
+    p.close();
+    p.open();
+    p.append();
+    p.field("ID_RAION") = AppEnv::kDemoRaion;
+    p.field("UNI") = dm.NextGenId("GEN_OB_PREDP_ID");
+    p.field("DAT_VIEP") = QDate(2026, 12, 31);
+    p.field("COD_IDENT_OBJCT") = "101000001";
+    try {
+        dm.CheckRecord(p);
+        FAIL() << "accepted";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Не введены обязательные поля: дата выдачи, количество выписанных пунктов!!!"));
+    }
+    EXPECT_EQ(coloured, (QStringList{"{DAT}", "{KOL_M}"}));
+    EXPECT_TRUE(Global.Flag_colr);
+    p.field("DAT") = QDate(2026, 12, 1);
+    p.field("KOL_M") = 3;
+    EXPECT_NO_THROW(dm.CheckRecord(p));
+    // The next check first repaints every required control white.
+    EXPECT_EQ(whitened, (QStringList{"{DAT}", "{KOL_M}", "{DAT_VIEP}", "{COD_IDENT_OBJCT}"}));
+    EXPECT_FALSE(Global.Flag_colr);
+    // A row of another department is never checked.
+    p.field("ID_RAION") = 999;
+    p.field("DAT").clear();
+    EXPECT_NO_THROW(dm.CheckRecord(p));
+    p.cancel();
+    TDataModule1::setColorHook({});
+}
+
+TEST(DataModule, DeletionOfRegisteredDocumentsByDate)
+{
+    AppEnv env;
+    TDataModule1& dm = env.startDataModule();
+    const QDateTime wednesday(QDate(2026, 12, 9), QTime(15, 0)); // a Wednesday
+    EXPECT_FALSE(dm.checkdate(QDate(2026, 12, 2).startOfDay(), wednesday)); // the Wednesday before, 00:00
+    EXPECT_TRUE(dm.checkdate(QDate(2026, 12, 3).startOfDay(), wednesday));  // the Thursday after it
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::Spravka),
+              QStringList{QStringLiteral("Документ зарегистрирован.\rНет прав на удаление!")});
+}
+
+TEST(DataModule, WritesAreCommittedAtOnceAndSeenElsewhere)
+{
+    AppEnv env;
+    TDataModule1& dm = env.startDataModule();
+    db::Dataset& fio = dm.FIO();
+    ASSERT_TRUE(fio.locate("F_PASSWORD", "1111"));
+    fio.edit();
+    fio.field("FAM") = QStringLiteral("Новикова");
+    fio.post();
+    EXPECT_FALSE(dm.IBTransaction2.active());
+    db::Database other({env.mainPath()});
+    other.connect();
+    db::Transaction t(other);
+    db::Statement q(other, t, "select FAM, TMP from FIO where ID_RAION=:r and F_PASSWORD='1111'");
+    q.setParam("r", AppEnv::kDemoRaion);
+    q.execute();
+    EXPECT_EQ(q.value("FAM").toString(), QStringLiteral("Новикова"));
+    EXPECT_TRUE(q.value("TMP").toString().startsWith(QStringLiteral("Новикова ")));
+}
+
+} // namespace
