@@ -6,7 +6,10 @@
 #include "shell/inifile.h"
 #include "shell/paths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QLockFile>
 #include <QFile>
 #include <QStandardPaths>
 #include <mutex>
@@ -15,19 +18,43 @@ namespace testing_support {
 
 namespace {
 // Making the databases from the scripts takes seconds; make each kind once
-// per test run and copy the files for every test.
+// for all test processes (keyed by the scripts' contents, so a changed script
+// makes new ones) and copy the files for every test.
 QString templateDir(bool demo)
 {
     static std::mutex m;
-    static QTemporaryDir* dirs[2] = {nullptr, nullptr};
     std::lock_guard<std::mutex> lock(m);
-    QTemporaryDir*& d = dirs[demo ? 1 : 0];
-    if (!d) {
-        d = new QTemporaryDir();
-        schema::createPair(d->path() + QStringLiteral("/KESTOR.GDB"), d->path() + QStringLiteral("/KESTOR_DOCS.GDB"),
-                           demo);
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    h.addData(schema::mainScript().toUtf8());
+    h.addData(schema::docsScript().toUtf8());
+    if (demo) {
+        h.addData(schema::demoMainScript().toUtf8());
+        h.addData(schema::demoDocsScript().toUtf8());
+        // Demonstration blanks travel as resources beside the scripts.
+        QDirIterator it(QStringLiteral(":/blanks"), QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly))
+                h.addData(f.readAll());
+        }
     }
-    return d->path();
+    const QString dir = QDir::tempPath() + QStringLiteral("/kestor-test-templates/") +
+                        QString::fromLatin1(h.result().toHex().left(16)) + (demo ? QStringLiteral("-demo") : QString());
+    const QString done = dir + QStringLiteral("/ready");
+    if (QFile::exists(done))
+        return dir;
+    QDir().mkpath(dir);
+    QLockFile fileLock(dir + QStringLiteral(".lock"));
+    fileLock.setStaleLockTime(10 * 60 * 1000);
+    fileLock.lock();
+    if (!QFile::exists(done)) {
+        QFile::remove(dir + QStringLiteral("/KESTOR.GDB"));
+        QFile::remove(dir + QStringLiteral("/KESTOR_DOCS.GDB"));
+        schema::createPair(dir + QStringLiteral("/KESTOR.GDB"), dir + QStringLiteral("/KESTOR_DOCS.GDB"), demo);
+        QFile f(done);
+        f.open(QIODevice::WriteOnly);
+    }
+    return dir;
 }
 } // namespace
 

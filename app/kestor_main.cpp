@@ -1,0 +1,27 @@
+// KESTOR: the program entry. Reads no arguments.
+#include "documents/blankdesigner.h"
+#include "documents/datamodule3.h"
+#include "organisations/orgregisterform.h"
+#include "shell/datamodule.h"
+#include "shell/startup.h"
+
+#include <QApplication>
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KESTOR"));
+    QApplication::setOrganizationName(QStringLiteral("ORVEL"));
+
+    std::unique_ptr<TDataModule3> documentsModule;
+    startup::Subsystems s;
+    s.registerWindows = [] {
+        documents::registerDocumentWindows();
+        registerOrganisationWindows();
+    };
+    s.afterConnect = [&] { documentsModule = std::make_unique<TDataModule3>(*DataModule1); };
+    s.beforeDisconnect = [&] { documentsModule.reset(); };
+    startup::setSubsystems(std::move(s));
+    return startup::run(app);
+}

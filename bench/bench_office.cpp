@@ -1,0 +1,128 @@
+// Documents per second for the two fills every office tool is compared on:
+// the act (60 tokens in 300 places, 40 table rows) and the report workbook
+// (2,000 cells under a SUM row). Each iteration opens, fills and saves one file.
+#include "platform/office/excel.h"
+#include "platform/office/word.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString sharedDir()
+{
+    const QByteArray env = qgetenv("KESTOR_SHARED");
+    return env.isEmpty() ? QStringLiteral(KESTOR_SHARED_DIR) : QString::fromLocal8Bit(env);
+}
+
+QJsonObject values()
+{
+    QFile f(QDir(sharedDir()).filePath(QStringLiteral("bench/values.json")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+QString columnLetters(int col)
+{
+    QString out;
+    for (; col > 0; col = (col - 1) / 26)
+        out.prepend(QChar(u'A' + (col - 1) % 26));
+    return out;
+}
+
+void BM_FillAct(benchmark::State& state)
+{
+    const QString blank = QDir(sharedDir()).filePath(QStringLiteral("bench/act.docx"));
+    const QJsonObject json = values();
+    if (!QFile::exists(blank) || json.isEmpty()) {
+        state.SkipWithError("bench/act.docx or bench/values.json not found (set KESTOR_SHARED)");
+        return;
+    }
+    const QJsonObject tokens = json.value(QStringLiteral("values")).toObject();
+    const QJsonArray rows = json.value(QStringLiteral("rows")).toArray();
+    const QStringList columns = {QStringLiteral("TBL_NUM"), QStringLiteral("TBL_ELEM"), QStringLiteral("TBL_REZ")};
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("act.docx"));
+    office::CreateWord();
+    for (auto _ : state) {
+        if (!office::OpenDocument(blank)) {
+            state.SkipWithError("the act does not open");
+            return;
+        }
+        for (auto it = tokens.begin(); it != tokens.end(); ++it)
+            office::ReplaceAll(QLatin1Char('#') + it.key() + QLatin1Char('#'), it.value().toString());
+        for (int i = 0; i < rows.size(); ++i) {
+            if (i > 0)
+                office::AddTableRow(1);
+            const QJsonObject row = rows[i].toObject();
+            for (int c = 0; c < columns.size(); ++c)
+                office::SetCellText(1, i + 2, c + 1, row.value(columns[c]).toString());
+        }
+        if (!office::SaveDocumentAs(out)) {
+            state.SkipWithError("the act was not saved");
+            return;
+        }
+        office::CreateWord(); // forget the document
+    }
+    state.counters["docs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FillAct)->Unit(benchmark::kMillisecond);
+
+void BM_FillReport(benchmark::State& state)
+{
+    const QString blank = QDir(sharedDir()).filePath(QStringLiteral("bench/report.xlsx"));
+    const QJsonObject spec = values().value(QStringLiteral("xlsx")).toObject();
+    if (!QFile::exists(blank) || spec.isEmpty()) {
+        state.SkipWithError("bench/report.xlsx or bench/values.json not found (set KESTOR_SHARED)");
+        return;
+    }
+    const QString sheet = spec.value(QStringLiteral("sheet")).toString();
+    const int firstRow = spec.value(QStringLiteral("first_row")).toInt();
+    const int rowCount = spec.value(QStringLiteral("rows")).toInt();
+    const int colCount = spec.value(QStringLiteral("cols")).toInt();
+    const int textCols = spec.value(QStringLiteral("text_cols")).toInt();
+    // Addresses and values prepared once: the loop measures the workbook, not string building.
+    struct Write {
+        QString address;
+        QVariant value;
+    };
+    std::vector<Write> writes;
+    for (int r = 1; r <= rowCount; ++r) {
+        for (int c = 1; c <= colCount; ++c) {
+            const QString address = columnLetters(c) + QString::number(firstRow + r - 1);
+            if (c <= textCols)
+                writes.push_back({address, c == 1 ? QStringLiteral("Позиция %1 перечня").arg(r)
+                                                  : QStringLiteral("Примечание к позиции %1").arg(r)});
+            else
+                writes.push_back({address, r * 1.5 + c * 0.25});
+        }
+    }
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("report.xlsx"));
+    office::CreateExcel();
+    for (auto _ : state) {
+        if (!office::OpenWorkbook(blank)) {
+            state.SkipWithError("the report does not open");
+            return;
+        }
+        for (const Write& w : writes)
+            office::SetCellValue(sheet, w.address, w.value);
+        if (!office::SaveWorkbookAs(out) || !office::CloseWorkbook()) {
+            state.SkipWithError("the report was not saved");
+            return;
+        }
+    }
+    state.counters["docs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["cells"] = double(writes.size());
+}
+BENCHMARK(BM_FillReport)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

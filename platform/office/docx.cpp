@@ -1,0 +1,994 @@
+#include "platform/office/docx.h"
+
+#include "platform/office/opc.h"
+#include "platform/office/package.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace office {
+
+using opc::localName;
+
+namespace {
+
+constexpr const char* kWordNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr const char* kWordNsStrict = "http://purl.oclc.org/ooxml/wordprocessingml/main";
+
+// Element names with the prefix the part uses for the WordprocessingML namespace.
+struct Names {
+    std::string p, r, t, tab, br, cr, tbl, tr, tc, tcPr, trPr, pPr, rPr, txbxContent, sdt, sdtContent,
+        customXml, smartTag, vMerge, tblHeader, u, moveFrom, body, val;
+
+    void init(const std::string& prefix)
+    {
+        const std::string pre = prefix.empty() ? std::string() : prefix + ":";
+        p = pre + "p";
+        r = pre + "r";
+        t = pre + "t";
+        tab = pre + "tab";
+        br = pre + "br";
+        cr = pre + "cr";
+        tbl = pre + "tbl";
+        tr = pre + "tr";
+        tc = pre + "tc";
+        tcPr = pre + "tcPr";
+        trPr = pre + "trPr";
+        pPr = pre + "pPr";
+        rPr = pre + "rPr";
+        txbxContent = pre + "txbxContent";
+        sdt = pre + "sdt";
+        sdtContent = pre + "sdtContent";
+        customXml = pre + "customXml";
+        smartTag = pre + "smartTag";
+        vMerge = pre + "vMerge";
+        tblHeader = pre + "tblHeader";
+        u = pre + "u";
+        moveFrom = pre + "moveFrom";
+        body = pre + "body";
+        val = pre + "val";
+    }
+};
+
+std::string wordPrefix(const pugi::xml_node& root)
+{
+    for (pugi::xml_attribute a : root.attributes()) {
+        const char* name = a.name();
+        if (std::strcmp(a.value(), kWordNs) != 0 && std::strcmp(a.value(), kWordNsStrict) != 0)
+            continue;
+        if (std::strncmp(name, "xmlns:", 6) == 0)
+            return name + 6;
+        if (std::strcmp(name, "xmlns") == 0)
+            return {};
+    }
+    return "w";
+}
+
+inline bool named(const pugi::xml_node& n, const std::string& name)
+{
+    return n.type() == pugi::node_element && name == n.name();
+}
+
+enum class PieceKind { Text, Tab, Break };
+
+struct Piece {
+    pugi::xml_node node;
+    int start = 0;
+    int len = 0;
+    PieceKind kind = PieceKind::Text;
+};
+
+struct Para {
+    pugi::xml_node node;
+    QString text;
+    QString folded; // text.toCaseFolded() when it keeps the length, else empty
+    std::vector<Piece> pieces;
+};
+
+enum class StoryKind { Main, HeaderFooter, Notes };
+
+struct Story {
+    QString part;
+    StoryKind kind = StoryKind::Main;
+    pugi::xml_document doc;
+    Names names;
+    std::vector<Para> paras;
+    bool parasValid = false;
+    bool dirty = false;
+};
+
+// Text as a document holds it: line breaks as '\n' (one per break), tabs as '\t',
+// no other control characters.
+QString normalizeInsert(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (u == u'\r') {
+            out += QLatin1Char('\n');
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else if (u == u'\n' || u == 0x0B || u == 0x0C) {
+            out += QLatin1Char('\n');
+        } else if (u == u'\t' || u >= 0x20) {
+            if (u == 0xFFFE || u == 0xFFFF)
+                continue;
+            out += c;
+        }
+    }
+    return out;
+}
+
+void flattenInto(const Names& n, const pugi::xml_node& node, Para& para)
+{
+    const bool inRun = named(node, n.r);
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        const char* name = c.name();
+        if (inRun && n.t == name) {
+            const QString s = QString::fromUtf8(c.child_value());
+            para.pieces.push_back({c, int(para.text.size()), int(s.size()), PieceKind::Text});
+            para.text += s;
+        } else if (inRun && n.tab == name) {
+            para.pieces.push_back({c, int(para.text.size()), 1, PieceKind::Tab});
+            para.text += QLatin1Char('\t');
+        } else if (inRun && (n.br == name || n.cr == name)) {
+            para.pieces.push_back({c, int(para.text.size()), 1, PieceKind::Break});
+            para.text += QLatin1Char('\n');
+        } else if (n.p == name || n.txbxContent == name || n.pPr == name || n.rPr == name
+                   || n.moveFrom == name) {
+            continue; // nested paragraphs are paragraphs of their own; properties hold no text
+        } else {
+            const char* local = localName(c);
+            if (!std::strcmp(local, "drawing") || !std::strcmp(local, "pict") || !std::strcmp(local, "object")
+                || !std::strcmp(local, "AlternateContent"))
+                continue; // text boxes inside are collected as paragraphs of their own
+            flattenInto(n, c, para);
+        }
+    }
+}
+
+void flatten(const Names& n, Para& para)
+{
+    para.text.clear();
+    para.pieces.clear();
+    flattenInto(n, para.node, para);
+    para.folded = para.text.toCaseFolded();
+    if (para.folded.size() != para.text.size())
+        para.folded.clear();
+}
+
+// Letter case ignored; a case-folded copy makes the common search a plain one.
+qsizetype findIn(const Para& para, const QString& token, const QString& foldedToken, qsizetype from)
+{
+    if (!para.folded.isEmpty() || para.text.isEmpty())
+        return para.folded.indexOf(foldedToken, from, Qt::CaseSensitive);
+    return para.text.indexOf(token, from, Qt::CaseInsensitive);
+}
+
+void collectParagraphs(const Names& n, const pugi::xml_node& root, std::vector<pugi::xml_node>& out)
+{
+    for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        if (n.p == c.name())
+            out.push_back(c);
+        if (c.first_child())
+            collectParagraphs(n, c, out);
+    }
+}
+
+void ensureParas(Story& s)
+{
+    if (s.parasValid)
+        return;
+    std::vector<pugi::xml_node> nodes;
+    collectParagraphs(s.names, s.doc.document_element(), nodes);
+    s.paras.clear();
+    s.paras.resize(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        s.paras[i].node = nodes[i];
+        flatten(s.names, s.paras[i]);
+    }
+    s.parasValid = true;
+}
+
+void setText(pugi::xml_node t, const QString& text)
+{
+    t.text().set(text.toUtf8().constData());
+    if (!t.attribute("xml:space"))
+        t.append_attribute("xml:space") = "preserve";
+}
+
+bool runIsEmpty(const Names& n, const pugi::xml_node& run)
+{
+    for (pugi::xml_node c = run.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && n.rPr != c.name())
+            return false;
+    return true;
+}
+
+// Puts `text` (already normalised) after/inside the anchor w:t: its first line
+// into the anchor, each further part after a break or tab element.
+// Returns the last text element written.
+pugi::xml_node writeParts(const Names& n, pugi::xml_node anchor, const QString& prefix, const QString& text,
+                          const QString& suffix)
+{
+    pugi::xml_node run = anchor.parent();
+    QString current = prefix;
+    pugi::xml_node last = anchor;
+    pugi::xml_node t = anchor;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\t')) {
+            if (current.isEmpty() && t != anchor) {
+                // nothing to keep in an empty text element made by us
+                pugi::xml_node prev = t.previous_sibling();
+                run.remove_child(t);
+                last = prev;
+            } else {
+                setText(t, current);
+                last = t;
+            }
+            last = run.insert_child_after(c == QLatin1Char('\n') ? n.br.c_str() : n.tab.c_str(), last);
+            t = run.insert_child_after(n.t.c_str(), last);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    current += suffix;
+    if (current.isEmpty() && t != anchor) {
+        run.remove_child(t);
+        return last;
+    }
+    setText(t, current);
+    return t;
+}
+
+// Replaces the paragraph text [s, e) by `text` (normalised). Rebuilds the paragraph.
+void replaceRange(const Names& n, Para& para, int s, int e, const QString& text)
+{
+    std::vector<pugi::xml_node> touchedRuns;
+    auto& pieces = para.pieces;
+    if (pieces.empty()) {
+        if (text.isEmpty())
+            return;
+        pugi::xml_node run = para.node.append_child(n.r.c_str());
+        pugi::xml_node markRPr = para.node.child(n.pPr.c_str()).child(n.rPr.c_str());
+        if (markRPr)
+            run.append_copy(markRPr);
+        pugi::xml_node t = run.append_child(n.t.c_str());
+        writeParts(n, t, QString(), text, QString());
+        flatten(n, para);
+        return;
+    }
+    size_t a = 0;
+    while (a < pieces.size() && pieces[a].start + pieces[a].len <= s)
+        ++a;
+    pugi::xml_node anchor;
+    QString prefix, suffix;
+    size_t firstToCut = a + 1;
+    if (a == pieces.size()) {
+        // insertion at the very end of the paragraph
+        const Piece& lastPiece = pieces.back();
+        if (lastPiece.kind == PieceKind::Text) {
+            anchor = lastPiece.node;
+            prefix = QString::fromUtf8(anchor.child_value());
+        } else {
+            anchor = lastPiece.node.parent().insert_child_after(n.t.c_str(), lastPiece.node);
+        }
+        firstToCut = pieces.size();
+    } else if (pieces[a].kind == PieceKind::Text) {
+        const Piece& ap = pieces[a];
+        anchor = ap.node;
+        const QString seg = QString::fromUtf8(anchor.child_value());
+        prefix = seg.left(s - ap.start);
+        if (e <= ap.start + ap.len)
+            suffix = seg.mid(e - ap.start);
+    } else {
+        // starts at a tab or break: a new text element in front of it
+        anchor = pieces[a].node.parent().insert_child_before(n.t.c_str(), pieces[a].node);
+        firstToCut = a;
+    }
+    for (size_t j = firstToCut; j < pieces.size(); ++j) {
+        const Piece& pc = pieces[j];
+        if (pc.start >= e)
+            break;
+        const int from = std::max(s, pc.start) - pc.start;
+        const int to = std::min(e, pc.start + pc.len) - pc.start;
+        pugi::xml_node run = pc.node.parent();
+        if (pc.kind == PieceKind::Text) {
+            const QString seg = QString::fromUtf8(pc.node.child_value());
+            const QString rest = seg.left(from) + seg.mid(to);
+            if (rest.isEmpty()) {
+                run.remove_child(pc.node);
+                touchedRuns.push_back(run);
+            } else {
+                setText(pc.node, rest);
+            }
+        } else {
+            run.remove_child(pc.node);
+            touchedRuns.push_back(run);
+        }
+    }
+    if (prefix.isEmpty() && text.isEmpty() && suffix.isEmpty()) {
+        pugi::xml_node run = anchor.parent();
+        run.remove_child(anchor);
+        touchedRuns.push_back(run);
+    } else {
+        writeParts(n, anchor, prefix, text, suffix);
+    }
+    for (pugi::xml_node run : touchedRuns)
+        if (run && named(run, n.r) && runIsEmpty(n, run) && run.parent())
+            run.parent().remove_child(run);
+    flatten(n, para);
+}
+
+// Children named `name`, looking through content-control and custom-XML wrappers.
+void childrenThroughWrappers(const Names& n, const pugi::xml_node& parent, const std::string& name,
+                             std::vector<pugi::xml_node>& out)
+{
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        if (name == c.name())
+            out.push_back(c);
+        else if (n.sdt == c.name())
+            childrenThroughWrappers(n, c.child(n.sdtContent.c_str()), name, out);
+        else if (n.customXml == c.name())
+            childrenThroughWrappers(n, c, name, out);
+    }
+}
+
+void collectTables(const Names& n, const pugi::xml_node& node, std::vector<pugi::xml_node>& out)
+{
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        if (n.tbl == c.name()) {
+            out.push_back(c);
+            continue;
+        }
+        if (n.txbxContent == c.name() || n.p == c.name())
+            continue;
+        collectTables(n, c, out);
+    }
+}
+
+const char* const kRPrOrder[] = {
+    "rStyle", "rFonts", "b", "bCs", "i", "iCs", "caps", "smallCaps", "strike", "dstrike", "outline",
+    "shadow", "emboss", "imprint", "noProof", "snapToGrid", "vanish", "webHidden", "color", "spacing",
+    "w", "kern", "position", "sz", "szCs", "highlight", "u", "effect", "bdr", "shd", "fitText",
+    "vertAlign", "rtl", "cs", "em", "lang", "eastAsianLayout", "specVanish", "oMath"};
+
+int rPrOrder(const char* local)
+{
+    for (size_t i = 0; i < std::size(kRPrOrder); ++i)
+        if (!std::strcmp(kRPrOrder[i], local))
+            return int(i);
+    return int(std::size(kRPrOrder));
+}
+
+void setUnderline(const Names& n, pugi::xml_node rPr)
+{
+    rPr.remove_child(n.u.c_str());
+    const int mine = rPrOrder("u");
+    pugi::xml_node before;
+    for (pugi::xml_node c = rPr.first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_element && rPrOrder(localName(c)) > mine) {
+            before = c;
+            break;
+        }
+    }
+    pugi::xml_node u = before ? rPr.insert_child_before(n.u.c_str(), before) : rPr.append_child(n.u.c_str());
+    u.append_attribute(n.val.c_str()) = "single";
+}
+
+pugi::xml_node ensureFirstChild(pugi::xml_node parent, const std::string& name)
+{
+    pugi::xml_node c = parent.child(name.c_str());
+    return c ? c : parent.prepend_child(name.c_str());
+}
+
+void stripIds(pugi::xml_node node)
+{
+    for (pugi::xml_attribute a = node.first_attribute(); a;) {
+        pugi::xml_attribute next = a.next_attribute();
+        const char* name = a.name();
+        const char* colon = std::strchr(name, ':');
+        const char* local = colon ? colon + 1 : name;
+        if (!std::strcmp(local, "paraId") || !std::strcmp(local, "textId"))
+            node.remove_attribute(a);
+        a = next;
+    }
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            stripIds(c);
+}
+
+// Runs under a node in document order (not into nested paragraphs' properties).
+void collectRuns(const Names& n, const pugi::xml_node& node, std::vector<pugi::xml_node>& out)
+{
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element || n.pPr == c.name())
+            continue;
+        if (n.r == c.name())
+            out.push_back(c);
+        else
+            collectRuns(n, c, out);
+    }
+}
+
+void appendLine(const Names& n, pugi::xml_node para, const pugi::xml_node& rPrTemplate, const QString& line)
+{
+    pugi::xml_node run = para.append_child(n.r.c_str());
+    if (rPrTemplate)
+        run.append_copy(rPrTemplate);
+    pugi::xml_node t = run.append_child(n.t.c_str());
+    writeParts(n, t, QString(), line, QString());
+}
+
+QString paragraphsText(const Story& s, const pugi::xml_node& root)
+{
+    std::vector<pugi::xml_node> nodes;
+    if (named(root, s.names.p))
+        nodes.push_back(root);
+    collectParagraphs(s.names, root, nodes);
+    QStringList lines;
+    for (const auto& node : nodes) {
+        Para p;
+        p.node = node;
+        flatten(s.names, p);
+        lines << p.text;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+struct Docx::Impl {
+    Package pkg;
+    QString path;
+    std::vector<std::unique_ptr<Story>> stories; // [0] is the main story
+    std::vector<pugi::xml_node> tables;
+    struct {
+        pugi::xml_node para;
+        int start = 0;
+        int end = 0;
+    } sel;
+
+    Story& main() { return *stories.front(); }
+    const Story& main() const { return *stories.front(); }
+
+    bool load(QString* error);
+    void mainChanged()
+    {
+        main().dirty = true;
+        main().parasValid = false;
+    }
+
+    std::vector<pugi::xml_node> rows(int table) const
+    {
+        std::vector<pugi::xml_node> out;
+        if (table >= 1 && table <= int(tables.size()))
+            childrenThroughWrappers(main().names, tables[size_t(table - 1)], main().names.tr, out);
+        return out;
+    }
+    std::vector<pugi::xml_node> cells(const pugi::xml_node& row) const
+    {
+        std::vector<pugi::xml_node> out;
+        if (row)
+            childrenThroughWrappers(main().names, row, main().names.tc, out);
+        return out;
+    }
+    pugi::xml_node row(int table, int row) const
+    {
+        const auto rs = rows(table);
+        return row >= 1 && row <= int(rs.size()) ? rs[size_t(row - 1)] : pugi::xml_node();
+    }
+    pugi::xml_node cell(int table, int r, int c) const
+    {
+        const auto cs = cells(row(table, r));
+        return c >= 1 && c <= int(cs.size()) ? cs[size_t(c - 1)] : pugi::xml_node();
+    }
+    bool continuesMerge(const pugi::xml_node& tc) const
+    {
+        const Names& n = main().names;
+        pugi::xml_node vm = tc.child(n.tcPr.c_str()).child(n.vMerge.c_str());
+        return vm && std::strcmp(vm.attribute(n.val.c_str()).value(), "restart") != 0;
+    }
+    pugi::xml_node columnCell(int table, int column, int index) const
+    {
+        if (index < 1)
+            return {};
+        int k = 0;
+        for (const auto& r : rows(table)) {
+            const auto cs = cells(r);
+            if (column < 1 || column > int(cs.size()))
+                continue;
+            const pugi::xml_node tc = cs[size_t(column - 1)];
+            if (continuesMerge(tc))
+                continue;
+            if (++k == index)
+                return tc;
+        }
+        return {};
+    }
+    void writeCell(pugi::xml_node tc, const QString& text);
+    void clearRowClone(pugi::xml_node tr);
+};
+
+bool Docx::Impl::load(QString* error)
+{
+    stories.clear();
+    tables.clear();
+    sel = {};
+    opc::Relationships rootRels;
+    rootRels.load(pkg, QString());
+    QString mainPart = QStringLiteral("word/document.xml");
+    for (const auto& r : rootRels.list())
+        if (r.type.endsWith(QLatin1String("/officeDocument")) && !r.external)
+            mainPart = r.part;
+    bool ok = false;
+    const QByteArray data = pkg.read(mainPart, &ok);
+    auto mainStory = std::make_unique<Story>();
+    if (!ok || !opc::loadXml(mainStory->doc, data)
+        || std::strcmp(localName(mainStory->doc.document_element()), "document") != 0) {
+        if (error)
+            *error = QStringLiteral("не является документом Word");
+        return false;
+    }
+    mainStory->part = mainPart;
+    mainStory->names.init(wordPrefix(mainStory->doc.document_element()));
+    stories.push_back(std::move(mainStory));
+
+    opc::Relationships rels;
+    rels.load(pkg, mainPart);
+    for (const auto& r : rels.list()) {
+        if (r.external)
+            continue;
+        StoryKind kind;
+        if (r.type.endsWith(QLatin1String("/header")) || r.type.endsWith(QLatin1String("/footer")))
+            kind = StoryKind::HeaderFooter;
+        else if (r.type.endsWith(QLatin1String("/footnotes")) || r.type.endsWith(QLatin1String("/endnotes")))
+            kind = StoryKind::Notes;
+        else
+            continue;
+        auto s = std::make_unique<Story>();
+        const QByteArray part = pkg.read(r.part, &ok);
+        if (!ok || !opc::loadXml(s->doc, part))
+            continue; // a broken side part is left as it is
+        s->part = r.part;
+        s->kind = kind;
+        s->names.init(wordPrefix(s->doc.document_element()));
+        stories.push_back(std::move(s));
+    }
+    const Names& n = main().names;
+    collectTables(n, main().doc.document_element().child(n.body.c_str()), tables);
+    return true;
+}
+
+void Docx::Impl::writeCell(pugi::xml_node tc, const QString& text)
+{
+    const Names& n = main().names;
+    pugi::xml_node firstP = tc.child(n.p.c_str());
+    if (!firstP)
+        firstP = tc.append_child(n.p.c_str());
+    // Formatting for the new text: the first run that holds text, else the
+    // first run, else the paragraph mark's.
+    pugi::xml_node templ;
+    {
+        std::vector<pugi::xml_node> runs;
+        collectRuns(n, firstP, runs);
+        for (const auto& r : runs) {
+            if (r.child(n.t.c_str())) {
+                templ = r.child(n.rPr.c_str());
+                break;
+            }
+        }
+        if (!templ && !runs.empty())
+            templ = runs.front().child(n.rPr.c_str());
+        if (!templ)
+            templ = firstP.child(n.pPr.c_str()).child(n.rPr.c_str());
+    }
+    pugi::xml_document keep;
+    pugi::xml_node rPrCopy;
+    if (templ) {
+        rPrCopy = keep.append_copy(templ);
+        if (n.rPr != rPrCopy.name())
+            rPrCopy.set_name(n.rPr.c_str());
+        // revision marks of a paragraph mark do not belong on a run
+        for (const char* mark : {"ins", "del", "moveFrom", "moveTo", "rPrChange"}) {
+            for (pugi::xml_node c = rPrCopy.first_child(); c;) {
+                pugi::xml_node next = c.next_sibling();
+                if (!std::strcmp(localName(c), mark))
+                    rPrCopy.remove_child(c);
+                c = next;
+            }
+        }
+    }
+    for (pugi::xml_node c = tc.first_child(); c;) {
+        pugi::xml_node next = c.next_sibling();
+        if (c != firstP && !(c.type() == pugi::node_element && n.tcPr == c.name()))
+            tc.remove_child(c);
+        c = next;
+    }
+    for (pugi::xml_node c = firstP.first_child(); c;) {
+        pugi::xml_node next = c.next_sibling();
+        if (!(c.type() == pugi::node_element && n.pPr == c.name()))
+            firstP.remove_child(c);
+        c = next;
+    }
+    // Lines become paragraphs of the cell.
+    QString norm = text;
+    norm.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+    norm.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    norm.remove(QChar(0x07));
+    const QStringList lines = norm.split(QLatin1Char('\r'));
+    pugi::xml_node para = firstP;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            para = tc.insert_child_after(n.p.c_str(), para);
+            if (pugi::xml_node pPr = firstP.child(n.pPr.c_str()))
+                para.append_copy(pPr);
+        }
+        appendLine(n, para, rPrCopy, normalizeInsert(lines[i]));
+    }
+}
+
+void Docx::Impl::clearRowClone(pugi::xml_node tr)
+{
+    const Names& n = main().names;
+    stripIds(tr);
+    if (pugi::xml_node trPr = tr.child(n.trPr.c_str()))
+        trPr.remove_child(n.tblHeader.c_str());
+    for (pugi::xml_node tc : cells(tr)) {
+        if (pugi::xml_node tcPr = tc.child(n.tcPr.c_str()))
+            tcPr.remove_child(n.vMerge.c_str());
+        writeCell(tc, QString());
+    }
+}
+
+Docx::Docx() : d(std::make_unique<Impl>()) {}
+Docx::~Docx() = default;
+Docx::Docx(Docx&&) noexcept = default;
+Docx& Docx::operator=(Docx&&) noexcept = default;
+
+bool Docx::open(const QString& path, QString* error)
+{
+    if (!d->pkg.open(path, error))
+        return false;
+    if (!d->load(error)) {
+        if (error)
+            *error = QStringLiteral("Файл %1 %2").arg(path, *error);
+        return false;
+    }
+    d->path = path;
+    return true;
+}
+
+bool Docx::openData(const QByteArray& data, QString* error)
+{
+    d->path.clear();
+    return d->pkg.openData(data, error) && d->load(error);
+}
+
+void Docx::create()
+{
+    d->pkg.clear();
+    d->path.clear();
+    d->pkg.write(QStringLiteral("[Content_Types].xml"),
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                 "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                 "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                 "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                 "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+                 "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>");
+    d->pkg.write(QStringLiteral("_rels/.rels"),
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                 "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                 "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                 "relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>");
+    d->pkg.write(QStringLiteral("word/document.xml"),
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                 "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+                 "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                 "<w:body><w:p/><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+                 "<w:pgMar w:top=\"1134\" w:right=\"850\" w:bottom=\"1134\" w:left=\"1701\" "
+                 "w:header=\"708\" w:footer=\"708\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>");
+    d->load(nullptr);
+}
+
+QString Docx::path() const { return d->path; }
+
+bool Docx::modified() const
+{
+    if (d->pkg.modified() && d->path.isEmpty())
+        return true;
+    for (const auto& s : d->stories)
+        if (s->dirty)
+            return true;
+    return false;
+}
+
+QByteArray Docx::toData(QString* error)
+{
+    for (auto& s : d->stories) {
+        if (s->dirty) {
+            d->pkg.write(s->part, opc::saveXml(s->doc));
+            s->dirty = false;
+        }
+    }
+    return d->pkg.toData(error);
+}
+
+bool Docx::save(QString* error)
+{
+    if (d->path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Документ ещё не сохранялся в файл");
+        return false;
+    }
+    return saveAs(d->path, error);
+}
+
+bool Docx::saveAs(const QString& path, QString* error)
+{
+    for (auto& s : d->stories) {
+        if (s->dirty) {
+            d->pkg.write(s->part, opc::saveXml(s->doc));
+            s->dirty = false;
+        }
+    }
+    if (!d->pkg.save(path, error))
+        return false;
+    d->path = path;
+    return true;
+}
+
+int Docx::replaceAll(const QString& token, const QString& text)
+{
+    if (token.isEmpty())
+        return 0;
+    const QString repl = normalizeInsert(text);
+    QString folded = token.toCaseFolded();
+    if (folded.size() != token.size())
+        folded.clear();
+    int count = 0;
+    for (auto& sp : d->stories) {
+        Story& s = *sp;
+        ensureParas(s);
+        for (Para& para : s.paras) {
+            if (para.text.size() < token.size())
+                continue;
+            qsizetype from = 0;
+            for (;;) {
+                const qsizetype pos = folded.isEmpty() ? para.text.indexOf(token, from, Qt::CaseInsensitive)
+                                                       : findIn(para, token, folded, from);
+                if (pos < 0)
+                    break;
+                replaceRange(s.names, para, int(pos), int(pos + token.size()), repl);
+                from = pos + repl.size();
+                ++count;
+                s.dirty = true;
+            }
+        }
+    }
+    return count;
+}
+
+void Docx::selectionToStart()
+{
+    d->sel = {};
+}
+
+bool Docx::findForward(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    Story& s = d->main();
+    ensureParas(s);
+    size_t first = 0;
+    int from = 0;
+    if (d->sel.para) {
+        for (size_t i = 0; i < s.paras.size(); ++i) {
+            if (s.paras[i].node == d->sel.para) {
+                first = i;
+                from = d->sel.end;
+                break;
+            }
+        }
+    }
+    for (size_t i = first; i < s.paras.size(); ++i) {
+        const qsizetype pos = s.paras[i].text.indexOf(text, i == first ? from : 0, Qt::CaseInsensitive);
+        if (pos >= 0) {
+            d->sel.para = s.paras[i].node;
+            d->sel.start = int(pos);
+            d->sel.end = int(pos + text.size());
+            return true;
+        }
+    }
+    return false;
+}
+
+QString Docx::selectedText() const
+{
+    Story& s = d->main();
+    ensureParas(s);
+    for (const Para& p : s.paras)
+        if (p.node == d->sel.para)
+            return p.text.mid(d->sel.start, d->sel.end - d->sel.start);
+    return {};
+}
+
+bool Docx::replaceSelection(const QString& text)
+{
+    Story& s = d->main();
+    ensureParas(s);
+    Para* para = nullptr;
+    if (d->sel.para) {
+        for (Para& p : s.paras)
+            if (p.node == d->sel.para)
+                para = &p;
+    } else if (!s.paras.empty()) {
+        para = &s.paras.front();
+        d->sel.para = para->node;
+        d->sel.start = d->sel.end = 0;
+    }
+    if (!para)
+        return false;
+    const int start = std::min<int>(d->sel.start, int(para->text.size()));
+    const int end = std::clamp<int>(d->sel.end, start, int(para->text.size()));
+    const QString repl = normalizeInsert(text);
+    replaceRange(s.names, *para, start, end, repl);
+    d->sel.start = start;
+    d->sel.end = start + int(repl.size());
+    s.dirty = true;
+    return true;
+}
+
+int Docx::tableCount() const { return int(d->tables.size()); }
+
+int Docx::rowCount(int table) const { return int(d->rows(table).size()); }
+
+int Docx::cellCount(int table, int row) const
+{
+    const pugi::xml_node r = d->row(table, row);
+    return r ? int(d->cells(r).size()) : 0;
+}
+
+int Docx::columnCount(int table) const
+{
+    size_t most = 0;
+    for (const auto& r : d->rows(table))
+        most = std::max(most, d->cells(r).size());
+    return int(most);
+}
+
+bool Docx::cellText(int table, int row, int column, QString* text) const
+{
+    const pugi::xml_node tc = d->cell(table, row, column);
+    if (!tc)
+        return false;
+    if (text)
+        *text = paragraphsText(d->main(), tc);
+    return true;
+}
+
+bool Docx::setCellText(int table, int row, int column, const QString& text)
+{
+    const pugi::xml_node tc = d->cell(table, row, column);
+    if (!tc)
+        return false;
+    d->writeCell(tc, text);
+    d->mainChanged();
+    return true;
+}
+
+bool Docx::columnCellText(int table, int column, int index, QString* text) const
+{
+    const pugi::xml_node tc = d->columnCell(table, column, index);
+    if (!tc)
+        return false;
+    if (text)
+        *text = paragraphsText(d->main(), tc);
+    return true;
+}
+
+bool Docx::setColumnCellText(int table, int column, int index, const QString& text)
+{
+    const pugi::xml_node tc = d->columnCell(table, column, index);
+    if (!tc)
+        return false;
+    d->writeCell(tc, text);
+    d->mainChanged();
+    return true;
+}
+
+bool Docx::setRowText(int table, int row, const QString& text)
+{
+    const auto cs = d->cells(d->row(table, row));
+    if (cs.empty())
+        return false;
+    for (size_t i = 0; i < cs.size(); ++i)
+        d->writeCell(cs[i], i == 0 ? text : QString());
+    d->mainChanged();
+    return true;
+}
+
+bool Docx::appendRow(int table)
+{
+    const auto rs = d->rows(table);
+    if (rs.empty())
+        return false;
+    const pugi::xml_node last = rs.back();
+    pugi::xml_node copy = last.parent().insert_copy_after(last, last);
+    d->clearRowClone(copy);
+    d->mainChanged();
+    return true;
+}
+
+bool Docx::insertRows(int table, int row, int count)
+{
+    const pugi::xml_node r = d->row(table, row);
+    if (!r || count < 0)
+        return false;
+    pugi::xml_node firstNew;
+    for (int i = 0; i < count; ++i) {
+        pugi::xml_node copy = r.parent().insert_copy_before(r, r);
+        d->clearRowClone(copy);
+        if (!firstNew)
+            firstNew = copy;
+    }
+    if (firstNew) {
+        // Word leaves the selection on the new rows.
+        d->sel.para = firstNew.find_node([&](const pugi::xml_node& x) { return named(x, d->main().names.p); });
+        d->sel.start = d->sel.end = 0;
+    }
+    d->mainChanged();
+    return true;
+}
+
+bool Docx::underlineCell(int table, int row, int column)
+{
+    const pugi::xml_node tc = d->cell(table, row, column);
+    if (!tc)
+        return false;
+    const Names& n = d->main().names;
+    std::vector<pugi::xml_node> runs;
+    collectRuns(n, tc, runs);
+    for (pugi::xml_node run : runs)
+        setUnderline(n, ensureFirstChild(run, n.rPr));
+    d->mainChanged();
+    return true;
+}
+
+QString Docx::text() const
+{
+    Story& s = d->main();
+    ensureParas(s);
+    QStringList lines;
+    for (const Para& p : s.paras)
+        lines << p.text;
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString Docx::headerFooterText() const
+{
+    QStringList lines;
+    for (auto& sp : d->stories) {
+        if (sp->kind != StoryKind::HeaderFooter)
+            continue;
+        ensureParas(*sp);
+        for (const Para& p : sp->paras)
+            lines << p.text;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace office

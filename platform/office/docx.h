@@ -1,0 +1,83 @@
+#pragma once
+// A Word document (.docx) held in memory: the text of the main story,
+// headers, footers and notes, a selection in the main story and the tables of
+// the main story addressed the way Word counts them (1-based).
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+namespace office {
+
+class Docx {
+public:
+    Docx();
+    ~Docx();
+    Docx(const Docx&) = delete;
+    Docx& operator=(const Docx&) = delete;
+    Docx(Docx&&) noexcept;
+    Docx& operator=(Docx&&) noexcept;
+
+    bool open(const QString& path, QString* error);
+    bool openData(const QByteArray& data, QString* error);
+    // A new empty document (one paragraph, A4 page).
+    void create();
+    QString path() const;
+    bool modified() const;
+    // Saves to the file it was opened from (or last saved as).
+    bool save(QString* error);
+    bool saveAs(const QString& path, QString* error);
+    QByteArray toData(QString* error);
+
+    // Replaces every occurrence of `token`, letter case ignored, in the main
+    // text, table cells, text boxes, headers, footers and notes. An occurrence
+    // may be split over several runs; the text put in takes the formatting of
+    // the run where the occurrence starts and is never searched again. Line
+    // breaks in `text` become line breaks, tabs tabs. Returns the number of
+    // occurrences replaced.
+    int replaceAll(const QString& token, const QString& text);
+
+    // Selection in the main story.
+    void selectionToStart();
+    // Searches forward from the end of the selection (letter case ignored);
+    // when found the selection covers the occurrence.
+    bool findForward(const QString& text);
+    QString selectedText() const;
+    // Deletes the selected text and puts `text` in its place; the selection
+    // then covers the new text.
+    bool replaceSelection(const QString& text);
+
+    // Tables of the main story in document order (nested tables excluded).
+    int tableCount() const;
+    int rowCount(int table) const;
+    // Cells of a row; a horizontally merged cell counts once.
+    int cellCount(int table, int row) const;
+    // The widest row's cell count.
+    int columnCount(int table) const;
+    // Cell(row, column). Paragraphs of a cell are joined by '\n'.
+    bool cellText(int table, int row, int column, QString* text) const;
+    // Replaces the cell's content; "\r", "\n" and "\r\n" start new paragraphs,
+    // which keep the formatting of the cell's first paragraph and run.
+    bool setCellText(int table, int row, int column, const QString& text);
+    // Columns(column).Cells(index): the index-th cell down a column, a
+    // vertically merged cell counted once.
+    bool columnCellText(int table, int column, int index, QString* text) const;
+    bool setColumnCellText(int table, int column, int index, const QString& text);
+    // The row's text goes into its first cell; the other cells are emptied.
+    bool setRowText(int table, int row, const QString& text);
+    // A row appended at the end, formatted like the last row, cells empty.
+    bool appendRow(int table);
+    // `count` rows inserted above `row`, formatted like it, cells empty.
+    bool insertRows(int table, int row, int count);
+    bool underlineCell(int table, int row, int column);
+
+    // Paragraph texts of the main story joined by '\n'.
+    QString text() const;
+    // Paragraph texts of the headers and footers joined by '\n'.
+    QString headerFooterText() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace office

@@ -1,0 +1,61 @@
+#pragma once
+// An OPC package (.docx / .xlsx) held in memory: the archive bytes are read
+// once, parts are read on demand, and saving writes only the parts that were
+// replaced or added; every other entry is copied as it is stored, without
+// being decompressed and compressed again.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace office {
+
+class Package {
+public:
+    Package();
+    ~Package();
+    Package(const Package&) = delete;
+    Package& operator=(const Package&) = delete;
+
+    // Reads the whole file; false with a message when it is missing or not a zip archive.
+    bool open(const QString& path, QString* error);
+    bool openData(const QByteArray& data, QString* error);
+    // An empty package (parts are then added with write()).
+    void clear();
+
+    // Part names are written without a leading slash ("word/document.xml") and
+    // compared without regard to letter case, as OPC part names are.
+    bool contains(const QString& name) const;
+    QByteArray read(const QString& name, bool* ok = nullptr) const;
+    void write(const QString& name, const QByteArray& data);
+    void remove(const QString& name);
+    QStringList partNames() const;
+    bool modified() const { return !m_changed.empty() || !m_removed.empty(); }
+
+    // The complete archive: the original bytes when nothing changed.
+    QByteArray toData(QString* error) const;
+    // Writes the archive atomically (a temporary file renamed over the target).
+    bool save(const QString& path, QString* error) const;
+
+private:
+    static std::string key(const QString& name);
+    struct Reader;
+    QByteArray m_data;
+    std::unique_ptr<Reader> m_reader;
+    std::map<std::string, std::pair<QString, QByteArray>> m_changed; // key -> (name, data)
+    std::set<std::string> m_removed;
+};
+
+// Part names relative to another part: resolves "../media/x.png" or
+// "worksheets/sheet1.xml" against the folder of `base` ("xl/workbook.xml").
+QString resolvePartName(const QString& base, const QString& target);
+// Target text for a relationship from one part to another ("xl/worksheets/sheet1.xml",
+// "xl/comments1.xml" -> "../comments1.xml").
+QString relativeTarget(const QString& fromPart, const QString& toPart);
+// The relationships part of a part: "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels".
+QString relsPartName(const QString& part);
+
+} // namespace office

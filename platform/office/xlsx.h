@@ -1,0 +1,104 @@
+#pragma once
+// An Excel workbook (.xlsx) held in memory. Sheets are numbered from 1 in
+// workbook order, rows and columns from 1, as Excel counts them.
+//
+// Saving stores the value of every formula that `office::xl::evaluate` can
+// compute (SUM over areas, references, + - * /), drops the stored value of
+// any other formula that may have gone stale, and asks the spreadsheet
+// program to recalculate the whole workbook on opening.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace office {
+
+class Xlsx {
+public:
+    Xlsx();
+    ~Xlsx();
+    Xlsx(const Xlsx&) = delete;
+    Xlsx& operator=(const Xlsx&) = delete;
+    Xlsx(Xlsx&&) noexcept;
+    Xlsx& operator=(Xlsx&&) noexcept;
+
+    bool open(const QString& path, QString* error);
+    bool openData(const QByteArray& data, QString* error);
+    // A new workbook with one empty sheet named `sheetName`.
+    void create(const QString& sheetName = QStringLiteral("Лист1"));
+    QString path() const;
+    bool modified() const;
+    bool save(QString* error);
+    bool saveAs(const QString& path, QString* error);
+    QByteArray toData(QString* error);
+
+    int sheetCount() const;
+    QString sheetName(int sheet) const;
+    // 0 when there is no sheet of that name (letter case ignored).
+    int sheetNumber(const QString& name) const;
+    int activeSheet() const;
+    void setActiveSheet(int sheet);
+    // Excel's rules: 1 to 31 characters, none of : \ / ? * [ ], not taken by
+    // another sheet. References to the sheet in formulas follow the new name.
+    bool renameSheet(int sheet, const QString& name);
+    // The last sheet cannot be deleted. References to it become #REF!.
+    bool deleteSheet(int sheet);
+
+    // The last row / column holding a cell (0 for an empty sheet).
+    int lastRow(int sheet) const;
+    int lastColumn(int sheet) const;
+
+    // The cell's value: double, QString or bool; an invalid QVariant for an
+    // empty cell. A formula cell gives its computed value, else the stored one.
+    QVariant value(int sheet, int row, int col) const;
+    // What saving would store as the formula's value (invalid when it would
+    // store none). For other cells the same as value().
+    QVariant storedValue(int sheet, int row, int col);
+    // "=SUM(C6:C105)", or empty when the cell holds no formula.
+    QString formula(int sheet, int row, int col) const;
+    // Numbers (int, double, ...) are stored as numbers, bool as a boolean,
+    // QDate/QDateTime as a date serial with a date format, text as a shared
+    // string. Text that reads as a plain number ("12", "-3,5", "1.25") is
+    // stored as a number unless the cell is formatted as text ("@"), and text
+    // starting with "=" as a formula, as Excel does. An invalid or null
+    // QVariant empties the cell (its format stays).
+    bool setValue(int sheet, int row, int col, const QVariant& value);
+    // `formula` starts with "=", else it is a value as for setValue.
+    bool setFormula(int sheet, int row, int col, const QString& formula);
+
+    QString numberFormat(int sheet, int row, int col) const;
+    bool setNumberFormat(int sheet, int row, int col, const QString& format);
+    // Font colour as "FFRRGGBB", empty for automatic.
+    QString fontColor(int sheet, int row, int col) const;
+    bool setFontColor(int sheet, int row, int col, const QString& argb);
+    bool isBold(int sheet, int row, int col) const;
+    bool setBold(int sheet, int row, int col, bool bold);
+    bool setFontSize(int sheet, int row, int col, double points);
+
+    // Width in Excel's characters as stored; 0 when the column has no width of its own.
+    double columnWidth(int sheet, int col) const;
+    // Sets the columns' width to `characters` (Excel's ColumnWidth).
+    bool setColumnWidth(int sheet, int firstCol, int lastCol, double characters);
+
+    QString note(int sheet, int row, int col) const;
+    bool setNote(int sheet, int row, int col, const QString& text);
+
+    // Whole rows/columns in front of `at`; cells, formulas of every sheet,
+    // merged areas, notes, widths and validation/formatting areas move.
+    // Inserted rows (columns) take the formats of the row above (column to the left).
+    bool insertRows(int sheet, int at, int count);
+    bool deleteRows(int sheet, int at, int count);
+    bool insertColumns(int sheet, int at, int count);
+    bool deleteColumns(int sheet, int at, int count);
+
+    // Merged areas as "A1:T1".
+    QStringList mergedAreas(int sheet) const;
+    bool mergeCells(int sheet, const QString& area);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace office

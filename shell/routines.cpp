@@ -1,0 +1,539 @@
+#include "shell/routines.h"
+
+#include "documents/russian_text.h"
+#include "platform/office/desktop.h"
+#include "platform/office/lockfile.h"
+#include "platform/office/xlsx.h"
+#include "platform/ui/datasetmodel.h"
+#include "platform/ui/messages.h"
+#include "shell/datamodule.h"
+#include "shell/global.h"
+#include "shell/inspekpicker.h"
+
+#include <QAbstractItemView>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QStylePainter>
+#include <QTableView>
+#include <algorithm>
+
+namespace {
+
+const QString kAllDistricts = QStringLiteral("Все районы");
+const char* const kCheckBound = "kestorRequiredCheckBound";
+
+TDataModule1& dataModule()
+{
+    if (!DataModule1)
+        throw db::Error(QStringLiteral("Модуль данных не создан"));
+    return *DataModule1;
+}
+
+void spravka(const QString& text) { ui::messages().spravka(text); }
+
+void editIfBrowsing(db::Dataset& ds)
+{
+    if (!ds.editing())
+        ds.edit();
+}
+
+SubObjectPickerFactory& subObjectFactory()
+{
+    static SubObjectPickerFactory f;
+    return f;
+}
+
+OpenUrlHook& openHook()
+{
+    static OpenUrlHook h;
+    return h;
+}
+
+// Runs with a dataset's before-scroll handler detached and leaves it with the
+// required-field check in front of the handler it had.
+template <typename F>
+void withoutBeforeScroll(db::Dataset& ds, F&& step)
+{
+    std::function<void(db::Dataset&)> previous = std::move(ds.beforeScroll);
+    ds.beforeScroll = nullptr;
+    try {
+        step();
+    } catch (...) {
+        attachRequiredCheck(ds, std::move(previous));
+        throw;
+    }
+    attachRequiredCheck(ds, std::move(previous));
+}
+
+// Suspends a box's change handler for a scope.
+class HandlerOff {
+public:
+    explicit HandlerOff(CheckedComboBox& box) : box_(box), saved_(std::move(box.onChange)) { box.onChange = nullptr; }
+    ~HandlerOff() { box_.onChange = std::move(saved_); }
+    HandlerOff(const HandlerOff&) = delete;
+    HandlerOff& operator=(const HandlerOff&) = delete;
+
+private:
+    CheckedComboBox& box_;
+    std::function<void()> saved_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- records
+
+void markRequiredCheckBound(db::Dataset& ds) { ds.setProperty(kCheckBound, true); }
+
+void attachRequiredCheck(db::Dataset& ds, std::function<void(db::Dataset&)> previous)
+{
+    if (ds.property(kCheckBound).toBool()) {
+        ds.beforeScroll = std::move(previous);
+        return;
+    }
+    ds.beforeScroll = [previous = std::move(previous)](db::Dataset& d) {
+        if (DataModule1)
+            DataModule1->BeforeScroll(d);
+        if (previous)
+            previous(d);
+    };
+    markRequiredCheckBound(ds);
+}
+
+bool DeleteCurrentRecord(db::Dataset* ds)
+{
+    if (!ds) {
+        spravka(QStringLiteral(
+            "Ошибка удаления данных, датасет не найден! Перезапустите программу и повторите попытку!"));
+        return false;
+    }
+    if (!ds->isOpen() || ds->isEmpty()) {
+        spravka(QStringLiteral("Нет данных для удаления!"));
+        return false;
+    }
+    if (!ui::messages().question(QStringLiteral("Удалить запись?"), QStringLiteral("Справка")))
+        return false;
+    withoutBeforeScroll(*ds, [&] { ds->remove(); });
+    return ds->isEmpty();
+}
+
+void setSubObjectPickerFactory(SubObjectPickerFactory factory) { subObjectFactory() = std::move(factory); }
+
+void ChooseSubObject(db::Dataset* ds)
+{
+    TDataModule1& dm = dataModule();
+    if (!subObjectFactory())
+        throw db::Error(QStringLiteral("Список подобъектов недоступен"));
+    std::unique_ptr<SubObjectPicker> form = subObjectFactory()();
+    if (ds)
+        form->setTag(1);
+    db::Dataset& pod = dm.ds(QStringLiteral("POD_OBJ"));
+    if (pod.isOpen() && !pod.isEmpty()) {
+        withoutBeforeScroll(pod, [&] { pod.last(); });
+    } else {
+        if (!AskNewRecord(QStringLiteral("Информация о подобъектах \rна данном объекте ОТСУТСТВУЕТ")))
+            return;
+        form->NEW_ZAP();
+    }
+    ui::messages().exec(form->dialog());
+    if (form->tag() == 10 && ds && pod.isOpen() && pod.recNo() >= 0) {
+        editIfBrowsing(*ds);
+        ds->field(QStringLiteral("POD_OBJ")) = pod.value(QStringLiteral("XAR_STREET"));
+    }
+    form->setTag(0);
+}
+
+void CopyObjectKind(db::Dataset& target, db::Dataset& source)
+{
+    const QVariant kind = source.value(QStringLiteral("TIP_P"));
+    const QVariant current = target.value(QStringLiteral("TIP_O"));
+    if (kind.isNull() == current.isNull() && (kind.isNull() || kind.toLongLong() == current.toLongLong()))
+        return;
+    editIfBrowsing(target);
+    target.field(QStringLiteral("TIP_O")) = kind;
+}
+
+void ClearField(db::Dataset& ds, const QString& name)
+{
+    editIfBrowsing(ds);
+    ds.field(name).clear();
+}
+
+void ChooseInspector(db::Dataset& ds, const QString& name)
+{
+    TDataModule1& dm = dataModule();
+    db::Dataset& fio = dm.FIO();
+    db::Dataset& obj = dm.OBJ();
+    const QVariant raion = obj.isOpen() && obj.recNo() >= 0 ? obj.value(QStringLiteral("ID_RAION"))
+                                                            : QVariant(Global.id_raion);
+    fio.checkBrowse();
+    fio.close();
+    fio.setSelectSql(
+        QStringLiteral("select * from FIO where id_raion=:P1 and ((UVOLEN is null)or(UVOLEN<>'Y')) order by FAM"));
+    fio.setParam(QStringLiteral("P1"), raion);
+    fio.open();
+    fio.tag = 0;
+    {
+        TW_INS_FORM form;
+        ui::messages().exec(&form);
+    }
+    if (fio.tag == 1 && fio.recNo() >= 0) {
+        editIfBrowsing(ds);
+        ds.field(name) = TDataModule1::shortName(fio.field(QStringLiteral("FAM")).asString(),
+                                                 fio.field(QStringLiteral("NAME")).asString(),
+                                                 fio.field(QStringLiteral("OTCH")).asString());
+    }
+    fio.tag = 0;
+}
+
+bool AskNewRecord(const QString& text)
+{
+    return ui::messages().question(text + QStringLiteral("\r") + QStringLiteral("Ввести новую запись?"),
+                                   QStringLiteral("Справка"));
+}
+
+void SyncDocumentYear(const QString& yearField, const QString& dateField, const QString& numberField,
+                      db::Dataset& ds, int supervisionType, const QString& table)
+{
+    const QDate date = ds.field(dateField).asDate();
+    if (!date.isValid())
+        return;
+    const int year = date.year();
+    if (!ds.field(yearField).isNull() && ds.field(yearField).asInt() == year)
+        return;
+    // The number first: when the numbering fails the record stays as it was.
+    const int number = numberField.isEmpty() ? 0 : dataModule().GetSerialNom(table, year, supervisionType);
+    editIfBrowsing(ds);
+    ds.field(yearField) = year;
+    if (!numberField.isEmpty()) {
+        ds.field(numberField) = number;
+        spravka(QStringLiteral(" Номер документа изменен в соответствии с нумерацией ") + QString::number(year) +
+                QStringLiteral(" года"));
+    }
+}
+
+// ---------------------------------------------------------------- files and folders
+
+bool IsFileLocked(const QString& path)
+{
+    if (!QFileInfo::exists(path)) {
+        // As the document code expects: an empty file takes the name.
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return true;
+        f.close();
+        return false;
+    }
+    return office::IsFileLocked(path);
+}
+
+QString GetSpecialFolder(int csidl)
+{
+    QStandardPaths::StandardLocation loc;
+    switch (csidl) {
+    case CSIDL_PERSONAL: loc = QStandardPaths::DocumentsLocation; break;
+    case CSIDL_DESKTOPDIRECTORY: loc = QStandardPaths::DesktopLocation; break;
+    case CSIDL_MYMUSIC: loc = QStandardPaths::MusicLocation; break;
+    case CSIDL_MYVIDEO: loc = QStandardPaths::MoviesLocation; break;
+    case CSIDL_MYPICTURES: loc = QStandardPaths::PicturesLocation; break;
+    case CSIDL_FONTS: loc = QStandardPaths::FontsLocation; break;
+    case CSIDL_APPDATA: loc = QStandardPaths::GenericConfigLocation; break;
+    case CSIDL_LOCAL_APPDATA: loc = QStandardPaths::GenericDataLocation; break;
+    case CSIDL_INTERNET_CACHE: loc = QStandardPaths::GenericCacheLocation; break;
+    case CSIDL_PROFILE: loc = QStandardPaths::HomeLocation; break;
+    default: return {};
+    }
+    const QString path = QStandardPaths::writableLocation(loc);
+    if (path.isEmpty() || !QDir().mkpath(path))
+        return {};
+    return QDir::toNativeSeparators(path);
+}
+
+// ---------------------------------------------------------------- texts
+
+QString CapitalizeWord(const QString& text)
+{
+    if (text.size() < 3)
+        return {};
+    return docs::CapitalizeName(text);
+}
+
+// ---------------------------------------------------------------- CheckedComboBox
+
+CheckedComboBox::CheckedComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setModel(new QStandardItemModel(this));
+    view()->viewport()->installEventFilter(this);
+}
+
+void CheckedComboBox::clearItems()
+{
+    static_cast<QStandardItemModel*>(model())->clear();
+    order_.clear();
+    update();
+}
+
+void CheckedComboBox::addCheckItem(const QString& text)
+{
+    auto* it = new QStandardItem(text);
+    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    it->setData(Qt::Unchecked, Qt::CheckStateRole);
+    static_cast<QStandardItemModel*>(model())->appendRow(it);
+}
+
+int CheckedComboBox::itemCount() const { return model()->rowCount(); }
+
+QString CheckedComboBox::itemText(int i) const
+{
+    QStandardItem* it = static_cast<QStandardItemModel*>(model())->item(i);
+    return it ? it->text() : QString();
+}
+
+bool CheckedComboBox::checked(int i) const
+{
+    QStandardItem* it = static_cast<QStandardItemModel*>(model())->item(i);
+    return it && it->checkState() == Qt::Checked;
+}
+
+void CheckedComboBox::setChecked(int i, bool on)
+{
+    QStandardItem* it = static_cast<QStandardItemModel*>(model())->item(i);
+    if (!it || checked(i) == on)
+        return;
+    it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    if (on)
+        order_.append(it->text());
+    else
+        order_.removeOne(it->text());
+    update();
+    // A copy: the handler may detach itself while it runs.
+    if (std::function<void()> h = onChange)
+        h();
+}
+
+void CheckedComboBox::setAllChecked(bool on)
+{
+    for (int i = 0; i < itemCount(); ++i)
+        setChecked(i, on);
+}
+
+int CheckedComboBox::checkedCount() const
+{
+    int n = 0;
+    for (int i = 0; i < itemCount(); ++i)
+        n += checked(i) ? 1 : 0;
+    return n;
+}
+
+void CheckedComboBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.currentText = text();
+    opt.currentIcon = QIcon();
+    p.drawComplexControl(QStyle::CC_ComboBox, opt);
+    p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}
+
+bool CheckedComboBox::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == view()->viewport() && e->type() == QEvent::MouseButtonRelease) {
+        const QModelIndex idx = view()->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+        if (idx.isValid())
+            setChecked(idx.row(), !checked(idx.row()));
+        return true; // the list stays open while the user ticks
+    }
+    return QComboBox::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------- department selection boxes
+
+void FillDistrictList(CheckedComboBox& box)
+{
+    HandlerOff off(box);
+    box.clearItems();
+    for (const QString& n : Global.subordinate_raion.List_nameraion)
+        box.addCheckItem(n);
+    box.setChecked(0, true);
+}
+
+void StoreDistrictChecks(CheckedComboBox& box)
+{
+    HandlerOff off(box);
+    if (box.text().contains(QLatin1Char(',') + kAllDistricts)) {
+        box.setAllChecked(false);
+        box.setChecked(0, true);
+    } else {
+        box.setChecked(0, false);
+    }
+    if (box.checkedCount() == 0)
+        box.setChecked(0, true);
+    QStringList& flags = Global.subordinate_raion.List_checkraion;
+    for (int i = 0; i < flags.size() && i < box.itemCount(); ++i)
+        flags[i] = box.checked(i) ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+void LoadDistrictChecks(CheckedComboBox& box)
+{
+    HandlerOff off(box);
+    box.setAllChecked(false);
+    const QStringList& flags = Global.subordinate_raion.List_checkraion;
+    for (int i = 0; i < flags.size() && i < box.itemCount(); ++i)
+        if (flags[i] == QLatin1String("Y"))
+            box.setChecked(i, true);
+}
+
+QList<int> DistrictIds()
+{
+    const TSubordinateR& s = Global.subordinate_raion;
+    const bool all = !s.List_checkraion.isEmpty() && s.List_checkraion[0] == QLatin1String("Y");
+    QList<int> out;
+    for (int i = 1; i < s.List_codraion.size(); ++i) {
+        if (!all && !(i < s.List_checkraion.size() && s.List_checkraion[i] == QLatin1String("Y")))
+            continue;
+        bool ok = false;
+        const int code = s.List_codraion[i].trimmed().toInt(&ok);
+        if (ok)
+            out << code;
+    }
+    return out;
+}
+
+QString BuildDistrictIdList()
+{
+    const QList<int> ids = DistrictIds();
+    if (ids.isEmpty())
+        return QStringLiteral("(NULL)");
+    QStringList parts;
+    for (int id : ids)
+        parts << QString::number(id);
+    return QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+QString DistrictInList(const QList<int>& ids, const QString& prefix, QVariantMap& params)
+{
+    if (ids.isEmpty())
+        return QStringLiteral("(NULL)");
+    QStringList parts;
+    for (int i = 0; i < ids.size(); ++i) {
+        const QString name = prefix + QString::number(i);
+        parts << QLatin1Char(':') + name;
+        params.insert(name, ids[i]);
+    }
+    return QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+// ---------------------------------------------------------------- export and web
+
+QString ExportGridToExcelFile(const QString& name, QTableView* grid)
+{
+    auto* model = grid ? qobject_cast<ui::DatasetModel*>(grid->model()) : nullptr;
+    db::Dataset* ds = model ? model->dataset() : nullptr;
+    if (!ds || !ds->isOpen() || ds->isEmpty()) {
+        spravka(QStringLiteral("Нет данных для экспорта!"));
+        return {};
+    }
+    QString folder = Global.Path_save_doc;
+    if (folder.isEmpty())
+        folder = GetSpecialFolder(CSIDL_PERSONAL);
+    // The workbook is written in the Excel 2007 format whatever name the caller gives.
+    const QString fileName = QFileInfo(name).completeBaseName() + QStringLiteral(".xlsx");
+    const QString path = QDir(QDir::fromNativeSeparators(folder)).filePath(fileName);
+    if (QFileInfo::exists(path)) {
+        if (!ui::messages().question(QStringLiteral("Файл \"") + QDir::toNativeSeparators(path) +
+                                         QStringLiteral("\" уже существует. Заменить?"),
+                                     QStringLiteral("Справка")))
+            return {};
+        if (!QFile::remove(path)) {
+            spravka(QStringLiteral("Невозможно удалить файл. Возможно он открыт и используется."));
+            return {};
+        }
+    }
+
+    office::setBusyCursor(true);
+    struct BusyOff {
+        ~BusyOff() { office::setBusyCursor(false); }
+    } busyOff;
+
+    struct Col {
+        int field;
+        ui::GridColumn column;
+        int width;
+    };
+    std::vector<Col> cols;
+    const auto& all = model->columns();
+    for (int i = 0; i < all.size(); ++i)
+        if (!grid->isColumnHidden(i))
+            cols.push_back({ds->fieldIndex(all[i].field), all[i], grid->columnWidth(i)});
+
+    office::Xlsx book;
+    book.create();
+    for (int c = 0; c < int(cols.size()); ++c) {
+        book.setValue(1, 1, c + 1, cols[size_t(c)].column.title);
+        book.setBold(1, 1, c + 1, true);
+        // About seven pixels to one of Excel's characters.
+        book.setColumnWidth(1, c + 1, c + 1, std::max(8, cols[size_t(c)].width / 7));
+    }
+    ds->fetchAll();
+    for (int r = 0; r < ds->fetchedCount(); ++r) {
+        for (int c = 0; c < int(cols.size()); ++c) {
+            const Col& col = cols[size_t(c)];
+            if (col.field < 0)
+                continue;
+            const QVariant v = ds->valueAt(r, col.field);
+            QVariant cell;
+            if (col.column.masked) {
+                cell = v.isNull() || v.toString().isEmpty() ? QVariant() : QVariant(QStringLiteral("*****"));
+            } else if (col.column.format) {
+                cell = col.column.format(v);
+            } else {
+                switch (ds->column(col.field).type) {
+                case db::FieldType::Integer:
+                case db::FieldType::BigInt:
+                case db::FieldType::Date:
+                case db::FieldType::Timestamp:
+                    cell = v;
+                    break;
+                default:
+                    // Exact decimals and texts as the grid shows them.
+                    cell = v.isNull() ? QVariant() : QVariant(db::Dataset::displayText(v, ds->column(col.field).type));
+                    break;
+                }
+            }
+            if (cell.isValid() && !cell.isNull())
+                book.setValue(1, r + 2, c + 1, cell);
+        }
+    }
+    QString error;
+    if (!book.saveAs(path, &error))
+        throw db::Error(QStringLiteral("Невозможно записать файл ") + QDir::toNativeSeparators(path) +
+                        QStringLiteral(": ") + error);
+    office::openInDefaultProgram(path);
+    return path;
+}
+
+OpenUrlHook setOpenUrlHook(OpenUrlHook hook)
+{
+    OpenUrlHook old = std::move(openHook());
+    openHook() = std::move(hook);
+    return old;
+}
+
+bool openUrl(const QUrl& url)
+{
+    if (openHook())
+        return openHook()(url);
+    return QDesktopServices::openUrl(url);
+}
+
+void OpenWebMenu(int n, QWidget*)
+{
+    openUrl(QUrl(Global.Path_pack_gpn + QStringLiteral("/pak/flex/ref.jsp?idMenu=") + QString::number(n),
+                 QUrl::TolerantMode));
+}

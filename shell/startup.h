@@ -1,0 +1,39 @@
+#pragma once
+// The program's start: creates the long-lived objects in order, connects the
+// databases, lets the user pick the department on a new machine, demands
+// identification, and runs the message loop until the main window closes.
+#include <QString>
+#include <functional>
+
+class QApplication;
+
+namespace startup {
+
+enum class Stage { Failed, NobodyIdentified, Running };
+
+// Runs start-up up to the message loop. On Running the main window is shown
+// (maximised) and *mainWindow holds it; the caller runs the loop.
+// Fatal failures show their one message and return Failed.
+struct Result {
+    Stage stage = Stage::Failed;
+    QString message;
+};
+// What the subsystems above the shell add to a run: their windows in the
+// main window's dispatcher, and their own data modules, which live from the
+// connection of the databases until shutdown.
+struct Subsystems {
+    std::function<void()> registerWindows;   // before anything is shown
+    std::function<void()> afterConnect;      // after the databases are connected
+    std::function<void()> beforeDisconnect;  // at shutdown, before the data module goes
+};
+void setSubsystems(Subsystems s);
+
+Result start();
+
+// Everything of a run: start(), the message loop, and shutdown.
+int run(QApplication& app);
+
+// Releases what start() created (tests call it between runs).
+void finish();
+
+} // namespace startup

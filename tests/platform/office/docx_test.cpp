@@ -1,0 +1,266 @@
+#include "fixtures.h"
+#include "platform/office/docx.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+#include <zip.h>
+
+using office::Docx;
+
+namespace {
+
+Docx open(const QByteArray& data)
+{
+    Docx d;
+    QString error;
+    EXPECT_TRUE(d.openData(data, &error)) << error.toStdString();
+    return d;
+}
+
+QString saved(Docx& d, const QString& partName = QStringLiteral("word/document.xml"))
+{
+    QString error;
+    const QByteArray data = d.toData(&error);
+    EXPECT_FALSE(data.isEmpty()) << error.toStdString();
+    return fixtures::part(data, partName);
+}
+
+// A template row: shaded cell, centred paragraph, bold italic run.
+const QString kTable = QStringLiteral(
+    "<w:tbl><w:tblPr><w:tblW w:w=\"5000\" w:type=\"dxa\"/></w:tblPr>"
+    "<w:tblGrid><w:gridCol w:w=\"2500\"/><w:gridCol w:w=\"2500\"/></w:tblGrid>"
+    "<w:tr><w:trPr><w:tblHeader/></w:trPr>"
+    "<w:tc><w:p><w:r><w:t>Номер</w:t></w:r></w:p></w:tc>"
+    "<w:tc><w:p><w:r><w:t>Нарушение</w:t></w:r></w:p></w:tc></w:tr>"
+    "<w:tr><w:tc><w:tcPr><w:shd w:val=\"clear\" w:fill=\"D9D9D9\"/></w:tcPr>"
+    "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:b/><w:i/></w:rPr><w:t>#N#</w:t></w:r></w:p></w:tc>"
+    "<w:tc><w:p><w:r><w:rPr><w:i/></w:rPr><w:t>#TBL_</w:t></w:r><w:r><w:t>REZ#</w:t></w:r></w:p></w:tc></w:tr>"
+    "</w:tbl>");
+
+} // namespace
+
+TEST(Docx, TokenSplitOverRunsIsReplacedWithTheFirstRunsFormatting)
+{
+    // Word splits "#PODR_NAME#" as "#" | "PODR_NAM" (another language) | "E#", with proofing marks between.
+    const QString body = QStringLiteral(
+        "<w:p><w:r><w:t xml:space=\"preserve\">Подрядчик #</w:t></w:r><w:proofErr w:type=\"spellStart\"/>"
+        "<w:r><w:rPr><w:lang w:val=\"en-US\"/></w:rPr><w:t>PODR_NAM</w:t></w:r><w:proofErr w:type=\"spellEnd\"/>"
+        "<w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">E# (ИНН)</w:t></w:r></w:p>");
+    Docx d = open(fixtures::docx(body));
+    EXPECT_EQ(d.replaceAll(QStringLiteral("#PODR_NAME#"), QStringLiteral("АО «Проект»")), 1);
+    EXPECT_EQ(d.text(), QStringLiteral("Подрядчик АО «Проект» (ИНН)"));
+    const QString xml = saved(d);
+    // The value sits in the run where the token began; the emptied middle run is gone; the bold tail stays bold.
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:t xml:space=\"preserve\">Подрядчик АО «Проект»</w:t>"))) << xml.toStdString();
+    EXPECT_FALSE(xml.contains(QStringLiteral("PODR_NAM")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("en-US")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\"> (ИНН)</w:t>"))
+                || xml.contains(QStringLiteral("<w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\"> (ИНН)</w:t>")))
+        << xml.toStdString();
+}
+
+TEST(Docx, ReplaceAllReachesCellsHeadersAndFootersAndIgnoresCase)
+{
+    const QString body = fixtures::para({QStringLiteral("Тел. #TEL#, ещё #tel#")})
+        + QStringLiteral("<w:tbl><w:tr><w:tc><w:p><w:r><w:t>#T</w:t></w:r><w:r><w:t>EL#</w:t></w:r></w:p></w:tc></w:tr></w:tbl>")
+        + fixtures::para({QString()});
+    Docx d = open(fixtures::docx(body, fixtures::para({QStringLiteral("шапка #Tel#")}),
+                                 fixtures::para({QStringLiteral("#TEL# подвал")})));
+    EXPECT_EQ(d.replaceAll(QStringLiteral("#TEL#"), QStringLiteral("22-33")), 5);
+    EXPECT_EQ(d.text(), QStringLiteral("Тел. 22-33, ещё 22-33\n22-33\n"));
+    EXPECT_EQ(d.headerFooterText(), QStringLiteral("шапка 22-33\n22-33 подвал"));
+    QString cell;
+    ASSERT_TRUE(d.cellText(1, 1, 1, &cell));
+    EXPECT_EQ(cell, QStringLiteral("22-33"));
+    EXPECT_TRUE(saved(d, QStringLiteral("word/header1.xml")).contains(QStringLiteral("шапка 22-33")));
+    EXPECT_TRUE(saved(d, QStringLiteral("word/footer1.xml")).contains(QStringLiteral("22-33 подвал")));
+}
+
+TEST(Docx, ReplacedTextIsNeverSearchedAgain)
+{
+    Docx d = open(fixtures::docx(fixtures::para({QStringLiteral("a #X# b #X#")})));
+    // The text holds the token itself (as the piecewise replacement does): each occurrence grows once.
+    EXPECT_EQ(d.replaceAll(QStringLiteral("#X#"), QStringLiteral("1#x#")), 2);
+    EXPECT_EQ(d.text(), QStringLiteral("a 1#x# b 1#x#"));
+    EXPECT_EQ(d.replaceAll(QStringLiteral("#X#"), QString()), 2);
+    EXPECT_EQ(d.text(), QStringLiteral("a 1 b 1"));
+    EXPECT_EQ(d.replaceAll(QStringLiteral("#X#"), QStringLiteral("z")), 0);
+}
+
+TEST(Docx, LineBreaksAndTabsInAValue)
+{
+    Docx d = open(fixtures::docx(fixtures::para({QStringLiteral("[#A#]")})));
+    d.replaceAll(QStringLiteral("#A#"), QStringLiteral("one\r\ntwo\tthree\nfour"));
+    EXPECT_EQ(d.text(), QStringLiteral("[one\ntwo\tthree\nfour]"));
+    const QString xml = saved(d);
+    EXPECT_EQ(xml.count(QStringLiteral("<w:br")), 2);
+    EXPECT_EQ(xml.count(QStringLiteral("<w:tab")), 1);
+    EXPECT_TRUE(xml.contains(QStringLiteral(">four]</w:t>")));
+}
+
+TEST(Docx, FindForwardFollowsTheSelection)
+{
+    Docx d = open(fixtures::docx(fixtures::para({QStringLiteral("date1 и date1")}) + fixtures::para({QStringLiteral("date1")})));
+    d.selectionToStart();
+    ASSERT_TRUE(d.findForward(QStringLiteral("DATE1")));
+    EXPECT_EQ(d.selectedText(), QStringLiteral("date1"));
+    ASSERT_TRUE(d.replaceSelection(QStringLiteral("01.02.2024 date1")));
+    // the next search starts after the text put in
+    ASSERT_TRUE(d.findForward(QStringLiteral("date1")));
+    ASSERT_TRUE(d.replaceSelection(QStringLiteral("второй")));
+    ASSERT_TRUE(d.findForward(QStringLiteral("date1")));
+    ASSERT_TRUE(d.replaceSelection(QStringLiteral("третий")));
+    EXPECT_FALSE(d.findForward(QStringLiteral("date1")));
+    EXPECT_EQ(d.text(), QStringLiteral("01.02.2024 date1 и второй\nтретий"));
+    d.selectionToStart();
+    EXPECT_TRUE(d.findForward(QStringLiteral("date1")));
+}
+
+TEST(Docx, AppendedAndInsertedRowsKeepTheTemplateRowsFormatting)
+{
+    Docx d = open(fixtures::docx(kTable + fixtures::para({QString()})));
+    ASSERT_EQ(d.rowCount(1), 2);
+    ASSERT_TRUE(d.setCellText(1, 2, 1, QStringLiteral("1")));
+    ASSERT_TRUE(d.appendRow(1));
+    ASSERT_TRUE(d.setCellText(1, 3, 1, QStringLiteral("2")));
+    ASSERT_TRUE(d.setCellText(1, 3, 2, QStringLiteral("трещина\rскол")));
+    ASSERT_TRUE(d.insertRows(1, 2, 2));
+    EXPECT_EQ(d.rowCount(1), 5);
+    QString text;
+    ASSERT_TRUE(d.cellText(1, 2, 1, &text));
+    EXPECT_EQ(text, QString()); // new rows are empty
+    ASSERT_TRUE(d.cellText(1, 4, 1, &text));
+    EXPECT_EQ(text, QStringLiteral("1"));
+    ASSERT_TRUE(d.cellText(1, 5, 2, &text));
+    EXPECT_EQ(text, QStringLiteral("трещина\nскол"));
+    ASSERT_TRUE(d.setCellText(1, 2, 1, QStringLiteral("вставка")));
+
+    const QString xml = saved(d);
+    // every data row: the shaded cell, the centred paragraph and the bold italic run of the template
+    EXPECT_EQ(xml.count(QStringLiteral("w:fill=\"D9D9D9\"")), 4);
+    EXPECT_EQ(xml.count(QStringLiteral("<w:jc w:val=\"center\"")), 4);
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:rPr><w:b/><w:i/></w:rPr><w:t xml:space=\"preserve\">вставка</w:t>")))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:rPr><w:b/><w:i/></w:rPr><w:t xml:space=\"preserve\">2</w:t>")));
+    // the multi-line cell became two paragraphs in the template's italic
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\">скол</w:t>")));
+    // a repeated header row is not copied into data rows
+    EXPECT_EQ(xml.count(QStringLiteral("tblHeader")), 1);
+}
+
+TEST(Docx, MissingTablesRowsAndCellsFail)
+{
+    Docx d = open(fixtures::docx(kTable + fixtures::para({QString()})));
+    struct Case {
+        int table, row, column;
+    };
+    for (const Case& c : {Case{0, 1, 1}, Case{2, 1, 1}, Case{1, 0, 1}, Case{1, 3, 1}, Case{1, 1, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.table << "," << c.row << "," << c.column);
+        EXPECT_FALSE(d.setCellText(c.table, c.row, c.column, QStringLiteral("x")));
+        EXPECT_FALSE(d.underlineCell(c.table, c.row, c.column));
+    }
+    EXPECT_FALSE(d.appendRow(2));
+    EXPECT_FALSE(d.insertRows(1, 3, 1));
+    EXPECT_FALSE(d.setColumnCellText(1, 1, 3, QStringLiteral("x"))); // the end of the column
+    EXPECT_FALSE(d.modified());
+}
+
+TEST(Docx, ColumnCellsCountAVerticallyMergedCellOnce)
+{
+    const QString table = QStringLiteral(
+        "<w:tbl><w:tr><w:tc><w:tcPr><w:vMerge w:val=\"restart\"/></w:tcPr><w:p/></w:tc><w:tc><w:p/></w:tc></w:tr>"
+        "<w:tr><w:tc><w:tcPr><w:vMerge/></w:tcPr><w:p/></w:tc><w:tc><w:p/></w:tc></w:tr>"
+        "<w:tr><w:tc><w:p/></w:tc><w:tc><w:p/></w:tc><w:tc><w:p/></w:tc></w:tr></w:tbl>");
+    Docx d = open(fixtures::docx(table + fixtures::para({QString()})));
+    EXPECT_EQ(d.columnCount(1), 3);
+    ASSERT_TRUE(d.setColumnCellText(1, 1, 2, QStringLiteral("низ")));
+    QString text;
+    ASSERT_TRUE(d.cellText(1, 3, 1, &text));
+    EXPECT_EQ(text, QStringLiteral("низ"));
+    ASSERT_TRUE(d.setColumnCellText(1, 2, 3, QStringLiteral("c")));
+    ASSERT_TRUE(d.cellText(1, 3, 2, &text));
+    EXPECT_EQ(text, QStringLiteral("c"));
+    EXPECT_FALSE(d.setColumnCellText(1, 1, 3, QStringLiteral("x")));
+}
+
+TEST(Docx, RowTextAndUnderline)
+{
+    Docx d = open(fixtures::docx(kTable + fixtures::para({QString()})));
+    ASSERT_TRUE(d.setRowText(1, 2, QStringLiteral("всё в первой")));
+    QString a, b;
+    ASSERT_TRUE(d.cellText(1, 2, 1, &a));
+    ASSERT_TRUE(d.cellText(1, 2, 2, &b));
+    EXPECT_EQ(a, QStringLiteral("всё в первой"));
+    EXPECT_EQ(b, QString());
+    ASSERT_TRUE(d.underlineCell(1, 1, 2));
+    const QString xml = saved(d);
+    // w:u goes after w:b/w:i and before w:lang in the run properties
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:rPr><w:u w:val=\"single\"/></w:rPr><w:t>Нарушение</w:t>")))
+        << xml.toStdString();
+}
+
+namespace {
+
+// The archive again with every entry stored without compression.
+QByteArray storedCopy(const QByteArray& source)
+{
+    office::Package in;
+    QString error;
+    in.openData(source, &error);
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* buf = zip_source_buffer_create(nullptr, 0, 0, &err);
+    zip_t* za = zip_open_from_source(buf, ZIP_CREATE | ZIP_TRUNCATE, &err);
+    std::vector<QByteArray> keep;
+    for (const QString& name : in.partNames()) {
+        keep.push_back(in.read(name));
+        zip_source_t* s = zip_source_buffer(za, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
+        const zip_int64_t i = zip_file_add(za, name.toUtf8().constData(), s, 0);
+        zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_STORE, 0);
+    }
+    zip_source_keep(buf);
+    zip_close(za);
+    zip_source_open(buf);
+    zip_source_seek(buf, 0, SEEK_END);
+    QByteArray out(qsizetype(zip_source_tell(buf)), Qt::Uninitialized);
+    zip_source_seek(buf, 0, SEEK_SET);
+    zip_source_read(buf, out.data(), zip_uint64_t(out.size()));
+    zip_source_close(buf);
+    zip_source_free(buf);
+    return out;
+}
+
+int method(const QByteArray& archive, const char* name)
+{
+    zip_error_t err;
+    zip_source_t* src = zip_source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &err);
+    zip_t* za = zip_open_from_source(src, ZIP_RDONLY, &err);
+    zip_stat_t st;
+    const int m = zip_stat(za, name, 0, &st) == 0 ? int(st.comp_method) : -1;
+    zip_discard(za);
+    return m;
+}
+
+} // namespace
+
+TEST(Docx, SavingRewritesOnlyChangedParts)
+{
+    const QByteArray source = storedCopy(fixtures::docx(fixtures::para({QStringLiteral("#A#")}),
+                                                        fixtures::para({QStringLiteral("без токенов")})));
+    ASSERT_EQ(method(source, "word/header1.xml"), ZIP_CM_STORE);
+    Docx d = open(source);
+    EXPECT_FALSE(d.modified());
+    d.replaceAll(QStringLiteral("#A#"), QStringLiteral("значение"));
+    EXPECT_TRUE(d.modified());
+    QString error;
+    const QByteArray out = d.toData(&error);
+    ASSERT_FALSE(out.isEmpty()) << error.toStdString();
+    // untouched entries are copied as they were stored; only the changed one is compressed anew
+    EXPECT_EQ(method(out, "word/header1.xml"), ZIP_CM_STORE);
+    EXPECT_EQ(method(out, "word/styles.xml"), ZIP_CM_STORE);
+    EXPECT_EQ(method(out, "[Content_Types].xml"), ZIP_CM_STORE);
+    EXPECT_EQ(method(out, "word/document.xml"), ZIP_CM_DEFLATE);
+    Docx again = open(out);
+    EXPECT_EQ(again.text(), QStringLiteral("значение"));
+    EXPECT_EQ(again.headerFooterText(), QStringLiteral("без токенов"));
+}
