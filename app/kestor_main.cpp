@@ -1,6 +1,7 @@
 // KESTOR: the program entry. Reads no arguments.
 #include "documents/blankdesigner.h"
 #include "documents/datamodule3.h"
+#include "documents/fill.h"
 #include "organisations/orgregisterform.h"
 #include "shell/datamodule.h"
 #include "shell/startup.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     startup::Subsystems s;
     s.registerWindows = [] {
         documents::registerDocumentWindows();
+        documents::installFiller();
         registerOrganisationWindows();
     };
     s.afterConnect = [&] { documentsModule = std::make_unique<TDataModule3>(*DataModule1); };

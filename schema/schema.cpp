@@ -1,7 +1,9 @@
 #include "schema/schema.h"
 
 #include "platform/db/script.h"
+#include "platform/db/statement.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,15 +11,21 @@
 static void initSchemaResources()
 {
     Q_INIT_RESOURCE(schema);
+    Q_INIT_RESOURCE(blanks);
 }
 
 namespace schema {
 
 namespace {
-QString resource(const char* name)
+void ensureResources()
 {
     static const bool init = (initSchemaResources(), true);
     (void)init;
+}
+
+QString resource(const char* name)
+{
+    ensureResources();
     QFile f(QStringLiteral(":/schema/") + QString::fromLatin1(name));
     if (!f.open(QIODevice::ReadOnly))
         throw db::Error(QStringLiteral("Нет сценария базы данных ") + QString::fromLatin1(name));
@@ -29,6 +37,65 @@ QString mainScript() { return resource("main.sql"); }
 QString docsScript() { return resource("docs.sql"); }
 QString demoMainScript() { return resource("demo_main.sql"); }
 QString demoDocsScript() { return resource("demo_docs.sql"); }
+
+const std::vector<SystemBlank>& systemBlanks()
+{
+    // Fixed numbers below the designer's range and apart from the report codes.
+    static const std::vector<SystemBlank> list = {
+        {101, QStringLiteral("rasp"), QStringLiteral("Распоряжение о проведении проверки"),
+         QStringLiteral("Системный бланк распоряжения о проведении проверки (пожарный надзор)")},
+        {102, QStringLiteral("rasp_go"), QStringLiteral("Распоряжение о проведении проверки (ГО)"),
+         QStringLiteral("Системный бланк распоряжения о проведении проверки (гражданская оборона)")},
+        {103, QStringLiteral("rasp_chs"), QStringLiteral("Распоряжение о проведении проверки (ЗНТЧС)"),
+         QStringLiteral("Системный бланк распоряжения о проведении проверки (защита от чрезвычайных ситуаций)")},
+        {104, QStringLiteral("act"), QStringLiteral("Акт проверки"),
+         QStringLiteral("Системный бланк акта проверки с таблицей нарушений (пожарный надзор)")},
+        {105, QStringLiteral("act_go"), QStringLiteral("Акт проверки (ГО)"),
+         QStringLiteral("Системный бланк акта проверки с таблицей нарушений (гражданская оборона)")},
+        {106, QStringLiteral("act_chs"), QStringLiteral("Акт проверки (ЗНТЧС)"),
+         QStringLiteral("Системный бланк акта проверки с таблицей нарушений (защита от чрезвычайных ситуаций)")},
+        {107, QStringLiteral("predp"), QStringLiteral("Предписание"),
+         QStringLiteral("Системный бланк предписания с пунктами и сроками устранения (пожарный надзор)")},
+        {108, QStringLiteral("predp_go"), QStringLiteral("Предписание (ГО)"),
+         QStringLiteral("Системный бланк предписания с пунктами и сроками устранения (гражданская оборона)")},
+        {109, QStringLiteral("predp_chs"), QStringLiteral("Предписание (ЗНТЧС)"),
+         QStringLiteral("Системный бланк предписания с пунктами и сроками устранения (защита от чрезвычайных "
+                        "ситуаций)")},
+        {110, QStringLiteral("forma13"), QStringLiteral("Титульный лист КНД"),
+         QStringLiteral("Системный бланк титульного листа контрольно-наблюдательного дела объекта")},
+    };
+    return list;
+}
+
+QByteArray systemBlankData(const QString& kind)
+{
+    ensureResources();
+    QFile f(QStringLiteral(":/blanks/") + kind + QStringLiteral(".docx"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void insertSystemBlanks(db::Database& docs)
+{
+    db::inTransaction(docs, db::ReadCommitted | db::RecVersion | db::NoWait, [&](db::Transaction& t) {
+        db::Statement st(docs, t,
+                         QStringLiteral("insert into BLANC (ID_RAION, UNI, TYPE_DOC, INFO_DOC, FAM, DOC, NAME, RAS, DAT) "
+                                        "values (0, :UNI, :TYPE_DOC, :INFO_DOC, null, :DOC, :NAME, :RAS, :DAT)"));
+        for (const SystemBlank& b : systemBlanks()) {
+            const QByteArray data = systemBlankData(b.kind);
+            if (data.isEmpty())
+                throw db::Error(QStringLiteral("Нет системного бланка ") + b.kind);
+            st.setParam(QStringLiteral("UNI"), b.uni);
+            st.setParam(QStringLiteral("TYPE_DOC"), b.kind);
+            st.setParam(QStringLiteral("INFO_DOC"), b.info);
+            st.setParam(QStringLiteral("DOC"), data);
+            st.setParam(QStringLiteral("NAME"), b.name);
+            st.setParam(QStringLiteral("RAS"), QStringLiteral(".docx"));
+            // Older than anything a department loads: its own blanks come first.
+            st.setParam(QStringLiteral("DAT"), QDate(2014, 4, 1));
+            st.execute();
+        }
+    });
+}
 
 void createDatabase(const db::ConnectParams& p, const QStringList& scripts, const std::function<void(int, int)>& progress)
 {
@@ -62,6 +129,13 @@ void createPair(const QString& mainPath, const QString& docsPath, bool demo,
     if (demo)
         docsScripts << demoDocsScript();
     createDatabase(d, docsScripts);
+    if (demo) {
+        say(QStringLiteral("Системные бланки"));
+        db::Database docs(d);
+        docs.connect();
+        insertSystemBlanks(docs);
+        docs.disconnect();
+    }
 }
 
 void createDataRoot(const QString& root, bool demo, bool overwrite, const std::function<void(const QString&)>& log)

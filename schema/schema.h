@@ -4,7 +4,9 @@
 #include "platform/db/database.h"
 
 #include <QString>
+#include <QByteArray>
 #include <functional>
+#include <vector>
 
 namespace schema {
 
@@ -13,12 +15,28 @@ QString docsScript();
 QString demoMainScript();
 QString demoDocsScript();
 
+// The system blanks (department 0) of a demonstration documents database:
+// the inspection order, act and prescription of each supervision type and
+// the title sheet of an object's file, kept as .docx resources.
+struct SystemBlank {
+    int uni;      // BLANC.UNI
+    QString kind; // BLANC.TYPE_DOC
+    QString name; // BLANC.NAME, the stem of the work file
+    QString info; // BLANC.INFO_DOC
+};
+const std::vector<SystemBlank>& systemBlanks();
+// The .docx of a system blank by its kind; empty for an unknown kind.
+QByteArray systemBlankData(const QString& kind);
+// Writes every system blank into BLANC of a documents database (committed).
+void insertSystemBlanks(db::Database& docs);
+
 // Creates a database file and runs the scripts over it, in order.
 void createDatabase(const db::ConnectParams& p, const QStringList& scripts,
                     const std::function<void(int, int)>& progress = {});
 
 // Creates a fresh main + documents database pair at the given paths;
-// with demo, fills them with the demonstration department.
+// with demo, fills them with the demonstration department and writes the
+// system blanks into the documents database.
 void createPair(const QString& mainPath, const QString& docsPath, bool demo,
                 const std::function<void(const QString&)>& log = {});
 

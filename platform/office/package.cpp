@@ -5,6 +5,7 @@
 #include <zip.h>
 #include <zlib.h>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <unordered_map>
@@ -294,8 +295,22 @@ QByteArray Package::toData(QString* error) const
     zip_error_init(&err);
     // The archive is rewritten into a memory buffer: libzip copies every
     // untouched entry in its stored (compressed) form.
-    zip_source_t* src = zip_source_buffer_create(m_data.isEmpty() ? nullptr : m_data.constData(),
-                                                 zip_uint64_t(m_data.size()), 0, &err);
+    // libzip rewrites the archive inside this buffer source and, in some
+    // versions, frees fragments of the buffer it was given even when it does
+    // not own it: hand it a copy of its own.
+    void* copy = nullptr;
+    if (!m_data.isEmpty()) {
+        copy = std::malloc(size_t(m_data.size()));
+        if (!copy) {
+            if (error)
+                *error = QStringLiteral("Не удалось записать архив: недостаточно памяти");
+            return QByteArray();
+        }
+        std::memcpy(copy, m_data.constData(), size_t(m_data.size()));
+    }
+    zip_source_t* src = zip_source_buffer_create(copy, zip_uint64_t(m_data.size()), copy ? 1 : 0, &err);
+    if (!src)
+        std::free(copy);
     zip_t* za = src ? zip_open_from_source(src, ZIP_CREATE, &err) : nullptr;
     auto fail = [&](const QString& what) {
         if (error)

@@ -1,0 +1,678 @@
+// The blank filler: the entry, the shared machinery (the printed record,
+// look-ups, progress, failures), the rewriting of older token spellings and
+// the families of the department, the territorial body and the inspection.
+#include "documents/fill.h"
+
+#include "documents/fill_p.h"
+#include "documents/print.h"
+#include "documents/russian_text.h"
+#include "platform/office/docx.h"
+#include "platform/office/word.h"
+#include "platform/ui/messages.h"
+#include "shell/datamodule.h"
+#include "shell/global.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProgressBar>
+#include <QWidget>
+#include <cmath>
+
+namespace documents {
+
+namespace {
+
+QString& regionPrefixValue()
+{
+    static QString p;
+    return p;
+}
+
+// ---------------------------------------------------------------- legacy tokens
+
+// Characters that continue a token: a legacy spelling next to one of them is
+// part of a longer word or of a token in the current form.
+bool tokenChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#'); }
+
+bool wholeAt(const QString& text, qsizetype pos, qsizetype len)
+{
+    return (pos == 0 || !tokenChar(text.at(pos - 1))) && (pos + len >= text.size() || !tokenChar(text.at(pos + len)));
+}
+
+// The main story: the occurrences come in the order the selection finds them
+// (paragraph by paragraph, left to right), so each one is judged on the text
+// around it and only whole ones are replaced, in their own formatting.
+int rewriteInBody(office::Docx& doc, const QString& legacy, const QString& current)
+{
+    const QString body = doc.text();
+    int n = 0;
+    doc.selectionToStart();
+    for (qsizetype pos = body.indexOf(legacy, 0, Qt::CaseInsensitive); pos >= 0;
+         pos = body.indexOf(legacy, pos + legacy.size(), Qt::CaseInsensitive)) {
+        if (!doc.findForward(legacy))
+            break;
+        if (wholeAt(body, pos, legacy.size()) && doc.replaceSelection(current))
+            ++n;
+    }
+    doc.selectionToStart();
+    return n;
+}
+
+// Whether every occurrence of `pattern` in the document surrounds a whole
+// token (the token starting `offset` characters into the pattern).
+bool patternSafe(const QString& all, const QString& pattern, qsizetype offset, qsizetype len)
+{
+    for (qsizetype p = all.indexOf(pattern, 0, Qt::CaseInsensitive); p >= 0;
+         p = all.indexOf(pattern, p + 1, Qt::CaseInsensitive))
+        if (!wholeAt(all, p + offset, len))
+            return false;
+    return true;
+}
+
+// Headers and footers have no selection: a whole occurrence is replaced
+// together with the characters around it, which cannot be part of a word.
+// At the edge of a line the pattern is used only when it cannot hit a longer
+// word anywhere in the document.
+int rewriteInHeaders(office::Docx& doc, const QString& legacy, const QString& current)
+{
+    int n = 0;
+    for (int round = 0; round < 64; ++round) {
+        const QString hf = doc.headerFooterText();
+        bool progressed = false;
+        for (qsizetype pos = hf.indexOf(legacy, 0, Qt::CaseInsensitive); pos >= 0 && !progressed;
+             pos = hf.indexOf(legacy, pos + legacy.size(), Qt::CaseInsensitive)) {
+            if (!wholeAt(hf, pos, legacy.size()))
+                continue;
+            const QString left = pos > 0 && hf.at(pos - 1) != QLatin1Char('\n') ? QString(hf.at(pos - 1)) : QString();
+            const qsizetype after = pos + legacy.size();
+            const QString right =
+                after < hf.size() && hf.at(after) != QLatin1Char('\n') ? QString(hf.at(after)) : QString();
+            const QString pattern = left + hf.mid(pos, legacy.size()) + right;
+            if ((left.isEmpty() || right.isEmpty())
+                && !patternSafe(doc.text() + QLatin1Char('\n') + hf, pattern, left.size(), legacy.size()))
+                continue;
+            const int k = doc.replaceAll(pattern, left + current + right);
+            n += k;
+            progressed = k > 0;
+        }
+        if (!progressed)
+            break;
+    }
+    return n;
+}
+
+// ---------------------------------------------------------------- failures
+
+QString failureReport(const QStringList& failures)
+{
+    QString out = QStringLiteral("Документ заполнен не полностью: не удалось прочитать данные.\n");
+    for (const QString& f : failures)
+        out += QStringLiteral("- ") + f + QLatin1Char('\n');
+    return out + QStringLiteral("Незаполненные поля оставлены в документе.");
+}
+
+} // namespace
+
+// ==================================================================== public
+
+void setRegionPrefix(const QString& prefix) { regionPrefixValue() = prefix; }
+QString regionPrefix() { return regionPrefixValue(); }
+
+int RewriteLegacyTokens(office::Docx& doc)
+{
+    static const std::pair<const char*, const char*> kLegacy[] = {
+        {"MESTO_ROGD1", "#MESTO_ROGD_1#"}, {"MESTO_ROGD2", "#MESTO_ROGD_2#"}, {"MESTO_ROGD_2", "#MESTO_ROGD_2#"},
+        {"FIO_PRED1", "#FIO_PRED_1#"},     {"FIO_PRED2", "#FIO_PRED_2#"},     {"D2", "#D_2#"},
+        {"D3", "#D_3#"},                   {"TEL", "#TEL#"},
+    };
+    int n = 0;
+    for (const auto& [legacy, current] : kLegacy) {
+        const QString l = QString::fromLatin1(legacy);
+        const QString c = QString::fromLatin1(current);
+        n += rewriteInBody(doc, l, c);
+        n += rewriteInHeaders(doc, l, c);
+    }
+    return n;
+}
+
+QString FullName(const QString& fam, const QString& name, const QString& otch)
+{
+    return fam + QLatin1Char(' ') + name + QLatin1Char(' ') + otch;
+}
+
+QString AddressForm(const QString& abr, const QString& street, const QString& house, const QString& building,
+                    const QString& letter)
+{
+    QString out;
+    if (!abr.isEmpty() || !street.isEmpty())
+        out = abr.toLower() + QLatin1Char(' ') + docs::CapitalizeName(street);
+    if (!house.isEmpty())
+        out += QLatin1Char(' ') + house.toLower();
+    if (!building.isEmpty())
+        out += QStringLiteral(" корп.") + building.toLower();
+    if (!letter.isEmpty())
+        out += QStringLiteral(" лит.") + letter.toLower();
+    return out;
+}
+
+bool FillBlankDocument(const QString& fileName, bool showProgress, const QString& gaugeName,
+                       db::DataSource* source, const QString& blankKind, const QString& formName)
+{
+    fill_detail::Progress progress(showProgress, formName, gaugeName);
+    office::CreateWord();
+    if (!office::OpenDocument(fileName)) {
+        office::SetWordVisible(false);
+        ui::messages().spravka(QStringLiteral("Не удалось открыть бланк ") + QDir::toNativeSeparators(fileName)
+                               + QStringLiteral(": ") + office::WordLastError());
+        return false;
+    }
+    fill_detail::Filler filler(*office::ActiveDocument(), source ? source->dataset() : nullptr, blankKind, progress);
+    filler.run();
+    const bool shown = office::SetWordVisible(true);
+    if (!shown)
+        ui::messages().error(QStringLiteral("Не удалось сохранить и показать документ ")
+                             + QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + office::WordLastError());
+    if (!filler.failures().isEmpty())
+        ui::messages().warning(failureReport(filler.failures()));
+    return shown && filler.failures().isEmpty();
+}
+
+void installFiller() { setFillHook(&FillBlankDocument); }
+
+// ==================================================================== machinery
+
+namespace fill_detail {
+
+QString oneLine(const QString& s)
+{
+    QString out = s;
+    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return out;
+}
+
+QString monthYear(const QDate& d)
+{
+    return d.isValid() ? docs::MonthNameRu(true, d) + QLatin1Char(' ') + QString::number(d.year()) : QString();
+}
+
+QString dayText(const QDate& d) { return d.isValid() ? QString::number(d.day()) : QString(); }
+
+QString trimDecimal(const QString& s)
+{
+    const qsizetype comma = s.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return s;
+    QString out = s;
+    while (out.endsWith(QLatin1Char('0')))
+        out.chop(1);
+    if (out.endsWith(QLatin1Char(',')))
+        out.chop(1);
+    return out;
+}
+
+// ---------------------------------------------------------------- Record
+
+namespace {
+QDate toDate(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return {};
+}
+} // namespace
+
+Record Record::from(const db::Statement& st)
+{
+    Record r;
+    r.found_ = true;
+    r.columns_ = const_cast<db::Statement&>(st).columns();
+    r.values_ = st.row();
+    return r;
+}
+
+QVariant Record::value(const QString& column) const
+{
+    for (size_t i = 0; i < columns_.size() && i < values_.size(); ++i)
+        if (columns_[i].name.compare(column, Qt::CaseInsensitive) == 0)
+            return values_[i];
+    return {};
+}
+
+bool Record::isNull(const QString& column) const
+{
+    const QVariant v = value(column);
+    return !v.isValid() || v.isNull();
+}
+
+QString Record::text(const QString& column) const
+{
+    for (size_t i = 0; i < columns_.size() && i < values_.size(); ++i)
+        if (columns_[i].name.compare(column, Qt::CaseInsensitive) == 0)
+            return db::Dataset::displayText(values_[i], columns_[i].type);
+    return {};
+}
+
+QDate Record::date(const QString& column) const { return toDate(value(column)); }
+
+int Record::toInt(const QString& column) const { return text(column).trimmed().toInt(); }
+
+// ---------------------------------------------------------------- Progress
+
+Progress::Progress(bool show, const QString& formName, const QString& gaugeName)
+{
+    if (!show || gaugeName.isEmpty() || !qApp)
+        return;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (w->objectName().compare(formName, Qt::CaseInsensitive) != 0)
+            continue;
+        for (QProgressBar* b : w->findChildren<QProgressBar*>()) {
+            if (b->objectName().compare(gaugeName, Qt::CaseInsensitive) == 0) {
+                bar_ = b;
+                break;
+            }
+        }
+        if (bar_)
+            break;
+    }
+    if (bar_) {
+        bar_->setValue(std::min(1, bar_->maximum()));
+        bar_->setVisible(true);
+    }
+}
+
+Progress::~Progress()
+{
+    if (bar_)
+        bar_->setVisible(false);
+}
+
+void Progress::step()
+{
+    if (bar_)
+        bar_->setValue(std::min(std::max(bar_->value(), 0) + 1, bar_->maximum()));
+}
+
+void Progress::rows(int index, int count)
+{
+    if (bar_ && count > 0)
+        bar_->setValue(int(std::lround(double(bar_->maximum()) * index / count)));
+}
+
+// ---------------------------------------------------------------- Filler
+
+Filler::Filler(office::Docx& doc, db::Dataset* source, const QString& kind, Progress& progress)
+    : doc_(doc), source_(source), kind_(kind), progress_(progress)
+{
+}
+
+void Filler::run()
+{
+    RewriteLegacyTokens(doc_);
+    step();
+    if (has(QStringLiteral("ID_RAION")))
+        department();
+    territorialBody();
+    if (has(QStringLiteral("UNI_PROVERKA")) || kind_ == kKindRasp)
+        inspection();
+    if (has(QStringLiteral("COD_IDENT")) && has(QStringLiteral("ID_RAION")))
+        object();
+    if (has(QStringLiteral("FAM")) && has(QStringLiteral("ID_RAION")))
+        inspectorByFam();
+    step();
+    if (has(QStringLiteral("INSPEK")) && has(QStringLiteral("ID_RAION")))
+        inspectorByInspek();
+    if (kind_ == kKindAct)
+        act();
+    else if (kind_ == kKindRasp)
+        orderTexts();
+    else if (kind_ == kKindPredp)
+        prescription();
+    else if (kind_ == kKindForma13)
+        objectForm13();
+    // The administrative-case kinds get their own families here.
+}
+
+bool Filler::has(const QString& field) const { return source_ && source_->hasField(field); }
+
+QVariant Filler::value(const QString& field) const
+{
+    if (!has(field) || !source_->isOpen() || source_->recNo() < 0)
+        return {};
+    return source_->field(field).value();
+}
+
+QString Filler::text(const QString& field) const
+{
+    if (!has(field) || !source_->isOpen() || source_->recNo() < 0)
+        return {};
+    return source_->field(field).asString();
+}
+
+int Filler::toInt(const QString& field) const { return text(field).trimmed().toInt(); }
+
+QDate Filler::date(const QString& field) const { return toDate(value(field)); }
+
+void Filler::put(const QString& token, const QString& text) { office::ReplaceAll(token, text); }
+
+bool Filler::contains(const QString& token) const
+{
+    return doc_.text().contains(token, Qt::CaseInsensitive)
+           || doc_.headerFooterText().contains(token, Qt::CaseInsensitive);
+}
+
+namespace {
+db::Statement& prepared(std::unique_ptr<db::Statement>& st, const QString& sql, const Filler::Params& params)
+{
+    if (!DataModule1)
+        throw db::Error(QStringLiteral("нет соединения с основной базой данных"));
+    st = std::make_unique<db::Statement>(DataModule1->IBDatabase_main, DataModule1->IBTransaction1, sql);
+    for (const auto& [name, v] : params)
+        st->setParam(name, v);
+    st->execute();
+    return *st;
+}
+} // namespace
+
+Record Filler::one(const QString& sql, const Params& params)
+{
+    std::unique_ptr<db::Statement> holder;
+    db::Statement& st = prepared(holder, sql, params);
+    Record r = st.eof() ? Record() : Record::from(st);
+    st.close();
+    return r;
+}
+
+std::vector<Record> Filler::all(const QString& sql, const Params& params)
+{
+    std::unique_ptr<db::Statement> holder;
+    db::Statement& st = prepared(holder, sql, params);
+    std::vector<Record> out;
+    for (; !st.eof(); st.next())
+        out.push_back(Record::from(st));
+    st.close();
+    return out;
+}
+
+void Filler::section(const QString& what, const std::function<void()>& part)
+{
+    try {
+        part();
+    } catch (const db::Abort&) {
+        throw;
+    } catch (const db::Error& e) {
+        failures_ << what + QStringLiteral(": ") + oneLine(e.message()).simplified();
+    } catch (const std::exception& e) {
+        failures_ << what + QStringLiteral(": ") + oneLine(QString::fromUtf8(e.what())).simplified();
+    }
+}
+
+void Filler::putDate(const QDate& d, const QString& fullToken, const QString& dayToken, const QString& monthToken)
+{
+    if (!fullToken.isEmpty())
+        put(fullToken, d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+    put(dayToken, dayText(d));
+    put(monthToken, monthYear(d));
+}
+
+void Filler::writeList(int table, const std::vector<Record>& rows, int firstCell,
+                       const std::function<QStringList(const Record&)>& columns)
+{
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            office::AddTableRow(table);
+        const QStringList cells = columns(rows[i]);
+        const int cell = firstCell + int(i);
+        if (cells.isEmpty() || !office::SetColumnCellText(table, cell, 1, cells.first()))
+            break;
+        for (qsizetype c = 1; c < cells.size(); ++c)
+            office::SetColumnCellText(table, cell, int(c) + 1, cells[c]);
+        progress_.rows(int(i) + 1, int(rows.size()));
+    }
+}
+
+// ==================================================================== family 1: department
+
+void Filler::department()
+{
+    section(QStringLiteral("Сведения об отделе"), [&] {
+        const Record r = one(QStringLiteral("select full_name, short_name as full_name1, fio_nach, tel, helpline, "
+                                            "adres, name, path from DISP_RAION A where A.cod=:COD"),
+                             {{QStringLiteral("COD"), value(QStringLiteral("ID_RAION"))}});
+        step();
+        const QString shortName = r.text(QStringLiteral("full_name1"));
+        put(QStringLiteral("Raion1"), shortName);
+        put(QStringLiteral("Raion2"), docs::DeclineName(shortName, 2));
+        put(QStringLiteral("Raion3"), docs::DeclineName(shortName, 3));
+        put(QStringLiteral("Raion6"), docs::DeclineName(shortName, 6));
+        step();
+        put(QStringLiteral("fio_nach"), r.text(QStringLiteral("fio_nach")));
+        put(QStringLiteral("#TEL#"), r.text(QStringLiteral("TEL")));
+        put(QStringLiteral("ADRES_podrazdelen"), r.text(QStringLiteral("ADRES")));
+        put(QStringLiteral("ORGAN_FULL_NAME"), r.text(QStringLiteral("NAME")));
+        put(QStringLiteral("organ_mail"), r.text(QStringLiteral("PATH")));
+        put(QStringLiteral("helpline"), r.text(QStringLiteral("helpline")).remove(QLatin1Char('\n')));
+        step();
+    });
+}
+
+// ==================================================================== family 2: territorial body
+
+void Filler::territorialBody()
+{
+    section(QStringLiteral("Сведения о территориальном органе"), [&] {
+        const QString code = QString::number(Global.id_raion);
+        const QString socr = code.size() > 5 ? code.left(3) : regionPrefix();
+        const Record r = one(QStringLiteral("select * from NASTR_ORGAN_ZEMK where ID_RAION_SOCR=:SOCR"),
+                             {{QStringLiteral("SOCR"), socr}});
+        step();
+        put(QStringLiteral("ORGAN_ZEMK_NAIM"), r.text(QStringLiteral("NAME")));
+        put(QStringLiteral("ORGAN_ZEMK_INFO"),
+            r.text(QStringLiteral("ADRES")) + QStringLiteral(" т.") + r.text(QStringLiteral("TEL"))
+                + QStringLiteral(" ф.") + r.text(QStringLiteral("FAX")) + QStringLiteral(" E-mail: ")
+                + r.text(QStringLiteral("MAIL")));
+        step();
+    });
+}
+
+// ==================================================================== family 3: inspection
+
+void Filler::inspection()
+{
+    Record insp;
+    bool read = false;
+    section(QStringLiteral("Сведения о проверке"), [&] {
+        QString sql = QStringLiteral(
+            "select A.ID_RAION, A.UNI, A.NOM, A.DAT_BEG, A.KOL_D, A.KOL_HOURS, A.DAT_F, A.DAT_VINES, A.FAM_VINES, "
+            "A.DOCUMENTAR, A.SOVMESTNO, A.TIP_P, A.DATE_PROCURAT, A.NOM_PROCURAT, A.PRIM from PROV_OB A "
+            "where A.id_raion=:RAION");
+        Params params{{QStringLiteral("RAION"), value(QStringLiteral("ID_RAION"))}};
+        if (has(QStringLiteral("UNI_PROVERKA"))) {
+            const QVariant uni = value(QStringLiteral("UNI_PROVERKA"));
+            if (text(QStringLiteral("UNI_PROVERKA")).isEmpty()) {
+                sql += QStringLiteral(" and (1=2)");
+            } else {
+                sql += QStringLiteral(" and A.UNI=:UNI_PROVERKA");
+                params.emplace_back(QStringLiteral("UNI_PROVERKA"), uni);
+            }
+        }
+        if (kind_ == kKindRasp) {
+            sql += QStringLiteral(" and A.UNI=:UNI");
+            params.emplace_back(QStringLiteral("UNI"), value(QStringLiteral("UNI")));
+        }
+        insp = one(sql, params);
+        read = true;
+        step();
+    });
+    if (!read)
+        return; // the inspection itself could not be read: its tokens stay as they are
+
+    // Dates.
+    putDate(insp.date(QStringLiteral("DAT_BEG")), QStringLiteral("dat_beg_r1"), QStringLiteral("#D_2#"),
+            QStringLiteral("MesGodRasp2"));
+    step();
+    putDate(insp.date(QStringLiteral("DAT_F")), QStringLiteral("dat_f_r1"), QStringLiteral("#D_3#"),
+            QStringLiteral("MesGodRasp3"));
+    step();
+    putDate(insp.date(QStringLiteral("DAT_VINES")), QStringLiteral("dat_vin_r1"), QStringLiteral("Dr4"),
+            QStringLiteral("MesGodRasp4"));
+    putDate(insp.date(QStringLiteral("DATE_PROCURAT")), QStringLiteral("#dat_proc#"), QStringLiteral("#dr6#"),
+            QStringLiteral("#MesGodRasp6#"));
+    step();
+
+    // Last working day: KOL_D working days from the start (the start counts).
+    const QDate begin = insp.date(QStringLiteral("DAT_BEG"));
+    const QDate end = begin.isValid()
+                          ? docs::AddWorkingDays(insp.isNull(QStringLiteral("KOL_D")) ? 1 : insp.toInt(QStringLiteral("KOL_D")), begin)
+                          : QDate();
+    putDate(end, QStringLiteral("dat_f_r5"), QStringLiteral("dr5"), QStringLiteral("MesGodRasp5"));
+
+    // Plain fields.
+    const std::pair<const char*, QString> plain[] = {
+        {"#nom_proc#", insp.text(QStringLiteral("NOM_PROCURAT"))},
+        {"#purpose_p#", oneLine(insp.text(QStringLiteral("PRIM")))},
+        {"kol_d", insp.text(QStringLiteral("KOL_D"))},
+        {"kol_h", trimDecimal(insp.text(QStringLiteral("KOL_HOURS")))},
+        {"NM2", insp.text(QStringLiteral("NOM"))},
+        {"fam_vines", insp.text(QStringLiteral("FAM_VINES"))},
+        {"SovmestnoSKem", insp.text(QStringLiteral("SOVMESTNO"))},
+    };
+    for (const auto& [token, t] : plain) {
+        put(QString::fromLatin1(token), t);
+        step();
+    }
+
+    // Form: documentary or on site.
+    const QString documentar = insp.text(QStringLiteral("DOCUMENTAR"));
+    if (documentar == QLatin1String("Y"))
+        put(QStringLiteral("documentar"), QStringLiteral("документарной"));
+    else if (documentar.isEmpty())
+        put(QStringLiteral(", documentar"), QString());
+    else
+        put(QStringLiteral("documentar"), QStringLiteral("выездной"));
+    // Any "documentar" left (written without the comma) goes with the empty form.
+    if (documentar.isEmpty())
+        put(QStringLiteral("documentar"), QString());
+
+    // Kind: planned or unscheduled.
+    inspectionTipP_ = insp.toInt(QStringLiteral("TIP_P"));
+    const bool planned = inspectionTipP_ == 1;
+    const bool none = inspectionTipP_ == 0;
+    put(QStringLiteral("tip_p1"), none ? QString() : planned ? QStringLiteral("плановой") : QStringLiteral("внеплановой"));
+    put(QStringLiteral("tip_p2"), none ? QString() : planned ? QStringLiteral("плановая") : QStringLiteral("внеплановая"));
+    put(QStringLiteral("tip_p3"), none ? QString() : planned ? QStringLiteral("плановое") : QStringLiteral("внеплановое"));
+
+    const Params ofInspection{{QStringLiteral("RAION"), insp.value(QStringLiteral("ID_RAION"))},
+                              {QStringLiteral("UNI"), insp.value(QStringLiteral("UNI"))}};
+
+    // Organisations of all objects of the inspection.
+    if (contains(QStringLiteral("#NameAllOrganiz#"))) {
+        section(QStringLiteral("Организации проверки"), [&] {
+            QStringList names;
+            if (insp.found()) {
+                const auto inns = all(QStringLiteral("select distinct INN as INN from OBJCT A where A.ID_RAION=:RAION "
+                                                     "and A.cod_ident in (select cod_ident from OB_PROV_TO_OBJCT "
+                                                     "where ID_RAION=:RAION and UNI_PROVERKA=:UNI) order by 1"),
+                                      ofInspection);
+                for (const Record& inn : inns) {
+                    if (inn.text(QStringLiteral("INN")).isEmpty())
+                        continue;
+                    const Record org = one(QStringLiteral("select NAME from OB_ORGANIZ where INN=:INN order by ID_RAION desc, COD"),
+                                           {{QStringLiteral("INN"), inn.value(QStringLiteral("INN"))}});
+                    if (!org.text(QStringLiteral("NAME")).isEmpty())
+                        names << org.text(QStringLiteral("NAME"));
+                }
+            }
+            put(QStringLiteral("#NameAllOrganiz#"), names.join(QStringLiteral("; ")));
+        });
+    }
+
+    // Addresses of all objects of the inspection.
+    if (contains(QStringLiteral("AdresAllObjct"))) {
+        section(QStringLiteral("Адреса объектов проверки"), [&] {
+            QString out;
+            if (insp.found()) {
+                const auto rows = all(
+                    QStringLiteral("select A.dom, B.abr, B.adr_name, C.NAME, A.KORP, A.LITER from OBJCT A "
+                                   "left join NADR B on B.ADR_COD=A.ADR_COD and B.admrn_cod=A.ID_RAION "
+                                   "left join PUNKT C on A.ID_RAION=C.ID_RAION and A.NP_COD=C.ID "
+                                   "where A.ID_RAION=:RAION and A.cod_ident in (select cod_ident from OB_PROV_TO_OBJCT "
+                                   "where ID_RAION=:RAION and UNI_PROVERKA=:UNI) "
+                                   "group by A.dom, B.abr, B.adr_name, C.NAME, A.KORP, A.LITER"),
+                    ofInspection);
+                for (const Record& a : rows) {
+                    if (!out.isEmpty())
+                        out += QStringLiteral("; ");
+                    const QString settlement = a.text(QStringLiteral("NAME"));
+                    if (!settlement.isEmpty())
+                        out += settlement + QStringLiteral(", ");
+                    out += AddressForm(a.text(QStringLiteral("abr")), a.text(QStringLiteral("adr_name")),
+                                       a.text(QStringLiteral("DOM")), a.text(QStringLiteral("KORP")),
+                                       a.text(QStringLiteral("LITER")));
+                }
+            }
+            put(QStringLiteral("AdresAllObjct"), out);
+        });
+    }
+
+    // The inspector who issued the order.
+    section(QStringLiteral("Должностное лицо, подготовившее распоряжение"), [&] {
+        Record who;
+        if (!insp.text(QStringLiteral("ID_RAION")).isEmpty() && !insp.text(QStringLiteral("FAM_VINES")).isEmpty()) {
+            who = one(QStringLiteral("select * from FIO where TMP=:TMP and ID_RAION=:RAION"),
+                      {{QStringLiteral("TMP"), insp.value(QStringLiteral("FAM_VINES"))},
+                       {QStringLiteral("RAION"), insp.value(QStringLiteral("ID_RAION"))}});
+            step();
+        }
+        put(QStringLiteral("dolg_vines"), who.text(QStringLiteral("DOLG")));
+        put(QStringLiteral("status_vines"), who.text(QStringLiteral("STATUS")));
+        put(QStringLiteral("fio_vines"),
+            who.found() ? FullName(who.text(QStringLiteral("FAM")), who.text(QStringLiteral("NAME")),
+                                   who.text(QStringLiteral("OTCH")))
+                        : QString());
+    });
+
+    // Commission and experts. Rows of other records' commissions (a risk
+    // assessment's experts share the table) are not the inspection's.
+    const QString members = QStringLiteral(" A where A.ID_RAION=:RAION and A.UNI_FILT=:UNI "
+                                           "and coalesce(A.TABLE_FILT, 'PROV_OB')='PROV_OB' order by A.UNI");
+    auto person = [](const Record& m, const QString& first) {
+        return QLatin1Char(' ') + m.text(first) + QLatin1Char(' ') + m.text(QStringLiteral("FAM")) + QLatin1Char(' ')
+               + m.text(QStringLiteral("NAME")) + QLatin1Char(' ') + m.text(QStringLiteral("OTCH"));
+    };
+    section(QStringLiteral("Состав комиссии"), [&] {
+        std::vector<Record> commission;
+        if (!insp.text(QStringLiteral("UNI")).isEmpty())
+            commission = all(QStringLiteral("select A.* from COMMISSION_INSPEK") + members, ofInspection);
+        QString byPost, byStatus;
+        for (size_t i = 0; i < commission.size(); ++i) {
+            const QString sep = i == 0 ? QString() : QStringLiteral(",");
+            byPost += sep + person(commission[i], QStringLiteral("DOLG"));
+            byStatus += sep + person(commission[i], QStringLiteral("STATUS"));
+        }
+        step();
+        if (commission.empty()) {
+            // The inspector of the record stands in; the inspector families fill these.
+            byPost = QStringLiteral("dolgInspek fioInspek2");
+            byStatus = QStringLiteral("statusInspek fioInspek2");
+        }
+        put(QStringLiteral("comm_insp"), byPost);
+        put(QStringLiteral("#comminsp_st_fio#"), byStatus);
+    });
+    section(QStringLiteral("Эксперты проверки"), [&] {
+        std::vector<Record> experts;
+        if (!insp.text(QStringLiteral("UNI")).isEmpty())
+            experts = all(QStringLiteral("select A.* from COMMISSION_EXPERT") + members, ofInspection);
+        QString list;
+        for (size_t i = 0; i < experts.size(); ++i)
+            list += (i == 0 ? QString() : QStringLiteral(",")) + person(experts[i], QStringLiteral("DOLG"));
+        step();
+        put(QStringLiteral("comm_expert"), experts.empty() ? QStringLiteral("эксперты не привлекаются") : list);
+    });
+}
+
+} // namespace fill_detail
+
+} // namespace documents

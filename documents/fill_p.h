@@ -1,0 +1,118 @@
+#pragma once
+// Inside the blank filler: one Filler per fill, holding the open document,
+// the printed record, the progress bar and what went wrong. The families live
+// in fill.cpp (1-3), fill_object.cpp (4-6) and fill_kinds.cpp (7-10).
+#include "documents/fill.h"
+#include "platform/db/statement.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QVariantMap>
+#include <functional>
+#include <vector>
+
+class QProgressBar;
+
+namespace documents::fill_detail {
+
+// One row read by a look-up; columns are found without regard to letter
+// case. A row that was not found answers empty text / null for every column.
+class Record {
+public:
+    bool found() const { return found_; }
+    QVariant value(const QString& column) const;
+    bool isNull(const QString& column) const;
+    // The column's text: dates dd.MM.yyyy, decimals with a comma, null empty.
+    QString text(const QString& column) const;
+    QDate date(const QString& column) const;
+    int toInt(const QString& column) const;
+
+    static Record from(const db::Statement& st);
+
+private:
+    bool found_ = false;
+    std::vector<db::Column> columns_;
+    db::Row values_;
+};
+
+// The form's progress bar, or nothing.
+class Progress {
+public:
+    Progress(bool show, const QString& formName, const QString& gaugeName);
+    ~Progress();
+    void step();
+    // Row index of count rows written: the bar at maximum * index / count.
+    void rows(int index, int count);
+
+private:
+    QPointer<QProgressBar> bar_;
+};
+
+class Filler {
+public:
+    Filler(office::Docx& doc, db::Dataset* source, const QString& kind, Progress& progress);
+
+    // Legacy tokens, then the families in order.
+    void run();
+    const QStringList& failures() const { return failures_; }
+
+    // ---- the printed record
+    bool has(const QString& field) const;
+    QVariant value(const QString& field) const;
+    QString text(const QString& field) const;
+    int toInt(const QString& field) const;
+    QDate date(const QString& field) const;
+
+    // ---- the document
+    void put(const QString& token, const QString& text);
+    bool contains(const QString& token) const;
+
+    // ---- look-ups on the main database (reading transaction)
+    using Params = std::vector<std::pair<QString, QVariant>>;
+    Record one(const QString& sql, const Params& params);
+    std::vector<Record> all(const QString& sql, const Params& params);
+
+    // Runs one part of a family; a database error is noted under `what` and
+    // the fill goes on without that part.
+    void section(const QString& what, const std::function<void()>& part);
+
+    void step() { progress_.step(); }
+
+    // ---- families
+    void department();        // 1
+    void territorialBody();   // 2
+    void inspection();        // 3
+    void object();            // 4
+    void inspectorByFam();    // 5
+    void inspectorByInspek(); // 6
+    void act();               // 7
+    void orderTexts();        // 8
+    void prescription();      // 9
+    void objectForm13();      // 10
+
+    // Day / "месяца год" / full-date tokens of one date.
+    void putDate(const QDate& d, const QString& fullToken, const QString& dayToken, const QString& monthToken);
+    // A violation list into a table: first record into cell index `firstCell`
+    // of each column, a row appended before every further record.
+    void writeList(int table, const std::vector<Record>& rows, int firstCell,
+                   const std::function<QStringList(const Record&)>& columns);
+
+private:
+    office::Docx& doc_;
+    db::Dataset* source_;
+    QString kind_;
+    Progress& progress_;
+    QStringList failures_;
+    int inspectionTipP_ = 0; // TIP_P of the inspection read by family 3
+};
+
+// Text on one line: every CR and every LF becomes a space.
+QString oneLine(const QString& s);
+// "января 2014": genitive month name, a space, the year; empty for no date.
+QString monthYear(const QDate& d);
+// Day of the month without a leading zero; empty for no date.
+QString dayText(const QDate& d);
+// A decimal text without trailing zero decimals ("8,00" -> "8", "7,50" -> "7,5").
+QString trimDecimal(const QString& s);
+
+} // namespace documents::fill_detail
