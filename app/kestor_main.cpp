@@ -4,6 +4,9 @@
 #include "documents/fill.h"
 #include "organisations/orgregisterform.h"
 #include "shell/datamodule.h"
+#include "shell/global.h"
+#include "shell/inifile.h"
+#include "shell/paths.h"
 #include "shell/startup.h"
 
 #include <QApplication>
@@ -22,7 +25,16 @@ int main(int argc, char** argv)
         documents::installFiller();
         registerOrganisationWindows();
     };
-    s.afterConnect = [&] { documentsModule = std::make_unique<TDataModule3>(*DataModule1); };
+    s.afterConnect = [&] {
+        documentsModule = std::make_unique<TDataModule3>(*DataModule1);
+        // The three digits that open the department codes of the region: an
+        // installation setting, else the opening of the own six-digit code.
+        QString prefix = IniFile(paths::settingsFile()).value(QStringLiteral("Region"), QStringLiteral("RegionPrefix"));
+        const QString own = QString::number(Global.id_raion);
+        if (prefix.isEmpty() && own.size() == 6)
+            prefix = own.left(3);
+        documents::setRegionPrefix(prefix);
+    };
     s.beforeDisconnect = [&] { documentsModule.reset(); };
     startup::setSubsystems(std::move(s));
     return startup::run(app);

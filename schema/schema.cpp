@@ -167,7 +167,8 @@ void createDataRoot(const QString& root, bool demo, bool overwrite, const std::f
                 "UserName=SYSDBA\r\n"
                 "Password=masterkey\r\n"
                 "[Region]\r\n"
-                "Region=0\r\n");
+                "Region=0\r\n"
+                "RegionPrefix=123\r\n");
     }
 }
 
