@@ -2,6 +2,8 @@
 #include "documents/blankdesigner.h"
 #include "documents/datamodule3.h"
 #include "documents/fill.h"
+#include "objects/objectcard.h"
+#include "objects/objectregisterform.h"
 #include "organisations/orgregisterform.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -24,6 +26,7 @@ int main(int argc, char** argv)
         documents::registerDocumentWindows();
         documents::installFiller();
         registerOrganisationWindows();
+        registerObjectRegisterWindow();
     };
     s.afterConnect = [&] {
         documentsModule = std::make_unique<TDataModule3>(*DataModule1);
@@ -34,6 +37,7 @@ int main(int argc, char** argv)
         if (prefix.isEmpty() && own.size() == 6)
             prefix = own.left(3);
         documents::setRegionPrefix(prefix);
+        objects::registerObjectWindows();
     };
     s.beforeDisconnect = [&] { documentsModule.reset(); };
     startup::setSubsystems(std::move(s));

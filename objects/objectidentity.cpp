@@ -1,0 +1,600 @@
+#include "objects/objectidentity.h"
+
+#include "platform/db/statement.h"
+#include "platform/ui/messages.h"
+#include "shell/datamodule.h"
+#include "shell/global.h"
+#include "shell/inifile.h"
+
+#include <QDate>
+
+namespace objects {
+
+namespace {
+
+const QString kIdRaion = QStringLiteral("ID_RAION");
+const QString kObjctCod = QStringLiteral("OBJCT_COD");
+const QString kCodIdent = QStringLiteral("COD_IDENT");
+
+// One value of a selection on the reading transaction; an invalid value when
+// there is no row.
+QVariant scalar(TDataModule1& dm, const QString& sql, const QVariantMap& params)
+{
+    db::Statement q(dm.IBDatabase_main, dm.IBTransaction1, sql);
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        q.setParam(it.key(), it.value());
+    q.execute();
+    const QVariant v = q.eof() ? QVariant() : q.value(0);
+    q.close();
+    return v;
+}
+
+qint64 countOf(TDataModule1& dm, const QString& sql, const QVariantMap& params)
+{
+    return scalar(dm, sql, params).toLongLong();
+}
+
+// Runs writes that belong together in the update transaction and commits
+// them together; on any failure nothing of them stays.
+void inUpdateTransaction(TDataModule1& dm, const std::function<void(db::Transaction&)>& work)
+{
+    db::Transaction& t = dm.IBTransaction2;
+    try {
+        work(t);
+        t.commit();
+    } catch (...) {
+        try {
+            t.rollback();
+        } catch (...) {
+            t.forceEnd();
+        }
+        throw;
+    }
+}
+
+qint64 exec(TDataModule1& dm, db::Transaction& t, const QString& sql, const QVariantMap& params)
+{
+    db::Statement st(dm.IBDatabase_main, t, sql);
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        st.setParam(it.key(), it.value());
+    st.execute();
+    return st.rowsAffected();
+}
+
+void editIfBrowsing(db::Dataset& d)
+{
+    if (!d.editing())
+        d.edit();
+}
+
+bool isBlank(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+
+// The number of other objects of the department with the same number.
+qint64 othersWithNumber(TDataModule1& dm, int idRaion, const QString& codIdent, const QVariant& objctCod)
+{
+    return countOf(dm,
+                 QStringLiteral("select count(*) from OBJCT where ID_RAION=:R and COD_IDENT=:I and OBJCT_COD<>:O"),
+                 {{QStringLiteral("R"), idRaion}, {QStringLiteral("I"), codIdent},
+                  {QStringLiteral("O"), objctCod.isNull() ? QVariant(-1) : objctCod}});
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- kinds and pick ids
+
+QString composeCodIdent(int kindCode, qint64 generatorValue)
+{
+    if (kindCode < 100 || kindCode > 999)
+        throw db::Error(QStringLiteral("Код вида объекта должен состоять из трех цифр: ") + QString::number(kindCode));
+    if (generatorValue <= 0)
+        throw db::Error(QStringLiteral("Генератор GEN_OBJCT выдал значение ") + QString::number(generatorValue) +
+                        QStringLiteral(". Идентификационный номер не присвоен."));
+    const QString code = QString::number(kindCode) + QString::number(generatorValue);
+    if (code.size() > kCodIdentMaxLength)
+        throw db::Error(QStringLiteral("Идентификационный номер объекта ") + code + QStringLiteral(" длиннее ") +
+                        QString::number(kCodIdentMaxLength) +
+                        QStringLiteral(" символов: номер не присвоен.\rОбратитесь к администратору базы данных "
+                                       "(генератор GEN_OBJCT)."));
+    return code;
+}
+
+QString newCodIdent(TDataModule1& dm, int kindCode, int idRaion, const QVariant& objctCod)
+{
+    if (kindCode < 100 || kindCode > 999)
+        return composeCodIdent(kindCode, 1); // raises
+    const QString code = composeCodIdent(kindCode, dm.NextGenId(QStringLiteral("GEN_OBJCT")));
+    if (othersWithNumber(dm, idRaion, code, objctCod) > 0)
+        throw db::Error(QStringLiteral("Идентификационный номер ") + code +
+                        QStringLiteral(" уже присвоен другому объекту: номер не присвоен.\rОбратитесь к "
+                                       "администратору базы данных (генератор GEN_OBJCT)."));
+    return code;
+}
+
+// ---------------------------------------------------------------- planned inspections
+
+int plannedCheckPeriod(TDataModule1& dm, int vagn)
+{
+    return scalar(dm, QStringLiteral("select PERIOD from AGS_VAG where COD=:V"), {{QStringLiteral("V"), vagn}}).toInt();
+}
+
+int objectCheckPeriod(TDataModule1& dm, int idRaion, int objctCod)
+{
+    return scalar(dm,
+                  QStringLiteral("select B.PERIOD from OBJCT A join AGS_VAG B on B.COD=A.VAGN where A.ID_RAION=:R and "
+                                 "A.OBJCT_COD=:O"),
+                  {{QStringLiteral("R"), idRaion}, {QStringLiteral("O"), objctCod}})
+        .toInt();
+}
+
+QDate nextPlannedCheck(const QDate& lastCheck, int periodYears)
+{
+    if (!lastCheck.isValid() || periodYears <= 0)
+        return {};
+    return lastCheck.addYears(periodYears);
+}
+
+// ---------------------------------------------------------------- new object
+
+qint64 appendNewObject(TDataModule1& dm)
+{
+    const qint64 cod = dm.NextGenId(QStringLiteral("GEN_OBJCT_ID"));
+    db::Dataset& obj = dm.OBJ();
+    obj.checkBrowse();
+    obj.close();
+    obj.setSelectSql(QStringLiteral("select * from OBJCT where ID_RAION=:P1 and OBJCT_COD=:P2"));
+    obj.setParam(QStringLiteral("P1"), Global.id_raion);
+    obj.setParam(QStringLiteral("P2"), cod);
+    obj.open();
+    obj.append();
+    obj.field(kIdRaion) = Global.id_raion;
+    obj.field(kObjctCod) = cod;
+    obj.field(QStringLiteral("INSPEK")) = Global.who_rab.isEmpty() ? QVariant() : QVariant(Global.who_rab);
+    obj.field(QStringLiteral("RANK")) = QStringLiteral("1");
+    obj.field(QStringLiteral("NADZOR_GPN")) = QStringLiteral("Y");
+    obj.field(QStringLiteral("NADZOR_GO")) = QStringLiteral("N");
+    obj.field(QStringLiteral("NADZOR_CHS")) = QStringLiteral("N");
+    obj.field(QStringLiteral("TIMBERLINE")) = QStringLiteral("N");
+    obj.field(QStringLiteral("GAZ")) = 0;
+    obj.field(QStringLiteral("CHERDAK")) = 0;
+    obj.field(QStringLiteral("PODVAL")) = 0;
+    return cod;
+}
+
+// ---------------------------------------------------------------- carried numbers
+
+const std::vector<CodIdentColumn>& codIdentColumns()
+{
+    static const std::vector<CodIdentColumn> columns{
+        {"POD_OBJ", "COD_IDENT"},          {"OB_VODOPR", "COD_IDENT"},      {"SR_PPA", "COD_IDENT"},
+        {"CHS_OBG", "COD_IDENT"},          {"OB_PASPORT_OBJ", "COD_IDENT"}, {"PROV_OB", "COD_IDENT"},
+        {"PROV_OB", "COD_IDENT_OBJCT"},    {"OB_PROV_TO_OBJCT", "COD_IDENT"}, {"OB_ACT", "COD_IDENT"},
+        {"ACT_NAR", "COD_IDENT"},          {"OB_PREDP", "COD_IDENT"},       {"OB_PREDP", "COD_IDENT_OBJCT"},
+        {"AGS_WORK", "COD_IDENT"},         {"OB_PRED", "COD_IDENT"},        {"OB_GALOB", "COD_IDENT"},
+        {"OB_PROST", "COD_IDENT"},         {"OB_GAR_P", "COD_IDENT"},       {"OB_SOGL", "COD_IDENT"},
+        {"OB_OBUH", "COD_IDENT"},          {"OB_PROP", "COD_IDENT"},        {"POG_OBG", "COD_IDENT"},
+        {"AGIT_RAB", "COD_IDENT"},         {"OB_ADMPR", "COD_IDENT"},       {"ADMP_NAR", "COD_IDENT"},
+        {"OB_POVOD", "COD_IDENT"},
+    };
+    return columns;
+}
+
+qint64 countRowsCarrying(TDataModule1& dm, int idRaion, const QString& codIdent)
+{
+    if (codIdent.trimmed().isEmpty())
+        return 0;
+    qint64 total = 0;
+    for (const CodIdentColumn& c : codIdentColumns())
+        total += countOf(dm,
+                       QStringLiteral("select count(*) from ") + QLatin1String(c.table) +
+                           QStringLiteral(" where ID_RAION=:R and ") + QLatin1String(c.column) + QStringLiteral("=:I"),
+                       {{QStringLiteral("R"), idRaion}, {QStringLiteral("I"), codIdent}});
+    return total;
+}
+
+// ---------------------------------------------------------------- kind assignment
+
+namespace {
+
+const QString kApartmentKindPrefix = QStringLiteral("272");
+constexpr int kHousingManagerType = 35;
+
+// The object's number in a new kind, with every row that carries the old
+// number, in one transaction. The object's pending edits are posted first.
+void renumber(TDataModule1& dm, db::Dataset& obj, const QString& newCode, int vagn)
+{
+    obj.checkBrowse();
+    const int idRaion = obj.field(kIdRaion).asInt();
+    const QVariant objctCod = obj.value(kObjctCod);
+    const QString oldCode = obj.field(kCodIdent).asString();
+    // An old number that another object of the department also has cannot
+    // say whose rows are whose: then it may only change while nothing carries it.
+    if (othersWithNumber(dm, idRaion, oldCode, objctCod) > 0 && countRowsCarrying(dm, idRaion, oldCode) > 0)
+        throw db::Error(QStringLiteral("Идентификационный номер ") + oldCode +
+                        QStringLiteral(" есть и у другого объекта района, и на него ссылаются документы.\rВид "
+                                       "объекта не изменен."));
+    inUpdateTransaction(dm, [&](db::Transaction& t) {
+        const QVariantMap p{{QStringLiteral("R"), idRaion},
+                            {QStringLiteral("OLD"), oldCode},
+                            {QStringLiteral("NEW"), newCode}};
+        for (const CodIdentColumn& c : codIdentColumns())
+            exec(dm, t,
+                 QStringLiteral("update ") + QLatin1String(c.table) + QStringLiteral(" set ") +
+                     QLatin1String(c.column) + QStringLiteral("=:NEW where ID_RAION=:R and ") +
+                     QLatin1String(c.column) + QStringLiteral("=:OLD"),
+                 p);
+        const qint64 n = exec(dm, t,
+                              QStringLiteral("update OBJCT set COD_IDENT=:NEW, VAGN=:V where ID_RAION=:R and "
+                                             "OBJCT_COD=:O and COD_IDENT=:OLD"),
+                              {{QStringLiteral("NEW"), newCode},
+                               {QStringLiteral("V"), vagn},
+                               {QStringLiteral("R"), idRaion},
+                               {QStringLiteral("O"), objctCod},
+                               {QStringLiteral("OLD"), oldCode}});
+        if (n != 1)
+            throw db::Error(QStringLiteral("Объект изменен другим пользователем. Вид объекта не изменен."));
+    });
+    obj.refreshRecord();
+    // The water-supply row of the card keeps a copy of the number.
+    db::Dataset& vodopr = dm.ds(QStringLiteral("VODOPR"));
+    if (vodopr.isOpen() && !vodopr.editing())
+        vodopr.refresh();
+}
+
+} // namespace
+
+KindChange assignKind(TDataModule1& dm, int r)
+{
+    if (r == kPickCancelled || r == 0)
+        return KindChange::Unchanged;
+    const QString s = QString::number(kindCodeOfPick(r));
+    if (s.size() != 3)
+        return KindChange::Unchanged;
+    // The kind must be a kind of AGS_OB (not a group).
+    if (!scalar(dm, QStringLiteral("select COD from AGS_OB where COD=:C and PARENT<>0"), {{QStringLiteral("C"), s.toInt()}})
+             .isValid())
+        return KindChange::Unchanged;
+
+    db::Dataset& obj = dm.OBJ();
+    if (!obj.isOpen() || obj.recNo() < 0)
+        return KindChange::Unchanged;
+    const int vagn = kindGroupOfPick(r);
+    const int idRaion = obj.field(kIdRaion).asInt();
+    const QVariant objctCod = obj.value(kObjctCod);
+    KindChange result;
+    if (obj.state() == db::DataSetState::Insert || obj.field(kCodIdent).asString().trimmed().isEmpty()) {
+        const QString code = newCodIdent(dm, s.toInt(), idRaion, objctCod);
+        editIfBrowsing(obj);
+        obj.field(kCodIdent) = code;
+        obj.field(QStringLiteral("VAGN")) = vagn;
+        if (obj.field(QStringLiteral("VID_ORGANIZ1")).asInt() == 0 && code.startsWith(kApartmentKindPrefix))
+            obj.field(QStringLiteral("VID_ORGANIZ1")) = kHousingManagerType;
+        result = KindChange::Assigned;
+    } else {
+        if (!ui::messages().question(QStringLiteral("Изменить идентификационный номер объекта ?"),
+                                     QStringLiteral("Внимание")))
+            return KindChange::Unchanged;
+        const QString code = newCodIdent(dm, s.toInt(), idRaion, objctCod);
+        renumber(dm, obj, code, vagn);
+        result = KindChange::Renumbered;
+    }
+    if (obj.field(QStringLiteral("VID_ORGANIZ1")).asInt() != kHousingManagerType &&
+        obj.field(kCodIdent).asString().startsWith(kApartmentKindPrefix) &&
+        ui::messages().question(QStringLiteral("Тип организации не соответствует её виду. Изменить?"),
+                                QStringLiteral("Внимание"))) {
+        editIfBrowsing(obj);
+        obj.field(QStringLiteral("VID_ORGANIZ1")) = kHousingManagerType;
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------- KND number
+
+namespace {
+MunicipalKndSettings& kndSettings()
+{
+    static MunicipalKndSettings s;
+    return s;
+}
+
+const QString kNotAllNumbers = QStringLiteral("Не все номера КНД целые числа!");
+
+// The digits-only test of a text expression (fixed fragment).
+QString digitsStripped(const QString& expr)
+{
+    QString s = expr;
+    for (const char* d : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"})
+        s = QStringLiteral("replace(") + s + QStringLiteral(",'") + QLatin1String(d) + QStringLiteral("','')");
+    return s;
+}
+
+QList<qint64> readNumbers(TDataModule1& dm, const QString& sql, const QVariantMap& params)
+{
+    QList<qint64> out;
+    try {
+        db::Statement q(dm.IBDatabase_main, dm.IBTransaction1, sql);
+        for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+            q.setParam(it.key(), it.value());
+        q.execute();
+        while (!q.eof()) {
+            out << q.value(1).toLongLong();
+            q.next();
+        }
+        q.close();
+    } catch (const db::Error&) {
+        throw db::Error(kNotAllNumbers);
+    }
+    return out;
+}
+} // namespace
+
+void setMunicipalKndSettings(const MunicipalKndSettings& s) { kndSettings() = s; }
+const MunicipalKndSettings& municipalKndSettings() { return kndSettings(); }
+
+MunicipalKndSettings loadMunicipalKndSettings(const QString& iniPath)
+{
+    MunicipalKndSettings s;
+    IniFile ini(iniPath);
+    if (!ini.exists())
+        return s;
+    s.department = ini.value(QStringLiteral("KND"), QStringLiteral("Department"), QStringLiteral("0")).toInt();
+    for (int i = 1; i <= 19; ++i) {
+        const QString name = ini.value(QStringLiteral("KND"), QStringLiteral("Administration") + QString::number(i));
+        if (name.isEmpty())
+            break;
+        s.administrations << name;
+    }
+    return s;
+}
+
+qint64 firstFreeNumber(const QList<qint64>& sortedNumbers)
+{
+    qint64 i = 1;
+    for (qint64 n : sortedNumbers) {
+        if (n != i)
+            break;
+        ++i;
+    }
+    return i;
+}
+
+qint64 nextKndNumber(TDataModule1& dm, int idRaion)
+{
+    const QString sql =
+        QStringLiteral("select distinct real_knd, cast(real_knd as bigint) as N from OBJCT where ") +
+        digitsStripped(QStringLiteral("real_knd")) +
+        QStringLiteral("='' and real_knd<>'' and ((ARJ is null) or (ARJ='N')) and real_knd not like '0%' and "
+                       "real_knd not like ' %' and real_knd not like '% ' and id_raion=:R order by 2");
+    return firstFreeNumber(readNumbers(dm, sql, {{QStringLiteral("R"), idRaion}}));
+}
+
+QString settlementAdministration(TDataModule1& dm, const QVariant& npCod)
+{
+    if (isBlank(npCod))
+        return {};
+    return scalar(dm,
+                  QStringLiteral("select E.NAME from OB_MUNIC_OFFICE E join PUNKT F on E.ID_RAION=F.ID_RAION and "
+                                 "E.UNI=F.MUNICIP where F.ID=:NP"),
+                  {{QStringLiteral("NP"), npCod}})
+        .toString();
+}
+
+QString nextMunicipalKndNumber(TDataModule1& dm, const QVariant& npCod)
+{
+    const QString name = settlementAdministration(dm, npCod);
+    const int w = int(municipalKndSettings().administrations.indexOf(name)) + 1; // exact, case-sensitive; 0 when absent
+    const QString prefix = QString::number(w) + QLatin1Char('.');
+    const QString bare = QStringLiteral("replace(A.real_knd,:PFX,'')");
+    const QString sql =
+        QStringLiteral("select distinct ") + bare + QStringLiteral(" as K, cast(") + bare +
+        QStringLiteral(" as bigint) as N from OBJCT A left join NADR B on A.id_raion=B.admrn_cod and "
+                       "A.adr_cod=B.adr_cod left join PUNKT C on A.id_raion=C.id_raion and C.id=B.np_cod left join "
+                       "OB_MUNIC_OFFICE D on A.id_raion=D.id_raion and D.uni=C.municip where D.name=:NAME and "
+                       "A.real_knd is not null and ") +
+        digitsStripped(bare) + QStringLiteral("='' and ") + bare +
+        QStringLiteral("<>'' and ((A.ARJ is null) or (A.ARJ='N')) and A.real_knd not like '0%' order by 2");
+    const qint64 i = firstFreeNumber(readNumbers(dm, sql, {{QStringLiteral("PFX"), prefix}, {QStringLiteral("NAME"), name}}));
+    return prefix + QString::number(i);
+}
+
+KndResult assignKndNumber(TDataModule1& dm)
+{
+    db::Dataset& obj = dm.OBJ();
+    if (!obj.field(QStringLiteral("REAL_KND")).asString().trimmed().isEmpty()) {
+        dm.spravka(QStringLiteral("Номер уже введен. Удалите старый номер прежде чем задать новый."));
+        return KndResult::AlreadySet;
+    }
+    const auto& settings = municipalKndSettings();
+    if (settings.department != 0 && Global.id_raion == settings.department) {
+        const QString number = nextMunicipalKndNumber(dm, obj.value(QStringLiteral("NP_COD")));
+        editIfBrowsing(obj);
+        obj.field(QStringLiteral("REAL_KND")) = number;
+        return KndResult::Assigned;
+    }
+    qint64 i = 0;
+    try {
+        i = nextKndNumber(dm, Global.id_raion);
+    } catch (const db::Error& e) {
+        dm.spravka(e.message());
+        return KndResult::Failed;
+    }
+    editIfBrowsing(obj);
+    obj.field(QStringLiteral("REAL_KND")) = QString::number(i);
+    obj.post();
+    return KndResult::Assigned;
+}
+
+QString kndDuplicateOf(TDataModule1& dm)
+{
+    db::Dataset& obj = dm.OBJ();
+    const QString knd = obj.field(QStringLiteral("REAL_KND")).asString();
+    if (knd.isEmpty())
+        return {};
+    const QVariant cod = obj.value(kObjctCod);
+    const QVariant name =
+        scalar(dm,
+               QStringLiteral("select OBJCT_NAME from OBJCT where ((ARJ is null) or (ARJ='N')) and REAL_KND=:K and "
+                              "ID_RAION=:R and OBJCT_COD<>:O"),
+               {{QStringLiteral("K"), knd},
+                {QStringLiteral("R"), obj.value(kIdRaion)},
+                {QStringLiteral("O"), cod.isNull() ? QVariant(-1) : cod}});
+    if (!name.isValid())
+        return {};
+    return name.isNull() ? QStringLiteral(" ") : name.toString();
+}
+
+QString kndDuplicateText(const QString& otherObjectName)
+{
+    return QStringLiteral("Уже существует объект с таким номером КНД: ") + otherObjectName;
+}
+
+// ---------------------------------------------------------------- deletion
+
+namespace {
+
+enum class Key { Ident, Cod };
+
+struct GuardTable {
+    const char* label;
+    Key key;
+    const char* sql;
+};
+
+// Every table that names an object besides its own sub-records, in the order
+// the message lists them.
+const std::vector<GuardTable>& guardTables()
+{
+    static const std::vector<GuardTable> t{
+        {"Актов:", Key::Ident, "select count(*) from OB_ACT where ID_RAION=:R and COD_IDENT=:I"},
+        {"Протоколов:", Key::Ident, "select count(*) from OB_ADMPR where ID_RAION=:R and COD_IDENT=:I"},
+        {"Жалоб:", Key::Ident, "select count(*) from OB_GALOB where ID_RAION=:R and COD_IDENT=:I"},
+        {"Представлений:", Key::Ident, "select count(*) from OB_PRED where ID_RAION=:R and COD_IDENT=:I"},
+        {"Предписаний:", Key::Ident,
+         "select count(*) from OB_PREDP where ID_RAION=:R and (COD_IDENT=:I or COD_IDENT_OBJCT=:I)"},
+        {"Проверок:", Key::Ident, "select count(*) from OB_PROV_TO_OBJCT where ID_RAION=:R and COD_IDENT=:I"},
+        {"Распоряжений:", Key::Ident,
+         "select count(*) from PROV_OB P where P.ID_RAION=:R and (P.COD_IDENT=:I or P.COD_IDENT_OBJCT=:I) and not "
+         "exists (select 1 from OB_PROV_TO_OBJCT L where L.ID_RAION=P.ID_RAION and L.UNI_PROVERKA=P.UNI and "
+         "L.COD_IDENT=:I)"},
+        {"Нор:", Key::Cod, "select count(*) from OB_NOR where ID_RAION=:R and OBJCT_COD=:O"},
+        {"Деклараций:", Key::Cod, "select count(*) from OB_DECLAR where ID_RAION=:R and OBJCT_COD=:O"},
+        {"Нарушений в актах:", Key::Ident, "select count(*) from ACT_NAR where ID_RAION=:R and COD_IDENT=:I"},
+        {"Пунктов предписаний:", Key::Ident, "select count(*) from AGS_WORK where ID_RAION=:R and COD_IDENT=:I"},
+        {"Поводов к делам:", Key::Ident, "select count(*) from OB_POVOD where ID_RAION=:R and COD_IDENT=:I"},
+        {"Нарушений в делах:", Key::Ident, "select count(*) from ADMP_NAR where ID_RAION=:R and COD_IDENT=:I"},
+        {"Приостановлений деятельности:", Key::Ident,
+         "select count(*) from OB_PROST where ID_RAION=:R and COD_IDENT=:I"},
+        {"Гарантийных писем:", Key::Ident, "select count(*) from OB_GAR_P where ID_RAION=:R and COD_IDENT=:I"},
+        {"Согласований:", Key::Ident, "select count(*) from OB_SOGL where ID_RAION=:R and COD_IDENT=:I"},
+        {"Пожаров:", Key::Ident, "select count(*) from POG_OBG where ID_RAION=:R and COD_IDENT=:I"},
+        {"Записей агитационной работы:", Key::Ident,
+         "select count(*) from AGIT_RAB where ID_RAION=:R and COD_IDENT=:I"},
+        {"Направлений на обучение:", Key::Ident, "select count(*) from OB_OBUH where ID_RAION=:R and COD_IDENT=:I"},
+        {"Огнезащитных обработок:", Key::Ident, "select count(*) from OB_PROP where ID_RAION=:R and COD_IDENT=:I"},
+    };
+    return t;
+}
+
+} // namespace
+
+std::vector<GuardCount> documentCounts(TDataModule1& dm, int idRaion, const QString& codIdent, int objctCod)
+{
+    std::vector<GuardCount> out;
+    const bool hasIdent = !codIdent.trimmed().isEmpty();
+    for (const GuardTable& g : guardTables()) {
+        GuardCount c;
+        c.label = QString::fromUtf8(g.label);
+        if (g.key == Key::Ident && hasIdent)
+            c.count = countOf(dm, QString::fromLatin1(g.sql), {{QStringLiteral("R"), idRaion}, {QStringLiteral("I"), codIdent}});
+        else if (g.key == Key::Cod)
+            c.count = countOf(dm, QString::fromLatin1(g.sql), {{QStringLiteral("R"), idRaion}, {QStringLiteral("O"), objctCod}});
+        out.push_back(c);
+    }
+    return out;
+}
+
+bool document_from_objct(const QString& idr, const QString& cndident, const QString& objctcod, QString& s)
+{
+    s.clear();
+    for (const GuardCount& c : documentCounts(*DataModule1, idr.toInt(), cndident, objctcod.toInt())) {
+        if (c.count == 0)
+            continue;
+        if (s.isEmpty())
+            s = QStringLiteral("По данному объекту составлены документы:");
+        s += QStringLiteral("\r ") + c.label + QLatin1Char(' ') + QString::number(c.count);
+    }
+    if (s.isEmpty())
+        return false;
+    s += QStringLiteral("\rСначала удалите документы на объекте и затем сам объект!");
+    return true;
+}
+
+qint64 deleteObjectWithSubRecords(TDataModule1& dm, int idRaion, int objctCod)
+{
+    const QVariantMap key{{QStringLiteral("R"), idRaion}, {QStringLiteral("O"), objctCod}};
+    db::Statement q(dm.IBDatabase_main, dm.IBTransaction1,
+                    QStringLiteral("select COD_IDENT, INN from OBJCT where ID_RAION=:R and OBJCT_COD=:O"));
+    q.setParam(QStringLiteral("R"), idRaion);
+    q.setParam(QStringLiteral("O"), objctCod);
+    q.execute();
+    if (q.eof()) {
+        q.close();
+        throw db::Error(QStringLiteral("Объект не найден: он уже удален."));
+    }
+    const QString codIdent = q.value(0).toString().trimmed();
+    const QString inn = q.value(1).toString().trimmed();
+    q.close();
+    // Rows named only by a number that another object also has stay with it.
+    const bool ownNumber = !codIdent.isEmpty() && othersWithNumber(dm, idRaion, codIdent, objctCod) == 0;
+
+    qint64 deleted = 0;
+    inUpdateTransaction(dm, [&](db::Transaction& t) {
+        for (const char* table : {"OB_VODOPR", "GO_OBJCT", "GO_VESHI", "OB_PASPORT_OBJ"})
+            deleted += exec(dm, t,
+                            QStringLiteral("delete from ") + QLatin1String(table) +
+                                QStringLiteral(" where ID_RAION=:R and OBJCT_COD=:O"),
+                            key);
+        if (ownNumber) {
+            const QVariantMap p{{QStringLiteral("R"), idRaion}, {QStringLiteral("I"), codIdent}};
+            for (const char* table : {"POD_OBJ", "SR_PPA", "CHS_OBG"})
+                deleted += exec(dm, t,
+                                QStringLiteral("delete from ") + QLatin1String(table) +
+                                    QStringLiteral(" where ID_RAION=:R and COD_IDENT=:I"),
+                                p);
+            deleted += exec(dm, t,
+                            QStringLiteral("delete from OB_PASPORT_OBJ where ID_RAION=:R and OBJCT_COD is null and "
+                                           "COD_IDENT=:I"),
+                            p);
+        }
+        if (exec(dm, t, QStringLiteral("delete from OBJCT where ID_RAION=:R and OBJCT_COD=:O"), key) != 1)
+            throw db::Error(QStringLiteral("Объект не найден: он уже удален."));
+    });
+
+    // Files attached to the object (the documents database; not those of its
+    // organisation that other objects of the department show too).
+    if (dm.IBDatabase_blanc.connected()) {
+        const bool innShared =
+            !inn.isEmpty() &&
+            countOf(dm, QStringLiteral("select count(*) from OBJCT where ID_RAION=:R and INN=:N and OBJCT_COD<>:O"),
+                  {{QStringLiteral("R"), idRaion}, {QStringLiteral("N"), inn}, {QStringLiteral("O"), objctCod}}) > 0;
+        try {
+            db::Statement d(dm.IBDatabase_blanc, dm.IBTransaction4,
+                            innShared ? QStringLiteral("delete from DOCUMENT where ID_RAION=:R and OBJCT_COD=:O and "
+                                                       "(INN is null or INN<>:N)")
+                                      : QStringLiteral("delete from DOCUMENT where ID_RAION=:R and OBJCT_COD=:O"));
+            d.setParam(QStringLiteral("R"), idRaion);
+            d.setParam(QStringLiteral("O"), objctCod);
+            if (innShared)
+                d.setParam(QStringLiteral("N"), inn);
+            d.execute();
+            dm.IBTransaction4.commit();
+        } catch (const db::Error& e) {
+            dm.IBTransaction4.forceEnd();
+            ui::messages().warning(QStringLiteral("Объект удален, но прикрепленные к нему документы удалить не "
+                                                  "удалось:\r") +
+                                   e.message());
+        }
+    }
+    return deleted;
+}
+
+} // namespace objects

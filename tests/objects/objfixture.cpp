@@ -1,0 +1,81 @@
+#include "tests/objects/objfixture.h"
+
+#include "objects/objectidentity.h"
+#include "platform/db/statement.h"
+#include "shell/datamodule.h"
+#include "shell/global.h"
+#include "shell/handlers.h"
+#include "shell/login.h"
+#include "shell/mainlogic.h"
+
+namespace objtest {
+
+void ObjectsTest::SetUp()
+{
+    env_ = std::make_unique<testing_support::AppEnv>(true);
+    dm_ = &env_->startDataModule();
+    installDataModuleHandlers(*dm_);
+    LoginLogic l;
+    l.activate();
+    l.submit(QString::fromLatin1(testing_support::AppEnv::kInspectorPassword));
+    Global.Tag = 9;
+    ObjectKindFilter = QStringLiteral(" ");
+    objects::setMunicipalKndSettings({});
+}
+
+void ObjectsTest::TearDown()
+{
+    objects::setMunicipalKndSettings({});
+    ObjectKindFilter = QStringLiteral(" ");
+    env_.reset();
+    dm_ = nullptr;
+}
+
+void ObjectsTest::exec(const QString& sql, const QVariantMap& params) { dm_->execWrite(sql, params); }
+
+void ObjectsTest::execRaw(const QString& sql)
+{
+    db::Statement st(dm_->IBDatabase_main, dm_->IBTransaction2);
+    st.setSqlRaw(sql);
+    st.execute();
+    st.close();
+    dm_->IBTransaction2.commit();
+}
+
+QVariant ObjectsTest::value(const QString& sql, const QVariantMap& params)
+{
+    db::Statement q(dm_->IBDatabase_main, dm_->IBTransaction1, sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.setParam(it.key(), it.value());
+    q.execute();
+    const QVariant v = q.eof() ? QVariant() : q.value(0);
+    q.close();
+    return v;
+}
+
+db::Dataset& ObjectsTest::openObject(int objctCod, int raion)
+{
+    db::Dataset& obj = dm_->OBJ();
+    obj.close();
+    obj.setSelectSql(QStringLiteral("select * from OBJCT where ID_RAION=:P1 and OBJCT_COD=:P2"));
+    obj.setParam(QStringLiteral("P1"), raion);
+    obj.setParam(QStringLiteral("P2"), objctCod);
+    obj.open();
+    return obj;
+}
+
+void ObjectsTest::addRow(const char* table, const char* keyColumn, int key, const char* column, const QVariant& v,
+                         int raion)
+{
+    exec(QStringLiteral("insert into ") + QLatin1String(table) + QStringLiteral(" (ID_RAION, ") +
+             QLatin1String(keyColumn) + QStringLiteral(", ") + QLatin1String(column) +
+             QStringLiteral(") values (:R, :K, :V)"),
+         {{QStringLiteral("R"), raion}, {QStringLiteral("K"), key}, {QStringLiteral("V"), v}});
+}
+
+void ObjectsTest::setObjectGenerator(qint64 v)
+{
+    execRaw(QStringLiteral("SET GENERATOR GEN_OBJCT TO ") + QString::number(v));
+}
+
+} // namespace objtest
