@@ -229,7 +229,9 @@ TEST(DataModule, WritesAreCommittedAtOnceAndSeenElsewhere)
     fio.field("FAM") = QStringLiteral("Новикова");
     fio.post();
     EXPECT_FALSE(dm.IBTransaction2.active());
-    db::Database other({env.mainPath()});
+    db::ConnectParams p;
+    p.path = env.mainPath();
+    db::Database other(p);
     other.connect();
     db::Transaction t(other);
     db::Statement q(other, t, "select FAM, TMP from FIO where ID_RAION=:r and F_PASSWORD='1111'");
