@@ -1,0 +1,118 @@
+#include "shell/datamodule.h"
+#include "shell/inifile.h"
+#include "shell/mainwindow.h"
+#include "shell/paths.h"
+#include "shell/startup.h"
+#include "tests/support/appenv.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using testing_support::AppEnv;
+
+namespace {
+
+// Answers the login dialog with a password.
+std::function<int(QDialog*)> login(const QString& password)
+{
+    return [password](QDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("TPAS_FORM"));
+        d->show();
+        d->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(password);
+        d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        return d->result();
+    };
+}
+
+// Chooses the current department in the first-start dialog.
+std::function<int(QDialog*)> chooseDepartment()
+{
+    return [](QDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("TForm_start"));
+        d->show();
+        d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        return d->result();
+    };
+}
+
+struct StartRun {
+    explicit StartRun(AppEnv&) {}
+    ~StartRun() { startup::finish(); }
+    startup::Result start() { return startup::start(); }
+};
+
+TEST(Startup, MissingSettingsFileEndsWithOneMessageAndNoMainWindow)
+{
+    AppEnv env;
+    QFile::remove(env.iniPath());
+    StartRun run(env);
+    const auto r = run.start();
+    EXPECT_EQ(r.stage, startup::Stage::Failed);
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::Error),
+              QStringList{QStringLiteral("Не найден файл: ") + env.iniPath() +
+                          QStringLiteral("\r Проверьте правильность установки")});
+    EXPECT_EQ(env.messages().said.size(), 1); // no dialog after the message
+    ASSERT_NE(Main, nullptr);
+    EXPECT_FALSE(Main->isVisible());
+}
+
+TEST(Startup, TooOldDatabaseStopsWithTheInformationBox)
+{
+    AppEnv env;
+    {
+        TDataModule1& dm = env.startDataModule();
+        dm.execWrite("update DISP_RAION set VERSION='v12.01(1):12'");
+    }
+    StartRun run(env);
+    const auto r = run.start();
+    EXPECT_EQ(r.stage, startup::Stage::Failed);
+    ASSERT_EQ(env.messages().texts(ui::MessageKind::Spravka).size(), 1);
+    EXPECT_TRUE(env.messages().texts(ui::MessageKind::Spravka)[0].startsWith(
+        QStringLiteral("У вас слишком старая версия программы (v12.01(1):12")));
+    EXPECT_FALSE(Main->isVisible());
+}
+
+TEST(Startup, NobodyIdentifiedEndsTheProgramWithoutTheMainWindow)
+{
+    AppEnv env;
+    StartRun run(env);
+    // The login dialog is closed without a password (the scripted answer rejects it).
+    const auto r = run.start();
+    EXPECT_EQ(r.stage, startup::Stage::NobodyIdentified);
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::Exec), QStringList{QStringLiteral("TPAS_FORM")});
+    EXPECT_FALSE(Main->isVisible());
+    EXPECT_TRUE(Global.who_rab.isEmpty());
+}
+
+TEST(Startup, FirstStartChoosesTheDepartmentThenIdentifiesAndShowsTheMainWindow)
+{
+    AppEnv env;
+    env.setRegion(0);
+    QFile::remove(paths::localIniFile());
+    env.messages().dialogs.push_back(chooseDepartment());
+    env.messages().dialogs.push_back(login(QString::fromLatin1(AppEnv::kAdminPassword)));
+    {
+        StartRun run(env);
+        const auto r = run.start();
+        ASSERT_EQ(r.stage, startup::Stage::Running);
+        EXPECT_EQ(env.messages().texts(ui::MessageKind::Exec),
+                  (QStringList{QStringLiteral("TForm_start"), QStringLiteral("TPAS_FORM")}));
+        EXPECT_EQ(Global.id_raion, AppEnv::kDemoRaion);
+        EXPECT_TRUE(Global.current_fio_Admin);
+        EXPECT_TRUE(Main->isVisible());
+        EXPECT_EQ(IniFile(paths::localIniFile()).value("Region", "Region"), QStringLiteral("123001"));
+    }
+    // The next start takes the department from the local file: no choice asked.
+    env.messages().said.clear();
+    env.messages().dialogs.push_back(login(QString::fromLatin1(AppEnv::kInspectorPassword)));
+    StartRun again(env);
+    ASSERT_EQ(again.start().stage, startup::Stage::Running);
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::Exec), QStringList{QStringLiteral("TPAS_FORM")});
+    EXPECT_FALSE(Global.current_fio_Admin);
+}
+
+} // namespace
