@@ -37,6 +37,7 @@ QString mainScript() { return resource("main.sql"); }
 QString docsScript() { return resource("docs.sql"); }
 QString demoMainScript() { return resource("demo_main.sql"); }
 QString demoDocsScript() { return resource("demo_docs.sql"); }
+QString demoObjectsScript() { return resource("demo_objects.sql"); }
 
 const std::vector<SystemBlank>& systemBlanks()
 {
@@ -109,7 +110,7 @@ void createDatabase(const db::ConnectParams& p, const QStringList& scripts, cons
 }
 
 void createPair(const QString& mainPath, const QString& docsPath, bool demo,
-                const std::function<void(const QString&)>& log)
+                const std::function<void(const QString&)>& log, bool manyObjects)
 {
     auto say = [&](const QString& s) {
         if (log)
@@ -121,6 +122,8 @@ void createPair(const QString& mainPath, const QString& docsPath, bool demo,
     QStringList mainScripts{mainScript()};
     if (demo)
         mainScripts << demoMainScript();
+    if (demo && manyObjects)
+        mainScripts << demoObjectsScript();
     createDatabase(m, mainScripts);
     db::ConnectParams d;
     d.path = docsPath;
@@ -150,7 +153,7 @@ void createDataRoot(const QString& root, bool demo, bool overwrite, const std::f
     if (!QFile::exists(mainPath) || !QFile::exists(docsPath)) {
         QFile::remove(mainPath);
         QFile::remove(docsPath);
-        createPair(mainPath, docsPath, demo, log);
+        createPair(mainPath, docsPath, demo, log, true);
     }
     for (const char* sub : {"GPN/ExeFile", "GPN/LOG", "GPN/Import", "GPN/Docs"})
         QDir().mkpath(root + QLatin1Char('/') + QString::fromLatin1(sub));

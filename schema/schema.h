@@ -14,6 +14,8 @@ QString mainScript();
 QString docsScript();
 QString demoMainScript();
 QString demoDocsScript();
+// More demonstration objects, for a data root a person looks at.
+QString demoObjectsScript();
 
 // The system blanks (department 0) of a demonstration documents database:
 // the inspection order, act and prescription of each supervision type and
@@ -37,8 +39,9 @@ void createDatabase(const db::ConnectParams& p, const QStringList& scripts,
 // Creates a fresh main + documents database pair at the given paths;
 // with demo, fills them with the demonstration department and writes the
 // system blanks into the documents database.
+// manyObjects adds a few hundred demonstration objects (tests keep the small set).
 void createPair(const QString& mainPath, const QString& docsPath, bool demo,
-                const std::function<void(const QString&)>& log = {});
+                const std::function<void(const QString&)>& log = {}, bool manyObjects = false);
 
 // Lays out a data root: <root>/GPN/Base/ProjectBase/KESTOR.GDB and
 // KESTOR_DOCS.GDB beside it, and <root>/GPN/kestor.ini pointing at them.

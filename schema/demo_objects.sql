@@ -1,0 +1,69 @@
+/*
+  Demonstration data: more supervised objects, so that the register of the
+  demonstration department is worth looking at. Twelve more objects are made
+  after each of the hand-written ones (same kind, organisation and building
+  data), with their own identity codes, KND numbers, addresses and names.
+*/
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE i INTEGER = 1;
+  DECLARE streets INTEGER;
+BEGIN
+  streets = (SELECT COUNT(*) FROM NADR WHERE ADMRN_COD = 123001);
+  WHILE (i <= 12) DO
+  BEGIN
+    INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, VAGN, REAL_KND, OBJCT_NAME, INSPEK, RUKOV, TELEFON,
+        NADZOR_GPN, NADZOR_GO, NADZOR_CHS, KVO, ARJ, DATE_CREAT, VEDOM, RANK, INN, SOBSTV, OWNER, VID_ORG, VID_OB,
+        VID_ORGANIZ1, ADR_COD, NP_COD, DOM, KORP, LITER, ADMRN_COD, PCHCOD_RW, DIST_PCH, AREA, CREATE_YEAR, ETAG,
+        OGNEST, GAZ, CHERDAK, PODVAL, ADPI, PKB, TIMBERLINE, SOST_PODV, SOVM_PODV, PODV_PER_SG, ETAG_PER_SG,
+        TYP_KROVL, ELSHIT, INFSTROEN, INFORM, VID_PO, KATEG_GO, TERR_GO, CLASS_CHS, LUDI, DETI)
+    SELECT o.ID_RAION, GEN_ID(GEN_OBJCT_ID, 1), LEFT(o.COD_IDENT, 3) || GEN_ID(GEN_OBJCT, 1), o.VAGN,
+        CAST(21 + (:i - 1) * 25 + o.OBJCT_COD AS VARCHAR(20)),
+        CASE LEFT(o.COD_IDENT, 3)
+          WHEN '172' THEN 'Здание МБОУ СОШ № ' || (10 + 5 * :i + o.OBJCT_COD)
+          WHEN '171' THEN 'Здание МАДОУ "Детский сад № ' || (150 + 7 * :i) || '"'
+          WHEN '230' THEN 'Лечебный корпус № ' || (:i + 1) || ' ГБУЗ "Городская больница № ' || (:i + 3) || '"'
+          WHEN '231' THEN 'Поликлиника № ' || (:i + 4) || ' ГБУЗ "Городская поликлиника"'
+          WHEN '227' THEN 'Спальный корпус № ' || (:i + 1) || ' ГБУ СО КК "Краснодарский дом-интернат"'
+          WHEN '401' THEN 'Торговый центр "' || DECODE(MOD(:i, 6), 0, 'Радуга', 1, 'Южный', 2, 'Галактика',
+                          3, 'Атлант', 4, 'Меридиан', 'Новый') || '"'
+          WHEN '402' THEN 'Магазин "' || DECODE(MOD(:i + o.OBJCT_COD, 6), 0, 'Продукты', 1, 'Хозтовары',
+                          2, 'Овощи-фрукты', 3, 'Стройматериалы', 4, 'Одежда', 'Мебель') || '" № ' || (:i + 2)
+          WHEN '201' THEN 'Склад № ' || (:i + 1) || ' ООО "Южный складской комплекс"'
+          WHEN '202' THEN 'Овощехранилище № ' || (:i + 1)
+          WHEN '102' THEN 'Производственный цех № ' || (:i + 1) || ' АО "Краснодарский завод металлоконструкций"'
+          WHEN '103' THEN 'Котельная № ' || (:i + 1)
+          WHEN '270' THEN 'Гостиница "' || DECODE(MOD(:i, 5), 0, 'Кубань', 1, 'Екатеринодар', 2, 'Южная ночь',
+                          3, 'Старый город', 'Турист') || '"'
+          WHEN '501' THEN 'Кафе "' || DECODE(MOD(:i, 6), 0, 'Арарат', 1, 'Шашлычный двор', 2, 'Пельменная',
+                          3, 'Кофейня', 4, 'Столовая № 5', 'Кубанское подворье') || '"'
+          WHEN '502' THEN 'Мастерская бытового обслуживания № ' || (:i + 1)
+          WHEN '272' THEN 'Многоквартирный жилой дом'
+          WHEN '802' THEN 'Дом культуры № ' || (:i + 1)
+          WHEN '611' THEN 'Автостанция № ' || (:i + 1)
+          WHEN '612' THEN 'Автобусный парк № ' || (:i + 1)
+          WHEN '281' THEN 'Административное здание № ' || (:i + 1)
+          WHEN '131' THEN 'Автозаправочная станция № ' || (12 + :i) || ' ООО "АЗС-Юг"'
+          WHEN '276' THEN 'Общежитие № ' || (:i + 1)
+          ELSE o.OBJCT_NAME || ' № ' || (:i + 1)
+        END,
+        DECODE(MOD(o.OBJCT_COD + :i, 3), 0, 'Ковалев С.Н.', 1, 'Петренко А.В.', 'Шевченко О.И.'),
+        o.RUKOV, o.TELEFON,
+        o.NADZOR_GPN, o.NADZOR_GO, o.NADZOR_CHS, o.KVO,
+        CASE WHEN MOD(:i * 25 + o.OBJCT_COD, 37) = 0 THEN 'Y' ELSE 'N' END,
+        DATEADD(-(:i * 30 + o.OBJCT_COD) DAY TO o.DATE_CREAT), o.VEDOM, o.RANK, o.INN, o.SOBSTV, o.OWNER,
+        o.VID_ORG, o.VID_OB, o.VID_ORGANIZ1,
+        s.ADR_COD, s.NP_COD, CAST(MOD(o.OBJCT_COD * 13 + :i * 17, 180) + 1 AS VARCHAR(10)), NULL, NULL,
+        o.ADMRN_COD, o.PCHCOD_RW, o.DIST_PCH, o.AREA, o.CREATE_YEAR, o.ETAG,
+        o.OGNEST, o.GAZ, o.CHERDAK, o.PODVAL, o.ADPI, o.PKB, o.TIMBERLINE, o.SOST_PODV, o.SOVM_PODV,
+        o.PODV_PER_SG, o.ETAG_PER_SG, o.TYP_KROVL, o.ELSHIT, o.INFSTROEN, o.INFORM, o.VID_PO, o.KATEG_GO,
+        o.TERR_GO, o.CLASS_CHS, o.LUDI, o.DETI
+    FROM OBJCT o
+    JOIN NADR s ON s.ADMRN_COD = 123001
+     AND s.UNI = MOD(o.OBJCT_COD * 7 + :i * 11, :streets) + 1
+    WHERE o.ID_RAION = 123001 AND o.OBJCT_COD <= 25
+    ORDER BY o.OBJCT_COD;
+    i = i + 1;
+  END
+END^
+SET TERM ; ^
