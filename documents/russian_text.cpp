@@ -122,8 +122,6 @@ QString replaceEnding(const QString& word, int cut, const char16_t* ending)
 // in that case.
 using Endings = std::array<const char16_t*, 5>;
 
-bool validCase(int c) { return c >= Genitive && c <= Prepositional; }
-
 QString applyEndings(const QString& word, int cut, const Endings& e, int c)
 {
     const char16_t* ending = e[c - Genitive];
@@ -132,29 +130,11 @@ QString applyEndings(const QString& word, int cut, const Endings& e, int c)
     return replaceEnding(word, cut, ending);
 }
 
-// Second-declension masculine noun ending in a hard consonant (animate).
-QString declineMasculineConsonant(const QString& w, int c)
-{
-    const QChar last = w.back();
-    const bool soft = isSibilant(last) || last.toLower() == u'ц';
-    return applyEndings(w, 0, {u"а", u"у", u"а", soft ? u"ем" : u"ом", u"е"}, c);
-}
-
 // Noun ending in "й" after a vowel ("Андрей", "Юрий", "Алтай").
 QString declineMasculineJ(const QString& w, int c)
 {
     const bool ij = w.size() >= 2 && w.at(w.size() - 2).toLower() == u'и';
     return applyEndings(w, 1, {u"я", u"ю", u"я", u"ем", ij ? u"и" : u"е"}, c);
-}
-
-QString declineMasculineSoftSign(const QString& w, int c)
-{
-    return applyEndings(w, 1, {u"я", u"ю", u"я", u"ем", u"е"}, c);
-}
-
-QString declineFeminineSoftSign(const QString& w, int c)
-{
-    return applyEndings(w, 1, {u"и", u"и", nullptr, u"ью", u"и"}, c);
 }
 
 // First-declension noun ending in "а" or "я" ("Анна", "Ольга", "Никита",
@@ -219,14 +199,6 @@ AdjectiveKind adjectiveEndings(const QString& w, Endings& out)
         return AdjectiveKind::Neuter;
     }
     return AdjectiveKind::None;
-}
-
-bool endsWithAny(const QString& low, std::initializer_list<const char16_t*> endings)
-{
-    for (const char16_t* e : endings)
-        if (low.endsWith(QStringView(e)))
-            return true;
-    return false;
 }
 
 // ---- department names ------------------------------------------------------------
@@ -324,128 +296,6 @@ QStringList splitKeepingBlanks(const QString& text)
     if (!cur.isEmpty())
         parts << cur;
     return parts;
-}
-
-// ---- person names -------------------------------------------------------------------
-
-QString declineSurnameWord(const QString& w, int c, Gender g)
-{
-    if (w.size() < 2)
-        return w;
-    const QString low = w.toLower();
-    const QChar last = low.back();
-    const QChar before = low.at(low.size() - 2);
-    if (endsWithAny(low, {u"их", u"ых"}))
-        return w; // "Черных", "Седых"
-    Endings e{};
-    const AdjectiveKind adj = adjectiveEndings(w, e);
-    if (g == Gender::Female) {
-        if (adj == AdjectiveKind::Feminine)
-            return applyEndings(w, 2, e, c);
-        if (low.size() >= 4 && endsWithAny(low, {u"ова", u"ева", u"ёва", u"ина", u"ына"}))
-            return applyEndings(w, 1, {u"ой", u"ой", u"у", u"ой", u"ой"}, c);
-        if ((last == u'а' && !isVowel(before)) || last == u'я')
-            return declineFirstDeclension(w, c);
-        return w; // "Гоголь", "Шевченко", "Кузнец" for a woman stay as they are
-    }
-    if (adj == AdjectiveKind::Masculine)
-        return applyEndings(w, 2, e, c);
-    if (low.size() >= 4 && endsWithAny(low, {u"ов", u"ев", u"ёв", u"ин", u"ын"}))
-        return applyEndings(w, 0, {u"а", u"у", u"а", u"ым", u"е"}, c);
-    if (last == u'ь')
-        return declineMasculineSoftSign(w, c);
-    if (last == u'й')
-        return isVowel(before) ? declineMasculineJ(w, c) : w;
-    if ((last == u'а' && !isVowel(before)) || last == u'я')
-        return declineFirstDeclension(w, c);
-    if (isHardConsonant(last))
-        return declineMasculineConsonant(w, c);
-    return w;
-}
-
-QString declineFirstNameWord(const QString& w, int c, Gender g)
-{
-    if (w.size() < 2)
-        return w;
-    const QChar last = w.back().toLower();
-    const QChar before = w.at(w.size() - 2).toLower();
-    if (last == u'а' || last == u'я') {
-        if (last == u'а' && isVowel(before))
-            return w;
-        return declineFirstDeclension(w, c);
-    }
-    if (g == Gender::Female)
-        return last == u'ь' ? declineFeminineSoftSign(w, c) : w;
-    // Names that lose a vowel when declined: "Павел" -> "Павла", "Лев" -> "Льва".
-    const QString low = w.toLower();
-    if (low == u"павел" || low == u"лев") {
-        const QString stem = low == u"павел" ? u"павл"_s : u"льв"_s;
-        const QString cased = isUpperWord(w) ? stem.toUpper() : w.left(1) + stem.mid(1);
-        return applyEndings(cased, 0, {u"а", u"у", u"а", u"ом", u"е"}, c);
-    }
-    if (last == u'ь')
-        return declineMasculineSoftSign(w, c);
-    if (last == u'й')
-        return isVowel(before) ? declineMasculineJ(w, c) : w;
-    if (isHardConsonant(last))
-        return declineMasculineConsonant(w, c);
-    return w;
-}
-
-// Applies a word routine to every hyphen-separated part ("Петров-Водкин").
-template <typename F>
-QString declineHyphenated(const QString& word, F&& f)
-{
-    const QStringList parts = word.split(u'-');
-    QStringList out;
-    for (const QString& p : parts)
-        out << (p.isEmpty() ? p : f(p));
-    return out.join(u'-');
-}
-
-bool isInitials(const QString& token)
-{
-    if (token.contains(u'.'))
-        return true;
-    int letters = 0;
-    for (QChar ch : token)
-        if (ch.isLetter())
-            ++letters;
-    return letters <= 1;
-}
-
-Gender genderOfFirstName(const QString& name)
-{
-    static const QStringList kMaleInA = {
-        u"никита"_s, u"илья"_s, u"фома"_s, u"кузьма"_s, u"лука"_s, u"савва"_s,
-        u"данила"_s, u"гаврила"_s, u"фока"_s, u"мина"_s, u"иона"_s, u"саша"_s,
-        u"миша"_s, u"ваня"_s, u"петя"_s, u"коля"_s, u"вася"_s, u"дима"_s,
-        u"серёжа"_s, u"сережа"_s, u"лёша"_s, u"леша"_s, u"женя"_s, u"паша"_s,
-        u"алёша"_s, u"алеша"_s, u"вова"_s, u"гоша"_s, u"юра"_s, u"федя"_s};
-    static const QStringList kFemaleInSoftSign = {
-        u"любовь"_s, u"нинель"_s, u"адель"_s, u"эсфирь"_s, u"рахиль"_s,
-        u"юдифь"_s, u"руфь"_s, u"асель"_s, u"айгуль"_s, u"гуль"_s};
-    const QString low = name.toLower();
-    if (low.isEmpty())
-        return Gender::Unknown;
-    const QChar last = low.back();
-    if (last == u'а' || last == u'я')
-        return kMaleInA.contains(low) ? Gender::Male : Gender::Female;
-    if (last == u'ь')
-        return kFemaleInSoftSign.contains(low) ? Gender::Female : Gender::Male;
-    if (last == u'й' || isHardConsonant(last))
-        return Gender::Male;
-    return Gender::Unknown;
-}
-
-Gender genderOfSurname(const QString& surname)
-{
-    const QString low = surname.toLower();
-    if (endsWithAny(low, {u"ова", u"ева", u"ёва", u"ина", u"ына", u"ая", u"яя"}))
-        return Gender::Female;
-    if (endsWithAny(low, {u"ов", u"ев", u"ёв", u"ин", u"ын", u"ий", u"ый", u"ой"}))
-        return Gender::Male;
-    return Gender::Unknown;
 }
 
 } // namespace
@@ -724,78 +574,6 @@ QString DeclineName(const QString& name, int grammaticalCase)
             headDone = true;
     }
     return out;
-}
-
-QString DeclineSurname(const QString& surname, int grammaticalCase, Gender gender)
-{
-    if (!validCase(grammaticalCase) || surname.isEmpty())
-        return surname;
-    const Gender g = gender == Gender::Unknown ? genderOfSurname(surname) : gender;
-    return declineHyphenated(surname, [&](const QString& w) {
-        return declineSurnameWord(w, grammaticalCase, g);
-    });
-}
-
-QString DeclineFirstName(const QString& firstName, int grammaticalCase, Gender gender)
-{
-    if (!validCase(grammaticalCase) || firstName.isEmpty())
-        return firstName;
-    const Gender g = gender == Gender::Unknown ? genderOfFirstName(firstName) : gender;
-    return declineHyphenated(firstName, [&](const QString& w) {
-        return declineFirstNameWord(w, grammaticalCase, g);
-    });
-}
-
-Gender GenderOfPatronymic(const QString& patronymic)
-{
-    const QString low = patronymic.trimmed().toLower();
-    if (endsWithAny(low, {u"ич", u"оглы", u"улы", u"уулу"}))
-        return Gender::Male;
-    if (endsWithAny(low, {u"на", u"кызы", u"гызы"}))
-        return Gender::Female;
-    return Gender::Unknown;
-}
-
-QString DeclinePatronymic(const QString& patronymic, int grammaticalCase)
-{
-    if (!validCase(grammaticalCase) || patronymic.size() < 3)
-        return patronymic;
-    const QString low = patronymic.toLower();
-    if (low.endsWith(u"ич"))
-        return applyEndings(patronymic, 0, {u"а", u"у", u"а", u"ем", u"е"}, grammaticalCase);
-    if (low.endsWith(u"на"))
-        return applyEndings(patronymic, 1, {u"ы", u"е", u"у", u"ой", u"е"}, grammaticalCase);
-    return patronymic; // "оглы", "кызы" and the like do not change
-}
-
-QString DeclinePersonName(const QString& fullName, int grammaticalCase, Gender gender)
-{
-    if (!validCase(grammaticalCase))
-        return fullName;
-    QStringList parts = splitKeepingBlanks(fullName);
-    std::array<int, 3> idx = {-1, -1, -1}; // surname, first name, patronymic
-    int found = 0;
-    for (int i = 0; i < parts.size() && found < 3; ++i) {
-        if (parts[i].at(0).isSpace() || isInitials(parts[i]))
-            continue;
-        idx[found++] = i;
-    }
-    Gender g = gender;
-    if (g == Gender::Unknown && idx[2] >= 0)
-        g = GenderOfPatronymic(parts[idx[2]]);
-    if (g == Gender::Unknown && idx[1] >= 0)
-        g = genderOfFirstName(parts[idx[1]]);
-    if (g == Gender::Unknown && idx[0] >= 0)
-        g = genderOfSurname(parts[idx[0]]);
-    if (g == Gender::Unknown)
-        g = Gender::Male;
-    if (idx[0] >= 0)
-        parts[idx[0]] = DeclineSurname(parts[idx[0]], grammaticalCase, g);
-    if (idx[1] >= 0)
-        parts[idx[1]] = DeclineFirstName(parts[idx[1]], grammaticalCase, g);
-    if (idx[2] >= 0)
-        parts[idx[2]] = DeclinePatronymic(parts[idx[2]], grammaticalCase);
-    return parts.join(QString());
 }
 
 // ---- small helpers -------------------------------------------------------------------------

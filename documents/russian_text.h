@@ -1,6 +1,6 @@
 #pragma once
 // Russian wording routines used when documents are filled: month names,
-// amounts in words, declension of department and person names,
+// amounts in words, declension of department names,
 // capitalisation, working-day deadlines and zero padding.
 // Stateless free functions; no database, no widgets.
 #include <QDate>
@@ -19,8 +19,6 @@ enum GrammaticalCase : int {
     Instrumental = 5,
     Prepositional = 6,
 };
-
-enum class Gender { Unknown, Male, Female };
 
 // ---- Month names -----------------------------------------------------------
 
@@ -81,18 +79,6 @@ QString AmountTextInWords(const QString& amount);
 // endings; what follows the noun is kept. Empty name gives empty text; any
 // other case gives the name unchanged.
 QString DeclineName(const QString& name, int grammaticalCase);
-
-// Person names, cases 1..6 (any other case gives the word unchanged).
-QString DeclineSurname(const QString& surname, int grammaticalCase, Gender gender);
-QString DeclineFirstName(const QString& firstName, int grammaticalCase, Gender gender);
-QString DeclinePatronymic(const QString& patronymic, int grammaticalCase);
-// Gender told by a patronymic ("-ич", "оглы" male; "-на", "кызы" female).
-Gender GenderOfPatronymic(const QString& patronymic);
-// "Фамилия Имя Отчество" (or "Фамилия И.О.", or fewer words) into a case.
-// With Gender::Unknown the gender is taken from the patronymic, then the first
-// name, then the surname. Initials are kept as written.
-QString DeclinePersonName(const QString& fullName, int grammaticalCase,
-                          Gender gender = Gender::Unknown);
 
 // ---- Small helpers -------------------------------------------------------------
 
