@@ -2,6 +2,9 @@
 #include "documents/blankdesigner.h"
 #include "documents/datamodule3.h"
 #include "documents/fill.h"
+#include "inspections/actsform.h"
+#include "inspections/inspectioncard.h"
+#include "inspections/violationswindows.h"
 #include "objects/objectcard.h"
 #include "objects/objectregisterform.h"
 #include "organisations/orgregisterform.h"
@@ -27,6 +30,9 @@ int main(int argc, char** argv)
         documents::installFiller();
         registerOrganisationWindows();
         registerObjectRegisterWindow();
+        inspections::registerInspectionCardWindows();
+        inspections::registerActWindows();
+        inspections::registerViolationWindows();
     };
     s.afterConnect = [&] {
         documentsModule = std::make_unique<TDataModule3>(*DataModule1);

@@ -1,0 +1,37 @@
+#include "inspections/violationswindows.h"
+
+#include "inspections/copyitemsform.h"
+#include "inspections/violationref.h"
+#include "inspections/violationsform.h"
+#include "platform/ui/messages.h"
+#include "shell/mainlogic.h"
+
+#include <QApplication>
+
+namespace inspections {
+
+void registerViolationWindows()
+{
+    registerWindowOpener(QStringLiteral("Tact_meropr_form"), [](const OpenContext& ctx) {
+        ui::runGuarded([&] {
+            Tact_meropr_form f(QApplication::activeWindow());
+            if (ctx.options.value(QStringLiteral("copyFromAct")).toBool())
+                f.setCopyFromActVisible(true);
+            ui::messages().exec(&f);
+        });
+    });
+    registerWindowOpener(QStringLiteral("TForm_meropr_copy"), [](const OpenContext& ctx) {
+        ui::runGuarded([&] {
+            TForm_meropr_copy f(ctx.formTag, QApplication::activeWindow());
+            ui::messages().exec(&f);
+        });
+    });
+    registerWindowOpener(QStringLiteral("TForm_Add_VID_NAR"), [](const OpenContext&) {
+        ui::runGuarded([&] {
+            TForm_Add_VID_NAR f(QApplication::activeWindow());
+            ui::messages().exec(&f);
+        });
+    });
+}
+
+} // namespace inspections
