@@ -2,6 +2,7 @@
 
 #include "platform/db/error.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -27,6 +28,12 @@ QString lines(QString text)
 int box(QMessageBox::Icon icon, const QString& caption, const QString& text, QMessageBox::StandardButtons buttons)
 {
     QMessageBox b(icon, caption, lines(text), buttons, parentWindow());
+    // The buttons speak Russian whether or not Qt's own translations are installed.
+    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
+        {QMessageBox::Yes, "Да"}, {QMessageBox::No, "Нет"}, {QMessageBox::Cancel, "Отмена"}, {QMessageBox::Ok, "OK"}};
+    for (const auto& [which, name] : names)
+        if (QAbstractButton* button = b.button(which))
+            button->setText(QString::fromUtf8(name));
     return b.exec();
 }
 
