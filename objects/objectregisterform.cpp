@@ -196,6 +196,10 @@ TFObiectInspektor::TFObiectInspektor(QWidget* parent)
 
 TFObiectInspektor::~TFObiectInspektor()
 {
+    // The grid's header reports its geometry while the base class destroys
+    // the children: this window is no longer there to place anything.
+    if (JvDBGrid1)
+        JvDBGrid1->horizontalHeader()->disconnect(this);
     if (activeRegister() == logic_.get())
         setActiveRegister(nullptr);
 }
