@@ -73,29 +73,18 @@ void Filler::object()
 
 // ==================================================================== families 5 and 6: inspector
 
-void Filler::inspectorByFam()
-{
-    put(QStringLiteral("fioInspek1"), text(QStringLiteral("FAM")));
-    step();
-    section(QStringLiteral("Сведения об инспекторе ") + text(QStringLiteral("FAM")), [&] {
-        const Record r = one(QStringLiteral("select DOLG, STATUS, FAM, NAME, OTCH from FIO where TMP=:TMP and ID_RAION=:RAION"),
-                             {{QStringLiteral("TMP"), text(QStringLiteral("FAM"))},
-                              {QStringLiteral("RAION"), value(QStringLiteral("ID_RAION"))}});
-        put(QStringLiteral("dolgInspek"), r.text(QStringLiteral("DOLG")));
-        put(QStringLiteral("statusInspek"), r.text(QStringLiteral("STATUS")));
-        put(QStringLiteral("fioInspek2"),
-            r.found() ? FullName(r.text(QStringLiteral("FAM")), r.text(QStringLiteral("NAME")), r.text(QStringLiteral("OTCH")))
-                      : QString());
-    });
-}
+void Filler::inspectorByFam() { inspectorFrom(QStringLiteral("FAM")); }
 
-void Filler::inspectorByInspek()
+void Filler::inspectorByInspek() { inspectorFrom(QStringLiteral("INSPEK")); }
+
+// The inspector named by the record's `field` (his short name, FIO.TMP) in the record's department.
+void Filler::inspectorFrom(const QString& field)
 {
-    put(QStringLiteral("fioInspek1"), text(QStringLiteral("INSPEK")));
+    put(QStringLiteral("fioInspek1"), text(field));
     step();
-    section(QStringLiteral("Сведения об инспекторе ") + text(QStringLiteral("INSPEK")), [&] {
+    section(QStringLiteral("Сведения об инспекторе ") + text(field), [&] {
         const Record r = one(QStringLiteral("select DOLG, STATUS, FAM, NAME, OTCH from FIO where TMP=:TMP and ID_RAION=:RAION"),
-                             {{QStringLiteral("TMP"), text(QStringLiteral("INSPEK"))},
+                             {{QStringLiteral("TMP"), text(field)},
                               {QStringLiteral("RAION"), value(QStringLiteral("ID_RAION"))}});
         put(QStringLiteral("dolgInspek"), r.text(QStringLiteral("DOLG")));
         put(QStringLiteral("statusInspek"), r.text(QStringLiteral("STATUS")));

@@ -90,6 +90,8 @@ public:
     void prescription();      // 9
     void objectForm13();      // 10
 
+    // Families 5 and 6: the inspector named by the record's field FAM or INSPEK.
+    void inspectorFrom(const QString& field);
     // Day / "месяца год" / full-date tokens of one date.
     void putDate(const QDate& d, const QString& fullToken, const QString& dayToken, const QString& monthToken);
     // A violation list into a table: first record into cell index `firstCell`

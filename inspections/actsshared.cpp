@@ -6,12 +6,18 @@
 #include "shell/routines.h"
 
 #include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <QValidator>
 
 namespace inspections {
@@ -316,6 +322,100 @@ QTableView* grid(const QString& name, QWidget* parent)
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
     g->horizontalHeader()->setStretchLastSection(true);
     return g;
+}
+
+QLabel* objectNameLabel(QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("DBText1"));
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: #1F4E9A; font-weight: bold;"));
+    return l;
+}
+
+PerformerRows performerRows(QGridLayout* g, QWidget* card, int row)
+{
+    QStyle* st = card->style();
+    PerformerRows r;
+    r.inspector = button(QStringLiteral("BitBtnInspector"), QStringLiteral("Другой инспектор :"), card);
+    r.inspector->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
+    r.inspectorName = edit(QStringLiteral("DBEditFAM"), card, 50);
+    r.inspectorName->setReadOnly(true);
+    g->addWidget(r.inspector, row, 0);
+    g->addWidget(r.inspectorName, row, 1, 1, 3);
+
+    r.subObject = button(QStringLiteral("BitBtnSubObject"), QStringLiteral("Подобъект :"), card);
+    r.subObject->setIcon(st->standardIcon(QStyle::SP_DirOpenIcon));
+    r.subObjectName = edit(QStringLiteral("DBEditPOD_OBJ"), card, 100);
+    upperCase(r.subObjectName);
+    r.clearSubObject = button(QStringLiteral("BitBtnClearSubObject"), QString(), card);
+    r.clearSubObject->setIcon(st->standardIcon(QStyle::SP_DialogDiscardButton));
+    r.clearSubObject->setToolTip(QStringLiteral("Очистить подобъект"));
+    r.clearSubObject->setFixedWidth(32);
+    g->addWidget(r.subObject, row + 1, 0);
+    g->addWidget(r.subObjectName, row + 1, 1, 1, 3);
+    g->addWidget(r.clearSubObject, row + 1, 4);
+    return r;
+}
+
+ItemsHeading itemsHeading(const QString& text, QWidget* parent)
+{
+    ItemsHeading h;
+    h.layout = new QHBoxLayout;
+    auto* itemsCaption = new QLabel(text, parent);
+    QFont bold = itemsCaption->font();
+    bold.setBold(true);
+    itemsCaption->setFont(bold);
+    h.layout->addWidget(itemsCaption);
+    h.layout->addStretch(1);
+    h.form = button(QStringLiteral("BitBtnItems"), QStringLiteral("Сформировать"), parent);
+    h.form->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogListView));
+    h.form->setMinimumWidth(150);
+    h.layout->addWidget(h.form);
+    return h;
+}
+
+CommandColumn commandColumn(QWidget* owner, const QString& printText, const QString& printTip, int width)
+{
+    QStyle* st = owner->style();
+    CommandColumn c;
+    c.layout = new QVBoxLayout;
+    c.layout->setSpacing(6);
+    c.create = button(QStringLiteral("BitBtnNew"), QStringLiteral("      Новая"), owner);
+    c.create->setIcon(st->standardIcon(QStyle::SP_FileIcon));
+    c.remove = button(QStringLiteral("BitBtnDelete"), QStringLiteral("  Удалить"), owner);
+    c.remove->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
+    c.print = button(QStringLiteral("BitBtnPrint"), printText, owner);
+    c.print->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
+    c.print->setToolTip(printTip);
+    c.exit = button(QStringLiteral("BitBtnExit"), QStringLiteral("Выход"), owner);
+    c.exit->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
+    for (QPushButton* b : {c.create, c.remove, c.print, c.exit}) {
+        b->setMinimumWidth(width);
+        b->setMinimumHeight(30);
+    }
+    c.layout->addWidget(c.create);
+    c.layout->addWidget(c.remove);
+    c.layout->addSpacing(12);
+    c.layout->addWidget(c.print);
+    c.gauge = new QProgressBar(owner);
+    c.gauge->setObjectName(QStringLiteral("Gauge1"));
+    c.gauge->setMaximumWidth(width);
+    c.gauge->setVisible(false);
+    c.layout->addWidget(c.gauge);
+    c.layout->addStretch(1);
+    c.layout->addWidget(c.exit);
+
+    c.printMenu = new QMenu(owner);
+    c.printMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    c.chooseBlank = c.printMenu->addAction(QStringLiteral("Выбрать бланк для печати"));
+    c.chooseBlank->setObjectName(QStringLiteral("N1"));
+    c.print->setContextMenuPolicy(Qt::CustomContextMenu);
+    QPushButton* print = c.print;
+    QMenu* menu = c.printMenu;
+    QObject::connect(print, &QWidget::customContextMenuRequested, owner,
+                     [print, menu](const QPoint& at) { menu->popup(print->mapToGlobal(at)); });
+    return c;
 }
 
 QString objectCaption(TDataModule1& dm)

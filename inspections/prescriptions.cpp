@@ -31,6 +31,18 @@ void editIfBrowsing(db::Dataset& d)
 }
 
 bool isSet(db::Dataset& d, const QString& field) { return !d.field(field).isNull(); }
+
+// Writes the completion percentage (empty when unknown) only when it differs from the stored one.
+void putPercent(db::Dataset& p, std::optional<int> pct)
+{
+    if (pct == optionalInt(p, QStringLiteral("PROZ")))
+        return;
+    editIfBrowsing(p);
+    if (pct)
+        p.field(QStringLiteral("PROZ")) = *pct;
+    else
+        p.field(QStringLiteral("PROZ")).clear();
+}
 } // namespace
 
 PrescriptionsLogic::PrescriptionsLogic(TDataModule1& dm) : dm_(dm), context_(Global.Tag)
@@ -275,14 +287,7 @@ void PrescriptionsLogic::RecalcPercent()
                                        ? percentDone(optionalInt(p, QStringLiteral("KOL_M")),
                                                      optionalInt(p, QStringLiteral("KOL_NV")))
                                        : std::nullopt;
-    const std::optional<int> now = optionalInt(p, QStringLiteral("PROZ"));
-    if (pct != now) {
-        editIfBrowsing(p);
-        if (pct)
-            p.field(QStringLiteral("PROZ")) = *pct;
-        else
-            p.field(QStringLiteral("PROZ")).clear();
-    }
+    putPercent(p, pct);
     store(p);
 }
 
@@ -317,13 +322,7 @@ void PrescriptionsLogic::kolNvLeft()
     }
     const std::optional<int> pct =
         percentDone(optionalInt(p, QStringLiteral("KOL_M")), optionalInt(p, QStringLiteral("KOL_NV")));
-    if (pct != optionalInt(p, QStringLiteral("PROZ"))) {
-        editIfBrowsing(p);
-        if (pct)
-            p.field(QStringLiteral("PROZ")) = *pct;
-        else
-            p.field(QStringLiteral("PROZ")).clear();
-    }
+    putPercent(p, pct);
     store(p);
 }
 

@@ -43,7 +43,6 @@ TPREDP_form::~TPREDP_form() = default;
 
 void TPREDP_form::build()
 {
-    QStyle* st = style();
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(8, 8, 8, 8);
     root->setSpacing(8);
@@ -55,10 +54,7 @@ void TPREDP_form::build()
     DBGrid1 = grid(QStringLiteral("DBGrid1"), this);
     DBGrid1->setMinimumHeight(150);
     left->addWidget(DBGrid1, 3);
-    DBText1 = new QLabel(this);
-    DBText1->setObjectName(QStringLiteral("DBText1"));
-    DBText1->setWordWrap(true);
-    DBText1->setStyleSheet(QStringLiteral("color: #1F4E9A; font-weight: bold;"));
+    DBText1 = objectNameLabel(this);
     left->addWidget(DBText1);
 
     // ---- the card
@@ -130,24 +126,12 @@ void TPREDP_form::build()
     cg->setColumnStretch(6, 1);
     g->addWidget(control, 6, 0, 1, 6);
 
-    BitBtnInspector = button(QStringLiteral("BitBtnInspector"), QStringLiteral("Другой инспектор :"), card);
-    BitBtnInspector->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
-    DBEditFAM = edit(QStringLiteral("DBEditFAM"), card, 50);
-    DBEditFAM->setReadOnly(true);
-    g->addWidget(BitBtnInspector, 7, 0);
-    g->addWidget(DBEditFAM, 7, 1, 1, 3);
-
-    BitBtnSubObject = button(QStringLiteral("BitBtnSubObject"), QStringLiteral("Подобъект :"), card);
-    BitBtnSubObject->setIcon(st->standardIcon(QStyle::SP_DirOpenIcon));
-    DBEditPOD_OBJ = edit(QStringLiteral("DBEditPOD_OBJ"), card, 100);
-    upperCase(DBEditPOD_OBJ);
-    BitBtnClearSubObject = button(QStringLiteral("BitBtnClearSubObject"), QString(), card);
-    BitBtnClearSubObject->setIcon(st->standardIcon(QStyle::SP_DialogDiscardButton));
-    BitBtnClearSubObject->setToolTip(QStringLiteral("Очистить подобъект"));
-    BitBtnClearSubObject->setFixedWidth(32);
-    g->addWidget(BitBtnSubObject, 8, 0);
-    g->addWidget(DBEditPOD_OBJ, 8, 1, 1, 3);
-    g->addWidget(BitBtnClearSubObject, 8, 4);
+    const PerformerRows performer = performerRows(g, card, 7);
+    BitBtnInspector = performer.inspector;
+    DBEditFAM = performer.inspectorName;
+    BitBtnSubObject = performer.subObject;
+    DBEditPOD_OBJ = performer.subObjectName;
+    BitBtnClearSubObject = performer.clearSubObject;
 
     DBMemoPRIM = new QPlainTextEdit(card);
     DBMemoPRIM->setObjectName(QStringLiteral("DBMemoPRIM"));
@@ -165,18 +149,9 @@ void TPREDP_form::build()
     left->addWidget(card);
 
     // ---- the measures
-    auto* itemsHead = new QHBoxLayout;
-    auto* itemsCaption = new QLabel(QStringLiteral("Мероприятия предписания"), this);
-    QFont bold = itemsCaption->font();
-    bold.setBold(true);
-    itemsCaption->setFont(bold);
-    itemsHead->addWidget(itemsCaption);
-    itemsHead->addStretch(1);
-    BitBtnItems = button(QStringLiteral("BitBtnItems"), QStringLiteral("Сформировать"), this);
-    BitBtnItems->setIcon(st->standardIcon(QStyle::SP_FileDialogListView));
-    BitBtnItems->setMinimumWidth(150);
-    itemsHead->addWidget(BitBtnItems);
-    left->addLayout(itemsHead);
+    const ItemsHeading items = itemsHeading(QStringLiteral("Мероприятия предписания"), this);
+    BitBtnItems = items.form;
+    left->addLayout(items.layout);
     DBGrid2 = grid(QStringLiteral("DBGrid2"), this);
     DBGrid2->setMinimumHeight(130);
     DBGrid2->setToolTip(QStringLiteral("Проставьте исполненные мероприятия используя правую кнопку мыши"));
@@ -198,42 +173,16 @@ void TPREDP_form::build()
     connect(N_MarkAll, &QAction::triggered, this, [this] { ui::runGuarded([this] { logic_->markItemsDone(true); }); });
 
     // ---- the buttons
-    auto* right = new QVBoxLayout;
-    right->setSpacing(6);
-    BitBtnNew = button(QStringLiteral("BitBtnNew"), QStringLiteral("      Новая"), this);
-    BitBtnNew->setIcon(st->standardIcon(QStyle::SP_FileIcon));
-    BitBtnDelete = button(QStringLiteral("BitBtnDelete"), QStringLiteral("  Удалить"), this);
-    BitBtnDelete->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
-    BitBtnPrint = button(QStringLiteral("BitBtnPrint"), QStringLiteral("Предписание"), this);
-    BitBtnPrint->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
-    BitBtnPrint->setToolTip(QStringLiteral("Печать предписания; правая кнопка мыши — выбор бланка"));
-    BitBtnExit = button(QStringLiteral("BitBtnExit"), QStringLiteral("Выход"), this);
-    BitBtnExit->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
-    for (QPushButton* b : {BitBtnNew, BitBtnDelete, BitBtnPrint, BitBtnExit}) {
-        b->setMinimumWidth(140);
-        b->setMinimumHeight(30);
-    }
-    right->addWidget(BitBtnNew);
-    right->addWidget(BitBtnDelete);
-    right->addSpacing(12);
-    right->addWidget(BitBtnPrint);
-    Gauge1 = new QProgressBar(this);
-    Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setMaximumWidth(140);
-    Gauge1->setVisible(false);
-    right->addWidget(Gauge1);
-    right->addStretch(1);
-    right->addWidget(BitBtnExit);
-    root->addLayout(right);
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* n1 = PopupMenu1->addAction(QStringLiteral("Выбрать бланк для печати"));
-    n1->setObjectName(QStringLiteral("N1"));
-    BitBtnPrint->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(BitBtnPrint, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(BitBtnPrint->mapToGlobal(at)); });
-    connect(n1, &QAction::triggered, this, [this] { ui::runGuarded([this] { logic_->print(1); }); });
+    const CommandColumn commands = commandColumn(this, QStringLiteral("Предписание"),
+                                                 QStringLiteral("Печать предписания; правая кнопка мыши — выбор бланка"), 140);
+    BitBtnNew = commands.create;
+    BitBtnDelete = commands.remove;
+    BitBtnPrint = commands.print;
+    BitBtnExit = commands.exit;
+    Gauge1 = commands.gauge;
+    PopupMenu1 = commands.printMenu;
+    root->addLayout(commands.layout);
+    connect(commands.chooseBlank, &QAction::triggered, this, [this] { ui::runGuarded([this] { logic_->print(1); }); });
 
     connect(BitBtnNew, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { NEW_ZAP(); }); });
     connect(BitBtnDelete, &QPushButton::clicked, this, [this] { deleteClicked(); });

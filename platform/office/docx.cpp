@@ -466,6 +466,16 @@ struct Docx::Impl {
     const Story& main() const { return *stories.front(); }
 
     bool load(QString* error);
+    // Writes the edited stories back into the package.
+    void flushStories()
+    {
+        for (auto& s : stories) {
+            if (s->dirty) {
+                pkg.write(s->part, opc::saveXml(s->doc));
+                s->dirty = false;
+            }
+        }
+    }
     void mainChanged()
     {
         main().dirty = true;
@@ -661,13 +671,8 @@ Docx& Docx::operator=(Docx&&) noexcept = default;
 
 bool Docx::open(const QString& path, QString* error)
 {
-    if (!d->pkg.open(path, error))
+    if (!openDocumentFile(d->pkg, path, error, [this](QString* e) { return d->load(e); }))
         return false;
-    if (!d->load(error)) {
-        if (error)
-            *error = QStringLiteral("Файл %1 %2").arg(path, *error);
-        return false;
-    }
     d->path = path;
     return true;
 }
@@ -718,12 +723,7 @@ bool Docx::modified() const
 
 QByteArray Docx::toData(QString* error)
 {
-    for (auto& s : d->stories) {
-        if (s->dirty) {
-            d->pkg.write(s->part, opc::saveXml(s->doc));
-            s->dirty = false;
-        }
-    }
+    d->flushStories();
     return d->pkg.toData(error);
 }
 
@@ -739,12 +739,7 @@ bool Docx::save(QString* error)
 
 bool Docx::saveAs(const QString& path, QString* error)
 {
-    for (auto& s : d->stories) {
-        if (s->dirty) {
-            d->pkg.write(s->part, opc::saveXml(s->doc));
-            s->dirty = false;
-        }
-    }
+    d->flushStories();
     if (!d->pkg.save(path, error))
         return false;
     d->path = path;

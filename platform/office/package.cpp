@@ -440,4 +440,16 @@ QString resolvePartName(const QString& base, const QString& target)
     return parts.join(QLatin1Char('/'));
 }
 
+bool openDocumentFile(Package& pkg, const QString& path, QString* error, const std::function<bool(QString*)>& load)
+{
+    if (!pkg.open(path, error))
+        return false;
+    if (!load(error)) {
+        if (error)
+            *error = QStringLiteral("Файл %1 %2").arg(path, *error);
+        return false;
+    }
+    return true;
+}
+
 } // namespace office

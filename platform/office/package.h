@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -48,6 +49,10 @@ private:
     std::map<std::string, std::pair<QString, QByteArray>> m_changed; // key -> (name, data)
     std::set<std::string> m_removed;
 };
+
+// Opens the file into pkg and has `load` read the document's parts; a load
+// failure is reported with the file's path ("Файл <path> <reason>").
+bool openDocumentFile(Package& pkg, const QString& path, QString* error, const std::function<bool(QString*)>& load);
 
 // Part names relative to another part: resolves "../media/x.png" or
 // "worksheets/sheet1.xml" against the folder of `base` ("xl/workbook.xml").

@@ -353,6 +353,16 @@ struct Xlsx::Impl {
 
     // structure
     void shift(Sheet& s, Axis axis, int at, int count);
+    // Inserts `count` rows/columns before `at`, or deletes them from `at` (clipped at the sheet's edge).
+    bool insertOrDelete(int n, Axis axis, int at, int count, bool remove)
+    {
+        Sheet* s = sheet(n);
+        const int last = axis == Axis::Rows ? xl::kMaxRow : xl::kMaxCol;
+        if (!s || at < 1 || at > last || count < 1)
+            return false;
+        shift(*s, axis, at, remove ? -std::min(count, last - at + 1) : count);
+        return true;
+    }
     void shiftCols(Sheet& s, int at, int count);
     std::vector<ColSpec> readCols(Sheet& s);
     void writeCols(Sheet& s, const std::vector<ColSpec>& cols);
@@ -1566,13 +1576,8 @@ Xlsx& Xlsx::operator=(Xlsx&&) noexcept = default;
 
 bool Xlsx::open(const QString& path, QString* error)
 {
-    if (!d->pkg.open(path, error))
+    if (!openDocumentFile(d->pkg, path, error, [this](QString* e) { return d->load(e); }))
         return false;
-    if (!d->load(error)) {
-        if (error)
-            *error = QStringLiteral("Файл %1 %2").arg(path, *error);
-        return false;
-    }
     d->path = path;
     return true;
 }
@@ -2216,40 +2221,18 @@ bool Xlsx::setNote(int sheet, int row, int col, const QString& text)
     return true;
 }
 
-bool Xlsx::insertRows(int sheet, int at, int count)
-{
-    Sheet* s = d->sheet(sheet);
-    if (!s || at < 1 || at > xl::kMaxRow || count < 1)
-        return false;
-    d->shift(*s, Axis::Rows, at, count);
-    return true;
-}
+bool Xlsx::insertRows(int sheet, int at, int count) { return d->insertOrDelete(sheet, Axis::Rows, at, count, false); }
 
-bool Xlsx::deleteRows(int sheet, int at, int count)
-{
-    Sheet* s = d->sheet(sheet);
-    if (!s || at < 1 || at > xl::kMaxRow || count < 1)
-        return false;
-    d->shift(*s, Axis::Rows, at, -std::min(count, xl::kMaxRow - at + 1));
-    return true;
-}
+bool Xlsx::deleteRows(int sheet, int at, int count) { return d->insertOrDelete(sheet, Axis::Rows, at, count, true); }
 
 bool Xlsx::insertColumns(int sheet, int at, int count)
 {
-    Sheet* s = d->sheet(sheet);
-    if (!s || at < 1 || at > xl::kMaxCol || count < 1)
-        return false;
-    d->shift(*s, Axis::Columns, at, count);
-    return true;
+    return d->insertOrDelete(sheet, Axis::Columns, at, count, false);
 }
 
 bool Xlsx::deleteColumns(int sheet, int at, int count)
 {
-    Sheet* s = d->sheet(sheet);
-    if (!s || at < 1 || at > xl::kMaxCol || count < 1)
-        return false;
-    d->shift(*s, Axis::Columns, at, -std::min(count, xl::kMaxCol - at + 1));
-    return true;
+    return d->insertOrDelete(sheet, Axis::Columns, at, count, true);
 }
 
 QStringList Xlsx::mergedAreas(int sheet) const
