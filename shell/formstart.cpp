@@ -61,7 +61,9 @@ TForm_start::TForm_start(QWidget* parent) : QDialog(parent)
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setAlternatingRowColors(true);
-    DBGrid1->setWordWrap(false);
+    // Department names are long: show them whole on as many lines as they need.
+    DBGrid1->setWordWrap(true);
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Выбрать"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -75,7 +77,7 @@ TForm_start::TForm_start(QWidget* parent) : QDialog(parent)
     auto* v = new QVBoxLayout(this);
     v->addWidget(DBGrid1, 1);
     v->addLayout(buttons);
-    resize(520, 380);
+    resize(640, 400);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_start::BitBtn1Click);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TForm_start::BitBtn1Click);
