@@ -456,8 +456,7 @@ std::optional<int> PrescriptionsLogic::OfferControlInspection()
     const qint64 link = dm_.NextGenId(QStringLiteral("GEN_OB_PROV_TO_OBJCT"));
 
     // The inspection and its object in one transaction.
-    db::Transaction& tr = dm_.IBTransaction2;
-    try {
+    dm_.inWriteTransaction([&](db::Transaction& tr) {
         db::Statement ins(dm_.IBDatabase_main, tr,
                           QStringLiteral("insert into PROV_OB (ID_RAION, UNI, COD_IDENT, DAT_P, NOM_GOD, TIP_P, KOL_D, "
                                          "NTO, POD_OBJ, FAM, TYP_NADZOR, UNI_PREDP) values (:R, :U, :C, :DP, :G, 2, 1, "
@@ -480,15 +479,7 @@ std::optional<int> PrescriptionsLogic::OfferControlInspection()
         obj.setParam(QStringLiteral("U"), uni);
         obj.setParam(QStringLiteral("C"), object);
         obj.execute();
-        tr.commit();
-    } catch (...) {
-        try {
-            tr.rollback();
-        } catch (...) {
-            tr.forceEnd();
-        }
-        throw;
-    }
+    });
 
     // The inspection card's list shows the new inspection and stays on its own.
     db::Dataset& insp = dm_.ds(QStringLiteral("PROV_OBS"));

@@ -432,9 +432,7 @@ void TForm_Add_VID_NAR::SetWordingPanelEnabled(bool on)
 
 void TForm_Add_VID_NAR::run(const std::function<void()>& handler)
 {
-    if (QWidget* f = QApplication::focusWidget())
-        if (ui::FieldBinding* b = ui::Binder::bindingOf(f))
-            b->store();
+    ui::Binder::storeFocused();
     ui::runGuarded(handler);
     refresh();
 }
@@ -477,9 +475,7 @@ void TForm_Add_VID_NAR::done(int result)
 {
     if (closing_)
         return;
-    if (QWidget* f = QApplication::focusWidget())
-        if (ui::FieldBinding* b = ui::Binder::bindingOf(f))
-            b->store();
+    ui::Binder::storeFocused();
     if (!ui::runGuarded([this] { logic_->close(); })) {
         refresh();
         return;

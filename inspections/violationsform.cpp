@@ -459,17 +459,9 @@ void Tact_meropr_form::SetItemControlsEnabled(bool on)
         w->setEnabled(on);
 }
 
-void Tact_meropr_form::storeFocused()
-{
-    // What is being typed reaches the record before a button acts on it.
-    if (QWidget* f = QApplication::focusWidget())
-        if (ui::FieldBinding* b = ui::Binder::bindingOf(f))
-            b->store();
-}
-
 void Tact_meropr_form::run(const std::function<void()>& handler)
 {
-    storeFocused();
+    ui::Binder::storeFocused(); // what is being typed reaches the record first
     ui::runGuarded(handler);
     refresh();
 }
@@ -577,7 +569,7 @@ void Tact_meropr_form::done(int result)
 {
     if (closing_)
         return;
-    storeFocused();
+    ui::Binder::storeFocused(); // what is being typed reaches the record first
     if (!ui::runGuarded([this] { logic_->close(); })) {
         refresh();
         return;

@@ -139,7 +139,6 @@ private:
     void refresh();
     void SetItemControlsEnabled(bool on);
     void run(const std::function<void()>& handler);
-    void storeFocused();
     std::unique_ptr<inspections::ViolationEditor> logic_;
     bool closing_ = false;
 };

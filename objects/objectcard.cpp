@@ -1079,9 +1079,7 @@ void TKOD_FORM::printCard()
 void TKOD_FORM::exitCard()
 {
     BtnExit->setFocus(Qt::OtherFocusReason); // the control being edited hands its value over
-    if (QWidget* f = QApplication::focusWidget(); f && f != BtnExit)
-        if (ui::FieldBinding* b = ui::Binder::bindingOf(f))
-            b->store();
+    ui::Binder::storeFocused();
     RequiredCheck failed;
     bool ok = false;
     if (!ui::runGuarded([&] { ok = logic_->closeCard(&failed); }))

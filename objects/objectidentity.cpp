@@ -34,24 +34,6 @@ qint64 countOf(TDataModule1& dm, const QString& sql, const QVariantMap& params)
     return scalar(dm, sql, params).toLongLong();
 }
 
-// Runs writes that belong together in the update transaction and commits
-// them together; on any failure nothing of them stays.
-void inUpdateTransaction(TDataModule1& dm, const std::function<void(db::Transaction&)>& work)
-{
-    db::Transaction& t = dm.IBTransaction2;
-    try {
-        work(t);
-        t.commit();
-    } catch (...) {
-        try {
-            t.rollback();
-        } catch (...) {
-            t.forceEnd();
-        }
-        throw;
-    }
-}
-
 qint64 exec(TDataModule1& dm, db::Transaction& t, const QString& sql, const QVariantMap& params)
 {
     db::Statement st(dm.IBDatabase_main, t, sql);
@@ -212,7 +194,7 @@ void renumber(TDataModule1& dm, db::Dataset& obj, const QString& newCode, int va
         throw db::Error(QStringLiteral("Идентификационный номер ") + oldCode +
                         QStringLiteral(" есть и у другого объекта района, и на него ссылаются документы.\rВид "
                                        "объекта не изменен."));
-    inUpdateTransaction(dm, [&](db::Transaction& t) {
+    dm.inWriteTransaction([&](db::Transaction& t) {
         const QVariantMap p{{QStringLiteral("R"), idRaion},
                             {QStringLiteral("OLD"), oldCode},
                             {QStringLiteral("NEW"), newCode}};
@@ -547,7 +529,7 @@ qint64 deleteObjectWithSubRecords(TDataModule1& dm, int idRaion, int objctCod)
     const bool ownNumber = !codIdent.isEmpty() && othersWithNumber(dm, idRaion, codIdent, objctCod) == 0;
 
     qint64 deleted = 0;
-    inUpdateTransaction(dm, [&](db::Transaction& t) {
+    dm.inWriteTransaction([&](db::Transaction& t) {
         for (const char* table : {"OB_VODOPR", "GO_OBJCT", "GO_VESHI", "OB_PASPORT_OBJ"})
             deleted += exec(dm, t,
                             QStringLiteral("delete from ") + QLatin1String(table) +

@@ -57,7 +57,6 @@ TDataModule1::TDataModule1(QObject* parent)
     setObjectName(QStringLiteral("DataModule1"));
     DataModule1 = this;
 
-    const QString u2 = QStringLiteral("IBU_");
     // name, data source, selection, update object, table, keys
     define("OBJ", "DS_OBJCT", "select * from OBJCT where ID_RAION=:P1 and OBJCT_COD=:P2", "IBUpdateSQLW_OBJ", "OBJCT",
            {"ID_RAION", "OBJCT_COD"});
@@ -171,7 +170,6 @@ TDataModule1::TDataModule1(QObject* parent)
            "select a.ID, a.PARENT, a.NAME, a.NODELEVEL, a.FULLPATH, case when exists (select 1 from AGS_VID_CHS b "
            "where b.PARENT = a.ID) then 1 else 0 end as HAS_CHILD from AGS_VID_CHS a order by a.FULLPATH");
     define("Q_PROSM1", {}, QStringLiteral(""));
-    (void)u2;
     for (const char* ro : {"IBQ_main", "Q_PROSM", "Q_PROSM1", "IBQTIP_P", "AGS_VID_CHS"})
         ds(QString::fromLatin1(ro)).setReadOnly(true);
 
@@ -560,20 +558,27 @@ void TDataModule1::spravka(const QString& text) const
     ui::messages().spravka(text);
 }
 
+void TDataModule1::inWriteTransaction(const std::function<void(db::Transaction&)>& work)
+{
+    try {
+        work(IBTransaction2);
+        IBTransaction2.commit();
+    } catch (...) {
+        IBTransaction2.forceEnd(); // rolls back
+        throw;
+    }
+}
+
 qint64 TDataModule1::execWrite(const QString& sql, const QVariantMap& params)
 {
     qint64 rows = 0;
-    try {
-        db::Statement st(IBDatabase_main, IBTransaction2, sql);
+    inWriteTransaction([&](db::Transaction& t) {
+        db::Statement st(IBDatabase_main, t, sql);
         for (auto it = params.begin(); it != params.end(); ++it)
             st.setParam(it.key(), it.value());
         st.execute();
         rows = st.rowsAffected();
-        IBTransaction2.commit();
-    } catch (...) {
-        IBTransaction2.forceEnd();
-        throw;
-    }
+    });
     return rows;
 }
 

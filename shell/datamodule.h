@@ -93,6 +93,9 @@ public:
     void spravka(const QString& text) const;
     void Update_EKND();
 
+    // Runs writes that belong together in the update transaction and commits
+    // them together; on any failure nothing of them stays and the failure is raised.
+    void inWriteTransaction(const std::function<void(db::Transaction&)>& work);
     // Runs one writing statement in the update transaction and commits it.
     // Returns the rows it changed.
     qint64 execWrite(const QString& sql, const QVariantMap& params = {});

@@ -1,7 +1,5 @@
 #include "platform/db/dataset.h"
 
-#include <QRegularExpression>
-#include <map>
 
 namespace db {
 
@@ -1054,16 +1052,6 @@ QString Dataset::displayText(const QVariant& v, FieldType t)
     default:
         return v.toString();
     }
-}
-
-Row& Dataset::currentValues()
-{
-    return editing() ? editBuffer_ : rows_[size_t(cur_)]->values;
-}
-
-const Row& Dataset::currentValuesConst() const
-{
-    return editing() ? editBuffer_ : rows_[size_t(cur_)]->values;
 }
 
 // ---------------------------------------------------------------- DataSource

@@ -234,8 +234,6 @@ private:
     void setState(DataSetState s);
     void onTransactionEnding();
     void followMaster();
-    Row& currentValues();
-    const Row& currentValuesConst() const;
 
     Database* db_;
     Transaction* tr_;

@@ -799,7 +799,6 @@ int Xlsx::Impl::addString(const QString& text)
     pugi::xml_node si = sst.document_element().append_child((sstPre + "si").c_str());
     pugi::xml_node t = si.append_child((sstPre + "t").c_str());
     t.append_attribute("xml:space") = "preserve";
-    std::string esc;
     t.text().set(text.toUtf8().constData());
     const int i = int(strings.size());
     strings.push_back(text);

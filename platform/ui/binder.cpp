@@ -2,6 +2,7 @@
 
 #include "platform/ui/messages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -367,6 +368,13 @@ FieldBinding* Binder::bindLookup(QComboBox* c, db::DataSource* s, const QString&
                                  const QString& listKeyField, const QString& listDisplayField)
 {
     return make<LookupBinding>(c, s, keyField, list, listKeyField, listDisplayField);
+}
+
+void Binder::storeFocused()
+{
+    if (QWidget* f = QApplication::focusWidget())
+        if (FieldBinding* b = bindingOf(f))
+            b->store();
 }
 
 FieldBinding* Binder::bindingOf(const QWidget* control)

@@ -99,6 +99,9 @@ public:
 
     // The binding of a control, or null.
     static FieldBinding* bindingOf(const QWidget* control);
+    // Hands the value of the control being edited (the focused one, when it is
+    // bound) to its field, as leaving it would: buttons call it before acting.
+    static void storeFocused();
     // Bindings of the controls inside form.
     static QList<FieldBinding*> bindingsIn(const QWidget* form);
     // Controls inside form that show the field of the dataset (names compare case-insensitively).
