@@ -83,7 +83,10 @@ struct Piece {
 struct Para {
     pugi::xml_node node;
     QString text;
-    QString folded; // text.toCaseFolded() when it keeps the length, else empty
+    // text.toCaseFolded(), kept in step with text while folding keeps the
+    // length (then a position in one is the same position in the other)
+    QString folded;
+    bool foldedValid = false;
     std::vector<Piece> pieces;
 };
 
@@ -99,8 +102,30 @@ struct Story {
     bool dirty = false;
 };
 
+// Visits the elements below `root` in document order, without recursion (a
+// part may nest its elements thousands deep). `visit` returns whether to go
+// into the element's children.
+template <class Visit>
+void walkElements(const pugi::xml_node& root, Visit&& visit)
+{
+    pugi::xml_node n = root.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element && visit(n)) {
+            if (pugi::xml_node c = n.first_child()) {
+                n = c;
+                continue;
+            }
+        }
+        while (n != root && !n.next_sibling())
+            n = n.parent();
+        if (n == root)
+            break;
+        n = n.next_sibling();
+    }
+}
+
 // Text as a document holds it: line breaks as '\n' (one per break), tabs as '\t',
-// no other control characters.
+// no other control characters and no unpaired surrogates.
 QString normalizeInsert(const QString& text)
 {
     QString out;
@@ -114,6 +139,13 @@ QString normalizeInsert(const QString& text)
                 ++i;
         } else if (u == u'\n' || u == 0x0B || u == 0x0C) {
             out += QLatin1Char('\n');
+        } else if (c.isHighSurrogate()) {
+            if (i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                out += c;
+                out += text.at(++i);
+            }
+        } else if (c.isLowSurrogate()) {
+            continue;
         } else if (u == u'\t' || u >= 0x20) {
             if (u == 0xFFFE || u == 0xFFFF)
                 continue;
@@ -123,64 +155,56 @@ QString normalizeInsert(const QString& text)
     return out;
 }
 
-void flattenInto(const Names& n, const pugi::xml_node& node, Para& para)
+void foldText(Para& para)
 {
-    const bool inRun = named(node, n.r);
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
-            continue;
-        const char* name = c.name();
-        if (inRun && n.t == name) {
-            const QString s = QString::fromUtf8(c.child_value());
-            para.pieces.push_back({c, int(para.text.size()), int(s.size()), PieceKind::Text});
-            para.text += s;
-        } else if (inRun && n.tab == name) {
-            para.pieces.push_back({c, int(para.text.size()), 1, PieceKind::Tab});
-            para.text += QLatin1Char('\t');
-        } else if (inRun && (n.br == name || n.cr == name)) {
-            para.pieces.push_back({c, int(para.text.size()), 1, PieceKind::Break});
-            para.text += QLatin1Char('\n');
-        } else if (n.p == name || n.txbxContent == name || n.pPr == name || n.rPr == name
-                   || n.moveFrom == name) {
-            continue; // nested paragraphs are paragraphs of their own; properties hold no text
-        } else {
-            const char* local = localName(c);
-            if (!std::strcmp(local, "drawing") || !std::strcmp(local, "pict") || !std::strcmp(local, "object")
-                || !std::strcmp(local, "AlternateContent"))
-                continue; // text boxes inside are collected as paragraphs of their own
-            flattenInto(n, c, para);
-        }
-    }
+    para.folded = para.text.toCaseFolded();
+    para.foldedValid = para.folded.size() == para.text.size();
+    if (!para.foldedValid)
+        para.folded.clear();
 }
 
 void flatten(const Names& n, Para& para)
 {
     para.text.clear();
     para.pieces.clear();
-    flattenInto(n, para.node, para);
-    para.folded = para.text.toCaseFolded();
-    if (para.folded.size() != para.text.size())
-        para.folded.clear();
-}
-
-// Letter case ignored; a case-folded copy makes the common search a plain one.
-qsizetype findIn(const Para& para, const QString& token, const QString& foldedToken, qsizetype from)
-{
-    if (!para.folded.isEmpty() || para.text.isEmpty())
-        return para.folded.indexOf(foldedToken, from, Qt::CaseSensitive);
-    return para.text.indexOf(token, from, Qt::CaseInsensitive);
+    walkElements(para.node, [&](const pugi::xml_node& c) {
+        const char* name = c.name();
+        if (named(c.parent(), n.r)) {
+            if (n.t == name) {
+                const QString s = QString::fromUtf8(c.child_value());
+                para.pieces.push_back({c, int(para.text.size()), int(s.size()), PieceKind::Text});
+                para.text += s;
+                return false;
+            }
+            if (n.tab == name) {
+                para.pieces.push_back({c, int(para.text.size()), 1, PieceKind::Tab});
+                para.text += QLatin1Char('\t');
+                return false;
+            }
+            if (n.br == name || n.cr == name) {
+                para.pieces.push_back({c, int(para.text.size()), 1, PieceKind::Break});
+                para.text += QLatin1Char('\n');
+                return false;
+            }
+        }
+        // nested paragraphs are paragraphs of their own; properties hold no text
+        if (n.p == name || n.txbxContent == name || n.pPr == name || n.rPr == name || n.moveFrom == name)
+            return false;
+        // text boxes inside are collected as paragraphs of their own
+        const char* local = localName(c);
+        return std::strcmp(local, "drawing") && std::strcmp(local, "pict") && std::strcmp(local, "object")
+            && std::strcmp(local, "AlternateContent");
+    });
+    foldText(para);
 }
 
 void collectParagraphs(const Names& n, const pugi::xml_node& root, std::vector<pugi::xml_node>& out)
 {
-    for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
-            continue;
+    walkElements(root, [&](const pugi::xml_node& c) {
         if (n.p == c.name())
             out.push_back(c);
-        if (c.first_child())
-            collectParagraphs(n, c, out);
-    }
+        return true;
+    });
 }
 
 void ensureParas(Story& s)
@@ -213,16 +237,17 @@ bool runIsEmpty(const Names& n, const pugi::xml_node& run)
     return true;
 }
 
-// Puts `text` (already normalised) after/inside the anchor w:t: its first line
-// into the anchor, each further part after a break or tab element.
-// Returns the last text element written.
-pugi::xml_node writeParts(const Names& n, pugi::xml_node anchor, const QString& prefix, const QString& text,
-                          const QString& suffix)
+// Puts `text` (already normalised) into and after the anchor w:t: its first
+// line into the anchor, each further part after a break or tab element. The
+// pieces written are appended to `out`, their text starting at `start`.
+void writeParts(const Names& n, pugi::xml_node anchor, const QString& prefix, const QString& text,
+                const QString& suffix, int start, std::vector<Piece>& out)
 {
     pugi::xml_node run = anchor.parent();
     QString current = prefix;
     pugi::xml_node last = anchor;
     pugi::xml_node t = anchor;
+    int pos = start;
     for (const QChar c : text) {
         if (c == QLatin1Char('\n') || c == QLatin1Char('\t')) {
             if (current.isEmpty() && t != anchor) {
@@ -232,9 +257,14 @@ pugi::xml_node writeParts(const Names& n, pugi::xml_node anchor, const QString& 
                 last = prev;
             } else {
                 setText(t, current);
+                out.push_back({t, pos, int(current.size()), PieceKind::Text});
+                pos += int(current.size());
                 last = t;
             }
-            last = run.insert_child_after(c == QLatin1Char('\n') ? n.br.c_str() : n.tab.c_str(), last);
+            const bool isBreak = c == QLatin1Char('\n');
+            last = run.insert_child_after(isBreak ? n.br.c_str() : n.tab.c_str(), last);
+            out.push_back({last, pos, 1, isBreak ? PieceKind::Break : PieceKind::Tab});
+            ++pos;
             t = run.insert_child_after(n.t.c_str(), last);
             current.clear();
         } else {
@@ -244,17 +274,22 @@ pugi::xml_node writeParts(const Names& n, pugi::xml_node anchor, const QString& 
     current += suffix;
     if (current.isEmpty() && t != anchor) {
         run.remove_child(t);
-        return last;
+        return;
     }
     setText(t, current);
-    return t;
+    out.push_back({t, pos, int(current.size()), PieceKind::Text});
 }
 
-// Replaces the paragraph text [s, e) by `text` (normalised). Rebuilds the paragraph.
+// Replaces the paragraph text [s, e) by `text` (normalised). The paragraph's
+// text, folded text and pieces are patched, not rebuilt: a paragraph full of
+// tokens is never walked again while they are replaced one by one.
 void replaceRange(const Names& n, Para& para, int s, int e, const QString& text)
 {
     std::vector<pugi::xml_node> touchedRuns;
     auto& pieces = para.pieces;
+    std::vector<Piece> written;
+    size_t keep = 0;   // pieces [0, keep) stay as they are
+    size_t resume = 0; // pieces [resume, end) follow the written ones
     if (pieces.empty()) {
         if (text.isEmpty())
             return;
@@ -263,101 +298,122 @@ void replaceRange(const Names& n, Para& para, int s, int e, const QString& text)
         if (markRPr)
             run.append_copy(markRPr);
         pugi::xml_node t = run.append_child(n.t.c_str());
-        writeParts(n, t, QString(), text, QString());
-        flatten(n, para);
-        return;
-    }
-    size_t a = 0;
-    while (a < pieces.size() && pieces[a].start + pieces[a].len <= s)
-        ++a;
-    pugi::xml_node anchor;
-    QString prefix, suffix;
-    size_t firstToCut = a + 1;
-    if (a == pieces.size()) {
-        // insertion at the very end of the paragraph
-        const Piece& lastPiece = pieces.back();
-        if (lastPiece.kind == PieceKind::Text) {
-            anchor = lastPiece.node;
-            prefix = QString::fromUtf8(anchor.child_value());
-        } else {
-            anchor = lastPiece.node.parent().insert_child_after(n.t.c_str(), lastPiece.node);
-        }
-        firstToCut = pieces.size();
-    } else if (pieces[a].kind == PieceKind::Text) {
-        const Piece& ap = pieces[a];
-        anchor = ap.node;
-        const QString seg = QString::fromUtf8(anchor.child_value());
-        prefix = seg.left(s - ap.start);
-        if (e <= ap.start + ap.len)
-            suffix = seg.mid(e - ap.start);
+        writeParts(n, t, QString(), text, QString(), 0, written);
     } else {
-        // starts at a tab or break: a new text element in front of it
-        anchor = pieces[a].node.parent().insert_child_before(n.t.c_str(), pieces[a].node);
-        firstToCut = a;
-    }
-    for (size_t j = firstToCut; j < pieces.size(); ++j) {
-        const Piece& pc = pieces[j];
-        if (pc.start >= e)
-            break;
-        const int from = std::max(s, pc.start) - pc.start;
-        const int to = std::min(e, pc.start + pc.len) - pc.start;
-        pugi::xml_node run = pc.node.parent();
-        if (pc.kind == PieceKind::Text) {
-            const QString seg = QString::fromUtf8(pc.node.child_value());
-            const QString rest = seg.left(from) + seg.mid(to);
-            if (rest.isEmpty()) {
+        size_t a = 0;
+        while (a < pieces.size() && pieces[a].start + pieces[a].len <= s)
+            ++a;
+        pugi::xml_node anchor;
+        QString prefix, suffix;
+        int anchorStart = s;
+        size_t firstToCut = a + 1;
+        keep = a;
+        if (a == pieces.size()) {
+            // insertion at the very end of the paragraph
+            const Piece& lastPiece = pieces.back();
+            if (lastPiece.kind == PieceKind::Text) {
+                anchor = lastPiece.node;
+                prefix = QString::fromUtf8(anchor.child_value());
+                anchorStart = lastPiece.start;
+                keep = pieces.size() - 1;
+            } else {
+                anchor = lastPiece.node.parent().insert_child_after(n.t.c_str(), lastPiece.node);
+            }
+            firstToCut = pieces.size();
+        } else if (pieces[a].kind == PieceKind::Text) {
+            const Piece& ap = pieces[a];
+            anchor = ap.node;
+            anchorStart = ap.start;
+            const QString seg = QString::fromUtf8(anchor.child_value());
+            prefix = seg.left(s - ap.start);
+            if (e <= ap.start + ap.len)
+                suffix = seg.mid(e - ap.start);
+        } else {
+            // starts at a tab or break: a new text element in front of it
+            anchor = pieces[a].node.parent().insert_child_before(n.t.c_str(), pieces[a].node);
+            firstToCut = a;
+        }
+        resume = firstToCut;
+        for (size_t j = firstToCut; j < pieces.size(); ++j) {
+            Piece& pc = pieces[j];
+            if (pc.start >= e)
+                break;
+            const int from = std::max(s, pc.start) - pc.start;
+            const int to = std::min(e, pc.start + pc.len) - pc.start;
+            pugi::xml_node run = pc.node.parent();
+            resume = j + 1;
+            if (pc.kind == PieceKind::Text) {
+                const QString seg = QString::fromUtf8(pc.node.child_value());
+                const QString rest = seg.left(from) + seg.mid(to);
+                if (rest.isEmpty()) {
+                    run.remove_child(pc.node);
+                    touchedRuns.push_back(run);
+                } else {
+                    setText(pc.node, rest);
+                    pc.len = int(rest.size());
+                    resume = j;
+                }
+            } else {
                 run.remove_child(pc.node);
                 touchedRuns.push_back(run);
-            } else {
-                setText(pc.node, rest);
             }
-        } else {
-            run.remove_child(pc.node);
+        }
+        if (prefix.isEmpty() && text.isEmpty() && suffix.isEmpty()) {
+            pugi::xml_node run = anchor.parent();
+            run.remove_child(anchor);
             touchedRuns.push_back(run);
+        } else {
+            writeParts(n, anchor, prefix, text, suffix, anchorStart, written);
+        }
+        for (pugi::xml_node run : touchedRuns)
+            if (run && named(run, n.r) && runIsEmpty(n, run) && run.parent())
+                run.parent().remove_child(run);
+    }
+    // The pieces: those before, the written ones, those after (moved along).
+    std::vector<Piece> patched;
+    patched.reserve(keep + written.size() + pieces.size() - std::min(resume, pieces.size()));
+    patched.insert(patched.end(), pieces.begin(), pieces.begin() + qsizetype(keep));
+    patched.insert(patched.end(), written.begin(), written.end());
+    for (size_t j = resume; j < pieces.size(); ++j) {
+        Piece pc = pieces[j];
+        pc.start = patched.empty() ? 0 : patched.back().start + patched.back().len;
+        patched.push_back(pc);
+    }
+    pieces = std::move(patched);
+    para.text.replace(s, e - s, text);
+    if (para.foldedValid) {
+        const QString f = text.toCaseFolded();
+        if (f.size() == text.size()) {
+            para.folded.replace(s, e - s, f);
+        } else {
+            para.foldedValid = false;
+            para.folded.clear();
         }
     }
-    if (prefix.isEmpty() && text.isEmpty() && suffix.isEmpty()) {
-        pugi::xml_node run = anchor.parent();
-        run.remove_child(anchor);
-        touchedRuns.push_back(run);
-    } else {
-        writeParts(n, anchor, prefix, text, suffix);
-    }
-    for (pugi::xml_node run : touchedRuns)
-        if (run && named(run, n.r) && runIsEmpty(n, run) && run.parent())
-            run.parent().remove_child(run);
-    flatten(n, para);
 }
 
 // Children named `name`, looking through content-control and custom-XML wrappers.
 void childrenThroughWrappers(const Names& n, const pugi::xml_node& parent, const std::string& name,
                              std::vector<pugi::xml_node>& out)
 {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
-            continue;
-        if (name == c.name())
+    walkElements(parent, [&](const pugi::xml_node& c) {
+        if (name == c.name()) {
             out.push_back(c);
-        else if (n.sdt == c.name())
-            childrenThroughWrappers(n, c.child(n.sdtContent.c_str()), name, out);
-        else if (n.customXml == c.name())
-            childrenThroughWrappers(n, c, name, out);
-    }
+            return false;
+        }
+        return n.sdt == c.name() || n.customXml == c.name() || (n.sdtContent == c.name() && named(c.parent(), n.sdt));
+    });
 }
 
 void collectTables(const Names& n, const pugi::xml_node& node, std::vector<pugi::xml_node>& out)
 {
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
-            continue;
+    walkElements(node, [&](const pugi::xml_node& c) {
         if (n.tbl == c.name()) {
             out.push_back(c);
-            continue;
+            return false;
         }
-        if (n.txbxContent == c.name() || n.p == c.name())
-            continue;
-        collectTables(n, c, out);
-    }
+        return n.txbxContent != c.name() && n.p != c.name();
+    });
 }
 
 const char* const kRPrOrder[] = {
@@ -395,7 +451,7 @@ pugi::xml_node ensureFirstChild(pugi::xml_node parent, const std::string& name)
     return c ? c : parent.prepend_child(name.c_str());
 }
 
-void stripIds(pugi::xml_node node)
+void stripIdsOf(pugi::xml_node node)
 {
     for (pugi::xml_attribute a = node.first_attribute(); a;) {
         pugi::xml_attribute next = a.next_attribute();
@@ -406,22 +462,30 @@ void stripIds(pugi::xml_node node)
             node.remove_attribute(a);
         a = next;
     }
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element)
-            stripIds(c);
+}
+
+// Drops the paragraph and text ids of a copied subtree, which must stay unique.
+void stripIds(pugi::xml_node node)
+{
+    stripIdsOf(node);
+    walkElements(node, [](pugi::xml_node c) {
+        stripIdsOf(c);
+        return true;
+    });
 }
 
 // Runs under a node in document order (not into nested paragraphs' properties).
 void collectRuns(const Names& n, const pugi::xml_node& node, std::vector<pugi::xml_node>& out)
 {
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element || n.pPr == c.name())
-            continue;
-        if (n.r == c.name())
+    walkElements(node, [&](const pugi::xml_node& c) {
+        if (n.pPr == c.name())
+            return false;
+        if (n.r == c.name()) {
             out.push_back(c);
-        else
-            collectRuns(n, c, out);
-    }
+            return false;
+        }
+        return true;
+    });
 }
 
 void appendLine(const Names& n, pugi::xml_node para, const pugi::xml_node& rPrTemplate, const QString& line)
@@ -430,7 +494,8 @@ void appendLine(const Names& n, pugi::xml_node para, const pugi::xml_node& rPrTe
     if (rPrTemplate)
         run.append_copy(rPrTemplate);
     pugi::xml_node t = run.append_child(n.t.c_str());
-    writeParts(n, t, QString(), line, QString());
+    std::vector<Piece> written;
+    writeParts(n, t, QString(), line, QString(), 0, written);
 }
 
 QString paragraphsText(const Story& s, const pugi::xml_node& root)
@@ -462,8 +527,10 @@ struct Docx::Impl {
         int end = 0;
     } sel;
 
-    Story& main() { return *stories.front(); }
-    const Story& main() const { return *stories.front(); }
+    // A document that failed to open has no stories: it reads as an empty one.
+    Story none;
+    Story& main() { return stories.empty() ? none : *stories.front(); }
+    const Story& main() const { return stories.empty() ? none : *stories.front(); }
 
     bool load(QString* error);
     // Writes the edited stories back into the package.
@@ -538,27 +605,43 @@ bool Docx::Impl::load(QString* error)
     stories.clear();
     tables.clear();
     sel = {};
+    auto refuse = [&](const QString& reason) {
+        stories.clear();
+        if (error)
+            *error = reason;
+        return false;
+    };
+    const QString typesPart = QStringLiteral("[Content_Types].xml");
+    if (!pkg.contains(typesPart))
+        return refuse(QStringLiteral("не является документом Word: в нём нет части %1").arg(typesPart));
+    {
+        pugi::xml_document types;
+        QString reason;
+        if (!opc::loadPart(pkg, typesPart, types, &reason))
+            return refuse(reason);
+    }
     opc::Relationships rootRels;
-    rootRels.load(pkg, QString());
+    QString reason;
+    if (!rootRels.load(pkg, QString(), &reason))
+        return refuse(reason);
     QString mainPart = QStringLiteral("word/document.xml");
     for (const auto& r : rootRels.list())
         if (r.type.endsWith(QLatin1String("/officeDocument")) && !r.external)
             mainPart = r.part;
-    bool ok = false;
-    const QByteArray data = pkg.read(mainPart, &ok);
+    if (!pkg.contains(mainPart))
+        return refuse(QStringLiteral("не является документом Word: в нём нет основной части %1").arg(mainPart));
     auto mainStory = std::make_unique<Story>();
-    if (!ok || !opc::loadXml(mainStory->doc, data)
-        || std::strcmp(localName(mainStory->doc.document_element()), "document") != 0) {
-        if (error)
-            *error = QStringLiteral("не является документом Word");
-        return false;
-    }
+    if (!opc::loadPart(pkg, mainPart, mainStory->doc, &reason))
+        return refuse(reason);
+    if (std::strcmp(localName(mainStory->doc.document_element()), "document") != 0)
+        return refuse(QStringLiteral("не является документом Word"));
     mainStory->part = mainPart;
     mainStory->names.init(wordPrefix(mainStory->doc.document_element()));
     stories.push_back(std::move(mainStory));
 
     opc::Relationships rels;
-    rels.load(pkg, mainPart);
+    if (!rels.load(pkg, mainPart, &reason))
+        return refuse(reason);
     for (const auto& r : rels.list()) {
         if (r.external)
             continue;
@@ -569,10 +652,10 @@ bool Docx::Impl::load(QString* error)
             kind = StoryKind::Notes;
         else
             continue;
+        // A story that cannot be read would be left unfilled: the document is refused.
         auto s = std::make_unique<Story>();
-        const QByteArray part = pkg.read(r.part, &ok);
-        if (!ok || !opc::loadXml(s->doc, part))
-            continue; // a broken side part is left as it is
+        if (!opc::loadPart(pkg, r.part, s->doc, &reason))
+            return refuse(reason);
         s->part = r.part;
         s->kind = kind;
         s->names.init(wordPrefix(s->doc.document_element()));
@@ -748,10 +831,24 @@ bool Docx::saveAs(const QString& path, QString* error)
 
 int Docx::replaceAll(const QString& token, const QString& text)
 {
+    return replaceAll(token, text, IgnoreCase);
+}
+
+namespace {
+
+// Characters a token is made of: an occurrence next to one is part of a longer word or token.
+bool tokenChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#'); }
+
+} // namespace
+
+int Docx::replaceAll(const QString& token, const QString& text, int match)
+{
     if (token.isEmpty())
         return 0;
     const QString repl = normalizeInsert(text);
-    QString folded = token.toCaseFolded();
+    const bool matchCase = match & MatchCase;
+    const bool whole = match & WholeToken;
+    QString folded = matchCase ? QString() : token.toCaseFolded();
     if (folded.size() != token.size())
         folded.clear();
     int count = 0;
@@ -763,11 +860,23 @@ int Docx::replaceAll(const QString& token, const QString& text)
                 continue;
             qsizetype from = 0;
             for (;;) {
-                const qsizetype pos = folded.isEmpty() ? para.text.indexOf(token, from, Qt::CaseInsensitive)
-                                                       : findIn(para, token, folded, from);
+                qsizetype pos;
+                if (matchCase)
+                    pos = para.text.indexOf(token, from, Qt::CaseSensitive);
+                else if (!folded.isEmpty() && para.foldedValid)
+                    pos = para.folded.indexOf(folded, from, Qt::CaseSensitive);
+                else
+                    pos = para.text.indexOf(token, from, Qt::CaseInsensitive);
                 if (pos < 0)
                     break;
-                replaceRange(s.names, para, int(pos), int(pos + token.size()), repl);
+                const qsizetype end = pos + token.size();
+                if (whole
+                    && ((pos > 0 && tokenChar(para.text.at(pos - 1)))
+                        || (end < para.text.size() && tokenChar(para.text.at(end))))) {
+                    from = pos + 1;
+                    continue;
+                }
+                replaceRange(s.names, para, int(pos), int(end), repl);
                 from = pos + repl.size();
                 ++count;
                 s.dirty = true;
