@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <vector>
 
@@ -80,13 +81,54 @@ struct Piece {
     PieceKind kind = PieceKind::Text;
 };
 
+struct CharPairs {
+    quint64 bits[4] = {};
+
+    // Case folding, the letters of Latin and Cyrillic at hand.
+    static char32_t fold(char16_t c)
+    {
+        if (c < 0x80)
+            return c >= 'A' && c <= 'Z' ? c + 32 : c;
+        if (c >= 0x0430 && c <= 0x045F)
+            return c;
+        if (c >= 0x0410 && c <= 0x042F)
+            return c + 0x20;
+        if (c >= 0x0400 && c <= 0x040F)
+            return c + 0x50;
+        return QChar::toCaseFolded(char32_t(c));
+    }
+    void add(QStringView text)
+    {
+        if (text.isEmpty())
+            return;
+        char32_t prev = fold(text.front().unicode());
+        for (qsizetype i = 1; i < text.size(); ++i) {
+            const char32_t c = fold(text.at(i).unicode());
+            const unsigned h = unsigned(((prev * 31u + c) * 0x9E3779B1u) >> 24);
+            bits[h >> 6] |= quint64(1) << (h & 63);
+            prev = c;
+        }
+    }
+    bool within(const CharPairs& other) const
+    {
+        return !(bits[0] & ~other.bits[0]) && !(bits[1] & ~other.bits[1]) && !(bits[2] & ~other.bits[2])
+            && !(bits[3] & ~other.bits[3]);
+    }
+};
+
 struct Para {
     pugi::xml_node node;
     QString text;
-    // text.toCaseFolded(), kept in step with text while folding keeps the
-    // length (then a position in one is the same position in the other)
+    // text.toCaseFolded(), made when a search first needs it and then kept
+    // in step with text (a position in one is the same position in the
+    // other). Unusable when folding changes the length.
+    enum class Fold { None, Valid, Unusable };
     QString folded;
-    bool foldedValid = false;
+    Fold fold = Fold::None;
+    // A bit for each pair of neighbouring characters (folded) the text may
+    // hold: a token with a pair outside it is not in the text, and the search
+    // passes the paragraph by.
+    CharPairs pairs;
     std::vector<Piece> pieces;
 };
 
@@ -128,6 +170,12 @@ void walkElements(const pugi::xml_node& root, Visit&& visit)
 // no other control characters and no unpaired surrogates.
 QString normalizeInsert(const QString& text)
 {
+    const auto plain = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x20 && u < 0xD800) || u == u'\n' || u == u'\t' || (u > 0xDFFF && u < 0xFFFE);
+    };
+    if (std::all_of(text.begin(), text.end(), plain))
+        return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -155,12 +203,33 @@ QString normalizeInsert(const QString& text)
     return out;
 }
 
-void foldText(Para& para)
+const QString& foldedText(Para& para)
 {
-    para.folded = para.text.toCaseFolded();
-    para.foldedValid = para.folded.size() == para.text.size();
-    if (!para.foldedValid)
-        para.folded.clear();
+    if (para.fold == Para::Fold::None) {
+        para.folded = para.text.toCaseFolded();
+        para.fold = para.folded.size() == para.text.size() ? Para::Fold::Valid : Para::Fold::Unusable;
+        if (para.fold == Para::Fold::Unusable)
+            para.folded.clear();
+    }
+    return para.folded;
+}
+
+// The first occurrence of `needle` in `hay` from `from` on: its first
+// character is looked for (a vectorised scan), the rest compared in place.
+qsizetype findFrom(QStringView hay, QStringView needle, qsizetype from, Qt::CaseSensitivity cs)
+{
+    const qsizetype last = hay.size() - needle.size();
+    const QChar first = needle.front();
+    const QStringView rest = needle.sliced(1);
+    while (from <= last) {
+        const qsizetype p = hay.indexOf(first, from, Qt::CaseSensitive);
+        if (p < 0 || p > last)
+            return -1;
+        if (hay.sliced(p + 1, rest.size()).compare(rest, cs) == 0)
+            return p;
+        from = p + 1;
+    }
+    return -1;
 }
 
 void flatten(const Names& n, Para& para)
@@ -195,7 +264,10 @@ void flatten(const Names& n, Para& para)
         return std::strcmp(local, "drawing") && std::strcmp(local, "pict") && std::strcmp(local, "object")
             && std::strcmp(local, "AlternateContent");
     });
-    foldText(para);
+    para.folded.clear();
+    para.fold = Para::Fold::None;
+    para.pairs = {};
+    para.pairs.add(para.text);
 }
 
 void collectParagraphs(const Names& n, const pugi::xml_node& root, std::vector<pugi::xml_node>& out)
@@ -222,11 +294,29 @@ void ensureParas(Story& s)
     s.parasValid = true;
 }
 
-void setText(pugi::xml_node t, const QString& text)
+void setText(pugi::xml_node t, QByteArrayView utf8)
 {
-    t.text().set(text.toUtf8().constData());
+    t.text().set(utf8.data(), size_t(utf8.size()));
     if (!t.attribute("xml:space"))
         t.append_attribute("xml:space") = "preserve";
+}
+
+// Text kept from a text element: its UTF-8 bytes and its length in UTF-16 units.
+struct Kept {
+    QByteArray utf8;
+    int len = 0;
+};
+
+// Where the first `units` UTF-16 units of UTF-8 text end, in bytes.
+qsizetype utf8Offset(QByteArrayView utf8, qsizetype units)
+{
+    qsizetype i = 0;
+    while (units > 0 && i < utf8.size()) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        units -= c < 0xF0 ? 1 : 2;
+    }
+    return std::min(i, utf8.size());
 }
 
 bool runIsEmpty(const Names& n, const pugi::xml_node& run)
@@ -237,47 +327,56 @@ bool runIsEmpty(const Names& n, const pugi::xml_node& run)
     return true;
 }
 
-// Puts `text` (already normalised) into and after the anchor w:t: its first
-// line into the anchor, each further part after a break or tab element. The
-// pieces written are appended to `out`, their text starting at `start`.
-void writeParts(const Names& n, pugi::xml_node anchor, const QString& prefix, const QString& text,
-                const QString& suffix, int start, std::vector<Piece>& out)
+// Puts `text` (already normalised) into and after the anchor w:t, between
+// the kept `prefix` and `suffix`: its first line into the anchor, each
+// further part after a break or tab element. The pieces written are appended
+// to `out`, their text starting at `start`. Only the new text is encoded: the
+// kept text is copied as the bytes it was.
+void writeParts(const Names& n, pugi::xml_node anchor, const Kept& prefix, const QString& text, const Kept& suffix,
+                int start, std::vector<Piece>& out)
 {
     pugi::xml_node run = anchor.parent();
-    QString current = prefix;
+    QByteArray current = prefix.utf8;
+    int currentLen = prefix.len;
     pugi::xml_node last = anchor;
     pugi::xml_node t = anchor;
     int pos = start;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\t')) {
-            if (current.isEmpty() && t != anchor) {
-                // nothing to keep in an empty text element made by us
-                pugi::xml_node prev = t.previous_sibling();
-                run.remove_child(t);
-                last = prev;
-            } else {
-                setText(t, current);
-                out.push_back({t, pos, int(current.size()), PieceKind::Text});
-                pos += int(current.size());
-                last = t;
-            }
-            const bool isBreak = c == QLatin1Char('\n');
-            last = run.insert_child_after(isBreak ? n.br.c_str() : n.tab.c_str(), last);
-            out.push_back({last, pos, 1, isBreak ? PieceKind::Break : PieceKind::Tab});
-            ++pos;
-            t = run.insert_child_after(n.t.c_str(), last);
-            current.clear();
+    for (qsizetype from = 0;;) {
+        qsizetype stop = from;
+        while (stop < text.size() && text.at(stop) != QLatin1Char('\n') && text.at(stop) != QLatin1Char('\t'))
+            ++stop;
+        current += QStringView(text).sliced(from, stop - from).toUtf8();
+        currentLen += int(stop - from);
+        if (stop == text.size())
+            break;
+        if (currentLen == 0 && t != anchor) {
+            // nothing to keep in an empty text element made by us
+            pugi::xml_node prev = t.previous_sibling();
+            run.remove_child(t);
+            last = prev;
         } else {
-            current += c;
+            setText(t, current);
+            out.push_back({t, pos, currentLen, PieceKind::Text});
+            pos += currentLen;
+            last = t;
         }
+        const bool isBreak = text.at(stop) == QLatin1Char('\n');
+        last = run.insert_child_after(isBreak ? n.br.c_str() : n.tab.c_str(), last);
+        out.push_back({last, pos, 1, isBreak ? PieceKind::Break : PieceKind::Tab});
+        ++pos;
+        t = run.insert_child_after(n.t.c_str(), last);
+        current.clear();
+        currentLen = 0;
+        from = stop + 1;
     }
-    current += suffix;
-    if (current.isEmpty() && t != anchor) {
+    current += suffix.utf8;
+    currentLen += suffix.len;
+    if (currentLen == 0 && t != anchor) {
         run.remove_child(t);
         return;
     }
     setText(t, current);
-    out.push_back({t, pos, int(current.size()), PieceKind::Text});
+    out.push_back({t, pos, currentLen, PieceKind::Text});
 }
 
 // Replaces the paragraph text [s, e) by `text` (normalised). The paragraph's
@@ -298,13 +397,13 @@ void replaceRange(const Names& n, Para& para, int s, int e, const QString& text)
         if (markRPr)
             run.append_copy(markRPr);
         pugi::xml_node t = run.append_child(n.t.c_str());
-        writeParts(n, t, QString(), text, QString(), 0, written);
+        writeParts(n, t, Kept(), text, Kept(), 0, written);
     } else {
         size_t a = 0;
         while (a < pieces.size() && pieces[a].start + pieces[a].len <= s)
             ++a;
         pugi::xml_node anchor;
-        QString prefix, suffix;
+        Kept prefix, suffix;
         int anchorStart = s;
         size_t firstToCut = a + 1;
         keep = a;
@@ -313,7 +412,7 @@ void replaceRange(const Names& n, Para& para, int s, int e, const QString& text)
             const Piece& lastPiece = pieces.back();
             if (lastPiece.kind == PieceKind::Text) {
                 anchor = lastPiece.node;
-                prefix = QString::fromUtf8(anchor.child_value());
+                prefix = {QByteArray(anchor.child_value()), lastPiece.len};
                 anchorStart = lastPiece.start;
                 keep = pieces.size() - 1;
             } else {
@@ -324,10 +423,10 @@ void replaceRange(const Names& n, Para& para, int s, int e, const QString& text)
             const Piece& ap = pieces[a];
             anchor = ap.node;
             anchorStart = ap.start;
-            const QString seg = QString::fromUtf8(anchor.child_value());
-            prefix = seg.left(s - ap.start);
+            const QByteArrayView seg(anchor.child_value());
+            prefix = {seg.first(utf8Offset(seg, s - ap.start)).toByteArray(), s - ap.start};
             if (e <= ap.start + ap.len)
-                suffix = seg.mid(e - ap.start);
+                suffix = {seg.sliced(utf8Offset(seg, e - ap.start)).toByteArray(), ap.start + ap.len - e};
         } else {
             // starts at a tab or break: a new text element in front of it
             anchor = pieces[a].node.parent().insert_child_before(n.t.c_str(), pieces[a].node);
@@ -343,14 +442,15 @@ void replaceRange(const Names& n, Para& para, int s, int e, const QString& text)
             pugi::xml_node run = pc.node.parent();
             resume = j + 1;
             if (pc.kind == PieceKind::Text) {
-                const QString seg = QString::fromUtf8(pc.node.child_value());
-                const QString rest = seg.left(from) + seg.mid(to);
-                if (rest.isEmpty()) {
+                if (to - from == pc.len) {
                     run.remove_child(pc.node);
                     touchedRuns.push_back(run);
                 } else {
+                    const QByteArrayView seg(pc.node.child_value());
+                    QByteArray rest = seg.first(utf8Offset(seg, from)).toByteArray();
+                    rest += seg.sliced(utf8Offset(seg, to));
                     setText(pc.node, rest);
-                    pc.len = int(rest.size());
+                    pc.len -= to - from;
                     resume = j;
                 }
             } else {
@@ -358,7 +458,7 @@ void replaceRange(const Names& n, Para& para, int s, int e, const QString& text)
                 touchedRuns.push_back(run);
             }
         }
-        if (prefix.isEmpty() && text.isEmpty() && suffix.isEmpty()) {
+        if (prefix.len == 0 && text.isEmpty() && suffix.len == 0) {
             pugi::xml_node run = anchor.parent();
             run.remove_child(anchor);
             touchedRuns.push_back(run);
@@ -381,12 +481,18 @@ void replaceRange(const Names& n, Para& para, int s, int e, const QString& text)
     }
     pieces = std::move(patched);
     para.text.replace(s, e - s, text);
-    if (para.foldedValid) {
+    {
+        // the pairs the new text makes, with its neighbours too
+        const qsizetype from = std::max(s - 1, 0);
+        const qsizetype to = std::min<qsizetype>(s + text.size() + 1, para.text.size());
+        para.pairs.add(QStringView(para.text).sliced(from, to - from));
+    }
+    if (para.fold == Para::Fold::Valid) {
         const QString f = text.toCaseFolded();
         if (f.size() == text.size()) {
             para.folded.replace(s, e - s, f);
         } else {
-            para.foldedValid = false;
+            para.fold = Para::Fold::Unusable;
             para.folded.clear();
         }
     }
@@ -488,14 +594,19 @@ void collectRuns(const Names& n, const pugi::xml_node& node, std::vector<pugi::x
     });
 }
 
+void writeRunText(const Names& n, pugi::xml_node run, const QString& line)
+{
+    pugi::xml_node t = run.append_child(n.t.c_str());
+    std::vector<Piece> written;
+    writeParts(n, t, Kept(), line, Kept(), 0, written);
+}
+
 void appendLine(const Names& n, pugi::xml_node para, const pugi::xml_node& rPrTemplate, const QString& line)
 {
     pugi::xml_node run = para.append_child(n.r.c_str());
     if (rPrTemplate)
         run.append_copy(rPrTemplate);
-    pugi::xml_node t = run.append_child(n.t.c_str());
-    std::vector<Piece> written;
-    writeParts(n, t, QString(), line, QString(), 0, written);
+    writeRunText(n, run, line);
 }
 
 QString paragraphsText(const Story& s, const pugi::xml_node& root)
@@ -549,12 +660,20 @@ struct Docx::Impl {
         main().parasValid = false;
     }
 
-    std::vector<pugi::xml_node> rows(int table) const
+    // The rows of each table, found when first asked for; only adding rows changes them.
+    mutable std::vector<std::optional<std::vector<pugi::xml_node>>> rowCache;
+    const std::vector<pugi::xml_node>& rows(int table) const
     {
-        std::vector<pugi::xml_node> out;
-        if (table >= 1 && table <= int(tables.size()))
-            childrenThroughWrappers(main().names, tables[size_t(table - 1)], main().names.tr, out);
-        return out;
+        static const std::vector<pugi::xml_node> none;
+        if (table < 1 || table > int(tables.size()))
+            return none;
+        rowCache.resize(tables.size());
+        auto& cached = rowCache[size_t(table - 1)];
+        if (!cached) {
+            cached.emplace();
+            childrenThroughWrappers(main().names, tables[size_t(table - 1)], main().names.tr, *cached);
+        }
+        return *cached;
     }
     std::vector<pugi::xml_node> cells(const pugi::xml_node& row) const
     {
@@ -565,7 +684,7 @@ struct Docx::Impl {
     }
     pugi::xml_node row(int table, int row) const
     {
-        const auto rs = rows(table);
+        const auto& rs = rows(table);
         return row >= 1 && row <= int(rs.size()) ? rs[size_t(row - 1)] : pugi::xml_node();
     }
     pugi::xml_node cell(int table, int r, int c) const
@@ -604,6 +723,7 @@ bool Docx::Impl::load(QString* error)
 {
     stories.clear();
     tables.clear();
+    rowCache.clear();
     sel = {};
     auto refuse = [&](const QString& reason) {
         stories.clear();
@@ -689,10 +809,11 @@ void Docx::Impl::writeCell(pugi::xml_node tc, const QString& text)
         if (!templ)
             templ = firstP.child(n.pPr.c_str()).child(n.rPr.c_str());
     }
-    pugi::xml_document keep;
+    // The new first run is made before the old ones go: the template may be among them.
+    pugi::xml_node firstRun = firstP.append_child(n.r.c_str());
     pugi::xml_node rPrCopy;
     if (templ) {
-        rPrCopy = keep.append_copy(templ);
+        rPrCopy = firstRun.append_copy(templ);
         if (n.rPr != rPrCopy.name())
             rPrCopy.set_name(n.rPr.c_str());
         // revision marks of a paragraph mark do not belong on a run
@@ -713,23 +834,27 @@ void Docx::Impl::writeCell(pugi::xml_node tc, const QString& text)
     }
     for (pugi::xml_node c = firstP.first_child(); c;) {
         pugi::xml_node next = c.next_sibling();
-        if (!(c.type() == pugi::node_element && n.pPr == c.name()))
+        if (c != firstRun && !(c.type() == pugi::node_element && n.pPr == c.name()))
             firstP.remove_child(c);
         c = next;
     }
     // Lines become paragraphs of the cell.
-    QString norm = text;
-    norm.replace(QLatin1String("\r\n"), QLatin1String("\r"));
-    norm.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    norm.remove(QChar(0x07));
-    const QStringList lines = norm.split(QLatin1Char('\r'));
+    QStringList lines;
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\x07'; })) {
+        lines << text;
+    } else {
+        QString norm = text;
+        norm.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+        norm.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+        norm.remove(QChar(0x07));
+        lines = norm.split(QLatin1Char('\r'));
+    }
     pugi::xml_node para = firstP;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            para = tc.insert_child_after(n.p.c_str(), para);
-            if (pugi::xml_node pPr = firstP.child(n.pPr.c_str()))
-                para.append_copy(pPr);
-        }
+    writeRunText(n, firstRun, normalizeInsert(lines.front()));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        para = tc.insert_child_after(n.p.c_str(), para);
+        if (pugi::xml_node pPr = firstP.child(n.pPr.c_str()))
+            para.append_copy(pPr);
         appendLine(n, para, rPrCopy, normalizeInsert(lines[i]));
     }
 }
@@ -848,23 +973,28 @@ int Docx::replaceAll(const QString& token, const QString& text, int match)
     const QString repl = normalizeInsert(text);
     const bool matchCase = match & MatchCase;
     const bool whole = match & WholeToken;
-    QString folded = matchCase ? QString() : token.toCaseFolded();
-    if (folded.size() != token.size())
-        folded.clear();
+    // A token that starts with a character outside the letters of ASCII ("#…#")
+    // is found by that character in the text itself, compared without regard
+    // to case; any other one in the folded text.
+    const QChar first = token.front();
+    const bool direct = matchCase || (first.unicode() < 0x80 && !first.isLetter());
+    const QString folded = direct ? QString() : token.toCaseFolded();
+    CharPairs tokenPairs;
+    tokenPairs.add(token);
     int count = 0;
     for (auto& sp : d->stories) {
         Story& s = *sp;
         ensureParas(s);
         for (Para& para : s.paras) {
-            if (para.text.size() < token.size())
+            if (para.text.size() < token.size() || !tokenPairs.within(para.pairs))
                 continue;
             qsizetype from = 0;
             for (;;) {
                 qsizetype pos;
-                if (matchCase)
-                    pos = para.text.indexOf(token, from, Qt::CaseSensitive);
-                else if (!folded.isEmpty() && para.foldedValid)
-                    pos = para.folded.indexOf(folded, from, Qt::CaseSensitive);
+                if (direct)
+                    pos = findFrom(para.text, token, from, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+                else if (folded.size() == token.size() && !foldedText(para).isEmpty())
+                    pos = findFrom(para.folded, folded, from, Qt::CaseSensitive);
                 else
                     pos = para.text.indexOf(token, from, Qt::CaseInsensitive);
                 if (pos < 0)
@@ -1027,11 +1157,12 @@ bool Docx::setRowText(int table, int row, const QString& text)
 
 bool Docx::appendRow(int table)
 {
-    const auto rs = d->rows(table);
+    const auto& rs = d->rows(table);
     if (rs.empty())
         return false;
     const pugi::xml_node last = rs.back();
     pugi::xml_node copy = last.parent().insert_copy_after(last, last);
+    d->rowCache[size_t(table - 1)]->push_back(copy); // the last row now
     d->clearRowClone(copy);
     d->mainChanged();
     return true;
@@ -1049,6 +1180,7 @@ bool Docx::insertRows(int table, int row, int count)
         if (!firstNew)
             firstNew = copy;
     }
+    d->rowCache.clear();
     if (firstNew) {
         // Word leaves the selection on the new rows.
         d->sel.para = firstNew.find_node([&](const pugi::xml_node& x) { return named(x, d->main().names.p); });
