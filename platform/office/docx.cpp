@@ -21,7 +21,7 @@ constexpr const char* kWordNsStrict = "http://purl.oclc.org/ooxml/wordprocessing
 // Element names with the prefix the part uses for the WordprocessingML namespace.
 struct Names {
     std::string p, r, t, tab, br, cr, tbl, tr, tc, tcPr, trPr, pPr, rPr, txbxContent, sdt, sdtContent,
-        customXml, smartTag, vMerge, tblHeader, u, moveFrom, body, val;
+        customXml, smartTag, vMerge, tblHeader, u, moveFrom, body, val, sectPr;
 
     void init(const std::string& prefix)
     {
@@ -50,6 +50,7 @@ struct Names {
         moveFrom = pre + "moveFrom";
         body = pre + "body";
         val = pre + "val";
+        sectPr = pre + "sectPr";
     }
 };
 
@@ -762,6 +763,7 @@ bool Docx::Impl::load(QString* error)
     opc::Relationships rels;
     if (!rels.load(pkg, mainPart, &reason))
         return refuse(reason);
+    QStringList headerIds;
     for (const auto& r : rels.list()) {
         if (r.external)
             continue;
@@ -780,9 +782,32 @@ bool Docx::Impl::load(QString* error)
         s->kind = kind;
         s->names.init(wordPrefix(s->doc.document_element()));
         stories.push_back(std::move(s));
+        if (kind == StoryKind::HeaderFooter)
+            headerIds << r.id;
     }
     const Names& n = main().names;
-    collectTables(n, main().doc.document_element().child(n.body.c_str()), tables);
+    const pugi::xml_node body = main().doc.document_element().child(n.body.c_str());
+    // The headers and footers the sections name are all there: one that is
+    // not would silently stay unfilled.
+    auto missingReference = [&](const pugi::xml_node& sect) {
+        for (pugi::xml_node ref : sect.children()) {
+            if (!opc::isElement(ref, "headerReference") && !opc::isElement(ref, "footerReference"))
+                continue;
+            for (pugi::xml_attribute a : ref.attributes()) {
+                const char* colon = std::strchr(a.name(), ':');
+                if (colon && !std::strcmp(colon + 1, "id") && !headerIds.contains(opc::qs(a.value())))
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (pugi::xml_node c : body.children()) {
+        const pugi::xml_node sect = named(c, n.p) ? c.child(n.pPr.c_str()).child(n.sectPr.c_str())
+                                                  : (named(c, n.sectPr) ? c : pugi::xml_node());
+        if (sect && missingReference(sect))
+            return refuse(QStringLiteral("повреждён: раздел документа ссылается на отсутствующий колонтитул"));
+    }
+    collectTables(n, body, tables);
     return true;
 }
 

@@ -200,13 +200,20 @@ bool Package::open(const QString& path, QString* error)
 bool Package::openData(const QByteArray& data, QString* error)
 {
     clear();
+    if (data.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("не является архивом Office Open XML (файл пуст)");
+        return false;
+    }
     m_data = data;
     auto reader = std::make_unique<Reader>();
     zip_error_t err;
     zip_error_init(&err);
     zip_source_t* src = zip_source_buffer_create(m_data.constData(), zip_uint64_t(m_data.size()), 0, &err);
     if (src)
-        reader->zip = zip_open_from_source(src, ZIP_RDONLY, &err);
+        // The stricter checks compare each entry's two headers and keep the
+        // entries inside the archive: what is read is then also what saving copies.
+        reader->zip = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err);
     if (!reader->zip) {
         if (src)
             zip_source_free(src);
