@@ -8,7 +8,6 @@
 #include "platform/office/word.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -496,12 +495,11 @@ TEST(MalformedDocx, RandomDamageToGoodDocumentsOpensCorrectlyOrIsRefused)
     }
 
     std::mt19937 rng(20240917);
-    QElapsedTimer clock;
-    clock.start();
     int opened = 0, refused = 0, reparsed = 0;
     // Two kinds of damage: to the archive (which its checksums catch) and to
     // the main part's XML inside a sound archive (which the parser meets).
-    for (int i = 0; i < 20000 && clock.elapsed() < 3000; ++i) {
+    // A fixed number of mutants: a second or two, the same ones on every run.
+    for (int i = 0; i < 4000; ++i) {
         const Original& o = originals[size_t(i) % originals.size()];
         const bool inside = i % 2;
         QByteArray mutant;
@@ -534,8 +532,10 @@ TEST(MalformedDocx, RandomDamageToGoodDocumentsOpensCorrectlyOrIsRefused)
             return;
     }
     testing::Test::RecordProperty("opened", opened);
+    testing::Test::RecordProperty("reparsed", reparsed);
     testing::Test::RecordProperty("refused", refused);
-    EXPECT_GT(refused, 100);
-    EXPECT_GT(opened, 100);
-    EXPECT_GT(reparsed, 10);
+    // Both ends are reached: neither "everything refused" nor "nothing checked".
+    EXPECT_GT(refused, 3000);
+    EXPECT_GT(opened, 60);
+    EXPECT_GT(reparsed, 30);
 }
