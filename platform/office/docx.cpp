@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <bit>
 #include <optional>
 #include <cstring>
 #include <vector>
@@ -18,14 +19,65 @@ namespace {
 constexpr const char* kWordNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 constexpr const char* kWordNsStrict = "http://purl.oclc.org/ooxml/wordprocessingml/main";
 
+// The elements the walks over a story tell apart.
+enum class Tag { Other, P, R, T, Tab, Br, PPr, RPr, TxbxContent, MoveFrom, Tbl, Tr, Tc, Sdt, SdtContent, CustomXml,
+                 Drawn };
+
 // Element names with the prefix the part uses for the WordprocessingML namespace.
 struct Names {
+    std::string prefix; // with its colon
     std::string p, r, t, tab, br, cr, tbl, tr, tc, tcPr, trPr, pPr, rPr, txbxContent, sdt, sdtContent,
         customXml, smartTag, vMerge, tblHeader, u, moveFrom, body, val, sectPr;
 
-    void init(const std::string& prefix)
+    // What an element is, by its name: one comparison of the prefix and a
+    // look at the local name (the walks meet every element of a story).
+    Tag tag(const char* name) const
     {
-        const std::string pre = prefix.empty() ? std::string() : prefix + ":";
+        const Tag t = std::strncmp(name, prefix.c_str(), prefix.size()) == 0 ? local(name + prefix.size()) : Tag::Other;
+        return t == Tag::Other && drawn(name) ? Tag::Drawn : t;
+    }
+    static Tag local(const char* l)
+    {
+        auto is = [l](const char* name) { return std::strcmp(l, name) == 0; };
+        switch (l[0]) {
+        case 'p':
+            return is("p") ? Tag::P : is("pPr") ? Tag::PPr : Tag::Other;
+        case 'r':
+            return is("r") ? Tag::R : is("rPr") ? Tag::RPr : Tag::Other;
+        case 't':
+            return is("t")               ? Tag::T
+                : is("tab")              ? Tag::Tab
+                : is("tbl")              ? Tag::Tbl
+                : is("tr")               ? Tag::Tr
+                : is("tc")               ? Tag::Tc
+                : is("txbxContent")      ? Tag::TxbxContent
+                                         : Tag::Other;
+        case 'b':
+            return is("br") ? Tag::Br : Tag::Other;
+        case 'c':
+            return is("cr") ? Tag::Br : is("customXml") ? Tag::CustomXml : Tag::Other;
+        case 's':
+            return is("sdt") ? Tag::Sdt : is("sdtContent") ? Tag::SdtContent : Tag::Other;
+        case 'm':
+            return is("moveFrom") ? Tag::MoveFrom : Tag::Other;
+        default:
+            return Tag::Other;
+        }
+    }
+    // Drawings, pictures, embedded objects and alternate content, in whatever
+    // namespace: the text boxes inside are paragraphs of their own.
+    static bool drawn(const char* name)
+    {
+        const char* colon = std::strchr(name, ':');
+        const char* l = colon ? colon + 1 : name;
+        return !std::strcmp(l, "drawing") || !std::strcmp(l, "pict") || !std::strcmp(l, "object")
+            || !std::strcmp(l, "AlternateContent");
+    }
+
+    void init(const std::string& prefixName)
+    {
+        const std::string pre = prefixName.empty() ? std::string() : prefixName + ":";
+        prefix = pre;
         p = pre + "p";
         r = pre + "r";
         t = pre + "t";
@@ -222,13 +274,17 @@ qsizetype findFrom(QStringView hay, QStringView needle, qsizetype from, Qt::Case
     const qsizetype last = hay.size() - needle.size();
     const QChar first = needle.front();
     const QStringView rest = needle.sliced(1);
+    // the second character settles most candidates at once
+    const char32_t second = rest.isEmpty() ? 0 : CharPairs::fold(rest.front().unicode());
     while (from <= last) {
         const qsizetype p = hay.indexOf(first, from, Qt::CaseSensitive);
         if (p < 0 || p > last)
             return -1;
+        from = p + 1;
+        if (!rest.isEmpty() && CharPairs::fold(hay[p + 1].unicode()) != second)
+            continue;
         if (hay.sliced(p + 1, rest.size()).compare(rest, cs) == 0)
             return p;
-        from = p + 1;
     }
     return -1;
 }
@@ -238,32 +294,34 @@ void flatten(const Names& n, Para& para)
     para.text.clear();
     para.pieces.clear();
     walkElements(para.node, [&](const pugi::xml_node& c) {
-        const char* name = c.name();
-        if (named(c.parent(), n.r)) {
-            if (n.t == name) {
+        const Tag tag = n.tag(c.name());
+        switch (tag) {
+        case Tag::T:
+        case Tag::Tab:
+        case Tag::Br:
+            if (n.tag(c.parent().name()) != Tag::R)
+                return true;
+            if (tag == Tag::T) {
                 const QString s = QString::fromUtf8(c.child_value());
                 para.pieces.push_back({c, int(para.text.size()), int(s.size()), PieceKind::Text});
                 para.text += s;
-                return false;
+            } else {
+                para.pieces.push_back({c, int(para.text.size()), 1, tag == Tag::Tab ? PieceKind::Tab : PieceKind::Break});
+                para.text += QLatin1Char(tag == Tag::Tab ? '\t' : '\n');
             }
-            if (n.tab == name) {
-                para.pieces.push_back({c, int(para.text.size()), 1, PieceKind::Tab});
-                para.text += QLatin1Char('\t');
-                return false;
-            }
-            if (n.br == name || n.cr == name) {
-                para.pieces.push_back({c, int(para.text.size()), 1, PieceKind::Break});
-                para.text += QLatin1Char('\n');
-                return false;
-            }
-        }
-        // nested paragraphs are paragraphs of their own; properties hold no text
-        if (n.p == name || n.txbxContent == name || n.pPr == name || n.rPr == name || n.moveFrom == name)
             return false;
-        // text boxes inside are collected as paragraphs of their own
-        const char* local = localName(c);
-        return std::strcmp(local, "drawing") && std::strcmp(local, "pict") && std::strcmp(local, "object")
-            && std::strcmp(local, "AlternateContent");
+        // nested paragraphs are paragraphs of their own; properties hold no text;
+        // text boxes inside drawings are collected as paragraphs of their own
+        case Tag::P:
+        case Tag::TxbxContent:
+        case Tag::PPr:
+        case Tag::RPr:
+        case Tag::MoveFrom:
+        case Tag::Drawn:
+            return false;
+        default:
+            return true;
+        }
     });
     para.folded.clear();
     para.fold = Para::Fold::None;
@@ -274,7 +332,7 @@ void flatten(const Names& n, Para& para)
 void collectParagraphs(const Names& n, const pugi::xml_node& root, std::vector<pugi::xml_node>& out)
 {
     walkElements(root, [&](const pugi::xml_node& c) {
-        if (n.p == c.name())
+        if (n.tag(c.name()) == Tag::P)
             out.push_back(c);
         return true;
     });
@@ -312,6 +370,25 @@ struct Kept {
 qsizetype utf8Offset(QByteArrayView utf8, qsizetype units)
 {
     qsizetype i = 0;
+    // Eight bytes at a time while no four-byte sequence starts among them:
+    // each byte that does not continue a sequence is one unit.
+    const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    while (i + 8 <= utf8.size()) {
+        quint64 w;
+        std::memcpy(&w, b + i, 8);
+        const quint64 four = (w & (ones * 0xF0)) ^ (ones * 0xF0); // a zero byte: a four-byte lead
+        if (((four - ones) & ~four & (ones * 0x80)) != 0)
+            break;
+        const quint64 continuing = ((w >> 7) & ~(w >> 6)) & ones;
+        const qsizetype here = 8 - qsizetype(std::popcount(continuing));
+        if (here > units)
+            break;
+        units -= here;
+        i += 8;
+    }
+    while (i < utf8.size() && (b[i] & 0xC0) == 0x80) // the rest of a sequence counted already
+        ++i;
     while (units > 0 && i < utf8.size()) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
         i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
@@ -500,26 +577,31 @@ void replaceRange(const Names& n, Para& para, int s, int e, const QString& text)
 }
 
 // Children named `name`, looking through content-control and custom-XML wrappers.
-void childrenThroughWrappers(const Names& n, const pugi::xml_node& parent, const std::string& name,
-                             std::vector<pugi::xml_node>& out)
+void childrenThroughWrappers(const Names& n, const pugi::xml_node& parent, Tag wanted, std::vector<pugi::xml_node>& out)
 {
     walkElements(parent, [&](const pugi::xml_node& c) {
-        if (name == c.name()) {
+        const Tag tag = n.tag(c.name());
+        if (tag == wanted) {
             out.push_back(c);
             return false;
         }
-        return n.sdt == c.name() || n.customXml == c.name() || (n.sdtContent == c.name() && named(c.parent(), n.sdt));
+        return tag == Tag::Sdt || tag == Tag::CustomXml || (tag == Tag::SdtContent && n.tag(c.parent().name()) == Tag::Sdt);
     });
 }
 
 void collectTables(const Names& n, const pugi::xml_node& node, std::vector<pugi::xml_node>& out)
 {
     walkElements(node, [&](const pugi::xml_node& c) {
-        if (n.tbl == c.name()) {
+        switch (n.tag(c.name())) {
+        case Tag::Tbl:
             out.push_back(c);
             return false;
+        case Tag::TxbxContent:
+        case Tag::P:
+            return false;
+        default:
+            return true;
         }
-        return n.txbxContent != c.name() && n.p != c.name();
     });
 }
 
@@ -585,13 +667,15 @@ void stripIds(pugi::xml_node node)
 void collectRuns(const Names& n, const pugi::xml_node& node, std::vector<pugi::xml_node>& out)
 {
     walkElements(node, [&](const pugi::xml_node& c) {
-        if (n.pPr == c.name())
+        switch (n.tag(c.name())) {
+        case Tag::PPr:
             return false;
-        if (n.r == c.name()) {
+        case Tag::R:
             out.push_back(c);
             return false;
+        default:
+            return true;
         }
-        return true;
     });
 }
 
@@ -672,7 +756,7 @@ struct Docx::Impl {
         auto& cached = rowCache[size_t(table - 1)];
         if (!cached) {
             cached.emplace();
-            childrenThroughWrappers(main().names, tables[size_t(table - 1)], main().names.tr, *cached);
+            childrenThroughWrappers(main().names, tables[size_t(table - 1)], Tag::Tr, *cached);
         }
         return *cached;
     }
@@ -680,7 +764,7 @@ struct Docx::Impl {
     {
         std::vector<pugi::xml_node> out;
         if (row)
-            childrenThroughWrappers(main().names, row, main().names.tc, out);
+            childrenThroughWrappers(main().names, row, Tag::Tc, out);
         return out;
     }
     pugi::xml_node row(int table, int row) const

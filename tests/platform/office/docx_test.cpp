@@ -296,7 +296,8 @@ TEST(Docx, PatchedParagraphsReadTheSameAsTheSavedDocument)
                                 QStringLiteral("#a#"), QStringLiteral("длинное значение 😀 с эмодзи"),
                                 QStringLiteral("\n\n")};
     const QStringList bits = {QStringLiteral("#"), QStringLiteral("A"), QStringLiteral("a#"), QStringLiteral("BB"),
-                              QStringLiteral("щ"), QStringLiteral(" текст "), QStringLiteral("x"), QString()};
+                              QStringLiteral("щ"), QStringLiteral(" текст "), QStringLiteral("x"), QString(),
+                              QStringLiteral("довольно длинный текст абзаца, "), QStringLiteral("😀 и ещё 😀😀 ")};
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
         QString body;
