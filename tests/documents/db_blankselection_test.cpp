@@ -3,8 +3,10 @@
 
 #include "platform/office/convert.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 using namespace blank_tests;
 
@@ -302,8 +304,15 @@ TEST_F(BlankSelection, ABlankThatIsNoOldFormatFileNeverGoesToTheConverter)
 
 TEST_F(BlankSelection, WithoutLibreOfficeTheUserIsToldWhichBlankCannotBeFilled)
 {
-    if (!office::findOfficeSuite().isEmpty())
-        GTEST_SKIP() << "LibreOffice is installed here: the conversion would run";
+    // A search path without LibreOffice, whether it is installed here or not.
+    QTemporaryDir emptyBin;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyBin.path()));
+    ASSERT_TRUE(office::findOfficeSuite().isEmpty());
+    struct RestorePath {
+        QByteArray path;
+        ~RestorePath() { qputenv("PATH", path); }
+    } restore{path};
     BlankRow b = row(kOwn, 10, kPetrov, kToday, QStringLiteral("act"));
     b.name = QStringLiteral("Акт 2013");
     b.ras = QStringLiteral(".doc");
