@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <bit>
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace office {
@@ -45,13 +45,13 @@ struct Names {
         case 'r':
             return is("r") ? Tag::R : is("rPr") ? Tag::RPr : Tag::Other;
         case 't':
-            return is("t")               ? Tag::T
-                : is("tab")              ? Tag::Tab
-                : is("tbl")              ? Tag::Tbl
-                : is("tr")               ? Tag::Tr
-                : is("tc")               ? Tag::Tc
-                : is("txbxContent")      ? Tag::TxbxContent
-                                         : Tag::Other;
+            return is("t")             ? Tag::T
+                : is("tab")            ? Tag::Tab
+                : is("tbl")            ? Tag::Tbl
+                : is("tr")             ? Tag::Tr
+                : is("tc")             ? Tag::Tc
+                : is("txbxContent")    ? Tag::TxbxContent
+                                       : Tag::Other;
         case 'b':
             return is("br") ? Tag::Br : Tag::Other;
         case 'c':

@@ -301,7 +301,7 @@ QByteArray Package::read(const QString& name, bool* ok, QString* error) const
     constexpr qint64 kStep = 64 * 1024;
     const qint64 allowed = std::min(m_limits.part, m_limits.total - m_inflated);
     QByteArray out;
-    // One buffer of the declared size and a step beyond, where the end of the data shows.
+    // A buffer of the declared size and one byte beyond it, where the end of the data shows.
     out.resize(qsizetype(std::min<qint64>(declared >= 0 ? declared + 1 : kStep, std::max<qint64>(allowed + 1, 1))));
     qint64 got = 0;
     QString reason;

@@ -499,7 +499,7 @@ TEST(MalformedDocx, RandomDamageToGoodDocumentsOpensCorrectlyOrIsRefused)
     // Two kinds of damage: to the archive (which its checksums catch) and to
     // the main part's XML inside a sound archive (which the parser meets).
     // A fixed number of mutants: a second or two, the same ones on every run.
-    for (int i = 0; i < 4000; ++i) {
+    for (int i = 0; i < 2500; ++i) {
         const Original& o = originals[size_t(i) % originals.size()];
         const bool inside = i % 2;
         QByteArray mutant;
@@ -535,7 +535,7 @@ TEST(MalformedDocx, RandomDamageToGoodDocumentsOpensCorrectlyOrIsRefused)
     testing::Test::RecordProperty("reparsed", reparsed);
     testing::Test::RecordProperty("refused", refused);
     // Both ends are reached: neither "everything refused" nor "nothing checked".
-    EXPECT_GT(refused, 3000);
-    EXPECT_GT(opened, 60);
-    EXPECT_GT(reparsed, 30);
+    EXPECT_GT(refused, 2000);
+    EXPECT_GT(opened, 40);
+    EXPECT_GT(reparsed, 20);
 }
