@@ -55,6 +55,8 @@ struct Case {
     const char* lineEnd;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class IniEncodings : public testing::TestWithParam<Case> {};
 
 TEST_P(IniEncodings, EveryKeyReadsBackInItsSection)

@@ -30,6 +30,8 @@ struct Case {
     QString text;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class Launch : public testing::TestWithParam<Case> {
 protected:
     void SetUp() override { dm_ = &env_.startDataModule(); }
