@@ -1044,7 +1044,7 @@ TEST(RegisterDemo, ListsTheDemonstrationObjectsAndSavesAPicture)
     EXPECT_TRUE(f.GroupBox_grid->title().startsWith(QStringLiteral(" Объектов защиты - ")));
     l.first();
     QApplication::processEvents();
-    EXPECT_TRUE(f.grab().save(QDir::tempPath() + QStringLiteral("/objectregister.png")));
+    EXPECT_TRUE(f.grab().save(env.root() + QStringLiteral("/objectregister.png")));
 }
 
 } // namespace
