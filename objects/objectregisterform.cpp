@@ -159,6 +159,9 @@ TFObiectInspektor::TFObiectInspektor(QWidget* parent)
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     setActiveRegister(logic_.get());
+    // The list shows at once; its counters follow when counted.
+    logic_->setCountInBackground(true);
+    logic_->countersChanged = [this] { showCounters(); };
     Timer1 = new ui::Debounce(1000, [this] { Timer1Timer(); }, this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     build();
@@ -688,7 +691,6 @@ void TFObiectInspektor::rebuild()
         const QSignalBlocker b(ComboBox1);
         ComboBox1->setCurrentIndex(-1);
     }
-    showCounters();
     JvDBGrid1->setFocus();
 }
 
@@ -986,19 +988,11 @@ void TFObiectInspektor::CheckBox_groupClick()
 
 // ---------------------------------------------------------------- buttons
 
-void TFObiectInspektor::BitBtn_newClick()
-{
-    if (logic_->newObject())
-        showCounters();
-}
+void TFObiectInspektor::BitBtn_newClick() { logic_->newObject(); }
 
 void TFObiectInspektor::BitBtn_editClick() { logic_->editObject(); }
 
-void TFObiectInspektor::BitBtn_delClick()
-{
-    if (logic_->deleteObject())
-        showCounters();
-}
+void TFObiectInspektor::BitBtn_delClick() { logic_->deleteObject(); }
 
 void TFObiectInspektor::BitBtn_printClick() { ExportGridToExcelFile(QStringLiteral("Реестр ЭКНД.xls"), JvDBGrid1); }
 
