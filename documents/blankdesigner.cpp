@@ -629,10 +629,8 @@ void TControl_blank_Form::build()
     Edit_path = new QLineEdit(Panel5);
     Edit_path->setObjectName(QStringLiteral("Edit_path"));
     Edit_path->setReadOnly(true);
-    s2 = new QPushButton(QStringLiteral("Изменить директорию"), Panel5);
-    s2->setObjectName(QStringLiteral("s2"));
+    s2 = ui::button(QStringLiteral("s2"), QStringLiteral("Изменить директорию"), Panel5);
     s2->setToolTip(QStringLiteral("Изменить директорию"));
-    s2->setAutoDefault(false);
     pathRow->addWidget(Edit_path, 1);
     pathRow->addWidget(s2);
     props->addRow(QStringLiteral("Указать путь к бланку"), pathRow);

@@ -55,10 +55,8 @@ void ViolationTabs::setTabs(const QStringList& captions, int current)
         delete b;
     }
     while (buttons_.size() < captions.size()) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QStringLiteral("Tab%1").arg(buttons_.size()));
+        QPushButton* b = ui::button(QStringLiteral("Tab%1").arg(buttons_.size()), QString(), this);
         b->setCheckable(true);
-        b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
         // Captions bold, size 9, in the hot-light blue.
         QFont f = b->font();

@@ -560,9 +560,7 @@ QGroupBox* TKOD_FORM::buildAddress()
 
 QPushButton* TKOD_FORM::launcherButton(Launcher l, int page, const QString& caption, const QString& name)
 {
-    auto* b = new QPushButton(caption, Pages[size_t(page)] ? Pages[size_t(page)] : this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
+    QPushButton* b = ui::button(name, caption, Pages[size_t(page)] ? Pages[size_t(page)] : this);
     b->setMinimumHeight(26);
     connect(b, &QPushButton::clicked, this, [this, l, page, name] { runLauncher(l, page, name); });
     launcherButtons.insert(name, b);
