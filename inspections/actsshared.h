@@ -12,18 +12,7 @@
 #include <functional>
 #include <optional>
 
-class QAction;
 class QDialog;
-class QGridLayout;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QProgressBar;
-class QPushButton;
-class QTableView;
-class QVBoxLayout;
-class QWidget;
 class TDataModule1;
 
 namespace inspections {
@@ -77,60 +66,5 @@ std::optional<int> percentDone(std::optional<int> written, std::optional<int> no
 
 // Counts rows with a parametrised selection "select count(*) ..." (read transaction).
 qint64 countRows(TDataModule1& dm, const QString& sql, const QVariantMap& params);
-
-// ---------------------------------------------------------------- window pieces
-
-// Small builders the two document windows share.
-namespace formkit {
-QPushButton* button(const QString& name, const QString& text, QWidget* parent);
-QLineEdit* edit(const QString& name, QWidget* parent, int maxLength = 0);
-// Digits only, at most `digits` of them.
-void digitsOnly(QLineEdit* e, int digits);
-// Whatever is typed is shown and stored in upper case.
-void upperCase(QLineEdit* e);
-QLabel* caption(const QString& text, QWidget* parent);
-// A read-only grid of whole rows.
-QTableView* grid(const QString& name, QWidget* parent);
-// The bold label under a list that shows the current object's name.
-QLabel* objectNameLabel(QWidget* parent);
-
-// The card rows "Другой инспектор :" (with the read-only inspector's name)
-// at `row` and "Подобъект :" (upper-case sub-object, with its clear button)
-// at row + 1 of the card's grid.
-struct PerformerRows {
-    QPushButton* inspector = nullptr;
-    QLineEdit* inspectorName = nullptr;
-    QPushButton* subObject = nullptr;
-    QLineEdit* subObjectName = nullptr;
-    QPushButton* clearSubObject = nullptr;
-};
-PerformerRows performerRows(QGridLayout* g, QWidget* card, int row);
-
-// The bold heading over the items grid with "Сформировать" at its right.
-struct ItemsHeading {
-    QHBoxLayout* layout = nullptr;
-    QPushButton* form = nullptr;
-};
-ItemsHeading itemsHeading(const QString& text, QWidget* parent);
-
-// The column of command buttons at a document window's right: "      Новая",
-// "  Удалить", the print button (printText, printTip) with its pop-up menu
-// "Выбрать бланк для печати" on the right mouse button, the hidden print
-// progress bar, and "Выход"; the buttons and the bar are `width` wide.
-struct CommandColumn {
-    QVBoxLayout* layout = nullptr;
-    QPushButton* create = nullptr;
-    QPushButton* remove = nullptr;
-    QPushButton* print = nullptr;
-    QPushButton* exit = nullptr;
-    QProgressBar* gauge = nullptr;
-    QMenu* printMenu = nullptr;
-    QAction* chooseBlank = nullptr;
-};
-CommandColumn commandColumn(QWidget* owner, const QString& printText, const QString& printTip, int width);
-// The label under a list: the current object's formatted name (its
-// FORMAT_OBJCT_NAME when the data module computes it, else its name).
-QString objectCaption(TDataModule1& dm);
-} // namespace formkit
 
 } // namespace inspections

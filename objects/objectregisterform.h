@@ -4,7 +4,9 @@
 // objreg::ObjectRegister, which builds the statement.
 //
 // The search fields filter 1000 ms after the last key, from the third
-// character (the KND number from the first). The kind picker is the shell's
+// character (the KND number from the first). The list shows as soon as it is
+// read; the counters in the title of its frame follow when counted, and
+// another ordering alone keeps them. The kind picker is the shell's
 // object-kind picker (its kinds come back in ObjectKindFilter); object card,
 // territory list and report menu open through the main window's dispatch:
 //   "TKOD_FORM"         Global.Tag 9, OBJ on the object (a new row appended for "Новая");

@@ -466,7 +466,7 @@ TEST_F(Acts, ScreenshotOfTheActsWindow)
     ASSERT_TRUE(dm().ds("OB_ACT").locate("UNI", first));
     EXPECT_EQ(form.DBGrid2->model()->rowCount(), 3);
     EXPECT_FALSE(form.DBText1->text().isEmpty());
-    EXPECT_TRUE(ui::saveScreenshot(&form, QStringLiteral("/tmp/kestor_acts_window.png")));
+    EXPECT_TRUE(ui::saveScreenshot(&form, env_->root() + QStringLiteral("/kestor_acts_window.png")));
     form.done(QDialog::Accepted);
     EXPECT_EQ(endOf(insp).toDate(), QDate(2014, 5, 20));
 }

@@ -342,7 +342,7 @@ TEST_F(CopyItemsTest, CopyWindowLooksFinished)
     f.show();
     f.resize(1180, 820);
     QApplication::processEvents();
-    EXPECT_TRUE(ui::saveScreenshot(&f, QStringLiteral("/tmp/kestor_copy_items.png")));
+    EXPECT_TRUE(ui::saveScreenshot(&f, env_->root() + QStringLiteral("/kestor_copy_items.png")));
     f.BitBtn1Click();
     EXPECT_EQ(count("select count(*) from AGS_WORK where PREDP=801"), 2);
     f.close();

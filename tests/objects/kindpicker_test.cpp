@@ -197,7 +197,7 @@ TEST_F(KindPicker, Screenshots)
         f.show();
         f.toggle(rowOfText(f.logic(), QStringLiteral("9.")));
         f.Edit1->setText(QStringLiteral("школ"));
-        EXPECT_TRUE(ui::saveScreenshot(&f, QStringLiteral("/tmp/kestor_kind_picker_multi.png")));
+        EXPECT_TRUE(ui::saveScreenshot(&f, env_->root() + QStringLiteral("/kestor_kind_picker_multi.png")));
         f.hide();
     }
     {
@@ -206,7 +206,7 @@ TEST_F(KindPicker, Screenshots)
         f.show();
         f.setGroup(1);
         f.selectKind(230);
-        EXPECT_TRUE(ui::saveScreenshot(&f, QStringLiteral("/tmp/kestor_kind_picker_single.png")));
+        EXPECT_TRUE(ui::saveScreenshot(&f, env_->root() + QStringLiteral("/kestor_kind_picker_single.png")));
         f.hide();
     }
 }

@@ -685,28 +685,28 @@ TEST_F(ObjectCard, Screenshots)
         int lower;
         const char* file;
     } shots[] = {
-        {UpperPage::Identity, objects::kPageEknd, "/tmp/kestor_object_card_identity.png"},
-        {UpperPage::Building, objects::kPageGpn, "/tmp/kestor_object_card_building_gpn.png"},
-        {UpperPage::Identity, objects::kPageGngo, "/tmp/kestor_object_card_gngo.png"},
-        {UpperPage::Identity, objects::kPageChs, "/tmp/kestor_object_card_chs.png"},
-        {UpperPage::Building, objects::kPageDocuments, "/tmp/kestor_object_card_documents.png"},
+        {UpperPage::Identity, objects::kPageEknd, "kestor_object_card_identity.png"},
+        {UpperPage::Building, objects::kPageGpn, "kestor_object_card_building_gpn.png"},
+        {UpperPage::Identity, objects::kPageGngo, "kestor_object_card_gngo.png"},
+        {UpperPage::Identity, objects::kPageChs, "kestor_object_card_chs.png"},
+        {UpperPage::Building, objects::kPageDocuments, "kestor_object_card_documents.png"},
     };
     for (const auto& s : shots) {
         card.showUpper(s.upper);
         card.PageControl->setCurrentIndex(s.lower);
         EXPECT_EQ(card.lowerPage(), s.lower);
-        EXPECT_TRUE(ui::saveScreenshot(&card, QString::fromLatin1(s.file)));
+        EXPECT_TRUE(ui::saveScreenshot(&card, env_->root() + QLatin1Char('/') + QString::fromLatin1(s.file)));
     }
     openObject(kSchool); // a basement
     TKOD_FORM school;
     school.show();
     school.showUpper(UpperPage::Building);
-    EXPECT_TRUE(ui::saveScreenshot(&school, QStringLiteral("/tmp/kestor_object_card_building_basement.png")));
+    EXPECT_TRUE(ui::saveScreenshot(&school, env_->root() + QStringLiteral("/kestor_object_card_building_basement.png")));
     school.hide();
     card.EditStreet->setText(QStringLiteral("КР"));
     card.streetTyped(card.EditStreet->text());
     card.streetTimer();
-    EXPECT_TRUE(ui::saveScreenshot(&card, QStringLiteral("/tmp/kestor_object_card_street.png")));
+    EXPECT_TRUE(ui::saveScreenshot(&card, env_->root() + QStringLiteral("/kestor_object_card_street.png")));
     card.hide();
 }
 
