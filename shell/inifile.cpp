@@ -1,10 +1,11 @@
 #include "shell/inifile.h"
 
-#include "platform/office/textcodec.h"
+#include "platform/text/codepage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace {
@@ -21,21 +22,24 @@ QString sectionOf(const QString& line)
 
 QString IniFile::decode(const QByteArray& bytes)
 {
-    QByteArray b = bytes;
+    // A byte-order mark names the encoding; without one the text is UTF-8
+    // when it decodes as such, else windows-1251.
+    const auto utf16 = [&bytes](QStringConverter::Encoding e) -> QString {
+        QStringDecoder d(e, QStringDecoder::Flag::Stateless);
+        return d.decode(QByteArrayView(bytes).sliced(2));
+    };
+    if (bytes.startsWith("\xFF\xFE"))
+        return utf16(QStringConverter::Utf16LE);
+    if (bytes.startsWith("\xFE\xFF"))
+        return utf16(QStringConverter::Utf16BE);
+    QByteArrayView b(bytes);
     if (b.startsWith("\xEF\xBB\xBF"))
-        b = b.mid(3);
+        b = b.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString s = utf8.decode(b);
     if (!utf8.hasError())
         return s;
-    QString out;
-    out.reserve(b.size());
-    for (char c : b) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        const char16_t ch = office::windows1251Char(u);
-        out += ch || !u ? QChar(ch) : QChar(QChar::ReplacementCharacter);
-    }
-    return out;
+    return rutext::fromWindows1251(b);
 }
 
 IniFile::IniFile(const QString& path) : path_(path)
@@ -45,10 +49,9 @@ IniFile::IniFile(const QString& path) : path_(path)
         return;
     exists_ = true;
     const QString text = decode(f.readAll());
-    lines_ = text.split(QLatin1Char('\n'));
-    for (QString& l : lines_)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
+    // Lines end in CR LF, LF or a lone CR.
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    lines_ = text.split(lineEnd);
 }
 
 QString IniFile::value(const QString& section, const QString& key, const QString& def) const

@@ -7,8 +7,6 @@
 namespace office {
 
 bool isValidUtf8(QByteArrayView bytes);
-// The character of one windows-1251 byte; 0 for the one it leaves undefined (0x98).
-char16_t windows1251Char(unsigned char byte);
 // Windows-1251; false for the one byte it leaves undefined (0x98).
 bool decodeWindows1251(QByteArrayView bytes, QString* out);
 // UTF-16 without its byte-order mark; false for an odd length or a lone surrogate.
