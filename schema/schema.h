@@ -19,16 +19,21 @@ QString demoObjectsScript();
 
 // The system blanks (department 0) of a demonstration documents database:
 // the inspection order, act and prescription of each supervision type and
-// the title sheet of an object's file, kept as .docx resources.
+// the title sheet of an object's file (.docx, chosen by kind), and the
+// report blanks (.xlsx, chosen by their fixed code, no kind).
 struct SystemBlank {
     int uni;      // BLANC.UNI
-    QString kind; // BLANC.TYPE_DOC
+    QString kind; // BLANC.TYPE_DOC; empty (null) for a report blank
     QString name; // BLANC.NAME, the stem of the work file
     QString info; // BLANC.INFO_DOC
+    QString ras = QStringLiteral(".docx"); // BLANC.RAS
+    QString file = {};                     // resource stem when not the kind
 };
 const std::vector<SystemBlank>& systemBlanks();
 // The .docx of a system blank by its kind; empty for an unknown kind.
 QByteArray systemBlankData(const QString& kind);
+// The file of any system blank; empty when it is missing.
+QByteArray systemBlankData(const SystemBlank& blank);
 // Writes every system blank into BLANC of a documents database (committed).
 void insertSystemBlanks(db::Database& docs);
 
