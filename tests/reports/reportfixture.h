@@ -4,6 +4,7 @@
 // the inspector "1111" (Петренко) identified, the documents folder inside
 // the test's data root, the desktop's opening of files recorded instead of
 // done, and the program's clock fixed on Friday 16.05.2014.
+#include "documents/datamodule3.h"
 #include "platform/db/statement.h"
 #include "reports/builders.h"
 #include "shell/clock.h"
@@ -20,7 +21,6 @@
 #include <vector>
 
 class TDataModule1;
-class TDataModule3;
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os)
