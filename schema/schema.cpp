@@ -38,6 +38,7 @@ QString docsScript() { return resource("docs.sql"); }
 QString demoMainScript() { return resource("demo_main.sql"); }
 QString demoDocsScript() { return resource("demo_docs.sql"); }
 QString demoObjectsScript() { return resource("demo_objects.sql"); }
+QString demoActivityScript() { return resource("demo_activity.sql"); }
 
 const std::vector<SystemBlank>& systemBlanks()
 {
@@ -133,7 +134,7 @@ void createPair(const QString& mainPath, const QString& docsPath, bool demo,
     if (demo)
         mainScripts << demoMainScript();
     if (demo && manyObjects)
-        mainScripts << demoObjectsScript();
+        mainScripts << demoObjectsScript() << demoActivityScript();
     createDatabase(m, mainScripts);
     db::ConnectParams d;
     d.path = docsPath;

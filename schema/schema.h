@@ -16,6 +16,9 @@ QString demoMainScript();
 QString demoDocsScript();
 // More demonstration objects, for a data root a person looks at.
 QString demoObjectsScript();
+// The department's inspections, acts, prescriptions, cases and letters of
+// the current year, and its head among its inspectors (after demoObjectsScript).
+QString demoActivityScript();
 
 // The system blanks (department 0) of a demonstration documents database:
 // the inspection order, act and prescription of each supervision type and
@@ -44,7 +47,8 @@ void createDatabase(const db::ConnectParams& p, const QStringList& scripts,
 // Creates a fresh main + documents database pair at the given paths;
 // with demo, fills them with the demonstration department and writes the
 // system blanks into the documents database.
-// manyObjects adds a few hundred demonstration objects (tests keep the small set).
+// manyObjects adds a few hundred demonstration objects and the department's work of
+// the current year (tests keep the small set).
 void createPair(const QString& mainPath, const QString& docsPath, bool demo,
                 const std::function<void(const QString&)>& log = {}, bool manyObjects = false);
 
