@@ -159,7 +159,7 @@ void TForm1_APD::build()
 QWidget* TForm1_APD::buildReportList()
 {
     GroupBox3 = named(new QGroupBox(QStringLiteral("Выберите интересующий вас отчет"), this), "GroupBox3");
-    GroupBox3->setFixedWidth(430);
+    GroupBox3->setFixedWidth(490);
     reportButtons = new QButtonGroup(this);
     reportButtons->setExclusive(true);
     auto* v = new QVBoxLayout(GroupBox3);
@@ -285,8 +285,11 @@ void TForm1_APD::FormCreate()
     Panel15->setVisible(regional);
     if (regional) {
         FillDistrictList(*JvCheckedComboBox1);
-        // The flags are program-wide: the box shows the choice in force.
-        LoadDistrictChecks(*JvCheckedComboBox1);
+        // The flags are program-wide: a choice of single departments made
+        // elsewhere is the one in force here, and the box shows it.
+        const QStringList& flags = Global.subordinate_raion.List_checkraion;
+        if (!flags.isEmpty() && flags.first() != QLatin1String("Y"))
+            LoadDistrictChecks(*JvCheckedComboBox1);
     }
     GroupBox1->setVisible(false);
     showView();

@@ -25,8 +25,7 @@ QSettings userSettings() { return QSettings(QStringLiteral("ORVEL"), QStringLite
 const char* const kHistory =
     "v14.04(30)\n"
     " - Отчеты ОНД: окно отчетов с выбором периода, районов и опций отчета.\n"
-    " - Форма 1-ГПН формируется по бланку базы бланков; итоговые строки\n"
-    "   пересчитываются при сохранении.\n"
+    " - Форма 1-ГПН формируется по бланку из базы бланков, итоговые строки пересчитываются при сохранении.\n"
     " - Меню выбора периода анализа по правой кнопке мыши.\n"
     "\n"
     "v14.03(29)\n"
@@ -34,7 +33,7 @@ const char* const kHistory =
     " - Распоряжения о проведении проверки, объекты проверки.\n"
     "\n"
     "v14.02(28)\n"
-    " - Реестр объектов надзора: фильтры, групповые операции, колонки.\n"
+    " - Реестр объектов надзора: фильтры, групповые операции, выбор колонок.\n"
     " - Карточка объекта защиты, виды объектов.\n"
     "\n"
     "v14.01(27)\n"
@@ -130,7 +129,7 @@ TfrmOProgram::TfrmOProgram(QWidget* parent)
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setPlainText(QString::fromUtf8(kHistory));
-    Memo1->setMinimumSize(460, 220);
+    Memo1->setMinimumSize(560, 220);
     CheckShow1 = new QCheckBox(QStringLiteral("Показывать при запуске"), this);
     CheckShow1->setObjectName(QStringLiteral("CheckShow1"));
     Label5 = new QLabel(QStringLiteral("Закрыть"), this);
