@@ -171,8 +171,7 @@ std::unique_ptr<objreg::ObjectRegister> makeRegister(Filter f, bool regional)
     r->prepareForShow();
     if (f == Filter::NameAndKind) {
         r->setSearch(objreg::kTagObjectName, QStringLiteral("магазин"));
-        r->setKindFilter(QStringLiteral(" and (a.COD_IDENT like '401%' or a.COD_IDENT like '402%' or "
-                                        "a.COD_IDENT like '403%'  ) "));
+        r->setKindFilter(ObjectKinds{401, 402, 403});
     }
     return r;
 }

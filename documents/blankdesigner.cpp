@@ -6,6 +6,7 @@
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "shell/launch.h"
 #include "shell/mainlogic.h"
 #include "shell/routines.h"
 
@@ -792,7 +793,7 @@ void ShowBlankDesigner()
     GlobalContext context;
     Global.Tag = 1;
     TControl_blank_Form form;
-    ui::messages().exec(&form);
+    finishWindowLaunch(OpenContext{}, &form);
 }
 
 void registerDocumentWindows()

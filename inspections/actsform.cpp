@@ -7,6 +7,7 @@
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "shell/launch.h"
 #include "shell/mainlogic.h"
 
 #include <QApplication>
@@ -221,13 +222,13 @@ void registerActWindows()
     registerWindowOpener(QStringLiteral("TACT_FORM"), [](const OpenContext& ctx) {
         ui::runGuarded([&] {
             TACT_FORM form(QApplication::activeWindow());
-            finishDocumentLaunch(ctx, &form, form.logic().acts(), [&] { form.NEW_ZAP(); });
+            finishWindowLaunch(ctx, &form, &form.logic().acts(), [&] { form.NEW_ZAP(); });
         });
     });
     registerWindowOpener(QStringLiteral("TPREDP_form"), [](const OpenContext& ctx) {
         ui::runGuarded([&] {
             TPREDP_form form(QApplication::activeWindow());
-            finishDocumentLaunch(ctx, &form, form.logic().prescriptions(), [&] { form.NEW_ZAP(); });
+            finishWindowLaunch(ctx, &form, &form.logic().prescriptions(), [&] { form.NEW_ZAP(); });
         });
     });
 }

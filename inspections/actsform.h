@@ -72,9 +72,9 @@ private:
     bool closing_ = false;
 };
 
-// Registers "TACT_FORM" with the main window's dispatch (openWindow). The
-// opener creates the window for the opening context in Global and follows
-// the options of inspections::open_option (actsshared.h).
+// Registers "TACT_FORM" and "TPREDP_form" with the main window's dispatch
+// (openWindow). The opener creates the window for the opening context in
+// Global and shows it by the context's options (finishWindowLaunch).
 void registerActWindows();
 
 } // namespace inspections

@@ -22,60 +22,7 @@
 
 namespace inspections {
 
-// ---------------------------------------------------------------- opening protocol
-
-bool finishDocumentLaunch(const OpenContext& ctx, QDialog* window, db::Dataset& ds,
-                          const std::function<void()>& newRecord)
-{
-    using namespace open_option;
-    if (ds.isOpen() && !ds.isEmpty()) {
-        if (ctx.options.value(kLastRow).toBool())
-            withoutScrollCheck(ds, [&] { ds.last(); });
-        ui::messages().exec(window);
-        return true;
-    }
-    const QString rule = ctx.options.value(kEmpty, QStringLiteral("show")).toString();
-    const QString text = ctx.options.value(kEmptyText).toString();
-    if (rule == QLatin1String("refuse")) {
-        ui::messages().spravka(text);
-        return false;
-    }
-    if (rule == QLatin1String("refuseActs")) {
-        ui::messages().warning(text);
-        return false;
-    }
-    if (rule == QLatin1String("close"))
-        return false;
-    if (rule == QLatin1String("ask")) {
-        if (!ui::messages().question(text + QStringLiteral("\r") + QStringLiteral("Ввести НОВУЮ ЗАПИСЬ ?"),
-                                     QStringLiteral("Справка")))
-            return false;
-        newRecord();
-    } else if (rule == QLatin1String("askShared")) {
-        if (!AskNewRecord(text))
-            return false;
-        newRecord();
-    } else if (rule == QLatin1String("new")) {
-        newRecord();
-    }
-    ui::messages().exec(window);
-    return true;
-}
-
 // ---------------------------------------------------------------- shared datasets
-
-void withoutScrollCheck(db::Dataset& ds, const std::function<void()>& step)
-{
-    std::function<void(db::Dataset&)> previous = std::move(ds.beforeScroll);
-    ds.beforeScroll = nullptr;
-    try {
-        step();
-    } catch (...) {
-        ds.beforeScroll = std::move(previous);
-        throw;
-    }
-    ds.beforeScroll = std::move(previous);
-}
 
 bool hasCurrentRow(const db::Dataset& ds) { return ds.isOpen() && ds.recNo() >= 0; }
 

@@ -1,8 +1,8 @@
 #pragma once
-// What the acts window and the prescriptions window share: the opening
-// protocol their openers follow, quiet positioning of a shared dataset, the
-// selection of the documents of an opening context, deleting a document
-// together with its items, and the control percentage.
+// What the acts window and the prescriptions window share: the selection of
+// the documents of an opening context, deleting a document together with its
+// items, and the control percentage. Their openers show them through the
+// shell's finishWindowLaunch (shell/launch.h).
 #include "platform/db/dataset.h"
 #include "shell/mainlogic.h"
 
@@ -28,40 +28,7 @@ class TDataModule1;
 
 namespace inspections {
 
-// ---------------------------------------------------------------- opening protocol
-
-// Option keys of the OpenContext the openers of "TACT_FORM" and "TPREDP_form"
-// read (the object card and the inspection card pass them):
-//   "lastRow"   (bool)  with rows, the last one is made current (the
-//                       required-field check detached meanwhile);
-//   "empty"     (text)  what happens when the window's selection is empty:
-//                       "show" (default) shown all the same;
-//                       "refuse" the information box with "emptyText", not shown;
-//                       "refuseActs" a warning box with "emptyText", not shown;
-//                       "ask" the question "emptyText" + "\r" + "Ввести НОВУЮ ЗАПИСЬ ?";
-//                       "askShared" AskNewRecord("emptyText");
-//                           after either question Yes appends a new document
-//                           (NEW_ZAP) and shows the window, No closes it unshown;
-//                       "new" appends a new document at once and shows the window;
-//                       "close" not shown, nothing said;
-//   "emptyText" (text)  the text of the rules above.
-namespace open_option {
-inline const QString kLastRow = QStringLiteral("lastRow");
-inline const QString kEmpty = QStringLiteral("empty");
-inline const QString kEmptyText = QStringLiteral("emptyText");
-} // namespace open_option
-
-// The opener's part after the window's creation has selected its documents:
-// applies the options above and shows the window modally through
-// ui::messages().exec. Returns whether the window was shown.
-bool finishDocumentLaunch(const OpenContext& ctx, QDialog* window, db::Dataset& ds,
-                          const std::function<void()>& newRecord);
-
 // ---------------------------------------------------------------- shared datasets
-
-// Runs step with the dataset's before-scroll handler (the required-field
-// check) detached, and puts the handler back whatever happens.
-void withoutScrollCheck(db::Dataset& ds, const std::function<void()>& step);
 
 // Whether a dataset is open and stands on a row.
 bool hasCurrentRow(const db::Dataset& ds);

@@ -5,7 +5,7 @@
 #include "platform/ui/debounce.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
-#include "shell/mainlogic.h"
+#include "shell/pickers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -319,10 +319,7 @@ void TForm_meropr_copy::Timer1Timer()
 
 void TForm_meropr_copy::Button3Click()
 {
-    OpenContext ctx;
-    ctx.caption = QStringLiteral("Виды объекта");
-    ctx.formTag = 0; // several kinds into the shared kind filter
-    openWindow(QStringLiteral("Tvib_objct"), ctx);
+    pickers::chooseObjectKinds(this);
     CheckBox1->setChecked(logic_->kindFilterActive());
 }
 

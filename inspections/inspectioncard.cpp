@@ -1,12 +1,12 @@
 #include "inspections/inspectioncard.h"
 
 #include "inspections/orderobjects.h"
-#include "objects/objectcardlogic.h"
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "shell/launch.h"
 #include "shell/routines.h"
 
 #include <QAction>
@@ -804,12 +804,7 @@ void showInspectionCard(const OpenContext& ctx)
     form.FormCreate();
     if (!ctx.caption.isEmpty())
         form.setWindowTitle(ctx.caption);
-    using namespace objects::launch_option;
-    if (ctx.options.value(kObjectCard).toBool()) {
-        objects::finishRecordLaunch(ctx, &form, &form.logic().prov(), [&] { form.newRecord(); });
-    } else {
-        ui::messages().exec(&form);
-    }
+    finishWindowLaunch(ctx, &form, &form.logic().prov(), [&] { form.newRecord(); });
     // Closed unshown, or shown and closed: the close routine has run once either way.
     form.logic().closeCard();
 }
@@ -818,17 +813,17 @@ void registerInspectionCardWindows()
 {
     registerWindowOpener(QStringLiteral("TPR_OB_FORM"),
                          [](const OpenContext& ctx) { ui::runGuarded([&] { showInspectionCard(ctx); }); });
-    registerWindowOpener(QStringLiteral("TPROV_OT_OBJCT_Form"), [](const OpenContext&) {
-        ui::runGuarded([] {
+    registerWindowOpener(QStringLiteral("TPROV_OT_OBJCT_Form"), [](const OpenContext& ctx) {
+        ui::runGuarded([&] {
             TPROV_OT_OBJCT_Form form(*DataModule1, QApplication::activeWindow());
-            ui::messages().exec(&form);
+            finishWindowLaunch(ctx, &form);
             form.logic().closeWindow();
         });
     });
-    registerWindowOpener(QStringLiteral("TVID_PROVERKA_Help_form"), [](const OpenContext&) {
-        ui::runGuarded([] {
+    registerWindowOpener(QStringLiteral("TVID_PROVERKA_Help_form"), [](const OpenContext& ctx) {
+        ui::runGuarded([&] {
             TVID_PROVERKA_Help_form form(*DataModule1, QApplication::activeWindow());
-            ui::messages().exec(&form);
+            finishWindowLaunch(ctx, &form);
         });
     });
 }

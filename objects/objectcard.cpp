@@ -7,6 +7,7 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/paths.h"
+#include "shell/pickers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1270,15 +1271,17 @@ void registerObjectWindows()
                 obj.open();
             }
             TKOD_FORM card(QApplication::activeWindow());
-            ui::messages().exec(&card);
+            finishWindowLaunch(ctx, &card);
         });
     });
-    registerWindowOpener(QStringLiteral("Tvib_objct"), [](const OpenContext& ctx) {
+    pickers::setKindPicker([](QWidget* parent) {
+        bool applied = false;
         ui::runGuarded([&] {
-            Tvib_objct picker(QApplication::activeWindow());
-            picker.setTag(ctx.formTag);
-            ui::messages().exec(&picker);
+            Tvib_objct picker(parent ? parent : QApplication::activeWindow());
+            picker.setTag(0);
+            applied = ui::messages().exec(&picker) == QDialog::Accepted;
         });
+        return applied;
     });
 }
 

@@ -118,28 +118,6 @@ QString likeEscaped(const QString& text)
     return out;
 }
 
-std::optional<QStringList> kindCodesOf(const QString& objectKindFilter)
-{
-    const QString t = objectKindFilter.trimmed();
-    if (t.isEmpty())
-        return QStringList{};
-    // " and (" term { " or " term } "  ) ", term = "a.COD_IDENT like '<digits>%'"
-    static const QRegularExpression whole(
-        QStringLiteral("^and\\s*\\(\\s*(a\\.COD_IDENT\\s+like\\s+'\\d{1,10}%'\\s*)(\\s+or\\s+a\\.COD_IDENT\\s+like\\s+"
-                       "'\\d{1,10}%'\\s*)*\\)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (!whole.match(t).hasMatch())
-        return std::nullopt;
-    static const QRegularExpression term(QStringLiteral("'(\\d{1,10})%'"));
-    QStringList codes;
-    for (auto it = term.globalMatch(t); it.hasNext();) {
-        const QString code = it.next().captured(1);
-        if (!codes.contains(code))
-            codes << code;
-    }
-    return codes;
-}
-
 // ---------------------------------------------------------------- quality control
 
 QString qualityCondition(const QualityChecks& q)
@@ -434,21 +412,15 @@ void ObjectRegister::setMunicipality(int uni)
             {{QStringLiteral("F8"), uni}});
 }
 
-bool ObjectRegister::setKindFilter(const QString& objectKindFilter)
+bool ObjectRegister::setKindFilter(const ObjectKinds& kinds)
 {
-    const std::optional<QStringList> codes = kindCodesOf(objectKindFilter);
-    if (!codes || codes->isEmpty()) {
+    if (kinds.isEmpty()) {
         clear(kKind);
         return false;
     }
-    QStringList terms;
     QVariantMap p;
-    for (int i = 0; i < codes->size(); ++i) {
-        const QString name = QStringLiteral("F10_") + QString::number(i);
-        terms << QStringLiteral("A.COD_IDENT starting with :") + name;
-        p.insert(name, codes->at(i));
-    }
-    set(kKind, QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')'), p);
+    const QString condition = kinds.condition(QStringLiteral("A.COD_IDENT"), QStringLiteral("F10_"), p);
+    set(kKind, condition, p);
     return true;
 }
 

@@ -12,6 +12,7 @@
 // that entry (":F<entry>..."), kept beside the table.
 #include "platform/db/dataset.h"
 #include "shell/global.h"
+#include "shell/objectkinds.h"
 
 #include <QColor>
 #include <QString>
@@ -105,11 +106,6 @@ StreetSearch parseStreetSearch(const QString& text);
 // The text escaped for "like ... escape '\'": "%", "_" and "\" match themselves.
 QString likeEscaped(const QString& text);
 
-// The kind codes of the kind picker's filter text (" " or " and (a.COD_IDENT
-// like '101%' or ...  ) "): an empty list for no filter; nothing when the
-// text is not of that form or a code is not a number.
-std::optional<QStringList> kindCodesOf(const QString& objectKindFilter);
-
 // ---------------------------------------------------------------- quality control
 
 // The boxes of "Контроль качества ЭКНД" and its group "Отобразить ЭКНД без".
@@ -200,8 +196,8 @@ public:
     bool setSearch(int tag, const QString& text);
     void setSettlement(int id);         // 0: off
     void setMunicipality(int uni);      // 0: off
-    // The kind picker's filter text; returns whether a kind filter is on.
-    bool setKindFilter(const QString& objectKindFilter);
+    // The kinds chosen in the kind picker; returns whether a kind filter is on.
+    bool setKindFilter(const ObjectKinds& kinds);
     void setShowArchived(bool show);
     void setFireHazardClass(std::optional<int> cod);
     // Supervision buttons "Все", "ГПН", "ГНГО", "ГНЗНТЧС" (tags 0 to 3).

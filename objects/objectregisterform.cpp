@@ -4,7 +4,9 @@
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/inspekpicker.h"
+#include "shell/launch.h"
 #include "shell/mainlogic.h"
+#include "shell/pickers.h"
 #include "shell/routines.h"
 #include "shell/spravform.h"
 
@@ -648,7 +650,7 @@ void TFObiectInspektor::FormShow()
         Global.check_raion_on = false;
     }
     Label_inspek->clear();
-    ObjectKindFilter = QStringLiteral(" ");
+    ObjectKindFilter.clear();
     layColumns();
     rebuild();
 }
@@ -657,7 +659,7 @@ void TFObiectInspektor::done(int result)
 {
     Timer1->cancel();
     logic_->list().close();
-    ObjectKindFilter = QStringLiteral(" ");
+    ObjectKindFilter.clear();
     QDialog::done(result);
 }
 
@@ -860,10 +862,7 @@ void TFObiectInspektor::BitBtn_all_inspekClick()
 
 void TFObiectInspektor::openKindPicker()
 {
-    OpenContext ctx;
-    ctx.caption = QStringLiteral("Виды объекта");
-    ctx.formTag = 0;
-    openWindow(QStringLiteral("Tvib_objct"), ctx);
+    pickers::chooseObjectKinds(this);
     // The box shows whether a kind filter is on, whatever the user clicked.
     setTick(CheckBox_vid, logic_->setKindFilter(ObjectKindFilter));
     rebuild();
@@ -872,7 +871,7 @@ void TFObiectInspektor::openKindPicker()
 void TFObiectInspektor::BitBtn_clear_vidClick()
 {
     setTick(CheckBox_vid, false);
-    ObjectKindFilter = QStringLiteral(" ");
+    ObjectKindFilter.clear();
     logic_->setKindFilter(ObjectKindFilter);
     rebuild();
 }
@@ -1041,6 +1040,6 @@ void registerObjectRegisterWindow()
         TFObiectInspektor f;
         if (!ctx.caption.isEmpty())
             f.setWindowTitle(ctx.caption);
-        ui::messages().exec(&f);
+        finishWindowLaunch(ctx, &f);
     });
 }

@@ -5,7 +5,9 @@
 #include "platform/ui/debounce.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
+#include "shell/launch.h"
 #include "shell/mainlogic.h"
+#include "shell/pickers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -827,6 +829,25 @@ TfrmOkved::TfrmOkved(const QStringList& names, QWidget* parent) : QDialog(parent
 
 // ---------------------------------------------------------------- callers
 
+namespace {
+
+UsedInnColumn usedInnColumn(pickers::UsedInn u)
+{
+    switch (u) {
+    case pickers::UsedInn::Planner:
+        return UsedInnColumn::Planner;
+    case pickers::UsedInn::Installer:
+        return UsedInnColumn::Install;
+    case pickers::UsedInn::Servicing:
+        return UsedInnColumn::Servicing;
+    case pickers::UsedInn::None:
+        break;
+    }
+    return UsedInnColumn::None;
+}
+
+} // namespace
+
 int ShowOrganisationPicker(int context, const QString& callerInn, db::Dataset* target, UsedInnColumn usedInn)
 {
     Turidit_org_form f(QApplication::activeWindow());
@@ -848,7 +869,10 @@ void registerOrganisationWindows()
             const QString inn = ctx.options.value(QStringLiteral("INN")).toString();
             if (!inn.trimmed().isEmpty())
                 f.presetInn(inn);
-            ui::messages().exec(&f);
+            finishWindowLaunch(ctx, &f);
         });
+    });
+    pickers::setOrganisationPicker([](const pickers::OrganisationRequest& r) {
+        return ShowOrganisationPicker(r.context, r.callerInn, r.target, usedInnColumn(r.usedInn));
     });
 }

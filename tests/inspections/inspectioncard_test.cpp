@@ -15,6 +15,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/screenshot.h"
 #include "shell/inspekpicker.h"
+#include "shell/launch.h"
 #include "tests/inspections/inspectioncard_fixture.h"
 
 #include <QApplication>
@@ -393,7 +394,7 @@ protected:
 
 TEST_F(Documents, EachButtonOpensItsWindowForTheInspectionAndRestoresTheContext)
 {
-    using namespace objects::launch_option;
+    using namespace launch_option;
     seedComplete(201);
     auto card = fromObjectCard(1, 1);
     struct Case {
@@ -487,7 +488,7 @@ TEST_F(Documents, AControlInspectionFirstAsksForTheControlledPrescriptionsFigure
     EXPECT_EQ(opened_[0].formClass, QStringLiteral("TPREDP_form"));
     EXPECT_EQ(opened_[0].tag, 6);
     EXPECT_EQ(opened_[0].ctx.options.value(inspections::card_option::kUniPredp).toInt(), 701);
-    EXPECT_EQ(opened_[0].ctx.options.value(objects::launch_option::kEmpty).toString(), QStringLiteral("close"));
+    EXPECT_EQ(opened_[0].ctx.options.value(launch_option::kEmpty).toString(), QStringLiteral("close"));
     ASSERT_EQ(spravki().size(), 1);
     EXPECT_TRUE(spravki()[0].startsWith(QStringLiteral("Не введены данные по контроллируемому предписанию.")));
 

@@ -8,6 +8,7 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/mainlogic.h"
+#include "shell/pickers.h"
 #include "shell/routines.h"
 #include "shell/spravform.h"
 #include "tests/support/appenv.h"
@@ -201,7 +202,7 @@ void actAsFixtureDepartment()
     Global.who_rab = kPetrenko;
     Global.current_fio_Admin = false;
     Global.subordinate_raion.clear();
-    ObjectKindFilter = QStringLiteral(" ");
+    ObjectKindFilter.clear();
 }
 
 std::set<int> codes(db::Dataset& ds)
@@ -318,12 +319,9 @@ const ConditionCase kConditionCases[] = {
     {"INN prefix", search(kTagInn, "231100000"), {kSklad, kShop100, kCafe, kClub}, kInn},
     {"INN whole", search(kTagInn, "2311000003"), {kCafe}, kInn},
     {"INN of two characters", search(kTagInn, "23"), kAllListed, -1},
-    {"object kinds", [](ObjectRegister& r) {
-         r.setKindFilter(QStringLiteral(" and (a.COD_IDENT like '402%' or a.COD_IDENT like '611%'  ) "));
-     }, {kShop100, kShop1005}, kKind},
-    {"object kinds not of the picker's form", [](ObjectRegister& r) {
-         r.setKindFilter(QStringLiteral(" and (a.COD_IDENT like '4%' or 1=1) "));
-     }, kAllListed, -1},
+    {"object kinds", [](ObjectRegister& r) { r.setKindFilter(ObjectKinds{402, 611}); }, {kShop100, kShop1005}, kKind},
+    {"object kinds that are no kind codes", [](ObjectRegister& r) { r.setKindFilter(ObjectKinds{0, -4, 1000}); },
+     kAllListed, -1},
     {"OGRN prefix", search(kTagOgrn, "3042"), {kShop100}, kOgrn},
     {"organisation name with a quote", search(kTagOrgName, "д'арт"), {kCafe}, kOrgName},
     {"organisation name", search(kTagOrgName, "альфа"), {kSklad, kClub}, kOrgName},
@@ -423,7 +421,7 @@ TEST_F(RegisterQuery, ConditionsFollowInAscendingOrderAndTheOrderingComesLast)
 
 TEST_F(RegisterQuery, ShowingStartsWithFireSafetyObjectsNotArchivedByInn)
 {
-    ObjectKindFilter = QStringLiteral(" and (a.COD_IDENT like '402%'  ) ");
+    ObjectKindFilter = ObjectKinds{402};
     reg_->setKindFilter(ObjectKindFilter);
     reg_->setInspector(kShevchenko);
     reg_->prepareForShow();
@@ -595,25 +593,15 @@ TEST(RegisterRules, SearchesActFromTheThirdCharacterAndTheKndNumberFromTheFirst)
     EXPECT_FALSE(searchInForce(kTagKnd, QStringLiteral("  ")));
 }
 
-TEST(RegisterRules, KindFilterIsReadOnlyInThePickersForm)
+TEST_F(RegisterQuery, KindFilterCarriesTheCodesAsParameters)
 {
-    struct Case {
-        const char* text;
-        std::optional<QStringList> codes;
-    };
-    const Case cases[] = {
-        {" ", QStringList{}},
-        {"", QStringList{}},
-        {" and (a.COD_IDENT like '101%'  ) ", QStringList{QStringLiteral("101")}},
-        {" and (a.COD_IDENT like '101%' or a.COD_IDENT like '402%'  ) ",
-         QStringList{QStringLiteral("101"), QStringLiteral("402")}},
-        {" and (a.COD_IDENT like '1%' or 1=1  ) ", std::nullopt},
-        {" and (a.COD_IDENT like '1'' or ''1''=''1%'  ) ", std::nullopt},
-        {" and (a.COD_IDENT like 'x%'  ) ", std::nullopt},
-        {" or 1=1 ", std::nullopt},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(kindCodesOf(QString::fromUtf8(c.text)), c.codes) << c.text;
+    EXPECT_TRUE(reg_->setKindFilter(ObjectKinds{402, 611}));
+    EXPECT_EQ(reg_->entry(kKind).filt,
+              QStringLiteral(" and (A.COD_IDENT starting with :F10_0 or A.COD_IDENT starting with :F10_1)"));
+    EXPECT_EQ(reg_->entryParams(kKind),
+              (QVariantMap{{QStringLiteral("F10_0"), QStringLiteral("402")}, {QStringLiteral("F10_1"), QStringLiteral("611")}}));
+    EXPECT_FALSE(reg_->setKindFilter(ObjectKinds{}));
+    EXPECT_TRUE(reg_->entry(kKind).filt.isEmpty());
 }
 
 TEST(RegisterRules, RowMarks)
@@ -765,21 +753,30 @@ TEST_F(RegisterWindow, SupervisionButtonsAndSortFailureResetTheControls)
 
 TEST_F(RegisterWindow, KindPickerResultTicksTheBoxAndClosingForgetsTheFilter)
 {
-    registerWindowOpener(QStringLiteral("Tvib_objct"), [](const OpenContext& ctx) {
-        EXPECT_EQ(ctx.formTag, 0);
-        ObjectKindFilter = QStringLiteral(" and (a.COD_IDENT like '611%'  ) ");
+    // No kind picker installed: the button says so and no filter is on.
+    form_->BitBtn_vid->click();
+    EXPECT_EQ(env_->messages().texts(ui::MessageKind::Spravka),
+              QStringList{notAvailableText(pickers::kKindPickerName)});
+    EXPECT_FALSE(form_->CheckBox_vid->isChecked());
+
+    QWidget* parent = nullptr;
+    pickers::setKindPicker([&parent](QWidget* p) {
+        parent = p;
+        ObjectKindFilter = ObjectKinds{611};
+        return true;
     });
     form_->BitBtn_vid->click();
-    unregisterWindowOpener(QStringLiteral("Tvib_objct"));
+    pickers::setKindPicker({});
+    EXPECT_EQ(parent, form_.get());
     EXPECT_TRUE(form_->CheckBox_vid->isChecked());
     form_->SpeedButton_all->click();
     EXPECT_EQ(codes(form_->logic().list()), (std::set<int>{kShop1005}));
     form_->BitBtn_clear_vid->click();
     EXPECT_FALSE(form_->CheckBox_vid->isChecked());
-    EXPECT_EQ(ObjectKindFilter, QStringLiteral(" "));
-    ObjectKindFilter = QStringLiteral(" and (a.COD_IDENT like '611%'  ) ");
+    EXPECT_TRUE(ObjectKindFilter.isEmpty());
+    ObjectKindFilter = ObjectKinds{611};
     form_->reject();
-    EXPECT_EQ(ObjectKindFilter, QStringLiteral(" "));
+    EXPECT_TRUE(ObjectKindFilter.isEmpty());
 }
 
 TEST_F(RegisterWindow, PickedInspectorAndTerritoryFilterTheList)

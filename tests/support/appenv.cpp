@@ -61,7 +61,7 @@ QString templateDir(bool demo)
 AppEnv::AppEnv(bool demo)
 {
     Global.reset();
-    ObjectKindFilter = QStringLiteral(" ");
+    ObjectKindFilter.clear();
     paths::setDataRoot(dir_.path());
     const QString base = dir_.path() + QStringLiteral("/GPN/Base/ProjectBase");
     QDir().mkpath(base);
