@@ -7,8 +7,10 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/inspekpicker.h"
+#include "shell/launch.h"
 #include "shell/mainlogic.h"
 #include "shell/periodmenu.h"
+#include "shell/pickers.h"
 #include "shell/routines.h"
 #include "shell/spravform.h"
 
@@ -379,10 +381,7 @@ void TForm1_APD::BitBtn_inspekallClick()
 
 void TForm1_APD::Button33Click()
 {
-    OpenContext ctx;
-    ctx.caption = QStringLiteral("Виды объекта");
-    ctx.formTag = 0;
-    openWindow(QStringLiteral("Tvib_objct"), ctx);
+    pickers::chooseObjectKinds(this);
     // The box only reports whether a filter is in force.
     setTick(CheckBox2, ReportWindowLogic::kindFilterOn());
 }
@@ -457,7 +456,7 @@ void registerReportWindows()
                 f.enterJournalMode(ctx.caption);
             else if (!ctx.caption.isEmpty())
                 f.setWindowTitle(ctx.caption);
-            ui::messages().exec(&f);
+            finishWindowLaunch(ctx, &f);
         });
     });
 }

@@ -6,9 +6,9 @@
 //
 // Opened through the main window's dispatch ("TForm1_APD"); the option
 // "objectJournal" opens it as the journal of protected objects alone (list
-// hidden, window narrowed, the journal's button checked). The object-kind
-// picker ("Tvib_objct", tag 0) and the help window ("THelp_form", tag =
-// topic) open through the same dispatch.
+// hidden, window narrowed, the journal's button checked). The help window
+// ("THelp_form", tag = topic) opens through the same dispatch, the
+// object-kind picker through the shell's pickers.
 #include "reports/builders.h"
 #include "reports/reportwindowlogic.h"
 

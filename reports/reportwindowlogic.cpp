@@ -122,9 +122,9 @@ void ReportWindowLogic::choose(int tag)
     }
 }
 
-bool ReportWindowLogic::kindFilterOn() { return ObjectKindFilter != QLatin1String(" "); }
+bool ReportWindowLogic::kindFilterOn() { return !ObjectKindFilter.isEmpty(); }
 
-void ReportWindowLogic::clearKindFilter() { ObjectKindFilter = QStringLiteral(" "); }
+void ReportWindowLogic::clearKindFilter() { ObjectKindFilter.clear(); }
 
 ReportRequest ReportWindowLogic::request() const
 {

@@ -62,7 +62,7 @@ public:
     void setInspector(const QString& name) { request_.inspector = name; }
     const QString& inspector() const { return request_.inspector; }
 
-    // Whether an object-kind filter is in force (ObjectKindFilter is not " ").
+    // Whether an object-kind filter is in force (ObjectKindFilter holds kinds).
     static bool kindFilterOn();
     // "Очистить поле ТИП ОБЪЕКТА".
     static void clearKindFilter();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/messages.h"
 #include "shell/global.h"
+#include "shell/launch.h"
 #include "shell/mainlogic.h"
 
 #include <QApplication>
@@ -210,9 +211,9 @@ QWidget* mainWindow()
 
 void registerAboutWindow()
 {
-    registerWindowOpener(QStringLiteral("TfrmOProgram"), [](const OpenContext&) {
+    registerWindowOpener(QStringLiteral("TfrmOProgram"), [](const OpenContext& ctx) {
         TfrmOProgram f(mainWindow());
-        ui::messages().exec(&f);
+        finishWindowLaunch(ctx, &f);
     });
     showAboutWindow = [] {
         auto* f = new TfrmOProgram(mainWindow());

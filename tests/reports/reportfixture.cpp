@@ -33,7 +33,7 @@ void ReportsTest::SetUp()
               LoginLogic::Result::Identified);
     docsFolder_ = env_->root() + QStringLiteral("/GPN/Docs/Print");
     Global.Path_save_doc = QStringLiteral("C:\\GPN\\Docs\\Print");
-    ObjectKindFilter = QStringLiteral(" ");
+    ObjectKindFilter.clear();
     previousOpen_ = office::setOpenFileHook([this](const QString& path) {
         opened_ << path;
         return true;
@@ -44,7 +44,7 @@ void ReportsTest::TearDown()
 {
     office::QuitExcel();
     office::setOpenFileHook(previousOpen_);
-    ObjectKindFilter = QStringLiteral(" ");
+    ObjectKindFilter.clear();
     dm3_.reset();
     env_.reset();
     clock_.reset();

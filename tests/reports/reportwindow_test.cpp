@@ -10,6 +10,7 @@
 #include "shell/global.h"
 #include "shell/mainlogic.h"
 #include "shell/periodmenu.h"
+#include "shell/pickers.h"
 #include "shell/routines.h"
 #include "shell/inspekpicker.h"
 #include "shell/spravform.h"
@@ -45,7 +46,8 @@ protected:
     void TearDown() override
     {
         win_.reset();
-        for (const char* c : {"THelp_form", "Tvib_objct", "TForm1_APD"})
+        pickers::setKindPicker({});
+        for (const char* c : {"THelp_form", "TForm1_APD"})
             unregisterWindowOpener(QString::fromLatin1(c));
         for (int tag : {13, 15, 16})
             registerReportBuilder(tag, {});
@@ -444,44 +446,51 @@ TEST_F(ReportWindowTest, JournalModeShowsTheJournalsOptionsOnly)
 
 TEST_F(ReportWindowTest, ObjectKindFilterIsReportedAndNotLeftBehind)
 {
-    const QString filter = QStringLiteral(" and (a.COD_IDENT like '101%'  ) ");
-    int pickerTag = -1;
-    QString pickerChoice = filter; // what "Применить" writes; empty: "Отказ"
-    registerWindowOpener(QStringLiteral("Tvib_objct"), [&](const OpenContext& ctx) {
-        pickerTag = ctx.formTag;
-        if (!pickerChoice.isEmpty())
-            ObjectKindFilter = pickerChoice;
-    });
     TForm1_APD& w = window();
     choose(13);
+    // Without the picker installed the box stays as it is.
     w.Button33->click();
-    EXPECT_EQ(pickerTag, 0);
+    EXPECT_EQ(spravki(), QStringList{QStringLiteral("Виды объекта: функция пока недоступна")});
+    EXPECT_FALSE(w.CheckBox2->isChecked());
+
+    const ObjectKinds chosen{101, 172};
+    QWidget* pickerParent = nullptr;
+    std::optional<ObjectKinds> pickerChoice = chosen; // what "Применить" leaves; nothing: "Отказ"
+    pickers::setKindPicker([&](QWidget* parent) {
+        pickerParent = parent;
+        if (!pickerChoice)
+            return false;
+        ObjectKindFilter = *pickerChoice;
+        return true;
+    });
+    w.Button33->click();
+    EXPECT_EQ(pickerParent, &w);
     EXPECT_TRUE(w.CheckBox2->isChecked());
-    EXPECT_EQ(ObjectKindFilter, filter);
+    EXPECT_EQ(ObjectKindFilter, chosen);
 
     // A click on the box itself opens the picker; "Отказ" leaves the filter and the tick.
-    pickerChoice.clear();
-    pickerTag = -1;
+    pickerChoice.reset();
+    pickerParent = nullptr;
     w.CheckBox2->click();
-    EXPECT_EQ(pickerTag, 0);
+    EXPECT_EQ(pickerParent, &w);
     EXPECT_TRUE(w.CheckBox2->isChecked());
 
     // "Применить" with no kind ticked.
-    pickerChoice = QStringLiteral(" ");
+    pickerChoice = ObjectKinds();
     w.CheckBox2->click();
     EXPECT_FALSE(w.CheckBox2->isChecked());
 
-    pickerChoice = filter;
+    pickerChoice = chosen;
     w.Button33->click();
     w.SpeedButton2->click();
     EXPECT_FALSE(w.CheckBox2->isChecked());
-    EXPECT_EQ(ObjectKindFilter, QStringLiteral(" "));
+    EXPECT_TRUE(ObjectKindFilter.isEmpty());
 
     // Closing the window leaves no filter for the next one.
     w.Button33->click();
-    EXPECT_EQ(ObjectKindFilter, filter);
+    EXPECT_EQ(ObjectKindFilter, chosen);
     w.BitBtn2->click();
-    EXPECT_EQ(ObjectKindFilter, QStringLiteral(" "));
+    EXPECT_TRUE(ObjectKindFilter.isEmpty());
 }
 
 TEST_F(ReportWindowTest, InspectorFilterOfTheJournal)
