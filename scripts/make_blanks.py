@@ -858,24 +858,21 @@ def form1gpn():
     title.text('A5', 'об осуществлении федерального государственного пожарного надзора (форма 1-ГПН)', ST_SUBTITLE)
     title.merge('A5:D5')
     title.heights[5] = 30
-    title.text('A6', 'Наименование территории', ST_LABEL)
-    title.merge('B6:D6', ST_FIELD)
-    title.heights[6] = 48
+    # The captions and the lines the program writes on, with the rows' heights.
+    for row, label, height in ((6, 'Наименование территории', 48),
+                               (11, 'Должность руководителя организации', 30),
+                               (13, 'Звание/ФИО руководителя организации', 30),
+                               (15, 'ФИО дл, ответственного за составление формы', None),
+                               (17, 'Номер контакт. тел.', None)):
+        title.text('A%d' % row, label, ST_LABEL)
+        title.merge('B%d:D%d' % (row, row), ST_FIELD)
+        if height:
+            title.heights[row] = height
     title.merge('B7:D7', ST_FIELD)
     title.text('A9', 'Сведения нарастающим итогом за', ST_LABEL)
     title.style('B9', ST_CENTER_FIELD)
     title.text('C9', 'квартал', ST_LABEL)
     title.style('D9', ST_FIELD)
-    title.text('A11', 'Должность руководителя организации', ST_LABEL)
-    title.merge('B11:D11', ST_FIELD)
-    title.heights[11] = 30
-    title.text('A13', 'Звание/ФИО руководителя организации', ST_LABEL)
-    title.merge('B13:D13', ST_FIELD)
-    title.heights[13] = 30
-    title.text('A15', 'ФИО дл, ответственного за составление формы', ST_LABEL)
-    title.merge('B15:D15', ST_FIELD)
-    title.text('A17', 'Номер контакт. тел.', ST_LABEL)
-    title.merge('B17:D17', ST_FIELD)
     title.text('A19', 'Дата составления отчета', ST_LABEL)
     title.style('B19', ST_DATE)
 
