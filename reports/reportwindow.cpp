@@ -411,7 +411,8 @@ void TForm1_APD::done(int result)
 
 void TForm1_APD::enterJournalMode(const QString& caption)
 {
-    const int listWidth = GroupBox3->width() > 0 ? GroupBox3->width() : GroupBox3->minimumWidth();
+    // The list has a fixed width, whether it has been laid out yet or not.
+    const int listWidth = GroupBox3->minimumWidth();
     GroupBox3->setVisible(false);
     const int narrowed = std::max(minimumSizeHint().width(), width() - listWidth);
     resize(narrowed, height());
