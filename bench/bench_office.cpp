@@ -3,6 +3,7 @@
 // (2,000 cells under a SUM row). Each iteration opens, fills and saves one file.
 #include "platform/office/excel.h"
 #include "platform/office/word.h"
+#include "platform/office/xlsx.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,6 +123,29 @@ void BM_FillReport(benchmark::State& state)
     state.counters["cells"] = double(writes.size());
 }
 BENCHMARK(BM_FillReport)->Unit(benchmark::kMillisecond);
+
+// Saving a workbook whose 3,000 totals each add up the same 60,000 numbers:
+// the layer stores every total, so it must not add the column up 3,000 times.
+void BM_SaveSums(benchmark::State& state)
+{
+    office::Xlsx book;
+    book.create();
+    for (int r = 1; r <= 60000; ++r)
+        book.setValue(1, r, 2, r % 97 + 0.5);
+    for (int r = 1; r <= 3000; ++r)
+        book.setFormula(1, r, 3, QStringLiteral("=SUM(B1:B60000)"));
+    int round = 0;
+    for (auto _ : state) {
+        book.setValue(1, 1, 2, ++round); // every save has a changed column to add up
+        QString error;
+        if (book.toData(&error).isEmpty()) {
+            state.SkipWithError("the workbook was not saved");
+            return;
+        }
+    }
+    state.counters["formulas"] = 3000;
+}
+BENCHMARK(BM_SaveSums)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
