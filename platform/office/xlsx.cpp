@@ -153,10 +153,21 @@ using opc::localName;
 
 namespace {
 
-void xmlEscapeInto(std::string& out, const QString& text)
+// Output is a std::string or a QByteArray.
+template <class Out> void appendView(Out& out, std::string_view v) { out.append(v.data(), v.size()); }
+
+template <class Out> void appendInt(Out& out, int v)
 {
-    const QByteArray u = text.toUtf8();
-    for (char ch : u) {
+    char buf[16];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, size_t(res.ptr - buf));
+}
+
+// Text for XML: markup characters escaped, characters XML cannot hold left
+// out; `utf8` is valid UTF-8.
+template <class Out> void xmlEscapeUtf8(Out& out, std::string_view utf8)
+{
+    for (char ch : utf8) {
         const unsigned char c = static_cast<unsigned char>(ch);
         switch (c) {
         case '&': out += "&amp;"; break;
@@ -171,9 +182,31 @@ void xmlEscapeInto(std::string& out, const QString& text)
     }
 }
 
-void xmlEscapeInto(std::string& out, const std::string& text)
+template <class Out> void xmlEscapeInto(Out& out, const QString& text)
 {
-    xmlEscapeInto(out, QString::fromStdString(text));
+    const QByteArray u = text.toUtf8();
+    xmlEscapeUtf8(out, std::string_view(u.constData(), size_t(u.size())));
+}
+
+// Bytes read from a part: anything but plain ASCII goes through a decoding,
+// so that what is written is valid UTF-8 whatever came in.
+template <class Out> void xmlEscapeInto(Out& out, std::string_view text)
+{
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        xmlEscapeUtf8(out, text);
+    else
+        xmlEscapeInto(out, QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+// Column letters of a cell reference ("AB") into out.
+template <class Out> void appendColumnName(Out& out, int col)
+{
+    char buf[4];
+    int n = 0;
+    for (; col > 0 && n < 4; col = (col - 1) / 26)
+        buf[n++] = char('A' + (col - 1) % 26);
+    while (n > 0)
+        out += buf[--n];
 }
 
 bool parseNumber(const char* s, double* v)
@@ -187,6 +220,26 @@ bool parseNumber(const char* s, double* v)
     return res.ec == std::errc() && res.ptr == end && std::isfinite(*v);
 }
 
+
+// The column of a cell reference as written in a part ("B3", "$AB$12"): a
+// reference within the sheet's bounds.
+bool parseColumnOfRef(const char* s, int* col)
+{
+    if (*s == '$')
+        ++s;
+    int c = 0, letters = 0;
+    for (; (*s >= 'A' && *s <= 'Z') || (*s >= 'a' && *s <= 'z'); ++s, ++letters)
+        c = c * 26 + ((*s | 0x20) - 'a' + 1);
+    if (letters < 1 || letters > 3 || c > xl::kMaxCol)
+        return false;
+    if (*s == '$')
+        ++s;
+    qint64 row;
+    if (!parseWhole(s, 1, xl::kMaxRow, &row))
+        return false;
+    *col = c;
+    return true;
+}
 
 QString missingPart(const QString& part) { return QStringLiteral("не содержит части %1").arg(part); }
 
@@ -337,52 +390,69 @@ bool Xlsx::Impl::loadSheet(Sheet& s, QString* error)
             if (std::strcmp(a.name(), "r") != 0 && std::strcmp(a.name(), "spans") != 0)
                 row.attrs.emplace_back(a.name(), a.value());
         int lastCol = 0;
+        size_t count = 0;
+        for (pugi::xml_node cn = rn.first_child(); cn; cn = cn.next_sibling())
+            ++count;
+        row.cells.reserve(count);
         for (pugi::xml_node cn : rn.children()) {
             if (!opc::isElement(cn, "c"))
                 continue;
             Cell c;
-            if (const pugi::xml_attribute ca = cn.attribute("r")) {
-                xl::CellRef ref;
-                if (!xl::parseCellRef(QString::fromUtf8(ca.value()), &ref))
-                    return bad(QStringLiteral("ячейка «%1» в строке %2").arg(opc::qs(ca.value())).arg(r));
-                c.col = ref.col;
+            const char* ref = nullptr;
+            const char* type = "";
+            for (pugi::xml_attribute a : cn.attributes()) {
+                const char* an = a.name();
+                if (an[0] && !an[1] && (an[0] == 'r' || an[0] == 't' || an[0] == 's')) {
+                    if (an[0] == 'r')
+                        ref = a.value();
+                    else if (an[0] == 't')
+                        type = a.value();
+                    else
+                        c.style = a.as_int();
+                    continue;
+                }
+                std::string& extra = c.more.make().extra;
+                extra += ' ';
+                extra += an;
+                extra += "=\"";
+                xmlEscapeInto(extra, std::string_view(a.value()));
+                extra += '"';
+            }
+            if (ref) {
+                if (!parseColumnOfRef(ref, &c.col))
+                    return bad(QStringLiteral("ячейка «%1» в строке %2").arg(opc::qs(ref)).arg(r));
             } else if (lastCol >= xl::kMaxCol) {
                 return bad(QStringLiteral("в строке %1 ячеек больше, чем вмещает лист").arg(r));
             } else {
                 c.col = lastCol + 1;
             }
             lastCol = c.col;
-            const QString where = xl::cellName(r, c.col);
-            for (pugi::xml_attribute a : cn.attributes()) {
-                const char* an = a.name();
-                if (!std::strcmp(an, "r") || !std::strcmp(an, "t"))
+            auto where = [&] { return xl::cellName(r, c.col); };
+            pugi::xml_node vn, fn, is;
+            for (pugi::xml_node k = cn.first_child(); k; k = k.next_sibling()) {
+                if (k.type() != pugi::node_element)
                     continue;
-                if (!std::strcmp(an, "s")) {
-                    c.style = a.as_int();
-                    continue;
-                }
-                c.extra += ' ';
-                c.extra += an;
-                c.extra += "=\"";
-                xmlEscapeInto(c.extra, std::string(a.value()));
-                c.extra += '"';
+                const char* name = localName(k);
+                if (!vn && !std::strcmp(name, "v"))
+                    vn = k;
+                else if (!fn && !std::strcmp(name, "f"))
+                    fn = k;
+                else if (!is && !std::strcmp(name, "is"))
+                    is = k;
             }
-            const std::string t = cn.attribute("t").value();
-            const pugi::xml_node vn = childL(cn, "v");
-            const pugi::xml_node fn = childL(cn, "f");
+            const std::string_view t = type;
             const char* v = vn.child_value();
             const bool hasV = bool(vn);
             if (t == "s") {
                 qint64 i = -1;
                 if (!parseWhole(v, 0, qint64(strings.size()) - 1, &i))
-                    return bad(QStringLiteral("ячейка %1: нет общей строки «%2»").arg(where, opc::qs(v)));
+                    return bad(QStringLiteral("ячейка %1: нет общей строки «%2»").arg(where(), opc::qs(v)));
                 c.kind = Cell::Shared;
                 c.sst = int(i);
             } else if (t == "inlineStr") {
                 c.kind = Cell::Inline;
-                const pugi::xml_node is = childL(cn, "is");
                 if (childL(is, "r")) {
-                    c.rawIs = nodeString(is).toStdString();
+                    c.more.make().rawIs = nodeString(is).toStdString();
                     for (const pugi::xpath_node& tn : is.select_nodes(".//*[local-name()='t']"))
                         c.text += QString::fromUtf8(tn.node().child_value());
                 } else {
@@ -392,7 +462,7 @@ bool Xlsx::Impl::loadSheet(Sheet& s, QString* error)
                 if (hasV) {
                     const bool yes = !std::strcmp(v, "1") || !std::strcmp(v, "true");
                     if (!yes && std::strcmp(v, "0") != 0 && std::strcmp(v, "false") != 0)
-                        return bad(QStringLiteral("ячейка %1: «%2» не логическое значение").arg(where, opc::qs(v)));
+                        return bad(QStringLiteral("ячейка %1: «%2» не логическое значение").arg(where(), opc::qs(v)));
                     c.kind = Cell::Bool;
                     c.num = yes ? 1 : 0;
                 }
@@ -407,13 +477,13 @@ bool Xlsx::Impl::loadSheet(Sheet& s, QString* error)
                 c.text = QString::fromUtf8(v);
             } else if (hasV && *v) {
                 if (!parseNumber(v, &c.num))
-                    return bad(QStringLiteral("ячейка %1: «%2» не число").arg(where, opc::qs(v)));
+                    return bad(QStringLiteral("ячейка %1: «%2» не число").arg(where(), opc::qs(v)));
                 c.kind = Cell::Number;
             }
             if (fn) {
                 c.formula = QString::fromUtf8(fn.child_value());
                 c.hasValue = hasV && c.kind != Cell::Blank;
-                const std::string ft = fn.attribute("t").value();
+                const std::string_view ft = fn.attribute("t").value();
                 if (ft == "shared") {
                     const int si = fn.attribute("si").as_int(-1);
                     if (!c.formula.isEmpty() && fn.attribute("ref"))
@@ -423,16 +493,17 @@ bool Xlsx::Impl::loadSheet(Sheet& s, QString* error)
                 } else {
                     for (pugi::xml_attribute a : fn.attributes()) {
                         if (!std::strcmp(a.name(), "ref") && ft == "array") {
-                            c.arrayRef = QString::fromUtf8(a.value());
+                            c.more.make().arrayRef = QString::fromUtf8(a.value());
                             continue;
                         }
                         if (!std::strcmp(a.name(), "ref") || !std::strcmp(a.name(), "si"))
                             continue;
-                        c.fExtra += ' ';
-                        c.fExtra += a.name();
-                        c.fExtra += "=\"";
-                        xmlEscapeInto(c.fExtra, std::string(a.value()));
-                        c.fExtra += '"';
+                        std::string& fExtra = c.more.make().fExtra;
+                        fExtra += ' ';
+                        fExtra += a.name();
+                        fExtra += "=\"";
+                        xmlEscapeInto(fExtra, std::string_view(a.value()));
+                        fExtra += '"';
                     }
                 }
             }
@@ -453,13 +524,12 @@ bool Xlsx::Impl::loadSheet(Sheet& s, QString* error)
             c->formula = xl::translateFormula(m->second.formula, r - m->second.row, col - m->second.col);
     }
     // The cells live in the model from now on.
-    while (sd.first_child())
-        sd.remove_child(sd.first_child());
+    sd.remove_children();
     s.loaded = true;
     return true;
 }
 
-std::string Xlsx::Impl::serializeSheet(Sheet& s)
+QByteArray Xlsx::Impl::serializeSheet(Sheet& s)
 {
     // dimension
     int r1 = 0, r2 = 0, c1 = 0, c2 = 0;
@@ -477,20 +547,32 @@ std::string Xlsx::Impl::serializeSheet(Sheet& s)
         const QString ref = r1 ? xl::areaName({r1, c1, r2, c2}) : QStringLiteral("A1");
         setAttr(dim, "ref", ref.toUtf8().constData());
     }
+    // the sheet's XML around its rows, which are written from the model
+    pugi::xml_node sd = s.child("sheetData");
+    pugi::xml_node marker = sd.append_child(pugi::node_pi);
+    marker.set_name("kestor-sheetdata");
+    const QByteArray xml = opc::saveXml(s.doc);
+    sd.remove_child(marker);
+    const QByteArray tag("<?kestor-sheetdata?>");
+    const qsizetype pos = xml.indexOf(tag);
+    qsizetype cells = 0;
+    for (const auto& [r, row] : s.rows)
+        cells += qsizetype(row.cells.size());
+    std::string out; // small appends run faster here than on a QByteArray
+    out.reserve(size_t(xml.size() + cells * 48 + qsizetype(s.rows.size()) * 32));
+    out.append(xml.constData(), size_t(pos));
     const std::string& p = s.pre;
-    std::string out;
-    out.reserve(64 * 1024);
     for (const auto& [r, row] : s.rows) {
         if (row.cells.empty() && row.attrs.empty())
             continue;
         out += '<';
         out += p;
         out += "row r=\"";
-        out += std::to_string(r);
+        appendInt(out, r);
         out += '"';
         for (const auto& [k, v] : row.attrs) {
             out += ' ';
-            out += k;
+            appendView(out, k);
             out += "=\"";
             xmlEscapeInto(out, v);
             out += '"';
@@ -500,17 +582,18 @@ std::string Xlsx::Impl::serializeSheet(Sheet& s)
             continue;
         }
         out += '>';
-        const std::string rowText = std::to_string(r);
+        char rowText[16];
+        const size_t rowLen = size_t(std::to_chars(rowText, rowText + sizeof rowText, r).ptr - rowText);
         for (const Cell& c : row.cells) {
             out += '<';
             out += p;
             out += "c r=\"";
-            out += xl::columnName(c.col).toStdString();
-            out += rowText;
+            appendColumnName(out, c.col);
+            out.append(rowText, rowLen);
             out += '"';
             if (c.style >= 0) {
                 out += " s=\"";
-                out += std::to_string(c.style);
+                appendInt(out, c.style);
                 out += '"';
             }
             const bool formula = !c.formula.isEmpty();
@@ -532,7 +615,8 @@ std::string Xlsx::Impl::serializeSheet(Sheet& s)
                 out += t;
                 out += '"';
             }
-            out += c.extra;
+            const CellRare& rare = c.rare();
+            appendView(out, rare.extra);
             const bool blank = (!formula && c.kind == Cell::Blank) || (formula && (!c.hasValue || c.kind == Cell::Blank));
             if (blank && !formula) {
                 out += "/>";
@@ -543,10 +627,10 @@ std::string Xlsx::Impl::serializeSheet(Sheet& s)
                 out += '<';
                 out += p;
                 out += 'f';
-                out += c.fExtra;
-                if (!c.arrayRef.isEmpty()) {
+                appendView(out, rare.fExtra);
+                if (!rare.arrayRef.isEmpty()) {
                     out += " ref=\"";
-                    xmlEscapeInto(out, c.arrayRef);
+                    xmlEscapeInto(out, rare.arrayRef);
                     out += '"';
                 }
                 out += '>';
@@ -557,8 +641,8 @@ std::string Xlsx::Impl::serializeSheet(Sheet& s)
             }
             if (!blank) {
                 if (c.kind == Cell::Inline && !formula) {
-                    if (!c.rawIs.empty()) {
-                        out += c.rawIs;
+                    if (!rare.rawIs.empty()) {
+                        appendView(out, rare.rawIs);
                     } else {
                         out += '<';
                         out += p;
@@ -577,12 +661,16 @@ std::string Xlsx::Impl::serializeSheet(Sheet& s)
                     out += p;
                     out += "v>";
                     switch (c.kind) {
-                    case Cell::Number: out += numberText(c.num); break;
+                    case Cell::Number: {
+                        char buf[32];
+                        out.append(buf, size_t(std::to_chars(buf, buf + sizeof buf, c.num).ptr - buf));
+                        break;
+                    }
                     case Cell::Shared:
                         if (formula)
                             xmlEscapeInto(out, stringAt(c.sst));
                         else
-                            out += std::to_string(c.sst);
+                            appendInt(out, c.sst);
                         break;
                     case Cell::Bool: out += c.num != 0 ? "1" : "0"; break;
                     default: xmlEscapeInto(out, c.text); break;
@@ -600,17 +688,8 @@ std::string Xlsx::Impl::serializeSheet(Sheet& s)
         out += p;
         out += "row>";
     }
-    pugi::xml_node sd = s.child("sheetData");
-    pugi::xml_node marker = sd.append_child(pugi::node_pi);
-    marker.set_name("kestor-sheetdata");
-    QByteArray xml = opc::saveXml(s.doc);
-    sd.remove_child(marker);
-    const QByteArray tag("<?kestor-sheetdata?>");
-    const qsizetype pos = xml.indexOf(tag);
-    std::string result(xml.constData(), size_t(pos));
-    result += out;
-    result.append(xml.constData() + pos + tag.size(), size_t(xml.size() - pos - tag.size()));
-    return result;
+    out.append(xml.constData() + pos + tag.size(), size_t(xml.size() - pos - tag.size()));
+    return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 
@@ -868,7 +947,7 @@ bool Xlsx::Impl::prepareSave(QString* error)
     // parts
     for (auto& s : sheets) {
         if (s->loaded && s->dirty) {
-            pkg.write(s->part, QByteArray::fromStdString(serializeSheet(*s)));
+            pkg.write(s->part, serializeSheet(*s));
             s->dirty = false;
         }
         if (s->commentsDirty) {

@@ -244,19 +244,34 @@ namespace {
 // no leading zeros (a code like "007" stays text).
 bool plainNumber(const QString& text, double* v)
 {
-    static const QRegularExpression re(QStringLiteral("^[-+]?(0|[1-9][0-9]*)([.,][0-9]+)?$"));
     const QString t = text.trimmed();
-    if (!re.match(t).hasMatch())
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    auto digit = [&](qsizetype k) { return k < n && t[k] >= QLatin1Char('0') && t[k] <= QLatin1Char('9'); };
+    if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        ++i;
+    const qsizetype first = i;
+    while (digit(i))
+        ++i;
+    const qsizetype whole = i - first;
+    if (whole == 0 || (whole > 1 && t[first] == QLatin1Char('0')))
         return false;
-    int digits = 0;
-    for (QChar c : t)
-        digits += c.isDigit();
-    if (digits > 15)
+    qsizetype fraction = 0;
+    if (i < n && (t[i] == QLatin1Char('.') || t[i] == QLatin1Char(','))) {
+        ++i;
+        while (digit(i)) {
+            ++i;
+            ++fraction;
+        }
+        if (fraction == 0)
+            return false;
+    }
+    if (i != n || whole + fraction > 15)
         return false;
-    QString n = t;
-    n.replace(QLatin1Char(','), QLatin1Char('.'));
+    QString num = t;
+    num.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    *v = n.toDouble(&ok);
+    *v = num.toDouble(&ok);
     return ok;
 }
 
@@ -269,11 +284,12 @@ bool Xlsx::setValue(int sheet, int row, int col, const QVariant& value)
         return false;
     Cell& c = Impl::at(*s, row, col);
     const int style = c.style;
-    const std::string extra = c.extra;
+    std::string extra = c.rare().extra;
     c = Cell();
     c.col = col;
     c.style = style;
-    c.extra = extra;
+    if (!extra.empty())
+        c.more.make().extra = std::move(extra);
     d->touch(*s);
     if (!value.isValid() || value.isNull())
         return true;
@@ -341,11 +357,12 @@ bool Xlsx::setFormula(int sheet, int row, int col, const QString& formula)
         return false;
     Cell& c = Impl::at(*s, row, col);
     const int style = c.style;
-    const std::string extra = c.extra;
+    std::string extra = c.rare().extra;
     c = Cell();
     c.col = col;
     c.style = style;
-    c.extra = extra;
+    if (!extra.empty())
+        c.more.make().extra = std::move(extra);
     c.formula = formula.mid(1);
     d->touch(*s);
     return true;

@@ -43,7 +43,7 @@ private:
     {
         xl::CellContent out;
         if (!c.formula.isEmpty()) {
-            if (c.arrayRef.isEmpty())
+            if (c.rare().arrayRef.isEmpty())
                 out.formula = &c.formula;
             else
                 out.value = xl::Value::unknown(); // array formulas are not computed here

@@ -46,20 +46,55 @@ std::string numberText(double v);
 // VML note shapes: (shape, 0-based row, 0-based column), positions inside the sheet only.
 std::vector<std::tuple<pugi::xml_node, int, int>> noteShapes(const pugi::xml_document& vml);
 
+// An owned object copied with its owner; null in most owners.
+template <class T> class DeepPtr {
+public:
+    DeepPtr() = default;
+    DeepPtr(const DeepPtr& o) : p(o.p ? std::make_unique<T>(*o.p) : nullptr) {}
+    DeepPtr& operator=(const DeepPtr& o)
+    {
+        p = o.p ? std::make_unique<T>(*o.p) : nullptr;
+        return *this;
+    }
+    DeepPtr(DeepPtr&&) noexcept = default;
+    DeepPtr& operator=(DeepPtr&&) noexcept = default;
+    const T* get() const { return p.get(); }
+    T& make()
+    {
+        if (!p)
+            p = std::make_unique<T>();
+        return *p;
+    }
+
+private:
+    std::unique_ptr<T> p;
+};
+
+// What few cells carry, kept apart so that a cell stays small.
+struct CellRare {
+    QString arrayRef;   // area of an array formula
+    std::string fExtra; // other attributes of <f>
+    std::string rawIs;  // rich inline text kept as written
+    std::string extra;  // other attributes of <c>
+};
+
 struct Cell {
     enum Kind : unsigned char { Blank, Number, Shared, Inline, Bool, Error, Str, DateIso };
     int col = 0;
     int style = -1; // no s attribute
     Kind kind = Blank;
     bool hasValue = false; // a formula's stored value is present
-    double num = 0;
     int sst = -1;
+    double num = 0;
     QString text;
-    QString formula;    // without '='
-    QString arrayRef;   // area of an array formula
-    std::string fExtra; // other attributes of <f>
-    std::string rawIs;  // rich inline text kept as written
-    std::string extra;  // other attributes of <c>
+    QString formula; // without '='
+    DeepPtr<CellRare> more;
+
+    const CellRare& rare() const
+    {
+        static const CellRare none;
+        return more.get() ? *more.get() : none;
+    }
 };
 
 using Attrs = std::vector<std::pair<std::string, std::string>>;
@@ -164,7 +199,7 @@ struct Xlsx::Impl {
     bool loadSheet(Sheet& s, QString* error);
     bool loadStrings(QString* error);
     bool loadStyles(QString* error);
-    std::string serializeSheet(Sheet& s);
+    QByteArray serializeSheet(Sheet& s);
     bool prepareSave(QString* error);
     void loadRels(Sheet& s)
     {

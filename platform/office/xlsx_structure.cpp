@@ -150,10 +150,10 @@ void Xlsx::Impl::shift(Sheet& s, Axis axis, int at, int count)
                     c.formula = f;
                     any = true;
                 }
-                if (t.get() == &s && !c.arrayRef.isEmpty()) {
+                if (t.get() == &s && !c.rare().arrayRef.isEmpty()) {
                     Area a;
-                    if (xl::parseArea(c.arrayRef, &a) && xl::shiftArea(a, axis, at, count))
-                        c.arrayRef = xl::areaName(a);
+                    if (xl::parseArea(c.rare().arrayRef, &a) && xl::shiftArea(a, axis, at, count))
+                        c.more.make().arrayRef = xl::areaName(a);
                 }
             }
         }
