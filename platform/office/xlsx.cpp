@@ -153,7 +153,44 @@ using opc::localName;
 
 namespace {
 
-// Output is a std::string or a QByteArray.
+// Bytes appended straight into a QByteArray, without its per-call overhead.
+class ByteWriter {
+public:
+    explicit ByteWriter(qsizetype capacity) { buf.resize(capacity); }
+    void append(const char* p, size_t n)
+    {
+        if (len + qsizetype(n) > buf.size())
+            buf.resize(std::max(buf.size() * 2, len + qsizetype(n)));
+        std::memcpy(buf.data() + len, p, n);
+        len += qsizetype(n);
+    }
+    ByteWriter& operator+=(char c)
+    {
+        append(&c, 1);
+        return *this;
+    }
+    ByteWriter& operator+=(const char* s)
+    {
+        append(s, std::strlen(s));
+        return *this;
+    }
+    ByteWriter& operator+=(const std::string& s)
+    {
+        append(s.data(), s.size());
+        return *this;
+    }
+    QByteArray take()
+    {
+        buf.truncate(len);
+        return std::move(buf);
+    }
+
+private:
+    QByteArray buf;
+    qsizetype len = 0;
+};
+
+// Output is a std::string or a ByteWriter.
 template <class Out> void appendView(Out& out, std::string_view v) { out.append(v.data(), v.size()); }
 
 template <class Out> void appendInt(Out& out, int v)
@@ -558,8 +595,7 @@ QByteArray Xlsx::Impl::serializeSheet(Sheet& s)
     qsizetype cells = 0;
     for (const auto& [r, row] : s.rows)
         cells += qsizetype(row.cells.size());
-    std::string out; // small appends run faster here than on a QByteArray
-    out.reserve(size_t(xml.size() + cells * 48 + qsizetype(s.rows.size()) * 32));
+    ByteWriter out(xml.size() + cells * 48 + qsizetype(s.rows.size()) * 32);
     out.append(xml.constData(), size_t(pos));
     const std::string& p = s.pre;
     for (const auto& [r, row] : s.rows) {
@@ -689,7 +725,7 @@ QByteArray Xlsx::Impl::serializeSheet(Sheet& s)
         out += "row>";
     }
     out.append(xml.constData() + pos + tag.size(), size_t(xml.size() - pos - tag.size()));
-    return QByteArray(out.data(), qsizetype(out.size()));
+    return out.take();
 }
 
 
