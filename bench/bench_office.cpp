@@ -1,6 +1,8 @@
 // Documents per second for the two fills every office tool is compared on:
 // the act (60 tokens in 300 places, 40 table rows) and the report workbook
 // (2,000 cells under a SUM row). Each iteration opens, fills and saves one file.
+// The report is compared with its floor, timed in the same run: x_floor is
+// the fill's time over the floor's.
 #include "platform/office/excel.h"
 #include "platform/office/package.h"
 #include "platform/office/word.h"

@@ -613,6 +613,13 @@ Value run(const Program& p, Lookup& lookup)
         return it;
     };
     for (const Op& op : p.code) {
+        // what the operation takes off the stack (compiling guarantees it is there)
+        const size_t takes = op.code == Code::Call ? size_t(op.arg)
+                           : op.code == Code::Neg || op.code == Code::Percent ? 1
+                           : op.code >= Code::Add                               ? 2
+                                                                                : 0;
+        if (st.size() < takes)
+            return Value::unknown();
         switch (op.code) {
         case Code::Number: st.push_back({Value::num(op.number)}); break;
         case Code::Text: st.push_back({Value::str(p.texts[size_t(op.arg)])}); break;

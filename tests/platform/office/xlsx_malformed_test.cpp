@@ -223,8 +223,8 @@ QList<QByteArray> goodWorkbooks()
         "<row r=\"5\"><c r=\"B5\" s=\"2\"><v>3</v></c><c r=\"C5\"><f t=\"shared\" si=\"0\"/><v>6</v></c>"
         "<c r=\"E5\" t=\"inlineStr\"><is><r><rPr><b/></rPr><t>жирно</t></r><r><t> и нет</t></r></is></c></row>"
         "<row r=\"6\"><c r=\"A6\" t=\"s\"><v>2</v></c><c r=\"B6\" s=\"1\"><f>SUM(B3:B5)</f><v>6.5</v></c>"
-        "<c r=\"C6\"><f>ROUND(SUM(C3:C5)/3,2)</f><v>6.67</v></c><c r=\"D6\"><f>IF(B6&gt;5,\"да\",\"нет\")&amp;\"!\"</f>"
-        "<v>да!</v></c><c r=\"E6\"><f>AND(D3,B6&gt;MAX(B3:B5))</f><v>1</v></c></row>"
+        "<c r=\"C6\"><f>ROUND(SUM(C3:C5)/3,2)</f><v>6.67</v></c><c r=\"D6\" t=\"str\"><f>IF(B6&gt;5,\"да\",\"нет\")&amp;\"!\"</f>"
+        "<v>да!</v></c><c r=\"E6\" t=\"b\"><f>AND(D3,B6&gt;MAX(B3:B5))</f><v>1</v></c></row>"
         "<row r=\"8\"><c r=\"A8\" t=\"s\"><v>3</v></c><c r=\"B8\"><f>'Итог'!A1*2</f><v>13</v></c></row></sheetData>"
         "<mergeCells count=\"1\"><mergeCell ref=\"A1:C1\"/></mergeCells>"
         "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>");
@@ -342,6 +342,11 @@ QByteArray mutate(QByteArray data, std::mt19937& rng, QString* how)
 TEST(XlsxMalformed, MutatedWorkbooksOpenCorrectlyOrAreRefused)
 {
     const QList<QByteArray> good = goodWorkbooks();
+    for (const QByteArray& g : good) {
+        Xlsx x;
+        QString error;
+        ASSERT_TRUE(x.openData(g, &error)) << error.toStdString();
+    }
     std::mt19937 rng(20240917);
     QElapsedTimer clock;
     clock.start();
@@ -367,11 +372,16 @@ TEST(XlsxMalformed, MutatedWorkbooksOpenCorrectlyOrAreRefused)
             continue;
         }
         ++opened;
-        // opened: it takes a write, saves, and opens again showing the same
-        int target = 0;
-        for (int s = 1; s <= x.sheetCount() && !target; ++s)
-            if (x.setValue(s, std::min(x.lastRow(s) + 1, office::xl::kMaxRow), 1, QStringLiteral("мутант")))
-                target = s;
+        // opened: it takes edits, saves, and opens again showing the same
+        for (int s = 1; s <= x.sheetCount(); ++s) {
+            if (!x.setValue(s, std::min(x.lastRow(s) + 1, office::xl::kMaxRow), 1, QStringLiteral("мутант")))
+                continue;
+            x.insertRows(s, 2, 1);
+            x.deleteColumns(s, 3, 1);
+            x.setBold(s, 1, 1, true);
+            x.setNote(s, 2, 2, QStringLiteral("заметка"));
+            break;
+        }
         const QStringList before = snapshot(x);
         const QByteArray saved = x.toData(&error);
         ASSERT_FALSE(saved.isEmpty()) << error.toStdString();
