@@ -374,14 +374,21 @@ bool Xlsx::Impl::load(QString* error)
     return true;
 }
 
-bool Xlsx::Impl::loadSheet(Sheet& s, QString* error)
+bool Xlsx::Impl::loadPart(const QString& part, pugi::xml_document& doc, QString* error)
 {
     bool ok = false;
-    const QByteArray data = pkg.read(s.part, &ok);
+    const QByteArray data = pkg.read(part, &ok);
     if (!ok)
-        return refuse(error, missingPart(s.part));
-    if (!opc::loadXml(s.doc, data))
-        return refuse(error, damagedPart(s.part));
+        return refuse(error, missingPart(part));
+    if (!opc::loadXml(doc, data))
+        return refuse(error, damagedPart(part));
+    return true;
+}
+
+bool Xlsx::Impl::loadSheet(Sheet& s, QString* error)
+{
+    if (!loadPart(s.part, s.doc, error))
+        return false;
     const char* rootName = localName(s.doc.document_element());
     if (std::strcmp(rootName, "worksheet") != 0) {
         if (std::strcmp(rootName, "chartsheet") != 0 && std::strcmp(rootName, "dialogsheet") != 0
@@ -740,11 +747,9 @@ bool Xlsx::Impl::loadStrings(QString* error)
         sstPre.clear();
         return true;
     }
-    bool ok = false;
-    const QByteArray data = pkg.read(sstPart, &ok);
-    if (!ok)
-        return refuse(error, missingPart(sstPart));
-    if (!opc::loadXml(sst, data) || std::strcmp(localName(sst.document_element()), "sst") != 0)
+    if (!loadPart(sstPart, sst, error))
+        return false;
+    if (std::strcmp(localName(sst.document_element()), "sst") != 0)
         return refuse(error, damagedPart(sstPart));
     sstPre = mainPrefix(sst.document_element());
     for (pugi::xml_node si : sst.document_element().children()) {
@@ -806,11 +811,9 @@ bool Xlsx::Impl::loadStyles(QString* error)
     if (stylesPart.isEmpty()) {
         opc::loadXml(styles, kDefaultStyles);
     } else {
-        bool ok = false;
-        const QByteArray data = pkg.read(stylesPart, &ok);
-        if (!ok)
-            return refuse(error, missingPart(stylesPart));
-        if (!opc::loadXml(styles, data) || std::strcmp(localName(styles.document_element()), "styleSheet") != 0)
+        if (!loadPart(stylesPart, styles, error))
+            return false;
+        if (std::strcmp(localName(styles.document_element()), "styleSheet") != 0)
             return refuse(error, damagedPart(stylesPart));
     }
     stPre = mainPrefix(styles.document_element());

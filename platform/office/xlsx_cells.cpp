@@ -199,6 +199,20 @@ void Xlsx::Impl::writeCols(Sheet& s, const std::vector<ColSpec>& cols)
 
 // ---------------------------------------------------------------- cells
 
+Xlsx::Impl::Cell& Xlsx::Impl::clearCell(Sheet& s, int row, int col)
+{
+    Cell& c = at(s, row, col);
+    const int style = c.style;
+    std::string extra = c.rare().extra;
+    c = Cell();
+    c.col = col;
+    c.style = style;
+    if (!extra.empty())
+        c.more.make().extra = std::move(extra);
+    touch(s);
+    return c;
+}
+
 QVariant Xlsx::Impl::storedOf(const Cell& c) const
 {
     switch (c.kind) {
@@ -282,15 +296,7 @@ bool Xlsx::setValue(int sheet, int row, int col, const QVariant& value)
     Sheet* s = d->sheet(sheet);
     if (!s || row < 1 || row > xl::kMaxRow || col < 1 || col > xl::kMaxCol)
         return false;
-    Cell& c = Impl::at(*s, row, col);
-    const int style = c.style;
-    std::string extra = c.rare().extra;
-    c = Cell();
-    c.col = col;
-    c.style = style;
-    if (!extra.empty())
-        c.more.make().extra = std::move(extra);
-    d->touch(*s);
+    Cell& c = d->clearCell(*s, row, col);
     if (!value.isValid() || value.isNull())
         return true;
     switch (value.typeId()) {
@@ -355,16 +361,7 @@ bool Xlsx::setFormula(int sheet, int row, int col, const QString& formula)
     Sheet* s = d->sheet(sheet);
     if (!s || row < 1 || row > xl::kMaxRow || col < 1 || col > xl::kMaxCol)
         return false;
-    Cell& c = Impl::at(*s, row, col);
-    const int style = c.style;
-    std::string extra = c.rare().extra;
-    c = Cell();
-    c.col = col;
-    c.style = style;
-    if (!extra.empty())
-        c.more.make().extra = std::move(extra);
-    c.formula = formula.mid(1);
-    d->touch(*s);
+    d->clearCell(*s, row, col).formula = formula.mid(1);
     return true;
 }
 

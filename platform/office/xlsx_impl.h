@@ -196,6 +196,8 @@ struct Xlsx::Impl {
 
     // parts (xlsx.cpp)
     bool load(QString* error);
+    // Reads and parses a part; false with a message naming it when it is missing or damaged.
+    bool loadPart(const QString& part, pugi::xml_document& doc, QString* error);
     bool loadSheet(Sheet& s, QString* error);
     bool loadStrings(QString* error);
     bool loadStyles(QString* error);
@@ -252,6 +254,8 @@ struct Xlsx::Impl {
         cell.col = c;
         return *cells.insert(ci, cell);
     }
+    // The cell emptied for a new value or formula; its format and other attributes stay.
+    Cell& clearCell(Sheet& s, int row, int col);
     int addString(const QString& text);
     QVariant storedOf(const Cell& c) const; // what the cell holds as written in the file
     QString stringAt(int i) const { return i >= 0 && i < int(strings.size()) ? strings[size_t(i)] : QString(); }
