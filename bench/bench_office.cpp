@@ -166,12 +166,12 @@ void BM_FillReport(benchmark::State& state)
     // the floor, timed in the same run over as many files
     const Times fill{std::chrono::duration<double, std::milli>(filling).count() / double(state.iterations()),
                      1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / double(state.iterations())};
-    const Times floor =
+    const Times least =
         reportFloorMs(blank, out, dir.filePath(QStringLiteral("floor.xlsx")), int(std::min<qint64>(state.iterations(), 500)));
-    if (floor.wall > 0 && floor.cpu > 0) {
-        state.counters["floor_ms"] = floor.wall;
-        state.counters["x_floor"] = fill.wall / floor.wall;
-        state.counters["x_floor_cpu"] = fill.cpu / floor.cpu;
+    if (least.wall > 0 && least.cpu > 0) {
+        state.counters["floor_ms"] = least.wall;
+        state.counters["x_floor"] = fill.wall / least.wall;
+        state.counters["x_floor_cpu"] = fill.cpu / least.cpu;
     }
 }
 BENCHMARK(BM_FillReport)->Unit(benchmark::kMillisecond);
