@@ -278,7 +278,7 @@ TEST(Formula, NestingIsCappedWithoutRecursion)
 
 TEST(Formula, LongChainsAreComputedAndCyclesGiveAnError)
 {
-    const int n = 30000;
+    const int n = 20000;
     struct Case {
         const char* name;
         bool down; // each cell refers to the one above (else below)

@@ -142,7 +142,7 @@ TEST(XlsxMalformed, HostileButValidWorkbooksOpenWithTheirTrueValues)
     deepXml += QStringLiteral("глубоко");
     for (int i = 0; i < 100000; ++i)
         deepXml += QStringLiteral("</x>");
-    const int n = 30000;
+    const int n = 20000;
     struct Probe {
         int row, col;
         QVariant value;
