@@ -8,6 +8,8 @@
 #include "objects/objectcard.h"
 #include "objects/objectregisterform.h"
 #include "organisations/orgregisterform.h"
+#include "reports/reportwindow.h"
+#include "shell/aboutwindow.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/inifile.h"
@@ -40,6 +42,8 @@ int main(int argc, char** argv)
         inspections::registerInspectionCardWindows();
         inspections::registerActWindows();
         inspections::registerViolationWindows();
+        registerReportWindows();
+        registerAboutWindow();
     };
     s.afterConnect = [&] {
         documentsModule = std::make_unique<TDataModule3>(*DataModule1);

@@ -1,12 +1,12 @@
 // Documents per second for the two fills every office tool is compared on:
 // the act (60 tokens in 300 places, 40 table rows) and the report workbook
 // (2,000 cells under a SUM row). Each iteration opens, fills and saves one file.
-// Beside each fill its floor: the same package opened, the parts the fill
-// changes written back unchanged and saved the same way; the run ends with
-// the ratio of each fill to its floor.
+// Each is compared with its floor, timed in the same run: x_floor is the
+// fill's time over the floor's, x_floor_cpu the same for the processor's time.
 #include "platform/office/excel.h"
 #include "platform/office/package.h"
 #include "platform/office/word.h"
+#include "platform/office/xlsx.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,9 +15,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <map>
-#include <string>
+#include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -43,112 +42,95 @@ QString columnLetters(int col)
     return out;
 }
 
-QString sharedFile(const char* name) { return QDir(sharedDir()).filePath(QString::fromLatin1(name)); }
+// The least any tool must do to write a filled file: open the blank's
+// package, rewrite the parts the fill changes with their own bytes, and save
+// at the same compression, durably. Milliseconds per file over `rounds`
+// files: waited and spent by the processor.
+struct Times {
+    double wall = 0, cpu = 0;
+};
 
-// One fill of the act from `blank` into `out`, as the printing of an act does it.
-bool fillAct(const QString& blank, const QJsonObject& json, const QString& out)
+Times floorMs(const QString& blank, const QString& filled, const QString& out, int rounds)
 {
-    const QJsonObject tokens = json.value(QStringLiteral("values")).toObject();
-    const QJsonArray rows = json.value(QStringLiteral("rows")).toArray();
-    const QStringList columns = {QStringLiteral("TBL_NUM"), QStringLiteral("TBL_ELEM"), QStringLiteral("TBL_REZ")};
-    if (!office::OpenDocument(blank))
-        return false;
-    for (auto it = tokens.begin(); it != tokens.end(); ++it)
-        office::ReplaceAll(QLatin1Char('#') + it.key() + QLatin1Char('#'), it.value().toString());
-    for (int i = 0; i < rows.size(); ++i) {
-        if (i > 0)
-            office::AddTableRow(1);
-        const QJsonObject row = rows[i].toObject();
-        for (int c = 0; c < columns.size(); ++c)
-            office::SetCellText(1, i + 2, c + 1, row.value(columns[c]).toString());
+    office::Package before, after;
+    QString error;
+    if (!before.open(blank, &error) || !after.open(filled, &error))
+        return {};
+    QStringList changed;
+    for (const QString& name : after.partNames())
+        if (!before.contains(name) || before.read(name) != after.read(name))
+            changed << name;
+    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
+    for (int i = 0; i < rounds; ++i) {
+        office::Package p;
+        if (!p.open(blank, &error))
+            return {};
+        for (const QString& name : changed)
+            p.write(name, p.contains(name) ? p.read(name) : after.read(name));
+        if (!p.save(out, &error))
+            return {};
     }
-    return office::SaveDocumentAs(out);
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / rounds,
+            1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / rounds};
 }
 
-// The act and its values; false (the benchmark skipped) when they are not there.
-bool actInputs(benchmark::State& state, QString* blank, QJsonObject* json)
+// The fill's times per file against its floor's, as counters.
+void compareWithFloor(benchmark::State& state, const Times& fill, const QString& blank, const QString& filled,
+                      const QString& out)
 {
-    *blank = sharedFile("bench/act.docx");
-    *json = values();
-    if (QFile::exists(*blank) && !json->isEmpty())
-        return true;
-    state.SkipWithError("bench/act.docx or bench/values.json not found (set KESTOR_SHARED)");
-    return false;
+    const Times least = floorMs(blank, filled, out, int(std::min<qint64>(state.iterations(), 500)));
+    if (least.wall > 0 && least.cpu > 0) {
+        state.counters["floor_ms"] = least.wall;
+        state.counters["x_floor"] = fill.wall / least.wall;
+        state.counters["x_floor_cpu"] = fill.cpu / least.cpu;
+    }
 }
 
 void BM_FillAct(benchmark::State& state)
 {
-    QString blank;
-    QJsonObject json;
-    if (!actInputs(state, &blank, &json))
+    const QString blank = QDir(sharedDir()).filePath(QStringLiteral("bench/act.docx"));
+    const QJsonObject json = values();
+    if (!QFile::exists(blank) || json.isEmpty()) {
+        state.SkipWithError("bench/act.docx or bench/values.json not found (set KESTOR_SHARED)");
         return;
+    }
+    const QJsonObject tokens = json.value(QStringLiteral("values")).toObject();
+    const QJsonArray rows = json.value(QStringLiteral("rows")).toArray();
+    const QStringList columns = {QStringLiteral("TBL_NUM"), QStringLiteral("TBL_ELEM"), QStringLiteral("TBL_REZ")};
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("act.docx"));
     office::CreateWord();
+    std::chrono::steady_clock::duration filling{};
+    const std::clock_t cpuStart = std::clock();
     for (auto _ : state) {
-        if (!fillAct(blank, json, out)) {
-            state.SkipWithError("the act was not filled and saved");
+        const auto start = std::chrono::steady_clock::now();
+        if (!office::OpenDocument(blank)) {
+            state.SkipWithError("the act does not open");
+            return;
+        }
+        for (auto it = tokens.begin(); it != tokens.end(); ++it)
+            office::ReplaceAll(QLatin1Char('#') + it.key() + QLatin1Char('#'), it.value().toString());
+        for (int i = 0; i < rows.size(); ++i) {
+            if (i > 0)
+                office::AddTableRow(1);
+            const QJsonObject row = rows[i].toObject();
+            for (int c = 0; c < columns.size(); ++c)
+                office::SetCellText(1, i + 2, c + 1, row.value(columns[c]).toString());
+        }
+        if (!office::SaveDocumentAs(out)) {
+            state.SkipWithError("the act was not saved");
             return;
         }
         office::CreateWord(); // forget the document
+        filling += std::chrono::steady_clock::now() - start;
     }
     state.counters["docs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    const Times fill{std::chrono::duration<double, std::milli>(filling).count() / double(state.iterations()),
+                     1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / double(state.iterations())};
+    compareWithFloor(state, fill, blank, out, dir.filePath(QStringLiteral("floor.docx")));
 }
 BENCHMARK(BM_FillAct)->Unit(benchmark::kMillisecond);
-
-// The parts that differ between two packages (changed or added).
-QStringList changedParts(const QString& before, const QString& after)
-{
-    office::Package a, b;
-    QStringList out;
-    if (!a.open(before, nullptr) || !b.open(after, nullptr))
-        return out;
-    for (const QString& name : b.partNames())
-        if (!a.contains(name) || a.read(name) != b.read(name))
-            out << name;
-    return out;
-}
-
-// The floor under a fill: open the blank, write the parts the fill changes
-// back as they are (compressed anew), save the package durably.
-void floorLoop(benchmark::State& state, const QString& blank, const QStringList& parts, const QString& out)
-{
-    for (auto _ : state) {
-        office::Package p;
-        QString error;
-        if (!p.open(blank, &error)) {
-            state.SkipWithError("the blank does not open");
-            return;
-        }
-        for (const QString& name : parts)
-            p.write(name, p.read(name));
-        if (!p.save(out, &error)) {
-            state.SkipWithError("the package was not saved");
-            return;
-        }
-    }
-}
-
-void BM_FloorAct(benchmark::State& state)
-{
-    QString blank;
-    QJsonObject json;
-    if (!actInputs(state, &blank, &json))
-        return;
-    QTemporaryDir dir;
-    const QString filled = dir.filePath(QStringLiteral("filled.docx"));
-    office::CreateWord();
-    const bool ok = fillAct(blank, json, filled);
-    office::CreateWord();
-    const QStringList parts = ok ? changedParts(blank, filled) : QStringList();
-    if (parts.isEmpty()) {
-        state.SkipWithError("the act was not filled");
-        return;
-    }
-    floorLoop(state, blank, parts, dir.filePath(QStringLiteral("act.docx")));
-    state.counters["parts"] = double(parts.size());
-}
-BENCHMARK(BM_FloorAct)->Unit(benchmark::kMillisecond);
 
 void BM_FillReport(benchmark::State& state)
 {
@@ -182,7 +164,10 @@ void BM_FillReport(benchmark::State& state)
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("report.xlsx"));
     office::CreateExcel();
+    std::chrono::steady_clock::duration filling{};
+    const std::clock_t cpuStart = std::clock();
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         if (!office::OpenWorkbook(blank)) {
             state.SkipWithError("the report does not open");
             return;
@@ -193,61 +178,40 @@ void BM_FillReport(benchmark::State& state)
             state.SkipWithError("the report was not saved");
             return;
         }
+        filling += std::chrono::steady_clock::now() - start;
     }
     state.counters["docs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["cells"] = double(writes.size());
+    // the floor, timed in the same run over as many files
+    const Times fill{std::chrono::duration<double, std::milli>(filling).count() / double(state.iterations()),
+                     1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / double(state.iterations())};
+    compareWithFloor(state, fill, blank, out, dir.filePath(QStringLiteral("floor.xlsx")));
 }
 BENCHMARK(BM_FillReport)->Unit(benchmark::kMillisecond);
 
-// The workbook's floor goes here (BM_FloorReport), timed like BM_FloorAct.
-
-// Keeps the fastest time of each benchmark for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    struct Times {
-        double real = 0;
-        double cpu = 0;
-    };
-    std::map<std::string, Times> best;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration)
-                continue;
-            Times& t = best[r.run_name.function_name];
-            const double real = r.GetAdjustedRealTime();
-            const double cpu = r.GetAdjustedCPUTime();
-            if (t.real == 0 || real < t.real)
-                t.real = real;
-            if (t.cpu == 0 || cpu < t.cpu)
-                t.cpu = cpu;
+// Saving a workbook whose 3,000 totals each add up the same 60,000 numbers:
+// the layer stores every total, so it must not add the column up 3,000 times.
+void BM_SaveSums(benchmark::State& state)
+{
+    office::Xlsx book;
+    book.create();
+    for (int r = 1; r <= 60000; ++r)
+        book.setValue(1, r, 2, r % 97 + 0.5);
+    for (int r = 1; r <= 3000; ++r)
+        book.setFormula(1, r, 3, QStringLiteral("=SUM(B1:B60000)"));
+    int round = 0;
+    for (auto _ : state) {
+        book.setValue(1, 1, 2, ++round); // every save has a changed column to add up
+        QString error;
+        if (book.toData(&error).isEmpty()) {
+            state.SkipWithError("the workbook was not saved");
+            return;
         }
-        ConsoleReporter::ReportRuns(runs);
     }
-};
+    state.counters["formulas"] = 3000;
+}
+BENCHMARK(BM_SaveSums)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    // Each fill against its floor (fastest runs; CPU time leaves out the wait for the disk).
-    const std::pair<const char*, const char*> pairs[] = {{"BM_FillAct", "BM_FloorAct"},
-                                                         {"BM_FillReport", "BM_FloorReport"}};
-    for (const auto& [fill, floor] : pairs) {
-        const auto f = reporter.best.find(fill);
-        const auto b = reporter.best.find(floor);
-        if (f == reporter.best.end() || b == reporter.best.end() || b->second.real <= 0 || b->second.cpu <= 0)
-            continue;
-        std::printf("%s / %s: %.2fx real time (%.2f / %.2f ms), %.2fx CPU time (%.2f / %.2f ms)\n", fill, floor,
-                    f->second.real / b->second.real, f->second.real, b->second.real, f->second.cpu / b->second.cpu,
-                    f->second.cpu, b->second.cpu);
-    }
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();
