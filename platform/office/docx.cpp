@@ -362,39 +362,20 @@ void setText(pugi::xml_node t, QByteArrayView utf8)
 
 // Text kept from a text element: its UTF-8 bytes and its length in UTF-16 units.
 struct Kept {
-    QByteArray utf8;
+    QByteArrayView utf8;
     int len = 0;
 };
 
-// Where the first `units` UTF-16 units of UTF-8 text end, in bytes.
-qsizetype utf8Offset(QByteArrayView utf8, qsizetype units)
+// The length of text in UTF-8 bytes (a loop the compiler vectorises).
+qsizetype utf8Length(QStringView text)
 {
-    qsizetype i = 0;
-    // Eight bytes at a time while no four-byte sequence starts among them:
-    // each byte that does not continue a sequence is one unit.
-    const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
-    constexpr quint64 ones = 0x0101010101010101ULL;
-    while (i + 8 <= utf8.size()) {
-        quint64 w;
-        std::memcpy(&w, b + i, 8);
-        const quint64 four = (w & (ones * 0xF0)) ^ (ones * 0xF0); // a zero byte: a four-byte lead
-        if (((four - ones) & ~four & (ones * 0x80)) != 0)
-            break;
-        const quint64 continuing = ((w >> 7) & ~(w >> 6)) & ones;
-        const qsizetype here = 8 - qsizetype(std::popcount(continuing));
-        if (here > units)
-            break;
-        units -= here;
-        i += 8;
+    qsizetype bytes = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        // a surrogate is half of a four-byte sequence
+        bytes += 1 + (c >= 0x80) + (c >= 0x800) - (c >= 0xD800 && c <= 0xDFFF);
     }
-    while (i < utf8.size() && (b[i] & 0xC0) == 0x80) // the rest of a sequence counted already
-        ++i;
-    while (units > 0 && i < utf8.size()) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        units -= c < 0xF0 ? 1 : 2;
-    }
-    return std::min(i, utf8.size());
+    return bytes;
 }
 
 bool runIsEmpty(const Names& n, const pugi::xml_node& run)
@@ -414,7 +395,11 @@ void writeParts(const Names& n, pugi::xml_node anchor, const Kept& prefix, const
                 int start, std::vector<Piece>& out)
 {
     pugi::xml_node run = anchor.parent();
-    QByteArray current = prefix.utf8;
+    // The kept text may lie in the anchor's own buffer, which setting its text reuses.
+    const QByteArray tail = suffix.utf8.toByteArray();
+    QByteArray current;
+    current.reserve(prefix.utf8.size() + 3 * text.size() + tail.size());
+    current += prefix.utf8;
     int currentLen = prefix.len;
     pugi::xml_node last = anchor;
     pugi::xml_node t = anchor;
@@ -447,7 +432,7 @@ void writeParts(const Names& n, pugi::xml_node anchor, const Kept& prefix, const
         currentLen = 0;
         from = stop + 1;
     }
-    current += suffix.utf8;
+    current += tail;
     currentLen += suffix.len;
     if (currentLen == 0 && t != anchor) {
         run.remove_child(t);
@@ -490,7 +475,7 @@ void replaceRange(const Names& n, Para& para, int s, int e, const QString& text)
             const Piece& lastPiece = pieces.back();
             if (lastPiece.kind == PieceKind::Text) {
                 anchor = lastPiece.node;
-                prefix = {QByteArray(anchor.child_value()), lastPiece.len};
+                prefix = {QByteArrayView(anchor.child_value()), lastPiece.len};
                 anchorStart = lastPiece.start;
                 keep = pieces.size() - 1;
             } else {
@@ -501,10 +486,13 @@ void replaceRange(const Names& n, Para& para, int s, int e, const QString& text)
             const Piece& ap = pieces[a];
             anchor = ap.node;
             anchorStart = ap.start;
+            // the element holds the piece's text in UTF-8: offsets in it follow from the text
             const QByteArrayView seg(anchor.child_value());
-            prefix = {seg.first(utf8Offset(seg, s - ap.start)).toByteArray(), s - ap.start};
+            const QStringView text16 = QStringView(para.text).sliced(ap.start, ap.len);
+            const qsizetype cut = utf8Length(text16.first(s - ap.start));
+            prefix = {seg.first(cut), s - ap.start};
             if (e <= ap.start + ap.len)
-                suffix = {seg.sliced(utf8Offset(seg, e - ap.start)).toByteArray(), ap.start + ap.len - e};
+                suffix = {seg.sliced(cut + utf8Length(text16.sliced(s - ap.start, e - s))), ap.start + ap.len - e};
         } else {
             // starts at a tab or break: a new text element in front of it
             anchor = pieces[a].node.parent().insert_child_before(n.t.c_str(), pieces[a].node);
@@ -525,8 +513,10 @@ void replaceRange(const Names& n, Para& para, int s, int e, const QString& text)
                     touchedRuns.push_back(run);
                 } else {
                     const QByteArrayView seg(pc.node.child_value());
-                    QByteArray rest = seg.first(utf8Offset(seg, from)).toByteArray();
-                    rest += seg.sliced(utf8Offset(seg, to));
+                    const QStringView text16 = QStringView(para.text).sliced(pc.start, pc.len);
+                    const qsizetype a8 = utf8Length(text16.first(from));
+                    QByteArray rest = seg.first(a8).toByteArray();
+                    rest += seg.sliced(a8 + utf8Length(text16.sliced(from, to - from)));
                     setText(pc.node, rest);
                     pc.len -= to - from;
                     resume = j;
