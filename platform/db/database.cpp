@@ -249,7 +249,20 @@ void Transaction::notifyEnding()
             (*l)();
 }
 
+void Transaction::refuseInUnit(const char* what) const
+{
+    if (unit_)
+        throw Error(QStringLiteral("Транзакцию записи ведёт единица записи: %1 отдельно от неё запрещено")
+                        .arg(QString::fromUtf8(what)));
+}
+
 void Transaction::commit()
+{
+    refuseInUnit("подтверждать её");
+    doCommit();
+}
+
+void Transaction::doCommit()
 {
     if (!tra_)
         return;
@@ -259,6 +272,12 @@ void Transaction::commit()
 }
 
 void Transaction::rollback()
+{
+    refuseInUnit("откатывать её");
+    doRollback();
+}
+
+void Transaction::doRollback()
 {
     if (!tra_)
         return;
@@ -275,6 +294,7 @@ void Transaction::rollback()
 
 void Transaction::commitRetaining()
 {
+    refuseInUnit("подтверждать её");
     if (!tra_)
         return;
     call([&](Status& st) { tra_->commitRetaining(&st); });
@@ -282,6 +302,7 @@ void Transaction::commitRetaining()
 
 void Transaction::rollbackRetaining()
 {
+    refuseInUnit("откатывать её");
     if (!tra_)
         return;
     call([&](Status& st) { tra_->rollbackRetaining(&st); });
@@ -292,7 +313,7 @@ void Transaction::forceEnd()
     if (!tra_)
         return;
     try {
-        rollback();
+        doRollback();
     } catch (...) {
     }
     tra_ = nullptr;

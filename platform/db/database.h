@@ -22,6 +22,7 @@ namespace db {
 
 class Transaction;
 class Statement;
+class WriteUnit;
 
 struct ConnectParams {
     QString path;
@@ -100,11 +101,15 @@ public:
     void setFlags(unsigned f) { flags_ = f; }
 
     void start();
+    // Ending a transaction that a write unit holds is refused: the unit ends it.
     void commit();
     void rollback();
     void commitRetaining();
     void rollbackRetaining();
     bool active() const { return tra_ != nullptr; }
+    bool readOnly() const { return flags_ & ReadOnly; }
+    // The write unit whose writes this transaction carries now, if any.
+    WriteUnit* writeUnit() const { return unit_; }
     // The handle, starting the transaction on first use.
     Firebird::ITransaction* handle();
 
@@ -118,10 +123,15 @@ public:
     void forceEnd();
 
 private:
+    friend class WriteUnit;
+    void refuseInUnit(const char* what) const;
+    void doCommit();
+    void doRollback();
     void notifyEnding();
     Database* db_;
     unsigned flags_;
     Firebird::ITransaction* tra_ = nullptr;
+    WriteUnit* unit_ = nullptr;
     std::vector<std::function<void()>*> listeners_;
 };
 
