@@ -422,6 +422,24 @@ void TDataModule1::CloseConnections()
         t->forceEnd();
 }
 
+void TDataModule1::abandon()
+{
+    IBDatabase_main.cancelEdits();
+    IBDatabase_blanc.cancelEdits();
+    for (db::Transaction* t : {&IBTransaction2, &IBTransaction_UNI, &IBTransaction4, &IBTransaction5})
+        t->forceEnd(); // rolls back
+    try {
+        CloseConnections();
+    } catch (const db::Error&) {
+        for (db::Database* d : {&IBDatabase_main, &IBDatabase_blanc}) {
+            try {
+                d->disconnect();
+            } catch (const db::Error&) {
+            }
+        }
+    }
+}
+
 void TDataModule1::clear_cuurent_inspek()
 {
     Global.current_fio_Admin = false;

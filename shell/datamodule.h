@@ -70,6 +70,10 @@ public:
     void open_ags(bool open);
     // Commits the transactions, closes the references and disconnects.
     void CloseConnections();
+    // Ends the work at once (a termination request): every edit in progress
+    // is dropped, writes not yet committed are rolled back, and the databases
+    // are detached. Whatever runs afterwards cannot write.
+    void abandon();
     // Forgets the current user.
     void clear_cuurent_inspek();
 

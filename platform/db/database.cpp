@@ -1,7 +1,9 @@
 #include "platform/db/database.h"
 
+#include "platform/db/dataset.h"
 #include "platform/db/fbapi.h"
 #include "platform/db/statement.h"
+#include "platform/db/writeunit.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -124,6 +126,19 @@ void Database::disconnect()
     } catch (...) {
         a->release();
         throw;
+    }
+}
+
+void Database::cancelEdits()
+{
+    for (Dataset* d : std::set<Dataset*>(datasets_)) {
+        if (!datasets_.count(d) || !d->editing())
+            continue;
+        try {
+            d->cancel();
+        } catch (...) {
+            // A refused cancel keeps the edit in memory; it is never posted from here.
+        }
     }
 }
 
@@ -312,6 +327,9 @@ void Transaction::forceEnd()
 {
     if (!tra_)
         return;
+    // The units that hold it lose their work: their commit must not pretend.
+    for (WriteUnit* u = unit_; u; u = u->outer_)
+        u->broken_ = true;
     try {
         doRollback();
     } catch (...) {

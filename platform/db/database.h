@@ -23,6 +23,7 @@ namespace db {
 class Transaction;
 class Statement;
 class WriteUnit;
+class Dataset;
 
 struct ConnectParams {
     QString path;
@@ -69,12 +70,19 @@ public:
     void detach(Transaction* t) { transactions_.erase(t); }
     void attach(Statement* s) { statements_.insert(s); }
     void detach(Statement* s) { statements_.erase(s); }
+    void attach(Dataset* d) { datasets_.insert(d); }
+    void detach(Dataset* d) { datasets_.erase(d); }
+
+    // Drops the edit in progress of every dataset on this database (ending
+    // the work at once: nothing half-written may be posted afterwards).
+    void cancelEdits();
 
 private:
     ConnectParams params_;
     Firebird::IAttachment* att_ = nullptr;
     std::set<Transaction*> transactions_;
     std::set<Statement*> statements_;
+    std::set<Dataset*> datasets_;
 };
 
 // Transaction parameter sets by name.

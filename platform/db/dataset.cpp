@@ -138,11 +138,13 @@ Dataset::Dataset(Database& db, Transaction& tr, const QString& name, QObject* pa
 {
     setObjectName(name);
     onTxEnding_ = [this] { onTransactionEnding(); };
+    db_->attach(this);
 }
 
 Dataset::~Dataset()
 {
     tr_->removeListener(&onTxEnding_);
+    db_->detach(this);
 }
 
 void Dataset::setTransaction(Transaction& tr)

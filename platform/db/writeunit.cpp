@@ -60,6 +60,8 @@ void WriteUnit::commit()
         throw Error(QStringLiteral("Единица записи уже завершена"));
     if (tx_->unit_ != this)
         throw Error(QStringLiteral("Вложенная единица записи ещё не завершена"));
+    if (broken_)
+        throw Error(QStringLiteral("Транзакция записи прервана: связанные изменения не сохранены"));
     if (outer_) {
         release();
         return;

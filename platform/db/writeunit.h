@@ -44,10 +44,12 @@ public:
 
     // Stores the unit's writes (the outermost unit) or leaves them to the
     // outer unit (a joined one), and ends the unit. Raises db::Error when the
-    // commit fails or a joined unit failed; everything is then rolled back.
+    // commit fails, a joined unit failed, or the transaction was ended under
+    // the unit (a disconnect); everything is then rolled back.
     void commit();
 
 private:
+    friend class Transaction;
     struct Taken {
         UpdateSql* update;
         Transaction* transaction;
@@ -61,6 +63,7 @@ private:
     std::vector<Taken> taken_;
     bool ended_ = false;
     bool spoilt_ = false;
+    bool broken_ = false; // the transaction was ended under the unit
 };
 
 } // namespace db

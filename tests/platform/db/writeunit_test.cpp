@@ -214,6 +214,17 @@ TEST_F(WriteUnitTest, ADatasetOfAnotherDatabaseCannotBeTaken)
     EXPECT_TRUE(docs->updateObject()->autoCommit);
 }
 
+TEST_F(WriteUnitTest, ATransactionEndedUnderTheUnitMakesItsCommitFail)
+{
+    WriteUnit outer(write, {docs.get()});
+    addDoc(2);
+    WriteUnit inner(write);
+    write.forceEnd(); // as a disconnect does
+    EXPECT_THROW(inner.commit(), Error);
+    EXPECT_THROW(outer.commit(), Error);
+    EXPECT_EQ(docCount(), 1);
+}
+
 // ---------------------------------------------------------------- nesting
 
 TEST_F(WriteUnitTest, AnInnerUnitJoinsAndNeverCommitsTheOuterWorkEarly)
