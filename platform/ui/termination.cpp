@@ -26,6 +26,7 @@ std::function<void(int)>& handler()
 }
 
 std::atomic<bool> requested{false};
+std::atomic<bool> delivered{false};
 
 // Runs on the main thread.
 void deliver(int sig)
@@ -34,6 +35,7 @@ void deliver(int sig)
         handler()(sig);
     else
         endAllEventLoops(0);
+    delivered = true;
 }
 
 #ifdef Q_OS_WIN
@@ -55,6 +57,11 @@ BOOL WINAPI consoleHandler(DWORD event)
     const int sig = event == CTRL_C_EVENT ? SIGINT : SIGTERM;
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, [sig] { deliver(sig); }, Qt::QueuedConnection);
+    // After a close, logoff or shutdown event the system ends the process as
+    // soon as this returns: give the main thread its few seconds to end the work.
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        for (int i = 0; i < 45 && !delivered; ++i)
+            Sleep(100);
     return TRUE;
 }
 
