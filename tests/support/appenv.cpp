@@ -4,6 +4,7 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/inifile.h"
+#include "shell/login.h"
 #include "shell/paths.h"
 
 #include <QCryptographicHash>
@@ -11,6 +12,8 @@
 #include <QDirIterator>
 #include <QLockFile>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <mutex>
 
@@ -104,6 +107,32 @@ TDataModule1& AppEnv::startDataModule()
         throw db::Error(QStringLiteral("start failed: ") + out.message);
     dm_->requiredFields() = mandatory_fields();
     return *dm_;
+}
+
+std::function<int(QDialog*)> AppEnv::typePassword(const char* password, int times)
+{
+    const QString pw = QString::fromLatin1(password);
+    return [pw, times](QDialog* d) {
+        auto* f = qobject_cast<TPAS_FORM*>(d);
+        if (!f)
+            return int(QDialog::Rejected);
+        for (int i = 0; i < times && !f->logic().finished(); ++i) {
+            f->Edit1->setText(pw);
+            f->BitBtn1->click();
+        }
+        return f->result();
+    };
+}
+
+std::function<int(QDialog*)> AppEnv::closePasswordDialog()
+{
+    return [](QDialog* d) {
+        auto* f = qobject_cast<TPAS_FORM*>(d);
+        if (!f)
+            return int(QDialog::Rejected);
+        f->BitBtn2->click();
+        return f->result();
+    };
 }
 
 } // namespace testing_support
