@@ -1,8 +1,8 @@
 // Documents per second for the two fills every office tool is compared on:
 // the act (60 tokens in 300 places, 40 table rows) and the report workbook
 // (2,000 cells under a SUM row). Each iteration opens, fills and saves one file.
-// The report is compared with its floor, timed in the same run: x_floor is
-// the fill's time over the floor's.
+// Each is compared with its floor, timed in the same run: x_floor is the
+// fill's time over the floor's, x_floor_cpu the same for the processor's time.
 #include "platform/office/excel.h"
 #include "platform/office/package.h"
 #include "platform/office/word.h"
@@ -42,53 +42,15 @@ QString columnLetters(int col)
     return out;
 }
 
-void BM_FillAct(benchmark::State& state)
-{
-    const QString blank = QDir(sharedDir()).filePath(QStringLiteral("bench/act.docx"));
-    const QJsonObject json = values();
-    if (!QFile::exists(blank) || json.isEmpty()) {
-        state.SkipWithError("bench/act.docx or bench/values.json not found (set KESTOR_SHARED)");
-        return;
-    }
-    const QJsonObject tokens = json.value(QStringLiteral("values")).toObject();
-    const QJsonArray rows = json.value(QStringLiteral("rows")).toArray();
-    const QStringList columns = {QStringLiteral("TBL_NUM"), QStringLiteral("TBL_ELEM"), QStringLiteral("TBL_REZ")};
-    QTemporaryDir dir;
-    const QString out = dir.filePath(QStringLiteral("act.docx"));
-    office::CreateWord();
-    for (auto _ : state) {
-        if (!office::OpenDocument(blank)) {
-            state.SkipWithError("the act does not open");
-            return;
-        }
-        for (auto it = tokens.begin(); it != tokens.end(); ++it)
-            office::ReplaceAll(QLatin1Char('#') + it.key() + QLatin1Char('#'), it.value().toString());
-        for (int i = 0; i < rows.size(); ++i) {
-            if (i > 0)
-                office::AddTableRow(1);
-            const QJsonObject row = rows[i].toObject();
-            for (int c = 0; c < columns.size(); ++c)
-                office::SetCellText(1, i + 2, c + 1, row.value(columns[c]).toString());
-        }
-        if (!office::SaveDocumentAs(out)) {
-            state.SkipWithError("the act was not saved");
-            return;
-        }
-        office::CreateWord(); // forget the document
-    }
-    state.counters["docs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_FillAct)->Unit(benchmark::kMillisecond);
-
-// The least any tool must do to write the filled report: open the package,
-// rewrite the parts the fill changes with their own bytes, and save at the
-// same compression. Milliseconds per file over `rounds` files: waited and
-// spent by the processor.
+// The least any tool must do to write a filled file: open the blank's
+// package, rewrite the parts the fill changes with their own bytes, and save
+// at the same compression, durably. Milliseconds per file over `rounds`
+// files: waited and spent by the processor.
 struct Times {
     double wall = 0, cpu = 0;
 };
 
-Times reportFloorMs(const QString& blank, const QString& filled, const QString& out, int rounds)
+Times floorMs(const QString& blank, const QString& filled, const QString& out, int rounds)
 {
     office::Package before, after;
     QString error;
@@ -112,6 +74,63 @@ Times reportFloorMs(const QString& blank, const QString& filled, const QString& 
     return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / rounds,
             1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / rounds};
 }
+
+// The fill's times per file against its floor's, as counters.
+void compareWithFloor(benchmark::State& state, const Times& fill, const QString& blank, const QString& filled,
+                      const QString& out)
+{
+    const Times least = floorMs(blank, filled, out, int(std::min<qint64>(state.iterations(), 500)));
+    if (least.wall > 0 && least.cpu > 0) {
+        state.counters["floor_ms"] = least.wall;
+        state.counters["x_floor"] = fill.wall / least.wall;
+        state.counters["x_floor_cpu"] = fill.cpu / least.cpu;
+    }
+}
+
+void BM_FillAct(benchmark::State& state)
+{
+    const QString blank = QDir(sharedDir()).filePath(QStringLiteral("bench/act.docx"));
+    const QJsonObject json = values();
+    if (!QFile::exists(blank) || json.isEmpty()) {
+        state.SkipWithError("bench/act.docx or bench/values.json not found (set KESTOR_SHARED)");
+        return;
+    }
+    const QJsonObject tokens = json.value(QStringLiteral("values")).toObject();
+    const QJsonArray rows = json.value(QStringLiteral("rows")).toArray();
+    const QStringList columns = {QStringLiteral("TBL_NUM"), QStringLiteral("TBL_ELEM"), QStringLiteral("TBL_REZ")};
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("act.docx"));
+    office::CreateWord();
+    std::chrono::steady_clock::duration filling{};
+    const std::clock_t cpuStart = std::clock();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!office::OpenDocument(blank)) {
+            state.SkipWithError("the act does not open");
+            return;
+        }
+        for (auto it = tokens.begin(); it != tokens.end(); ++it)
+            office::ReplaceAll(QLatin1Char('#') + it.key() + QLatin1Char('#'), it.value().toString());
+        for (int i = 0; i < rows.size(); ++i) {
+            if (i > 0)
+                office::AddTableRow(1);
+            const QJsonObject row = rows[i].toObject();
+            for (int c = 0; c < columns.size(); ++c)
+                office::SetCellText(1, i + 2, c + 1, row.value(columns[c]).toString());
+        }
+        if (!office::SaveDocumentAs(out)) {
+            state.SkipWithError("the act was not saved");
+            return;
+        }
+        office::CreateWord(); // forget the document
+        filling += std::chrono::steady_clock::now() - start;
+    }
+    state.counters["docs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    const Times fill{std::chrono::duration<double, std::milli>(filling).count() / double(state.iterations()),
+                     1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / double(state.iterations())};
+    compareWithFloor(state, fill, blank, out, dir.filePath(QStringLiteral("floor.docx")));
+}
+BENCHMARK(BM_FillAct)->Unit(benchmark::kMillisecond);
 
 void BM_FillReport(benchmark::State& state)
 {
@@ -166,13 +185,7 @@ void BM_FillReport(benchmark::State& state)
     // the floor, timed in the same run over as many files
     const Times fill{std::chrono::duration<double, std::milli>(filling).count() / double(state.iterations()),
                      1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / double(state.iterations())};
-    const Times least =
-        reportFloorMs(blank, out, dir.filePath(QStringLiteral("floor.xlsx")), int(std::min<qint64>(state.iterations(), 500)));
-    if (least.wall > 0 && least.cpu > 0) {
-        state.counters["floor_ms"] = least.wall;
-        state.counters["x_floor"] = fill.wall / least.wall;
-        state.counters["x_floor_cpu"] = fill.cpu / least.cpu;
-    }
+    compareWithFloor(state, fill, blank, out, dir.filePath(QStringLiteral("floor.xlsx")));
 }
 BENCHMARK(BM_FillReport)->Unit(benchmark::kMillisecond);
 

@@ -337,6 +337,14 @@ void TDataModule3::convertLegacyBlank()
         return;
     const QString name = documents::workFileName(d.field(F_NAME).asString(), ras);
     const QString target = documents::modernExtension(ras);
+    if (!office::isLegacyOffice(bytes.left(8))) {
+        // Only a real file of the old formats goes to the converter.
+        dm1_.spravka(QStringLiteral("Бланк \"") + name + QStringLiteral("\" не является документом ") +
+                     (target == QLatin1String(".xlsx") ? QStringLiteral("Excel") : QStringLiteral("Word")) +
+                     QStringLiteral(" и не может быть заполнен.\nЗагрузите бланк в формате ") + target +
+                     QStringLiteral(" в конструкторе выходных форм."));
+        throw db::Abort();
+    }
     QString error;
     QByteArray converted;
     {

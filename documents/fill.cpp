@@ -28,79 +28,6 @@ QString& regionPrefixValue()
     return p;
 }
 
-// ---------------------------------------------------------------- legacy tokens
-
-// Characters that continue a token: a legacy spelling next to one of them is
-// part of a longer word or of a token in the current form.
-bool tokenChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#'); }
-
-bool wholeAt(const QString& text, qsizetype pos, qsizetype len)
-{
-    return (pos == 0 || !tokenChar(text.at(pos - 1))) && (pos + len >= text.size() || !tokenChar(text.at(pos + len)));
-}
-
-// The main story: the occurrences come in the order the selection finds them
-// (paragraph by paragraph, left to right), so each one is judged on the text
-// around it and only whole ones are replaced, in their own formatting.
-int rewriteInBody(office::Docx& doc, const QString& legacy, const QString& current)
-{
-    const QString body = doc.text();
-    int n = 0;
-    doc.selectionToStart();
-    for (qsizetype pos = body.indexOf(legacy, 0, Qt::CaseInsensitive); pos >= 0;
-         pos = body.indexOf(legacy, pos + legacy.size(), Qt::CaseInsensitive)) {
-        if (!doc.findForward(legacy))
-            break;
-        if (wholeAt(body, pos, legacy.size()) && doc.replaceSelection(current))
-            ++n;
-    }
-    doc.selectionToStart();
-    return n;
-}
-
-// Whether every occurrence of `pattern` in the document surrounds a whole
-// token (the token starting `offset` characters into the pattern).
-bool patternSafe(const QString& all, const QString& pattern, qsizetype offset, qsizetype len)
-{
-    for (qsizetype p = all.indexOf(pattern, 0, Qt::CaseInsensitive); p >= 0;
-         p = all.indexOf(pattern, p + 1, Qt::CaseInsensitive))
-        if (!wholeAt(all, p + offset, len))
-            return false;
-    return true;
-}
-
-// Headers and footers have no selection: a whole occurrence is replaced
-// together with the characters around it, which cannot be part of a word.
-// At the edge of a line the pattern is used only when it cannot hit a longer
-// word anywhere in the document.
-int rewriteInHeaders(office::Docx& doc, const QString& legacy, const QString& current)
-{
-    int n = 0;
-    for (int round = 0; round < 64; ++round) {
-        const QString hf = doc.headerFooterText();
-        bool progressed = false;
-        for (qsizetype pos = hf.indexOf(legacy, 0, Qt::CaseInsensitive); pos >= 0 && !progressed;
-             pos = hf.indexOf(legacy, pos + legacy.size(), Qt::CaseInsensitive)) {
-            if (!wholeAt(hf, pos, legacy.size()))
-                continue;
-            const QString left = pos > 0 && hf.at(pos - 1) != QLatin1Char('\n') ? QString(hf.at(pos - 1)) : QString();
-            const qsizetype after = pos + legacy.size();
-            const QString right =
-                after < hf.size() && hf.at(after) != QLatin1Char('\n') ? QString(hf.at(after)) : QString();
-            const QString pattern = left + hf.mid(pos, legacy.size()) + right;
-            if ((left.isEmpty() || right.isEmpty())
-                && !patternSafe(doc.text() + QLatin1Char('\n') + hf, pattern, left.size(), legacy.size()))
-                continue;
-            const int k = doc.replaceAll(pattern, left + current + right);
-            n += k;
-            progressed = k > 0;
-        }
-        if (!progressed)
-            break;
-    }
-    return n;
-}
-
 // ---------------------------------------------------------------- failures
 
 QString failureReport(const QStringList& failures)
@@ -125,13 +52,12 @@ int RewriteLegacyTokens(office::Docx& doc)
         {"FIO_PRED1", "#FIO_PRED_1#"},     {"FIO_PRED2", "#FIO_PRED_2#"},     {"D2", "#D_2#"},
         {"D3", "#D_3#"},                   {"TEL", "#TEL#"},
     };
+    // Older blanks wrote these in capitals as tokens of their own: "Tel." or
+    // "hotel" is ordinary text.
     int n = 0;
-    for (const auto& [legacy, current] : kLegacy) {
-        const QString l = QString::fromLatin1(legacy);
-        const QString c = QString::fromLatin1(current);
-        n += rewriteInBody(doc, l, c);
-        n += rewriteInHeaders(doc, l, c);
-    }
+    for (const auto& [legacy, current] : kLegacy)
+        n += doc.replaceAll(QString::fromLatin1(legacy), QString::fromLatin1(current),
+                            office::Docx::MatchCase | office::Docx::WholeToken);
     return n;
 }
 

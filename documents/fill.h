@@ -65,9 +65,10 @@ QString regionPrefix();
 
 // Older blanks spell some tokens differently ("TEL", "D2", "MESTO_ROGD2"...).
 // Rewrites each older spelling to the current token ("#TEL#", "#D_2#", ...)
-// where it stands as a whole token: not inside a longer word ("hotel",
-// "AD2B") and not inside a token already in the current form ("#TEL#").
-// Returns the number of rewritten occurrences.
+// in the main text, headers, footers and notes, where it stands in capitals
+// as a whole token: not in another letter case ("Tel."), not inside a longer
+// word ("hotel", "AD2B") and not inside a token already in the current form
+// ("#TEL#"). Returns the number of rewritten occurrences.
 int RewriteLegacyTokens(office::Docx& doc);
 
 // The Russian short-name conventions of the filler (exposed for tests).

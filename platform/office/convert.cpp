@@ -18,6 +18,17 @@ bool isOpenXmlFile(const QString& path)
     return f.read(4) == QByteArray("PK\x03\x04", 4);
 }
 
+OfficeFormat officeFormat(const QByteArray& head)
+{
+    if (head.startsWith(QByteArrayLiteral("PK\x03\x04")))
+        return OfficeFormat::Package;
+    if (head.startsWith(QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")))
+        return OfficeFormat::Compound;
+    if (head.startsWith(QByteArrayLiteral("{\\rtf")))
+        return OfficeFormat::Rtf;
+    return OfficeFormat::Other;
+}
+
 QString findOfficeSuite()
 {
     for (const char* name : {"soffice", "libreoffice"}) {
@@ -44,6 +55,15 @@ QString convertLegacyOffice(const QString& path, QString* error, OfficeKind kind
                 || ext == QLatin1String("csv") || ext == QLatin1String("xlsx") || ext == QLatin1String("xlsm"))
             ? OfficeKind::Workbook
             : OfficeKind::Document;
+    }
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("Не удалось открыть файл %1: %2").arg(path, f.errorString()));
+        if (!isLegacyOffice(f.read(8)))
+            return fail(QStringLiteral("Файл %1 не является документом %2")
+                            .arg(QDir::toNativeSeparators(path),
+                                 kind == OfficeKind::Workbook ? QStringLiteral("Excel") : QStringLiteral("Word")));
     }
     const QString format = kind == OfficeKind::Workbook ? QStringLiteral("xlsx") : QStringLiteral("docx");
     QString target = src.absoluteDir().filePath(src.completeBaseName() + QLatin1Char('.') + format);

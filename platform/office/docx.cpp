@@ -5,7 +5,9 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace office {
@@ -17,14 +19,65 @@ namespace {
 constexpr const char* kWordNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 constexpr const char* kWordNsStrict = "http://purl.oclc.org/ooxml/wordprocessingml/main";
 
+// The elements the walks over a story tell apart.
+enum class Tag { Other, P, R, T, Tab, Br, PPr, RPr, TxbxContent, MoveFrom, Tbl, Tr, Tc, Sdt, SdtContent, CustomXml,
+                 Drawn };
+
 // Element names with the prefix the part uses for the WordprocessingML namespace.
 struct Names {
+    std::string prefix; // with its colon
     std::string p, r, t, tab, br, cr, tbl, tr, tc, tcPr, trPr, pPr, rPr, txbxContent, sdt, sdtContent,
-        customXml, smartTag, vMerge, tblHeader, u, moveFrom, body, val;
+        customXml, smartTag, vMerge, tblHeader, u, moveFrom, body, val, sectPr;
 
-    void init(const std::string& prefix)
+    // What an element is, by its name: one comparison of the prefix and a
+    // look at the local name (the walks meet every element of a story).
+    Tag tag(const char* name) const
     {
-        const std::string pre = prefix.empty() ? std::string() : prefix + ":";
+        const Tag t = std::strncmp(name, prefix.c_str(), prefix.size()) == 0 ? local(name + prefix.size()) : Tag::Other;
+        return t == Tag::Other && drawn(name) ? Tag::Drawn : t;
+    }
+    static Tag local(const char* l)
+    {
+        auto is = [l](const char* name) { return std::strcmp(l, name) == 0; };
+        switch (l[0]) {
+        case 'p':
+            return is("p") ? Tag::P : is("pPr") ? Tag::PPr : Tag::Other;
+        case 'r':
+            return is("r") ? Tag::R : is("rPr") ? Tag::RPr : Tag::Other;
+        case 't':
+            return is("t")             ? Tag::T
+                : is("tab")            ? Tag::Tab
+                : is("tbl")            ? Tag::Tbl
+                : is("tr")             ? Tag::Tr
+                : is("tc")             ? Tag::Tc
+                : is("txbxContent")    ? Tag::TxbxContent
+                                       : Tag::Other;
+        case 'b':
+            return is("br") ? Tag::Br : Tag::Other;
+        case 'c':
+            return is("cr") ? Tag::Br : is("customXml") ? Tag::CustomXml : Tag::Other;
+        case 's':
+            return is("sdt") ? Tag::Sdt : is("sdtContent") ? Tag::SdtContent : Tag::Other;
+        case 'm':
+            return is("moveFrom") ? Tag::MoveFrom : Tag::Other;
+        default:
+            return Tag::Other;
+        }
+    }
+    // Drawings, pictures, embedded objects and alternate content, in whatever
+    // namespace: the text boxes inside are paragraphs of their own.
+    static bool drawn(const char* name)
+    {
+        const char* colon = std::strchr(name, ':');
+        const char* l = colon ? colon + 1 : name;
+        return !std::strcmp(l, "drawing") || !std::strcmp(l, "pict") || !std::strcmp(l, "object")
+            || !std::strcmp(l, "AlternateContent");
+    }
+
+    void init(const std::string& prefixName)
+    {
+        const std::string pre = prefixName.empty() ? std::string() : prefixName + ":";
+        prefix = pre;
         p = pre + "p";
         r = pre + "r";
         t = pre + "t";
@@ -49,6 +102,7 @@ struct Names {
         moveFrom = pre + "moveFrom";
         body = pre + "body";
         val = pre + "val";
+        sectPr = pre + "sectPr";
     }
 };
 
@@ -80,10 +134,54 @@ struct Piece {
     PieceKind kind = PieceKind::Text;
 };
 
+struct CharPairs {
+    quint64 bits[4] = {};
+
+    // Case folding, the letters of Latin and Cyrillic at hand.
+    static char32_t fold(char16_t c)
+    {
+        if (c < 0x80)
+            return c >= 'A' && c <= 'Z' ? c + 32 : c;
+        if (c >= 0x0430 && c <= 0x045F)
+            return c;
+        if (c >= 0x0410 && c <= 0x042F)
+            return c + 0x20;
+        if (c >= 0x0400 && c <= 0x040F)
+            return c + 0x50;
+        return QChar::toCaseFolded(char32_t(c));
+    }
+    void add(QStringView text)
+    {
+        if (text.isEmpty())
+            return;
+        char32_t prev = fold(text.front().unicode());
+        for (qsizetype i = 1; i < text.size(); ++i) {
+            const char32_t c = fold(text.at(i).unicode());
+            const unsigned h = unsigned(((prev * 31u + c) * 0x9E3779B1u) >> 24);
+            bits[h >> 6] |= quint64(1) << (h & 63);
+            prev = c;
+        }
+    }
+    bool within(const CharPairs& other) const
+    {
+        return !(bits[0] & ~other.bits[0]) && !(bits[1] & ~other.bits[1]) && !(bits[2] & ~other.bits[2])
+            && !(bits[3] & ~other.bits[3]);
+    }
+};
+
 struct Para {
     pugi::xml_node node;
     QString text;
-    QString folded; // text.toCaseFolded() when it keeps the length, else empty
+    // text.toCaseFolded(), made when a search first needs it and then kept
+    // in step with text (a position in one is the same position in the
+    // other). Unusable when folding changes the length.
+    enum class Fold { None, Valid, Unusable };
+    QString folded;
+    Fold fold = Fold::None;
+    // A bit for each pair of neighbouring characters (folded) the text may
+    // hold: a token with a pair outside it is not in the text, and the search
+    // passes the paragraph by.
+    CharPairs pairs;
     std::vector<Piece> pieces;
 };
 
@@ -99,10 +197,38 @@ struct Story {
     bool dirty = false;
 };
 
+// Visits the elements below `root` in document order, without recursion (a
+// part may nest its elements thousands deep). `visit` returns whether to go
+// into the element's children.
+template <class Visit>
+void walkElements(const pugi::xml_node& root, Visit&& visit)
+{
+    pugi::xml_node n = root.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element && visit(n)) {
+            if (pugi::xml_node c = n.first_child()) {
+                n = c;
+                continue;
+            }
+        }
+        while (n != root && !n.next_sibling())
+            n = n.parent();
+        if (n == root)
+            break;
+        n = n.next_sibling();
+    }
+}
+
 // Text as a document holds it: line breaks as '\n' (one per break), tabs as '\t',
-// no other control characters.
+// no other control characters and no unpaired surrogates.
 QString normalizeInsert(const QString& text)
 {
+    const auto plain = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x20 && u < 0xD800) || u == u'\n' || u == u'\t' || (u > 0xDFFF && u < 0xFFFE);
+    };
+    if (std::all_of(text.begin(), text.end(), plain))
+        return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -114,6 +240,13 @@ QString normalizeInsert(const QString& text)
                 ++i;
         } else if (u == u'\n' || u == 0x0B || u == 0x0C) {
             out += QLatin1Char('\n');
+        } else if (c.isHighSurrogate()) {
+            if (i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                out += c;
+                out += text.at(++i);
+            }
+        } else if (c.isLowSurrogate()) {
+            continue;
         } else if (u == u'\t' || u >= 0x20) {
             if (u == 0xFFFE || u == 0xFFFF)
                 continue;
@@ -123,64 +256,86 @@ QString normalizeInsert(const QString& text)
     return out;
 }
 
-void flattenInto(const Names& n, const pugi::xml_node& node, Para& para)
+const QString& foldedText(Para& para)
 {
-    const bool inRun = named(node, n.r);
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
-            continue;
-        const char* name = c.name();
-        if (inRun && n.t == name) {
-            const QString s = QString::fromUtf8(c.child_value());
-            para.pieces.push_back({c, int(para.text.size()), int(s.size()), PieceKind::Text});
-            para.text += s;
-        } else if (inRun && n.tab == name) {
-            para.pieces.push_back({c, int(para.text.size()), 1, PieceKind::Tab});
-            para.text += QLatin1Char('\t');
-        } else if (inRun && (n.br == name || n.cr == name)) {
-            para.pieces.push_back({c, int(para.text.size()), 1, PieceKind::Break});
-            para.text += QLatin1Char('\n');
-        } else if (n.p == name || n.txbxContent == name || n.pPr == name || n.rPr == name
-                   || n.moveFrom == name) {
-            continue; // nested paragraphs are paragraphs of their own; properties hold no text
-        } else {
-            const char* local = localName(c);
-            if (!std::strcmp(local, "drawing") || !std::strcmp(local, "pict") || !std::strcmp(local, "object")
-                || !std::strcmp(local, "AlternateContent"))
-                continue; // text boxes inside are collected as paragraphs of their own
-            flattenInto(n, c, para);
-        }
+    if (para.fold == Para::Fold::None) {
+        para.folded = para.text.toCaseFolded();
+        para.fold = para.folded.size() == para.text.size() ? Para::Fold::Valid : Para::Fold::Unusable;
+        if (para.fold == Para::Fold::Unusable)
+            para.folded.clear();
     }
+    return para.folded;
+}
+
+// The first occurrence of `needle` in `hay` from `from` on: its first
+// character is looked for (a vectorised scan), the rest compared in place.
+qsizetype findFrom(QStringView hay, QStringView needle, qsizetype from, Qt::CaseSensitivity cs)
+{
+    const qsizetype last = hay.size() - needle.size();
+    const QChar first = needle.front();
+    const QStringView rest = needle.sliced(1);
+    // the second character settles most candidates at once
+    const char32_t second = rest.isEmpty() ? 0 : CharPairs::fold(rest.front().unicode());
+    while (from <= last) {
+        const qsizetype p = hay.indexOf(first, from, Qt::CaseSensitive);
+        if (p < 0 || p > last)
+            return -1;
+        from = p + 1;
+        if (!rest.isEmpty() && CharPairs::fold(hay[p + 1].unicode()) != second)
+            continue;
+        if (hay.sliced(p + 1, rest.size()).compare(rest, cs) == 0)
+            return p;
+    }
+    return -1;
 }
 
 void flatten(const Names& n, Para& para)
 {
     para.text.clear();
     para.pieces.clear();
-    flattenInto(n, para.node, para);
-    para.folded = para.text.toCaseFolded();
-    if (para.folded.size() != para.text.size())
-        para.folded.clear();
-}
-
-// Letter case ignored; a case-folded copy makes the common search a plain one.
-qsizetype findIn(const Para& para, const QString& token, const QString& foldedToken, qsizetype from)
-{
-    if (!para.folded.isEmpty() || para.text.isEmpty())
-        return para.folded.indexOf(foldedToken, from, Qt::CaseSensitive);
-    return para.text.indexOf(token, from, Qt::CaseInsensitive);
+    walkElements(para.node, [&](const pugi::xml_node& c) {
+        const Tag tag = n.tag(c.name());
+        switch (tag) {
+        case Tag::T:
+        case Tag::Tab:
+        case Tag::Br:
+            if (n.tag(c.parent().name()) != Tag::R)
+                return true;
+            if (tag == Tag::T) {
+                const QString s = QString::fromUtf8(c.child_value());
+                para.pieces.push_back({c, int(para.text.size()), int(s.size()), PieceKind::Text});
+                para.text += s;
+            } else {
+                para.pieces.push_back({c, int(para.text.size()), 1, tag == Tag::Tab ? PieceKind::Tab : PieceKind::Break});
+                para.text += QLatin1Char(tag == Tag::Tab ? '\t' : '\n');
+            }
+            return false;
+        // nested paragraphs are paragraphs of their own; properties hold no text;
+        // text boxes inside drawings are collected as paragraphs of their own
+        case Tag::P:
+        case Tag::TxbxContent:
+        case Tag::PPr:
+        case Tag::RPr:
+        case Tag::MoveFrom:
+        case Tag::Drawn:
+            return false;
+        default:
+            return true;
+        }
+    });
+    para.folded.clear();
+    para.fold = Para::Fold::None;
+    para.pairs = {};
+    para.pairs.add(para.text);
 }
 
 void collectParagraphs(const Names& n, const pugi::xml_node& root, std::vector<pugi::xml_node>& out)
 {
-    for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
-            continue;
-        if (n.p == c.name())
+    walkElements(root, [&](const pugi::xml_node& c) {
+        if (n.tag(c.name()) == Tag::P)
             out.push_back(c);
-        if (c.first_child())
-            collectParagraphs(n, c, out);
-    }
+        return true;
+    });
 }
 
 void ensureParas(Story& s)
@@ -198,11 +353,48 @@ void ensureParas(Story& s)
     s.parasValid = true;
 }
 
-void setText(pugi::xml_node t, const QString& text)
+void setText(pugi::xml_node t, QByteArrayView utf8)
 {
-    t.text().set(text.toUtf8().constData());
+    t.text().set(utf8.data(), size_t(utf8.size()));
     if (!t.attribute("xml:space"))
         t.append_attribute("xml:space") = "preserve";
+}
+
+// Text kept from a text element: its UTF-8 bytes and its length in UTF-16 units.
+struct Kept {
+    QByteArray utf8;
+    int len = 0;
+};
+
+// Where the first `units` UTF-16 units of UTF-8 text end, in bytes.
+qsizetype utf8Offset(QByteArrayView utf8, qsizetype units)
+{
+    qsizetype i = 0;
+    // Eight bytes at a time while no four-byte sequence starts among them:
+    // each byte that does not continue a sequence is one unit.
+    const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    while (i + 8 <= utf8.size()) {
+        quint64 w;
+        std::memcpy(&w, b + i, 8);
+        const quint64 four = (w & (ones * 0xF0)) ^ (ones * 0xF0); // a zero byte: a four-byte lead
+        if (((four - ones) & ~four & (ones * 0x80)) != 0)
+            break;
+        const quint64 continuing = ((w >> 7) & ~(w >> 6)) & ones;
+        const qsizetype here = 8 - qsizetype(std::popcount(continuing));
+        if (here > units)
+            break;
+        units -= here;
+        i += 8;
+    }
+    while (i < utf8.size() && (b[i] & 0xC0) == 0x80) // the rest of a sequence counted already
+        ++i;
+    while (units > 0 && i < utf8.size()) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        units -= c < 0xF0 ? 1 : 2;
+    }
+    return std::min(i, utf8.size());
 }
 
 bool runIsEmpty(const Names& n, const pugi::xml_node& run)
@@ -213,48 +405,68 @@ bool runIsEmpty(const Names& n, const pugi::xml_node& run)
     return true;
 }
 
-// Puts `text` (already normalised) after/inside the anchor w:t: its first line
-// into the anchor, each further part after a break or tab element.
-// Returns the last text element written.
-pugi::xml_node writeParts(const Names& n, pugi::xml_node anchor, const QString& prefix, const QString& text,
-                          const QString& suffix)
+// Puts `text` (already normalised) into and after the anchor w:t, between
+// the kept `prefix` and `suffix`: its first line into the anchor, each
+// further part after a break or tab element. The pieces written are appended
+// to `out`, their text starting at `start`. Only the new text is encoded: the
+// kept text is copied as the bytes it was.
+void writeParts(const Names& n, pugi::xml_node anchor, const Kept& prefix, const QString& text, const Kept& suffix,
+                int start, std::vector<Piece>& out)
 {
     pugi::xml_node run = anchor.parent();
-    QString current = prefix;
+    QByteArray current = prefix.utf8;
+    int currentLen = prefix.len;
     pugi::xml_node last = anchor;
     pugi::xml_node t = anchor;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\t')) {
-            if (current.isEmpty() && t != anchor) {
-                // nothing to keep in an empty text element made by us
-                pugi::xml_node prev = t.previous_sibling();
-                run.remove_child(t);
-                last = prev;
-            } else {
-                setText(t, current);
-                last = t;
-            }
-            last = run.insert_child_after(c == QLatin1Char('\n') ? n.br.c_str() : n.tab.c_str(), last);
-            t = run.insert_child_after(n.t.c_str(), last);
-            current.clear();
+    int pos = start;
+    for (qsizetype from = 0;;) {
+        qsizetype stop = from;
+        while (stop < text.size() && text.at(stop) != QLatin1Char('\n') && text.at(stop) != QLatin1Char('\t'))
+            ++stop;
+        current += QStringView(text).sliced(from, stop - from).toUtf8();
+        currentLen += int(stop - from);
+        if (stop == text.size())
+            break;
+        if (currentLen == 0 && t != anchor) {
+            // nothing to keep in an empty text element made by us
+            pugi::xml_node prev = t.previous_sibling();
+            run.remove_child(t);
+            last = prev;
         } else {
-            current += c;
+            setText(t, current);
+            out.push_back({t, pos, currentLen, PieceKind::Text});
+            pos += currentLen;
+            last = t;
         }
+        const bool isBreak = text.at(stop) == QLatin1Char('\n');
+        last = run.insert_child_after(isBreak ? n.br.c_str() : n.tab.c_str(), last);
+        out.push_back({last, pos, 1, isBreak ? PieceKind::Break : PieceKind::Tab});
+        ++pos;
+        t = run.insert_child_after(n.t.c_str(), last);
+        current.clear();
+        currentLen = 0;
+        from = stop + 1;
     }
-    current += suffix;
-    if (current.isEmpty() && t != anchor) {
+    current += suffix.utf8;
+    currentLen += suffix.len;
+    if (currentLen == 0 && t != anchor) {
         run.remove_child(t);
-        return last;
+        return;
     }
     setText(t, current);
-    return t;
+    out.push_back({t, pos, currentLen, PieceKind::Text});
 }
 
-// Replaces the paragraph text [s, e) by `text` (normalised). Rebuilds the paragraph.
+// Replaces the paragraph text [s, e) by `text` (normalised). The paragraph's
+// text, folded text and pieces are patched, not rebuilt: a paragraph full of
+// tokens is never walked again while they are replaced one by one.
 void replaceRange(const Names& n, Para& para, int s, int e, const QString& text)
 {
     std::vector<pugi::xml_node> touchedRuns;
     auto& pieces = para.pieces;
+    std::vector<Piece> written;
+    size_t keep = 0;   // pieces [0, keep) stay as they are
+    size_t resume = 0; // pieces [resume, end) follow the written ones
     if (pieces.empty()) {
         if (text.isEmpty())
             return;
@@ -263,101 +475,134 @@ void replaceRange(const Names& n, Para& para, int s, int e, const QString& text)
         if (markRPr)
             run.append_copy(markRPr);
         pugi::xml_node t = run.append_child(n.t.c_str());
-        writeParts(n, t, QString(), text, QString());
-        flatten(n, para);
-        return;
-    }
-    size_t a = 0;
-    while (a < pieces.size() && pieces[a].start + pieces[a].len <= s)
-        ++a;
-    pugi::xml_node anchor;
-    QString prefix, suffix;
-    size_t firstToCut = a + 1;
-    if (a == pieces.size()) {
-        // insertion at the very end of the paragraph
-        const Piece& lastPiece = pieces.back();
-        if (lastPiece.kind == PieceKind::Text) {
-            anchor = lastPiece.node;
-            prefix = QString::fromUtf8(anchor.child_value());
-        } else {
-            anchor = lastPiece.node.parent().insert_child_after(n.t.c_str(), lastPiece.node);
-        }
-        firstToCut = pieces.size();
-    } else if (pieces[a].kind == PieceKind::Text) {
-        const Piece& ap = pieces[a];
-        anchor = ap.node;
-        const QString seg = QString::fromUtf8(anchor.child_value());
-        prefix = seg.left(s - ap.start);
-        if (e <= ap.start + ap.len)
-            suffix = seg.mid(e - ap.start);
+        writeParts(n, t, Kept(), text, Kept(), 0, written);
     } else {
-        // starts at a tab or break: a new text element in front of it
-        anchor = pieces[a].node.parent().insert_child_before(n.t.c_str(), pieces[a].node);
-        firstToCut = a;
-    }
-    for (size_t j = firstToCut; j < pieces.size(); ++j) {
-        const Piece& pc = pieces[j];
-        if (pc.start >= e)
-            break;
-        const int from = std::max(s, pc.start) - pc.start;
-        const int to = std::min(e, pc.start + pc.len) - pc.start;
-        pugi::xml_node run = pc.node.parent();
-        if (pc.kind == PieceKind::Text) {
-            const QString seg = QString::fromUtf8(pc.node.child_value());
-            const QString rest = seg.left(from) + seg.mid(to);
-            if (rest.isEmpty()) {
+        size_t a = 0;
+        while (a < pieces.size() && pieces[a].start + pieces[a].len <= s)
+            ++a;
+        pugi::xml_node anchor;
+        Kept prefix, suffix;
+        int anchorStart = s;
+        size_t firstToCut = a + 1;
+        keep = a;
+        if (a == pieces.size()) {
+            // insertion at the very end of the paragraph
+            const Piece& lastPiece = pieces.back();
+            if (lastPiece.kind == PieceKind::Text) {
+                anchor = lastPiece.node;
+                prefix = {QByteArray(anchor.child_value()), lastPiece.len};
+                anchorStart = lastPiece.start;
+                keep = pieces.size() - 1;
+            } else {
+                anchor = lastPiece.node.parent().insert_child_after(n.t.c_str(), lastPiece.node);
+            }
+            firstToCut = pieces.size();
+        } else if (pieces[a].kind == PieceKind::Text) {
+            const Piece& ap = pieces[a];
+            anchor = ap.node;
+            anchorStart = ap.start;
+            const QByteArrayView seg(anchor.child_value());
+            prefix = {seg.first(utf8Offset(seg, s - ap.start)).toByteArray(), s - ap.start};
+            if (e <= ap.start + ap.len)
+                suffix = {seg.sliced(utf8Offset(seg, e - ap.start)).toByteArray(), ap.start + ap.len - e};
+        } else {
+            // starts at a tab or break: a new text element in front of it
+            anchor = pieces[a].node.parent().insert_child_before(n.t.c_str(), pieces[a].node);
+            firstToCut = a;
+        }
+        resume = firstToCut;
+        for (size_t j = firstToCut; j < pieces.size(); ++j) {
+            Piece& pc = pieces[j];
+            if (pc.start >= e)
+                break;
+            const int from = std::max(s, pc.start) - pc.start;
+            const int to = std::min(e, pc.start + pc.len) - pc.start;
+            pugi::xml_node run = pc.node.parent();
+            resume = j + 1;
+            if (pc.kind == PieceKind::Text) {
+                if (to - from == pc.len) {
+                    run.remove_child(pc.node);
+                    touchedRuns.push_back(run);
+                } else {
+                    const QByteArrayView seg(pc.node.child_value());
+                    QByteArray rest = seg.first(utf8Offset(seg, from)).toByteArray();
+                    rest += seg.sliced(utf8Offset(seg, to));
+                    setText(pc.node, rest);
+                    pc.len -= to - from;
+                    resume = j;
+                }
+            } else {
                 run.remove_child(pc.node);
                 touchedRuns.push_back(run);
-            } else {
-                setText(pc.node, rest);
             }
-        } else {
-            run.remove_child(pc.node);
+        }
+        if (prefix.len == 0 && text.isEmpty() && suffix.len == 0) {
+            pugi::xml_node run = anchor.parent();
+            run.remove_child(anchor);
             touchedRuns.push_back(run);
+        } else {
+            writeParts(n, anchor, prefix, text, suffix, anchorStart, written);
+        }
+        for (pugi::xml_node run : touchedRuns)
+            if (run && named(run, n.r) && runIsEmpty(n, run) && run.parent())
+                run.parent().remove_child(run);
+    }
+    // The pieces: those before, the written ones, those after (moved along).
+    std::vector<Piece> patched;
+    patched.reserve(keep + written.size() + pieces.size() - std::min(resume, pieces.size()));
+    patched.insert(patched.end(), pieces.begin(), pieces.begin() + qsizetype(keep));
+    patched.insert(patched.end(), written.begin(), written.end());
+    for (size_t j = resume; j < pieces.size(); ++j) {
+        Piece pc = pieces[j];
+        pc.start = patched.empty() ? 0 : patched.back().start + patched.back().len;
+        patched.push_back(pc);
+    }
+    pieces = std::move(patched);
+    para.text.replace(s, e - s, text);
+    {
+        // the pairs the new text makes, with its neighbours too
+        const qsizetype from = std::max(s - 1, 0);
+        const qsizetype to = std::min<qsizetype>(s + text.size() + 1, para.text.size());
+        para.pairs.add(QStringView(para.text).sliced(from, to - from));
+    }
+    if (para.fold == Para::Fold::Valid) {
+        const QString f = text.toCaseFolded();
+        if (f.size() == text.size()) {
+            para.folded.replace(s, e - s, f);
+        } else {
+            para.fold = Para::Fold::Unusable;
+            para.folded.clear();
         }
     }
-    if (prefix.isEmpty() && text.isEmpty() && suffix.isEmpty()) {
-        pugi::xml_node run = anchor.parent();
-        run.remove_child(anchor);
-        touchedRuns.push_back(run);
-    } else {
-        writeParts(n, anchor, prefix, text, suffix);
-    }
-    for (pugi::xml_node run : touchedRuns)
-        if (run && named(run, n.r) && runIsEmpty(n, run) && run.parent())
-            run.parent().remove_child(run);
-    flatten(n, para);
 }
 
 // Children named `name`, looking through content-control and custom-XML wrappers.
-void childrenThroughWrappers(const Names& n, const pugi::xml_node& parent, const std::string& name,
-                             std::vector<pugi::xml_node>& out)
+void childrenThroughWrappers(const Names& n, const pugi::xml_node& parent, Tag wanted, std::vector<pugi::xml_node>& out)
 {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
-            continue;
-        if (name == c.name())
+    walkElements(parent, [&](const pugi::xml_node& c) {
+        const Tag tag = n.tag(c.name());
+        if (tag == wanted) {
             out.push_back(c);
-        else if (n.sdt == c.name())
-            childrenThroughWrappers(n, c.child(n.sdtContent.c_str()), name, out);
-        else if (n.customXml == c.name())
-            childrenThroughWrappers(n, c, name, out);
-    }
+            return false;
+        }
+        return tag == Tag::Sdt || tag == Tag::CustomXml || (tag == Tag::SdtContent && n.tag(c.parent().name()) == Tag::Sdt);
+    });
 }
 
 void collectTables(const Names& n, const pugi::xml_node& node, std::vector<pugi::xml_node>& out)
 {
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
-            continue;
-        if (n.tbl == c.name()) {
+    walkElements(node, [&](const pugi::xml_node& c) {
+        switch (n.tag(c.name())) {
+        case Tag::Tbl:
             out.push_back(c);
-            continue;
+            return false;
+        case Tag::TxbxContent:
+        case Tag::P:
+            return false;
+        default:
+            return true;
         }
-        if (n.txbxContent == c.name() || n.p == c.name())
-            continue;
-        collectTables(n, c, out);
-    }
+    });
 }
 
 const char* const kRPrOrder[] = {
@@ -395,7 +640,7 @@ pugi::xml_node ensureFirstChild(pugi::xml_node parent, const std::string& name)
     return c ? c : parent.prepend_child(name.c_str());
 }
 
-void stripIds(pugi::xml_node node)
+void stripIdsOf(pugi::xml_node node)
 {
     for (pugi::xml_attribute a = node.first_attribute(); a;) {
         pugi::xml_attribute next = a.next_attribute();
@@ -406,22 +651,39 @@ void stripIds(pugi::xml_node node)
             node.remove_attribute(a);
         a = next;
     }
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element)
-            stripIds(c);
+}
+
+// Drops the paragraph and text ids of a copied subtree, which must stay unique.
+void stripIds(pugi::xml_node node)
+{
+    stripIdsOf(node);
+    walkElements(node, [](pugi::xml_node c) {
+        stripIdsOf(c);
+        return true;
+    });
 }
 
 // Runs under a node in document order (not into nested paragraphs' properties).
 void collectRuns(const Names& n, const pugi::xml_node& node, std::vector<pugi::xml_node>& out)
 {
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element || n.pPr == c.name())
-            continue;
-        if (n.r == c.name())
+    walkElements(node, [&](const pugi::xml_node& c) {
+        switch (n.tag(c.name())) {
+        case Tag::PPr:
+            return false;
+        case Tag::R:
             out.push_back(c);
-        else
-            collectRuns(n, c, out);
-    }
+            return false;
+        default:
+            return true;
+        }
+    });
+}
+
+void writeRunText(const Names& n, pugi::xml_node run, const QString& line)
+{
+    pugi::xml_node t = run.append_child(n.t.c_str());
+    std::vector<Piece> written;
+    writeParts(n, t, Kept(), line, Kept(), 0, written);
 }
 
 void appendLine(const Names& n, pugi::xml_node para, const pugi::xml_node& rPrTemplate, const QString& line)
@@ -429,8 +691,7 @@ void appendLine(const Names& n, pugi::xml_node para, const pugi::xml_node& rPrTe
     pugi::xml_node run = para.append_child(n.r.c_str());
     if (rPrTemplate)
         run.append_copy(rPrTemplate);
-    pugi::xml_node t = run.append_child(n.t.c_str());
-    writeParts(n, t, QString(), line, QString());
+    writeRunText(n, run, line);
 }
 
 QString paragraphsText(const Story& s, const pugi::xml_node& root)
@@ -462,8 +723,10 @@ struct Docx::Impl {
         int end = 0;
     } sel;
 
-    Story& main() { return *stories.front(); }
-    const Story& main() const { return *stories.front(); }
+    // A document that failed to open has no stories: it reads as an empty one.
+    Story none;
+    Story& main() { return stories.empty() ? none : *stories.front(); }
+    const Story& main() const { return stories.empty() ? none : *stories.front(); }
 
     bool load(QString* error);
     // Writes the edited stories back into the package.
@@ -482,23 +745,31 @@ struct Docx::Impl {
         main().parasValid = false;
     }
 
-    std::vector<pugi::xml_node> rows(int table) const
+    // The rows of each table, found when first asked for; only adding rows changes them.
+    mutable std::vector<std::optional<std::vector<pugi::xml_node>>> rowCache;
+    const std::vector<pugi::xml_node>& rows(int table) const
     {
-        std::vector<pugi::xml_node> out;
-        if (table >= 1 && table <= int(tables.size()))
-            childrenThroughWrappers(main().names, tables[size_t(table - 1)], main().names.tr, out);
-        return out;
+        static const std::vector<pugi::xml_node> none;
+        if (table < 1 || table > int(tables.size()))
+            return none;
+        rowCache.resize(tables.size());
+        auto& cached = rowCache[size_t(table - 1)];
+        if (!cached) {
+            cached.emplace();
+            childrenThroughWrappers(main().names, tables[size_t(table - 1)], Tag::Tr, *cached);
+        }
+        return *cached;
     }
     std::vector<pugi::xml_node> cells(const pugi::xml_node& row) const
     {
         std::vector<pugi::xml_node> out;
         if (row)
-            childrenThroughWrappers(main().names, row, main().names.tc, out);
+            childrenThroughWrappers(main().names, row, Tag::Tc, out);
         return out;
     }
     pugi::xml_node row(int table, int row) const
     {
-        const auto rs = rows(table);
+        const auto& rs = rows(table);
         return row >= 1 && row <= int(rs.size()) ? rs[size_t(row - 1)] : pugi::xml_node();
     }
     pugi::xml_node cell(int table, int r, int c) const
@@ -537,28 +808,46 @@ bool Docx::Impl::load(QString* error)
 {
     stories.clear();
     tables.clear();
+    rowCache.clear();
     sel = {};
+    auto refuse = [&](const QString& reason) {
+        stories.clear();
+        if (error)
+            *error = reason;
+        return false;
+    };
+    const QString typesPart = QStringLiteral("[Content_Types].xml");
+    if (!pkg.contains(typesPart))
+        return refuse(QStringLiteral("не является документом Word: в нём нет части %1").arg(typesPart));
+    {
+        pugi::xml_document types;
+        QString reason;
+        if (!opc::loadPart(pkg, typesPart, types, &reason))
+            return refuse(reason);
+    }
     opc::Relationships rootRels;
-    rootRels.load(pkg, QString());
+    QString reason;
+    if (!rootRels.load(pkg, QString(), &reason))
+        return refuse(reason);
     QString mainPart = QStringLiteral("word/document.xml");
     for (const auto& r : rootRels.list())
         if (r.type.endsWith(QLatin1String("/officeDocument")) && !r.external)
             mainPart = r.part;
-    bool ok = false;
-    const QByteArray data = pkg.read(mainPart, &ok);
+    if (!pkg.contains(mainPart))
+        return refuse(QStringLiteral("не является документом Word: в нём нет основной части %1").arg(mainPart));
     auto mainStory = std::make_unique<Story>();
-    if (!ok || !opc::loadXml(mainStory->doc, data)
-        || std::strcmp(localName(mainStory->doc.document_element()), "document") != 0) {
-        if (error)
-            *error = QStringLiteral("не является документом Word");
-        return false;
-    }
+    if (!opc::loadPart(pkg, mainPart, mainStory->doc, &reason))
+        return refuse(reason);
+    if (std::strcmp(localName(mainStory->doc.document_element()), "document") != 0)
+        return refuse(QStringLiteral("не является документом Word"));
     mainStory->part = mainPart;
     mainStory->names.init(wordPrefix(mainStory->doc.document_element()));
     stories.push_back(std::move(mainStory));
 
     opc::Relationships rels;
-    rels.load(pkg, mainPart);
+    if (!rels.load(pkg, mainPart, &reason))
+        return refuse(reason);
+    QStringList headerIds;
     for (const auto& r : rels.list()) {
         if (r.external)
             continue;
@@ -569,17 +858,40 @@ bool Docx::Impl::load(QString* error)
             kind = StoryKind::Notes;
         else
             continue;
+        // A story that cannot be read would be left unfilled: the document is refused.
         auto s = std::make_unique<Story>();
-        const QByteArray part = pkg.read(r.part, &ok);
-        if (!ok || !opc::loadXml(s->doc, part))
-            continue; // a broken side part is left as it is
+        if (!opc::loadPart(pkg, r.part, s->doc, &reason))
+            return refuse(reason);
         s->part = r.part;
         s->kind = kind;
         s->names.init(wordPrefix(s->doc.document_element()));
         stories.push_back(std::move(s));
+        if (kind == StoryKind::HeaderFooter)
+            headerIds << r.id;
     }
     const Names& n = main().names;
-    collectTables(n, main().doc.document_element().child(n.body.c_str()), tables);
+    const pugi::xml_node body = main().doc.document_element().child(n.body.c_str());
+    // The headers and footers the sections name are all there: one that is
+    // not would silently stay unfilled.
+    auto missingReference = [&](const pugi::xml_node& sect) {
+        for (pugi::xml_node ref : sect.children()) {
+            if (!opc::isElement(ref, "headerReference") && !opc::isElement(ref, "footerReference"))
+                continue;
+            for (pugi::xml_attribute a : ref.attributes()) {
+                const char* colon = std::strchr(a.name(), ':');
+                if (colon && !std::strcmp(colon + 1, "id") && !headerIds.contains(opc::qs(a.value())))
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (pugi::xml_node c : body.children()) {
+        const pugi::xml_node sect = named(c, n.p) ? c.child(n.pPr.c_str()).child(n.sectPr.c_str())
+                                                  : (named(c, n.sectPr) ? c : pugi::xml_node());
+        if (sect && missingReference(sect))
+            return refuse(QStringLiteral("повреждён: раздел документа ссылается на отсутствующий колонтитул"));
+    }
+    collectTables(n, body, tables);
     return true;
 }
 
@@ -606,10 +918,11 @@ void Docx::Impl::writeCell(pugi::xml_node tc, const QString& text)
         if (!templ)
             templ = firstP.child(n.pPr.c_str()).child(n.rPr.c_str());
     }
-    pugi::xml_document keep;
+    // The new first run is made before the old ones go: the template may be among them.
+    pugi::xml_node firstRun = firstP.append_child(n.r.c_str());
     pugi::xml_node rPrCopy;
     if (templ) {
-        rPrCopy = keep.append_copy(templ);
+        rPrCopy = firstRun.append_copy(templ);
         if (n.rPr != rPrCopy.name())
             rPrCopy.set_name(n.rPr.c_str());
         // revision marks of a paragraph mark do not belong on a run
@@ -630,23 +943,27 @@ void Docx::Impl::writeCell(pugi::xml_node tc, const QString& text)
     }
     for (pugi::xml_node c = firstP.first_child(); c;) {
         pugi::xml_node next = c.next_sibling();
-        if (!(c.type() == pugi::node_element && n.pPr == c.name()))
+        if (c != firstRun && !(c.type() == pugi::node_element && n.pPr == c.name()))
             firstP.remove_child(c);
         c = next;
     }
     // Lines become paragraphs of the cell.
-    QString norm = text;
-    norm.replace(QLatin1String("\r\n"), QLatin1String("\r"));
-    norm.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    norm.remove(QChar(0x07));
-    const QStringList lines = norm.split(QLatin1Char('\r'));
+    QStringList lines;
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\x07'; })) {
+        lines << text;
+    } else {
+        QString norm = text;
+        norm.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+        norm.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+        norm.remove(QChar(0x07));
+        lines = norm.split(QLatin1Char('\r'));
+    }
     pugi::xml_node para = firstP;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            para = tc.insert_child_after(n.p.c_str(), para);
-            if (pugi::xml_node pPr = firstP.child(n.pPr.c_str()))
-                para.append_copy(pPr);
-        }
+    writeRunText(n, firstRun, normalizeInsert(lines.front()));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        para = tc.insert_child_after(n.p.c_str(), para);
+        if (pugi::xml_node pPr = firstP.child(n.pPr.c_str()))
+            para.append_copy(pPr);
         appendLine(n, para, rPrCopy, normalizeInsert(lines[i]));
     }
 }
@@ -748,26 +1065,57 @@ bool Docx::saveAs(const QString& path, QString* error)
 
 int Docx::replaceAll(const QString& token, const QString& text)
 {
+    return replaceAll(token, text, IgnoreCase);
+}
+
+namespace {
+
+// Characters a token is made of: an occurrence next to one is part of a longer word or token.
+bool tokenChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#'); }
+
+} // namespace
+
+int Docx::replaceAll(const QString& token, const QString& text, int match)
+{
     if (token.isEmpty())
         return 0;
     const QString repl = normalizeInsert(text);
-    QString folded = token.toCaseFolded();
-    if (folded.size() != token.size())
-        folded.clear();
+    const bool matchCase = match & MatchCase;
+    const bool whole = match & WholeToken;
+    // A token that starts with a character outside the letters of ASCII ("#…#")
+    // is found by that character in the text itself, compared without regard
+    // to case; any other one in the folded text.
+    const QChar first = token.front();
+    const bool direct = matchCase || (first.unicode() < 0x80 && !first.isLetter());
+    const QString folded = direct ? QString() : token.toCaseFolded();
+    CharPairs tokenPairs;
+    tokenPairs.add(token);
     int count = 0;
     for (auto& sp : d->stories) {
         Story& s = *sp;
         ensureParas(s);
         for (Para& para : s.paras) {
-            if (para.text.size() < token.size())
+            if (para.text.size() < token.size() || !tokenPairs.within(para.pairs))
                 continue;
             qsizetype from = 0;
             for (;;) {
-                const qsizetype pos = folded.isEmpty() ? para.text.indexOf(token, from, Qt::CaseInsensitive)
-                                                       : findIn(para, token, folded, from);
+                qsizetype pos;
+                if (direct)
+                    pos = findFrom(para.text, token, from, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+                else if (folded.size() == token.size() && !foldedText(para).isEmpty())
+                    pos = findFrom(para.folded, folded, from, Qt::CaseSensitive);
+                else
+                    pos = para.text.indexOf(token, from, Qt::CaseInsensitive);
                 if (pos < 0)
                     break;
-                replaceRange(s.names, para, int(pos), int(pos + token.size()), repl);
+                const qsizetype end = pos + token.size();
+                if (whole
+                    && ((pos > 0 && tokenChar(para.text.at(pos - 1)))
+                        || (end < para.text.size() && tokenChar(para.text.at(end))))) {
+                    from = pos + 1;
+                    continue;
+                }
+                replaceRange(s.names, para, int(pos), int(end), repl);
                 from = pos + repl.size();
                 ++count;
                 s.dirty = true;
@@ -918,11 +1266,12 @@ bool Docx::setRowText(int table, int row, const QString& text)
 
 bool Docx::appendRow(int table)
 {
-    const auto rs = d->rows(table);
+    const auto& rs = d->rows(table);
     if (rs.empty())
         return false;
     const pugi::xml_node last = rs.back();
     pugi::xml_node copy = last.parent().insert_copy_after(last, last);
+    d->rowCache[size_t(table - 1)]->push_back(copy); // the last row now
     d->clearRowClone(copy);
     d->mainChanged();
     return true;
@@ -940,6 +1289,7 @@ bool Docx::insertRows(int table, int row, int count)
         if (!firstNew)
             firstNew = copy;
     }
+    d->rowCache.clear();
     if (firstNew) {
         // Word leaves the selection on the new rows.
         d->sel.para = firstNew.find_node([&](const pugi::xml_node& x) { return named(x, d->main().names.p); });

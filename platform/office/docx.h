@@ -35,6 +35,11 @@ public:
     // breaks in `text` become line breaks, tabs tabs. Returns the number of
     // occurrences replaced.
     int replaceAll(const QString& token, const QString& text);
+    // The same, with the occurrences narrowed: MatchCase takes only those in
+    // the letter case of `token`; WholeToken only those not next to a letter,
+    // digit, '_' or '#' (not part of a longer word or token).
+    enum Match { IgnoreCase = 0, MatchCase = 1, WholeToken = 2 };
+    int replaceAll(const QString& token, const QString& text, int match);
 
     // Selection in the main story.
     void selectionToStart();

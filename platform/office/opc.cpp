@@ -1,5 +1,9 @@
 #include "platform/office/opc.h"
 
+#include "platform/office/textcodec.h"
+
+#include <QByteArrayView>
+#include <algorithm>
 #include <cstring>
 
 namespace office::opc {
@@ -14,10 +18,161 @@ struct ByteWriter : pugi::xml_writer {
 };
 } // namespace
 
-bool loadXml(pugi::xml_document& doc, const QByteArray& data)
+namespace {
+
+// The value of the encoding pseudo-attribute of an XML declaration at the
+// start of `text` (ASCII), lower case; empty when there is none.
+QByteArray declaredEncoding(QByteArrayView text)
 {
+    if (!text.startsWith("<?xml") || text.size() < 6 || !QChar::isSpace(uchar(text[5])))
+        return {};
+    const qsizetype end = text.indexOf(QByteArrayView("?>"));
+    const QByteArrayView decl = text.first(end < 0 ? text.size() : end);
+    qsizetype i = decl.indexOf(QByteArrayView("encoding"));
+    if (i < 0)
+        return {};
+    i += 8;
+    auto skipSpace = [&] {
+        while (i < decl.size() && QChar::isSpace(uchar(decl[i])))
+            ++i;
+    };
+    skipSpace();
+    if (i >= decl.size() || decl[i] != '=')
+        return QByteArrayLiteral("?");
+    ++i;
+    skipSpace();
+    if (i >= decl.size() || (decl[i] != '"' && decl[i] != '\''))
+        return QByteArrayLiteral("?");
+    const char quote = decl[i++];
+    const qsizetype close = decl.indexOf(quote, i);
+    if (close < 0)
+        return QByteArrayLiteral("?");
+    return decl.sliced(i, close - i).toByteArray().toLower();
+}
+
+bool isUtf8Name(const QByteArray& e) { return e.isEmpty() || e == "utf-8" || e == "utf8"; }
+bool isUtf16Name(const QByteArray& e) { return e.isEmpty() || e == "utf-16" || e == "utf-16le" || e == "utf-16be"; }
+
+// The element nesting of a parsed document, walked without recursion; stops
+// counting past `limit`.
+int depthOf(const pugi::xml_document& doc, int limit)
+{
+    int depth = 0;
+    int deepest = 0;
+    pugi::xml_node n = doc.first_child();
+    while (n) {
+        if (pugi::xml_node c = n.first_child()) {
+            n = c;
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit)
+                return deepest;
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+            if (n == doc)
+                return deepest;
+        }
+        if (n)
+            n = n.next_sibling();
+    }
+    return deepest;
+}
+
+} // namespace
+
+bool loadXml(pugi::xml_document& doc, const QByteArray& data, QString* error)
+{
+    doc.reset();
+    auto fail = [&](const QString& reason) {
+        doc.reset();
+        if (error)
+            *error = reason;
+        return false;
+    };
+    // The bytes pugixml is given: the part itself when it is UTF-8, else its decoded copy.
+    QByteArrayView bytes(data);
+    QByteArray converted;
+    QString text;
+    QByteArray encoding;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        bytes = bytes.sliced(3);
+        encoding = declaredEncoding(bytes);
+        if (!isUtf8Name(encoding))
+            return fail(QStringLiteral("начинается меткой UTF-8, но объявляет кодировку %1")
+                            .arg(QString::fromLatin1(encoding)));
+        if (!isValidUtf8(bytes))
+            return fail(QStringLiteral("содержит байты, недопустимые в кодировке UTF-8"));
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const bool bigEndian = bytes[0] == '\xFE';
+        if (bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)))
+            return fail(QStringLiteral("записана в кодировке UTF-32, которая не поддерживается"));
+        if (!decodeUtf16(bytes.sliced(2), bigEndian, &text))
+            return fail(QStringLiteral("содержит байты, недопустимые в кодировке UTF-16"));
+        encoding = declaredEncoding(text.left(256).toLatin1());
+        if (!isUtf16Name(encoding))
+            return fail(QStringLiteral("начинается меткой UTF-16, но объявляет кодировку %1")
+                            .arg(QString::fromLatin1(encoding)));
+    } else {
+        encoding = declaredEncoding(bytes);
+        if (isUtf8Name(encoding)) {
+            if (!isValidUtf8(bytes))
+                return fail(QStringLiteral("содержит байты, недопустимые в кодировке UTF-8"));
+        } else if (encoding == "windows-1251" || encoding == "cp1251" || encoding == "x-cp1251") {
+            if (!decodeWindows1251(bytes, &text))
+                return fail(QStringLiteral("содержит байты, недопустимые в кодировке windows-1251"));
+        } else if (encoding == "us-ascii" || encoding == "ascii") {
+            for (const char c : bytes)
+                if (uchar(c) >= 0x80)
+                    return fail(QStringLiteral("содержит байты, недопустимые в кодировке US-ASCII"));
+        } else if (encoding == "iso-8859-1" || encoding == "latin1") {
+            text = QString::fromLatin1(bytes);
+        } else if (isUtf16Name(encoding)) {
+            return fail(QStringLiteral("объявляет кодировку UTF-16 без метки порядка байтов"));
+        } else {
+            return fail(QStringLiteral("записана в кодировке %1, которая не поддерживается")
+                            .arg(QString::fromLatin1(encoding)));
+        }
+    }
+    if (!text.isNull()) {
+        converted = text.toUtf8();
+        bytes = converted;
+    }
     const unsigned opts = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata;
-    return doc.load_buffer(data.constData(), size_t(data.size()), opts, pugi::encoding_utf8);
+    const pugi::xml_parse_result r = doc.load_buffer(bytes.data(), size_t(bytes.size()), opts, pugi::encoding_utf8);
+    if (!r)
+        return fail(QStringLiteral("не является правильным XML: %1 (байт %2)")
+                        .arg(QString::fromUtf8(r.description()))
+                        .arg(r.offset));
+    if (depthOf(doc, kMaxXmlDepth) > kMaxXmlDepth)
+        return fail(QStringLiteral("вложена глубже %1 уровней").arg(kMaxXmlDepth));
+    if (!isUtf8Name(encoding)) {
+        for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
+            if (n.type() == pugi::node_declaration)
+                if (pugi::xml_attribute a = n.attribute("encoding"))
+                    a.set_value("UTF-8");
+    }
+    return true;
+}
+
+bool loadPart(const Package& pkg, const QString& name, pugi::xml_document& doc, QString* error)
+{
+    bool ok = false;
+    QString reason;
+    const QByteArray data = pkg.read(name, &ok, &reason);
+    if (!ok) {
+        doc.reset();
+        if (error)
+            *error = reason;
+        return false;
+    }
+    if (!loadXml(doc, data, &reason)) {
+        if (error)
+            *error = QStringLiteral("не открывается: часть %1 %2").arg(name, reason);
+        return false;
+    }
+    return true;
 }
 
 QByteArray saveXml(const pugi::xml_document& doc)
@@ -51,17 +206,22 @@ bool isElement(const pugi::xml_node& n, const char* local)
 
 void Relationships::load(const Package& pkg, const QString& source)
 {
+    load(pkg, source, nullptr);
+}
+
+bool Relationships::load(const Package& pkg, const QString& source, QString* error)
+{
     m_source = source;
     m_list.clear();
     m_modified = false;
     m_doc.reset();
-    bool ok = false;
-    const QByteArray data = pkg.read(relsPartName(source), &ok);
-    if (!ok || !loadXml(m_doc, data)) {
+    const QString part = relsPartName(source);
+    const bool present = pkg.contains(part);
+    if (!present || !loadPart(pkg, part, m_doc, error)) {
         m_doc.reset();
         auto root = m_doc.append_child("Relationships");
         root.append_attribute("xmlns") = kRelsNs;
-        return;
+        return !present;
     }
     pugi::xml_node root = m_doc.document_element();
     for (pugi::xml_node r : root.children()) {
@@ -77,6 +237,7 @@ void Relationships::load(const Package& pkg, const QString& source)
             rel.part = resolvePartName(source, rel.target);
         m_list.push_back(rel);
     }
+    return true;
 }
 
 const Relationship* Relationships::byId(const QString& id) const

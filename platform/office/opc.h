@@ -10,8 +10,21 @@
 
 namespace office::opc {
 
-// Parses a part (whitespace-only text kept: " " in a run is real text).
-bool loadXml(pugi::xml_document& doc, const QByteArray& data);
+// Elements nested deeper than this are refused: real documents stay far
+// below, and pugixml frees a removed subtree recursively.
+constexpr int kMaxXmlDepth = 2000;
+
+// Parses a part (whitespace-only text kept: " " in a run is real text). The
+// bytes are first decoded from the encoding they declare: a byte-order mark
+// (UTF-8, UTF-16), else the XML declaration (UTF-8, windows-1251, US-ASCII,
+// ISO-8859-1), else UTF-8. Bytes not valid in that encoding, an encoding not
+// listed, XML that is not well formed or elements nested deeper than
+// kMaxXmlDepth give false and the reason in `error`. A declaration that the
+// document keeps says UTF-8 afterwards, as every part is saved in UTF-8.
+bool loadXml(pugi::xml_document& doc, const QByteArray& data, QString* error = nullptr);
+// Reads and parses a part of the package; false with a reason naming the
+// part (to follow "Файл <path> ") when it is absent, damaged or not XML.
+bool loadPart(const Package& pkg, const QString& name, pugi::xml_document& doc, QString* error);
 QByteArray saveXml(const pugi::xml_document& doc);
 
 inline QString qs(const pugi::char_t* s) { return QString::fromUtf8(s); }
@@ -38,6 +51,8 @@ class Relationships {
 public:
     // Loads `relsPartName(source)` from the package (an absent part is an empty list).
     void load(const Package& pkg, const QString& source);
+    // The same, false with a reason naming the part when it is there but cannot be read.
+    bool load(const Package& pkg, const QString& source, QString* error);
     const std::vector<Relationship>& list() const { return m_list; }
     // The first relationship whose type ends with `/suffix` ("header", "worksheet").
     const Relationship* byId(const QString& id) const;

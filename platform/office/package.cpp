@@ -5,15 +5,34 @@
 #include <zip.h>
 #include <zlib.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <unordered_map>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace office {
 
 namespace {
+
+#if defined(__GLIBC__)
+// Every document read and written passes through buffers and parsed trees of
+// tens to hundreds of kilobytes that are freed when it is done. The C library
+// hands free memory at the top of its heap back to the system as soon as
+// 128 KiB of it are free and asks for it again for the next document: system
+// calls that, on a virtual machine, cost more than filling the document.
+// The freed memory is kept for reuse up to 32 MiB instead.
+const bool g_heapKept = [] {
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    return true;
+}();
+#endif
 
 // Parts are compressed here, with one deflate state kept per thread, and
 // handed to libzip already compressed: it stores them as they are. (libzip
@@ -134,7 +153,30 @@ struct Package::Reader {
     }
 };
 
-Package::Package() = default;
+namespace {
+std::atomic<qint64> g_partLimit{InflateLimits().part};
+std::atomic<qint64> g_totalLimit{InflateLimits().total};
+
+QString sizeText(qint64 bytes)
+{
+    return bytes >= (qint64(1) << 20) ? QStringLiteral("%1 МБ").arg(bytes >> 20)
+                                      : QStringLiteral("%1 КБ").arg(std::max<qint64>(bytes >> 10, 1));
+}
+
+} // namespace
+
+InflateLimits Package::setDefaultLimits(const InflateLimits& limits)
+{
+    InflateLimits old;
+    old.part = g_partLimit.exchange(limits.part);
+    old.total = g_totalLimit.exchange(limits.total);
+    return old;
+}
+
+Package::Package()
+{
+    clear();
+}
 Package::~Package() = default;
 
 std::string Package::key(const QString& name)
@@ -151,6 +193,9 @@ void Package::clear()
     m_reader.reset();
     m_changed.clear();
     m_removed.clear();
+    m_limits.part = g_partLimit.load();
+    m_limits.total = g_totalLimit.load();
+    m_inflated = 0;
 }
 
 bool Package::open(const QString& path, QString* error)
@@ -173,13 +218,20 @@ bool Package::open(const QString& path, QString* error)
 bool Package::openData(const QByteArray& data, QString* error)
 {
     clear();
+    if (data.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("не является архивом Office Open XML (файл пуст)");
+        return false;
+    }
     m_data = data;
     auto reader = std::make_unique<Reader>();
     zip_error_t err;
     zip_error_init(&err);
     zip_source_t* src = zip_source_buffer_create(m_data.constData(), zip_uint64_t(m_data.size()), 0, &err);
     if (src)
-        reader->zip = zip_open_from_source(src, ZIP_RDONLY, &err);
+        // The stricter checks compare each entry's two headers and keep the
+        // entries inside the archive: what is read is then also what saving copies.
+        reader->zip = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err);
     if (!reader->zip) {
         if (src)
             zip_source_free(src);
@@ -214,7 +266,7 @@ bool Package::contains(const QString& name) const
     return m_reader && m_reader->index.count(k);
 }
 
-QByteArray Package::read(const QString& name, bool* ok) const
+QByteArray Package::read(const QString& name, bool* ok, QString* error) const
 {
     if (ok)
         *ok = false;
@@ -224,24 +276,68 @@ QByteArray Package::read(const QString& name, bool* ok) const
             *ok = true;
         return it->second.second;
     }
+    auto fail = [&](const QString& reason) {
+        if (error)
+            *error = QStringLiteral("не открывается: часть %1 %2").arg(name, reason);
+        return QByteArray();
+    };
     if (m_removed.count(k) || !m_reader)
-        return {};
+        return fail(QStringLiteral("отсутствует"));
     auto it = m_reader->index.find(k);
     if (it == m_reader->index.end())
-        return {};
+        return fail(QStringLiteral("отсутствует"));
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(m_reader->zip, it->second, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return {};
+    if (zip_stat_index(m_reader->zip, it->second, 0, &st) != 0)
+        return fail(QStringLiteral("повреждена (%1)").arg(QString::fromUtf8(zip_strerror(m_reader->zip))));
+    // The declared size is only a claim: the part is inflated in pieces and
+    // every piece counts against the limits.
+    const qint64 declared = (st.valid & ZIP_STAT_SIZE) && st.size <= zip_uint64_t(m_limits.part) ? qint64(st.size) : -1;
+    if ((st.valid & ZIP_STAT_SIZE) && declared < 0)
+        return fail(QStringLiteral("распаковывается больше чем в %1").arg(sizeText(m_limits.part)));
     zip_file_t* f = zip_fopen_index(m_reader->zip, it->second, 0);
     if (!f)
-        return {};
+        return fail(QStringLiteral("повреждена (%1)").arg(QString::fromUtf8(zip_strerror(m_reader->zip))));
+    constexpr qint64 kStep = 64 * 1024;
+    const qint64 allowed = std::min(m_limits.part, m_limits.total - m_inflated);
     QByteArray out;
-    out.resize(qsizetype(st.size));
-    const zip_int64_t got = zip_fread(f, out.data(), st.size);
+    // A buffer of the declared size and one byte beyond it, where the end of the data shows.
+    out.resize(qsizetype(std::min<qint64>(declared >= 0 ? declared + 1 : kStep, std::max<qint64>(allowed + 1, 1))));
+    qint64 got = 0;
+    QString reason;
+    for (;;) {
+        if (got == out.size()) {
+            if (got > allowed)
+                break;
+            out.resize(qsizetype(std::min<qint64>(std::max<qint64>(got * 2, kStep), allowed + 1)));
+        }
+        const zip_int64_t n = zip_fread(f, out.data() + got, zip_uint64_t(out.size() - got));
+        if (n < 0) {
+            reason = QStringLiteral("повреждена (%1)").arg(QString::fromUtf8(zip_file_strerror(f)));
+            break;
+        }
+        if (n == 0)
+            break; // the end, with the checksum verified
+        got += n;
+        if (got > allowed || (declared >= 0 && got > declared))
+            break;
+    }
     zip_fclose(f);
-    if (got < 0 || zip_uint64_t(got) != st.size)
-        return {};
+    m_inflated += got;
+    if (!reason.isEmpty())
+        return fail(reason);
+    if (got > m_limits.part)
+        return fail(QStringLiteral("распаковывается больше чем в %1").arg(sizeText(m_limits.part)));
+    if (got > allowed) {
+        if (error)
+            *error = QStringLiteral("не открывается: части документа распаковываются в сумме больше чем в %1 "
+                                    "(превышено на части %2)")
+                         .arg(sizeText(m_limits.total), name);
+        return QByteArray();
+    }
+    if (declared >= 0 && got != declared)
+        return fail(QStringLiteral("повреждена: распакованный размер не совпадает с указанным в архиве"));
+    out.resize(qsizetype(got));
     if (ok)
         *ok = true;
     return out;

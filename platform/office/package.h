@@ -5,6 +5,7 @@
 // being decompressed and compressed again.
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 #include <functional>
 #include <map>
@@ -14,8 +15,19 @@
 
 namespace office {
 
+// What reading the parts of one package may inflate: each part, and all the
+// parts read from it together. The bytes actually inflated are counted; the
+// sizes the archive declares are not trusted.
+struct InflateLimits {
+    qint64 part = qint64(128) << 20;
+    qint64 total = qint64(256) << 20;
+};
+
 class Package {
 public:
+    // The limits every package opened from now on gets; returns the previous ones.
+    static InflateLimits setDefaultLimits(const InflateLimits& limits);
+
     Package();
     ~Package();
     Package(const Package&) = delete;
@@ -30,7 +42,10 @@ public:
     // Part names are written without a leading slash ("word/document.xml") and
     // compared without regard to letter case, as OPC part names are.
     bool contains(const QString& name) const;
-    QByteArray read(const QString& name, bool* ok = nullptr) const;
+    // The part's bytes, inflated and checked against the stored checksum and
+    // size. A damaged part, or one that inflates beyond the limits, gives
+    // false and a reason naming the part (to follow "Файл <path> ").
+    QByteArray read(const QString& name, bool* ok = nullptr, QString* error = nullptr) const;
     void write(const QString& name, const QByteArray& data);
     void remove(const QString& name);
     QStringList partNames() const;
@@ -48,6 +63,8 @@ private:
     std::unique_ptr<Reader> m_reader;
     std::map<std::string, std::pair<QString, QByteArray>> m_changed; // key -> (name, data)
     std::set<std::string> m_removed;
+    InflateLimits m_limits;
+    mutable qint64 m_inflated = 0; // by every read of this package so far
 };
 
 // Opens the file into pkg and has `load` read the document's parts; a load

@@ -3,8 +3,10 @@
 
 #include "platform/office/convert.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 using namespace blank_tests;
 
@@ -277,10 +279,40 @@ TEST_F(BlankSelection, AnOldFormatBlankWithoutAConverterNamesTheBlank)
     EXPECT_EQ(stored(kOwn, 10, "RAS").toString(), QStringLiteral(".rtf"));
 }
 
+TEST_F(BlankSelection, ABlankThatIsNoOldFormatFileNeverGoesToTheConverter)
+{
+    BlankRow b = row(kOwn, 10, kPetrov, kToday);
+    b.name = QStringLiteral("Акт из письма");
+    b.ras = QStringLiteral(".doc");
+    b.doc = QByteArrayLiteral("<html><body>Акт #NUM_AKT#</body></html>");
+    addBlank(b);
+    identify(kPetrovPassword);
+    int calls = 0;
+    TDataModule3::setLegacyConverter([&](const QString&, const QString&, QString*) {
+        ++calls;
+        return QString();
+    });
+    Global.blanc_type_doc = QStringLiteral("act");
+    EXPECT_THROW(dm3().DATASET_BLANC_REOPEN(TDataModule3::ModeByKind), db::Abort);
+    TDataModule3::setLegacyConverter({});
+    EXPECT_EQ(calls, 0);
+    ASSERT_EQ(spravki().size(), 1);
+    EXPECT_TRUE(spravki()[0].contains(QStringLiteral("\"Акт из письма.doc\" не является документом Word")))
+        << spravki()[0].toStdString();
+    EXPECT_EQ(stored(kOwn, 10, "RAS").toString(), QStringLiteral(".doc"));
+}
+
 TEST_F(BlankSelection, WithoutLibreOfficeTheUserIsToldWhichBlankCannotBeFilled)
 {
-    if (!office::findOfficeSuite().isEmpty())
-        GTEST_SKIP() << "LibreOffice is installed here: the conversion would run";
+    // A search path without LibreOffice, whether it is installed here or not.
+    QTemporaryDir emptyBin;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyBin.path()));
+    ASSERT_TRUE(office::findOfficeSuite().isEmpty());
+    struct RestorePath {
+        QByteArray path;
+        ~RestorePath() { qputenv("PATH", path); }
+    } restore{path};
     BlankRow b = row(kOwn, 10, kPetrov, kToday, QStringLiteral("act"));
     b.name = QStringLiteral("Акт 2013");
     b.ras = QStringLiteral(".doc");

@@ -38,15 +38,17 @@ TEST(FillLegacyTokens, AreRewrittenOnlyWhereTheyStandAsWholeTokens)
     EXPECT_EQ(documents::RewriteLegacyTokens(d), 0);
 }
 
-TEST(FillLegacyTokens, ALineEdgeOccurrenceInAHeaderIsLeftWhenItsPatternWouldHitALongerWord)
+TEST(FillLegacyTokens, OnlyCapitalsAreOlderTokensInTheBodyAndInHeadersAlike)
 {
-    // "TEL," at the start of a header line would also match "hotel," in the body.
+    // "TEL" at the edge of a header line is a token; "Tel.", "Tele" and "hotel" are words wherever they stand.
+    const QString text = QStringLiteral("Tel. 22-33, Tele, TELE, hotel, TEL, tel, D2, d2, Mesto_Rogd2");
     office::Docx d;
     QString error;
-    ASSERT_TRUE(d.openData(makeDocx(para({"Отель hotel, рядом"}), para({"TEL, факс"})), &error));
-    EXPECT_EQ(documents::RewriteLegacyTokens(d), 0);
-    EXPECT_EQ(d.text(), QStringLiteral("Отель hotel, рядом"));
-    EXPECT_EQ(d.headerFooterText(), QStringLiteral("TEL, факс"));
+    ASSERT_TRUE(d.openData(makeDocx(para({text}), para({"TEL, факс"}) + para({text})), &error));
+    EXPECT_EQ(documents::RewriteLegacyTokens(d), 5);
+    const QString rewritten = QStringLiteral("Tel. 22-33, Tele, TELE, hotel, #TEL#, tel, #D_2#, d2, Mesto_Rogd2");
+    EXPECT_EQ(d.text(), rewritten);
+    EXPECT_EQ(d.headerFooterText(), QStringLiteral("#TEL#, факс\n") + rewritten);
 }
 
 class FillRules : public FillFixture {};

@@ -2,6 +2,7 @@
 #include "platform/office/docx.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <vector>
 #include <zip.h>
 
@@ -263,4 +264,83 @@ TEST(Docx, SavingRewritesOnlyChangedParts)
     Docx again = open(out);
     EXPECT_EQ(again.text(), QStringLiteral("значение"));
     EXPECT_EQ(again.headerFooterText(), QStringLiteral("без токенов"));
+}
+
+namespace {
+
+// The paragraph as a plain string with the same replacement rule: left to
+// right, letter case ignored, the text put in never searched again.
+int replaceInModel(QString& text, const QString& token, const QString& value)
+{
+    int n = 0;
+    for (qsizetype pos = text.indexOf(token, 0, Qt::CaseInsensitive); pos >= 0;
+         pos = text.indexOf(token, pos + value.size(), Qt::CaseInsensitive)) {
+        text.replace(pos, token.size(), value);
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+// Replacement patches a paragraph's text and pieces in place; random
+// paragraphs of runs, tabs and breaks, filled token after token, must read
+// the same as the plain model and as the saved document read afresh.
+TEST(Docx, PatchedParagraphsReadTheSameAsTheSavedDocument)
+{
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const QStringList tokens = {QStringLiteral("#A#"), QStringLiteral("#BB#"), QStringLiteral("#Щ#"),
+                                QStringLiteral("x#A")};
+    const QStringList values = {QString(), QStringLiteral("1"), QStringLiteral("два\nтри"), QStringLiteral("\t"),
+                                QStringLiteral("#a#"), QStringLiteral("длинное значение 😀 с эмодзи"),
+                                QStringLiteral("\n\n")};
+    const QStringList bits = {QStringLiteral("#"), QStringLiteral("A"), QStringLiteral("a#"), QStringLiteral("BB"),
+                              QStringLiteral("щ"), QStringLiteral(" текст "), QStringLiteral("x"), QString(),
+                              QStringLiteral("довольно длинный текст абзаца, "), QStringLiteral("😀 и ещё 😀😀 ")};
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        QString body;
+        QStringList model;
+        for (int p = 0, paras = 1 + pick(3); p < paras; ++p) {
+            QString xml = QStringLiteral("<w:p>");
+            QString text;
+            for (int r = 0, runs = pick(6); r < runs; ++r) {
+                xml += QStringLiteral("<w:r>");
+                for (int k = 0, items = 1 + pick(3); k < items; ++k) {
+                    switch (pick(6)) {
+                    case 0:
+                        xml += QStringLiteral("<w:tab/>");
+                        text += QLatin1Char('\t');
+                        break;
+                    case 1:
+                        xml += QStringLiteral("<w:br/>");
+                        text += QLatin1Char('\n');
+                        break;
+                    default: {
+                        const QString b = bits[pick(int(bits.size()))] + bits[pick(int(bits.size()))];
+                        xml += QStringLiteral("<w:t xml:space=\"preserve\">") + b + QStringLiteral("</w:t>");
+                        text += b;
+                    }
+                    }
+                }
+                xml += QStringLiteral("</w:r>");
+            }
+            body += xml + QStringLiteral("</w:p>");
+            model << text;
+        }
+        Docx d = open(fixtures::docx(body));
+        ASSERT_EQ(d.text(), model.join(QLatin1Char('\n')));
+        for (int step = 0; step < 6; ++step) {
+            const QString token = tokens[pick(int(tokens.size()))];
+            const QString value = values[pick(int(values.size()))];
+            int expected = 0;
+            for (QString& m : model)
+                expected += replaceInModel(m, token, value);
+            EXPECT_EQ(d.replaceAll(token, value), expected) << token.toStdString() << " -> " << value.toStdString();
+            ASSERT_EQ(d.text(), model.join(QLatin1Char('\n')));
+        }
+        Docx again = open(d.toData(nullptr));
+        EXPECT_EQ(again.text(), model.join(QLatin1Char('\n')));
+    }
 }
