@@ -6,7 +6,7 @@
 // ROOT defaults to $KESTOR_HOME. With --demo the databases hold the
 // demonstration department; --force replaces existing databases.
 #include "schema/schema.h"
-#include "shell/paths.h"
+#include "platform/settings/paths.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

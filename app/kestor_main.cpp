@@ -10,8 +10,8 @@
 #include "organisations/orgregisterform.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
-#include "shell/inifile.h"
-#include "shell/paths.h"
+#include "platform/settings/inifile.h"
+#include "platform/settings/paths.h"
 #include "shell/startup.h"
 
 #include <QApplication>

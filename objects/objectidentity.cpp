@@ -4,7 +4,7 @@
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
-#include "shell/inifile.h"
+#include "platform/settings/inifile.h"
 
 #include <QDate>
 

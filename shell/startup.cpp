@@ -8,7 +8,7 @@
 #include "shell/handlers.h"
 #include "shell/login.h"
 #include "shell/mainwindow.h"
-#include "shell/paths.h"
+#include "platform/settings/paths.h"
 
 #include <QApplication>
 #include <memory>

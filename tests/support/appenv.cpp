@@ -3,8 +3,8 @@
 #include "schema/schema.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
-#include "shell/inifile.h"
-#include "shell/paths.h"
+#include "platform/settings/inifile.h"
+#include "platform/settings/paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "shell/inifile.h"
+#include "platform/settings/inifile.h"
 
 #include <QDir>
 #include <QFile>
