@@ -8,6 +8,7 @@
 #include "objects/objectcard.h"
 #include "objects/objectregisterform.h"
 #include "organisations/orgregisterform.h"
+#include "service/exchangemenu.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "platform/settings/inifile.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
         inspections::registerInspectionCardWindows();
         inspections::registerActWindows();
         inspections::registerViolationWindows();
+        service::registerExchangeActions();
     };
     s.afterConnect = [&] {
         documentsModule = std::make_unique<TDataModule3>(*DataModule1);

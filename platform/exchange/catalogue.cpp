@@ -48,7 +48,8 @@ TableInfo readTable(db::Database& d, db::Transaction& t, const QString& table)
     info.name = table.trimmed().toUpper();
     db::Statement cols(d, t,
                        QStringLiteral("select trim(rf.rdb$field_name), f.rdb$field_type, f.rdb$field_sub_type, "
-                                      "f.rdb$field_scale, coalesce(f.rdb$character_length, f.rdb$field_length) "
+                                      "f.rdb$field_scale, coalesce(f.rdb$character_length, f.rdb$field_length), "
+                                      "coalesce(rf.rdb$null_flag, f.rdb$null_flag, 0) "
                                       "from rdb$relation_fields rf "
                                       "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
                                       "where rf.rdb$relation_name = :t order by rf.rdb$field_position"));
@@ -60,6 +61,7 @@ TableInfo readTable(db::Database& d, db::Transaction& t, const QString& table)
         c.kind = kindOf(cols.value(1).toInt(), cols.value(2).toInt(), scale);
         c.scale = scale < 0 ? -scale : 0;
         c.length = cols.value(4).toInt();
+        c.required = cols.value(5).toInt() != 0;
         info.columns.push_back(c);
     }
     db::Statement key(d, t,

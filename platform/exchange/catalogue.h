@@ -19,6 +19,7 @@ struct ColumnInfo {
     ColumnKind kind = ColumnKind::Other;
     int length = 0; // characters of a text column
     int scale = 0;  // digits after the point of an exact number
+    bool required = false; // NOT NULL
     bool isText() const { return kind == ColumnKind::Char || kind == ColumnKind::Varchar || kind == ColumnKind::TextBlob; }
 };
 
