@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QLockFile>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <mutex>
 
@@ -57,6 +58,14 @@ QString templateDir(bool demo)
     return dir;
 }
 } // namespace
+
+void copyMainTemplate(bool demo, const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    QFile::copy(templateDir(demo) + QStringLiteral("/KESTOR.GDB"), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
 
 AppEnv::AppEnv(bool demo)
 {
