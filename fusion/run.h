@@ -62,6 +62,8 @@ public:
     const Tally& tally() const { return tally_; }
     const QStringList& summaries() const { return summaries_; }
     const QStringList& log() const { return log_; }
+    int filesDone() const { return filesDone_; }
+    int filesTotal() const { return filesTotal_; }
     // The log as it is stored: the run's head line, the archives received
     // (newest first), the totals, then every line of the run.
     QString finalLog() const;
