@@ -14,6 +14,7 @@ constexpr long kDeadlock = 335544336L;
 constexpr long kUpdateConflict = 335544451L;
 constexpr long kLockConflict = 335544345L;
 constexpr long kLockTimeout = 335544510L;
+constexpr long kRandom = 335544382L; // a message of its own
 constexpr long kForeignKey = 335544466L;
 constexpr long kUniqueKey = 335544665L;
 constexpr long kNoDup = 335544349L;
@@ -25,7 +26,10 @@ constexpr long kLost[] = {335544721L /* network error */, 335544722L, 335544726L
 bool isConflict(const db::Error& e)
 {
     const long c = e.gdsCode();
-    return c == kDeadlock || c == kUpdateConflict || c == kLockConflict || c == kLockTimeout;
+    // A row another writer erased and committed while this one waited for it
+    // comes back as "cannot update erased record" in read-committed mode.
+    return c == kDeadlock || c == kUpdateConflict || c == kLockConflict || c == kLockTimeout ||
+           (c == kRandom && e.message().contains(QLatin1String("erased record")));
 }
 
 bool isLost(const db::Error& e)
