@@ -3,7 +3,10 @@
 // one prepared statement). Measures the time to the first page of the list
 // (the statement opened and the first 100 rows fetched, as the grid asks
 // for them) and the time of the counters, plain and with a name search and
-// a kind filter, for one department and for all 30 of a regional database.
+// a kind filter, for one department and for all 30 of a regional database;
+// then what the sort box costs (the list in another order: no count
+// statement runs, count_statements stays 0) beside what a filter change
+// costs when its counters are counted at once.
 #include "objects/objectregister.h"
 #include "schema/schema.h"
 #include "shell/global.h"
@@ -171,8 +174,7 @@ std::unique_ptr<objreg::ObjectRegister> makeRegister(Filter f, bool regional)
     r->prepareForShow();
     if (f == Filter::NameAndKind) {
         r->setSearch(objreg::kTagObjectName, QStringLiteral("магазин"));
-        r->setKindFilter(QStringLiteral(" and (a.COD_IDENT like '401%' or a.COD_IDENT like '402%' or "
-                                        "a.COD_IDENT like '403%'  ) "));
+        r->setKindFilter(ObjectKinds{401, 402, 403});
     }
     return r;
 }
@@ -204,6 +206,42 @@ void counters(benchmark::State& state, Filter f, bool regional)
     state.counters["objects_counted"] = double(n);
 }
 
+// The sort box: the same conditions in another order, the first page shown.
+void orderChange(benchmark::State& state, bool regional)
+{
+    auto r = makeRegister(Filter::Plain, regional);
+    r->rebuild(); // shown and counted once, as the window opens
+    const int counted = r->countStatements();
+    int item = 0;
+    for (auto _ : state) {
+        item = item == 1 ? 0 : 1; // by kind, by INN (both read along an index)
+        r->setOrdering(item);
+        r->rebuild();
+        r->list().fetchMore(kFirstPage - 1);
+    }
+    r->list().close();
+    state.counters["count_statements"] = r->countStatements() - counted;
+}
+
+// A filter button: other conditions, the first page shown and the counters
+// counted before returning.
+void filterChange(benchmark::State& state, bool regional)
+{
+    auto r = makeRegister(Filter::Plain, regional);
+    r->rebuild();
+    const int counted = r->countStatements();
+    int tag = 1;
+    for (auto _ : state) {
+        tag = tag == 1 ? 0 : 1; // all supervisions, fire safety
+        r->setSupervision(tag);
+        r->rebuild();
+        r->list().fetchMore(kFirstPage - 1);
+    }
+    r->list().close();
+    state.counters["count_statements"] =
+        benchmark::Counter(r->countStatements() - counted, benchmark::Counter::kAvgIterations);
+}
+
 BENCHMARK_CAPTURE(firstRows, department, Filter::Plain, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(firstRows, department_name_and_kind, Filter::NameAndKind, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(firstRows, region, Filter::Plain, true)->Unit(benchmark::kMillisecond);
@@ -212,6 +250,10 @@ BENCHMARK_CAPTURE(counters, department, Filter::Plain, false)->Unit(benchmark::k
 BENCHMARK_CAPTURE(counters, department_name_and_kind, Filter::NameAndKind, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(counters, region, Filter::Plain, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(counters, region_name_and_kind, Filter::NameAndKind, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(orderChange, department, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(orderChange, region, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filterChange, department, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filterChange, region, true)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,8 +4,10 @@
 #include "documents/print.h"
 #include "platform/ui/binder.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "shell/launch.h"
 #include "shell/mainlogic.h"
 #include "shell/routines.h"
 
@@ -559,12 +561,6 @@ void TControl_blank_Form::build()
     });
 
     auto* buttons = new QVBoxLayout();
-    auto button = [](const QString& name, const QString& caption, QWidget* parent) {
-        auto* b = new QPushButton(caption, parent);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
     auto panel = [this](const QString& name) {
         auto* w = new QWidget(this);
         w->setObjectName(name);
@@ -573,30 +569,30 @@ void TControl_blank_Form::build()
         return w;
     };
     Panel8 = panel(QStringLiteral("Panel8"));
-    BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("Открыть файл замен"), Panel8);
-    BitBtn2 = button(QStringLiteral("BitBtn2"), QStringLiteral("Открыть текущий бланк"), Panel8);
+    BitBtn1 = ui::button(QStringLiteral("BitBtn1"), QStringLiteral("Открыть файл замен"), Panel8);
+    BitBtn2 = ui::button(QStringLiteral("BitBtn2"), QStringLiteral("Открыть текущий бланк"), Panel8);
     Panel8->layout()->addWidget(BitBtn1);
     Panel8->layout()->addWidget(BitBtn2);
     Panel9 = panel(QStringLiteral("Panel9"));
-    BitBtn_add = button(QStringLiteral("BitBtn_add"), QStringLiteral("Добавить"), Panel9);
-    BitBtn_del = button(QStringLiteral("BitBtn_del"), QStringLiteral("Удалить"), Panel9);
+    BitBtn_add = ui::button(QStringLiteral("BitBtn_add"), QStringLiteral("Добавить"), Panel9);
+    BitBtn_del = ui::button(QStringLiteral("BitBtn_del"), QStringLiteral("Удалить"), Panel9);
     Panel9->layout()->addWidget(BitBtn_add);
     Panel9->layout()->addWidget(BitBtn_del);
     Panel18 = panel(QStringLiteral("Panel18"));
-    BtnOpenBlank = button(QStringLiteral("BtnOpenBlank"), QStringLiteral("Редактор бланков"), Panel18);
-    BtnExpImp = button(QStringLiteral("BtnExpImp"), QStringLiteral("Режим экспорта/импорта"), Panel18);
+    BtnOpenBlank = ui::button(QStringLiteral("BtnOpenBlank"), QStringLiteral("Редактор бланков"), Panel18);
+    BtnExpImp = ui::button(QStringLiteral("BtnExpImp"), QStringLiteral("Режим экспорта/импорта"), Panel18);
     BtnExpImp->setCheckable(true);
-    BtnExp = button(QStringLiteral("BtnExp"), QStringLiteral("Экспорт"), Panel18);
-    BtnImp = button(QStringLiteral("BtnImp"), QStringLiteral("Импорт"), Panel18);
-    BtnDropChecked = button(QStringLiteral("BtnDropChecked"), QStringLiteral("Снять выделение"), Panel18);
-    BitBtn10 = button(QStringLiteral("BitBtn10"), QStringLiteral("Формы документов"), Panel18);
+    BtnExp = ui::button(QStringLiteral("BtnExp"), QStringLiteral("Экспорт"), Panel18);
+    BtnImp = ui::button(QStringLiteral("BtnImp"), QStringLiteral("Импорт"), Panel18);
+    BtnDropChecked = ui::button(QStringLiteral("BtnDropChecked"), QStringLiteral("Снять выделение"), Panel18);
+    BitBtn10 = ui::button(QStringLiteral("BitBtn10"), QStringLiteral("Формы документов"), Panel18);
     for (QWidget* w : {static_cast<QWidget*>(BtnOpenBlank), static_cast<QWidget*>(BtnExpImp),
                        static_cast<QWidget*>(BtnExp), static_cast<QWidget*>(BtnImp),
                        static_cast<QWidget*>(BtnDropChecked), static_cast<QWidget*>(BitBtn10)})
         Panel18->layout()->addWidget(w);
-    BitBtn3 = button(QStringLiteral("BitBtn3"), QStringLiteral("Распечатать в данном бланке"), this);
+    BitBtn3 = ui::button(QStringLiteral("BitBtn3"), QStringLiteral("Распечатать в данном бланке"), this);
     BitBtn3->setVisible(false);
-    BitBtn_exit = button(QStringLiteral("BitBtn_exit"), QStringLiteral("Выход"), this);
+    BitBtn_exit = ui::button(QStringLiteral("BitBtn_exit"), QStringLiteral("Выход"), this);
     buttons->addWidget(Panel8);
     buttons->addWidget(Panel9);
     buttons->addWidget(Panel18);
@@ -634,10 +630,8 @@ void TControl_blank_Form::build()
     Edit_path = new QLineEdit(Panel5);
     Edit_path->setObjectName(QStringLiteral("Edit_path"));
     Edit_path->setReadOnly(true);
-    s2 = new QPushButton(QStringLiteral("Изменить директорию"), Panel5);
-    s2->setObjectName(QStringLiteral("s2"));
+    s2 = ui::button(QStringLiteral("s2"), QStringLiteral("Изменить директорию"), Panel5);
     s2->setToolTip(QStringLiteral("Изменить директорию"));
-    s2->setAutoDefault(false);
     pathRow->addWidget(Edit_path, 1);
     pathRow->addWidget(s2);
     props->addRow(QStringLiteral("Указать путь к бланку"), pathRow);
@@ -792,7 +786,7 @@ void ShowBlankDesigner()
     GlobalContext context;
     Global.Tag = 1;
     TControl_blank_Form form;
-    ui::messages().exec(&form);
+    finishWindowLaunch(OpenContext{}, &form);
 }
 
 void registerDocumentWindows()

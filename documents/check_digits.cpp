@@ -1,6 +1,6 @@
 #include "documents/check_digits.h"
 
-#include "documents/russian_text.h"
+#include "platform/text/russian_text.h"
 
 #include <array>
 
@@ -107,13 +107,13 @@ QString BuildPaymentIdentifier(const QString& departmentCode, const QString& doc
         return {};
     QString department;
     if (code.size() > 3) {
-        department = PadLeftZeros(code, 6);
+        department = rutext::PadLeftZeros(code, 6);
     } else {
         if (regionPrefix.size() != 3 || !allDigits(regionPrefix))
             return {};
-        department = regionPrefix + PadLeftZeros(code, 3);
+        department = regionPrefix + rutext::PadLeftZeros(code, 3);
     }
-    const QString body = department + PadLeftZeros(number, 4) + year.right(2)
+    const QString body = department + rutext::PadLeftZeros(number, 4) + year.right(2)
         + QString::number(offenderKindCode) + QString::number(supervisionType);
     return AppendCheckDigit(body);
 }

@@ -5,7 +5,7 @@
 
 #include "documents/fill_p.h"
 #include "documents/print.h"
-#include "documents/russian_text.h"
+#include "platform/text/russian_text.h"
 #include "platform/office/docx.h"
 #include "platform/office/word.h"
 #include "platform/ui/messages.h"
@@ -145,7 +145,7 @@ QString AddressForm(const QString& abr, const QString& street, const QString& ho
 {
     QString out;
     if (!abr.isEmpty() || !street.isEmpty())
-        out = abr.toLower() + QLatin1Char(' ') + docs::CapitalizeName(street);
+        out = abr.toLower() + QLatin1Char(' ') + rutext::CapitalizeName(street);
     if (!house.isEmpty())
         out += QLatin1Char(' ') + house.toLower();
     if (!building.isEmpty())
@@ -193,7 +193,7 @@ QString oneLine(const QString& s)
 
 QString monthYear(const QDate& d)
 {
-    return d.isValid() ? docs::MonthNameRu(true, d) + QLatin1Char(' ') + QString::number(d.year()) : QString();
+    return d.isValid() ? rutext::MonthNameRu(true, d) + QLatin1Char(' ') + QString::number(d.year()) : QString();
 }
 
 QString dayText(const QDate& d) { return d.isValid() ? QString::number(d.day()) : QString(); }
@@ -444,9 +444,9 @@ void Filler::department()
         step();
         const QString shortName = r.text(QStringLiteral("full_name1"));
         put(QStringLiteral("Raion1"), shortName);
-        put(QStringLiteral("Raion2"), docs::DeclineName(shortName, 2));
-        put(QStringLiteral("Raion3"), docs::DeclineName(shortName, 3));
-        put(QStringLiteral("Raion6"), docs::DeclineName(shortName, 6));
+        put(QStringLiteral("Raion2"), rutext::DeclineName(shortName, 2));
+        put(QStringLiteral("Raion3"), rutext::DeclineName(shortName, 3));
+        put(QStringLiteral("Raion6"), rutext::DeclineName(shortName, 6));
         step();
         put(QStringLiteral("fio_nach"), r.text(QStringLiteral("fio_nach")));
         put(QStringLiteral("#TEL#"), r.text(QStringLiteral("TEL")));
@@ -525,7 +525,7 @@ void Filler::inspection()
     // Last working day: KOL_D working days from the start (the start counts).
     const QDate begin = insp.date(QStringLiteral("DAT_BEG"));
     const QDate end = begin.isValid()
-                          ? docs::AddWorkingDays(insp.isNull(QStringLiteral("KOL_D")) ? 1 : insp.toInt(QStringLiteral("KOL_D")), begin)
+                          ? rutext::AddWorkingDays(insp.isNull(QStringLiteral("KOL_D")) ? 1 : insp.toInt(QStringLiteral("KOL_D")), begin)
                           : QDate();
     putDate(end, QStringLiteral("dat_f_r5"), QStringLiteral("dr5"), QStringLiteral("MesGodRasp5"));
 

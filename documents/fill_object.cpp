@@ -1,7 +1,7 @@
 // Blank filler families 4 to 6: the supervised object with its organisation,
 // and the inspector named by the printed record.
 #include "documents/fill_p.h"
-#include "documents/russian_text.h"
+#include "platform/text/russian_text.h"
 #include "platform/office/word.h"
 
 namespace documents::fill_detail {

@@ -1,8 +1,8 @@
 #pragma once
-// What the acts window and the prescriptions window share: the opening
-// protocol their openers follow, quiet positioning of a shared dataset, the
-// selection of the documents of an opening context, deleting a document
-// together with its items, and the control percentage.
+// What the acts window and the prescriptions window share: the selection of
+// the documents of an opening context, deleting a document together with its
+// items, and the control percentage. Their openers show them through the
+// shell's finishWindowLaunch (shell/launch.h).
 #include "platform/db/dataset.h"
 #include "shell/mainlogic.h"
 
@@ -12,56 +12,12 @@
 #include <functional>
 #include <optional>
 
-class QAction;
 class QDialog;
-class QGridLayout;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QProgressBar;
-class QPushButton;
-class QTableView;
-class QVBoxLayout;
-class QWidget;
 class TDataModule1;
 
 namespace inspections {
 
-// ---------------------------------------------------------------- opening protocol
-
-// Option keys of the OpenContext the openers of "TACT_FORM" and "TPREDP_form"
-// read (the object card and the inspection card pass them):
-//   "lastRow"   (bool)  with rows, the last one is made current (the
-//                       required-field check detached meanwhile);
-//   "empty"     (text)  what happens when the window's selection is empty:
-//                       "show" (default) shown all the same;
-//                       "refuse" the information box with "emptyText", not shown;
-//                       "refuseActs" a warning box with "emptyText", not shown;
-//                       "ask" the question "emptyText" + "\r" + "Ввести НОВУЮ ЗАПИСЬ ?";
-//                       "askShared" AskNewRecord("emptyText");
-//                           after either question Yes appends a new document
-//                           (NEW_ZAP) and shows the window, No closes it unshown;
-//                       "new" appends a new document at once and shows the window;
-//                       "close" not shown, nothing said;
-//   "emptyText" (text)  the text of the rules above.
-namespace open_option {
-inline const QString kLastRow = QStringLiteral("lastRow");
-inline const QString kEmpty = QStringLiteral("empty");
-inline const QString kEmptyText = QStringLiteral("emptyText");
-} // namespace open_option
-
-// The opener's part after the window's creation has selected its documents:
-// applies the options above and shows the window modally through
-// ui::messages().exec. Returns whether the window was shown.
-bool finishDocumentLaunch(const OpenContext& ctx, QDialog* window, db::Dataset& ds,
-                          const std::function<void()>& newRecord);
-
 // ---------------------------------------------------------------- shared datasets
-
-// Runs step with the dataset's before-scroll handler (the required-field
-// check) detached, and puts the handler back whatever happens.
-void withoutScrollCheck(db::Dataset& ds, const std::function<void()>& step);
 
 // Whether a dataset is open and stands on a row.
 bool hasCurrentRow(const db::Dataset& ds);
@@ -110,60 +66,5 @@ std::optional<int> percentDone(std::optional<int> written, std::optional<int> no
 
 // Counts rows with a parametrised selection "select count(*) ..." (read transaction).
 qint64 countRows(TDataModule1& dm, const QString& sql, const QVariantMap& params);
-
-// ---------------------------------------------------------------- window pieces
-
-// Small builders the two document windows share.
-namespace formkit {
-QPushButton* button(const QString& name, const QString& text, QWidget* parent);
-QLineEdit* edit(const QString& name, QWidget* parent, int maxLength = 0);
-// Digits only, at most `digits` of them.
-void digitsOnly(QLineEdit* e, int digits);
-// Whatever is typed is shown and stored in upper case.
-void upperCase(QLineEdit* e);
-QLabel* caption(const QString& text, QWidget* parent);
-// A read-only grid of whole rows.
-QTableView* grid(const QString& name, QWidget* parent);
-// The bold label under a list that shows the current object's name.
-QLabel* objectNameLabel(QWidget* parent);
-
-// The card rows "Другой инспектор :" (with the read-only inspector's name)
-// at `row` and "Подобъект :" (upper-case sub-object, with its clear button)
-// at row + 1 of the card's grid.
-struct PerformerRows {
-    QPushButton* inspector = nullptr;
-    QLineEdit* inspectorName = nullptr;
-    QPushButton* subObject = nullptr;
-    QLineEdit* subObjectName = nullptr;
-    QPushButton* clearSubObject = nullptr;
-};
-PerformerRows performerRows(QGridLayout* g, QWidget* card, int row);
-
-// The bold heading over the items grid with "Сформировать" at its right.
-struct ItemsHeading {
-    QHBoxLayout* layout = nullptr;
-    QPushButton* form = nullptr;
-};
-ItemsHeading itemsHeading(const QString& text, QWidget* parent);
-
-// The column of command buttons at a document window's right: "      Новая",
-// "  Удалить", the print button (printText, printTip) with its pop-up menu
-// "Выбрать бланк для печати" on the right mouse button, the hidden print
-// progress bar, and "Выход"; the buttons and the bar are `width` wide.
-struct CommandColumn {
-    QVBoxLayout* layout = nullptr;
-    QPushButton* create = nullptr;
-    QPushButton* remove = nullptr;
-    QPushButton* print = nullptr;
-    QPushButton* exit = nullptr;
-    QProgressBar* gauge = nullptr;
-    QMenu* printMenu = nullptr;
-    QAction* chooseBlank = nullptr;
-};
-CommandColumn commandColumn(QWidget* owner, const QString& printText, const QString& printTip, int width);
-// The label under a list: the current object's formatted name (its
-// FORMAT_OBJCT_NAME when the data module computes it, else its name).
-QString objectCaption(TDataModule1& dm);
-} // namespace formkit
 
 } // namespace inspections

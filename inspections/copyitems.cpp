@@ -5,8 +5,6 @@
 #include "shell/global.h"
 #include "shell/spravform.h"
 
-#include <QRegularExpression>
-
 namespace inspections {
 
 namespace {
@@ -63,17 +61,6 @@ const TableColumns kTables[3] = {
 
 } // namespace
 
-QStringList kindCodesOfFilter(const QString& filter)
-{
-    static const QRegularExpression term(QStringLiteral("like\\s*'([0-9]+)%'"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    QStringList out;
-    auto it = term.globalMatch(filter);
-    while (it.hasNext())
-        out << it.next().captured(1);
-    return out;
-}
-
 CopyItemsLogic::CopyItemsLogic(TDataModule1& dm, int tag) : dm_(dm), tag_(tag), target_(itemsKindOfCopyTag(tag))
 {
     if (!target_)
@@ -105,7 +92,7 @@ void CopyItemsLogic::show(const QDate& today)
 {
     for (auto& s : selected_)
         s.clear();
-    ObjectKindFilter = QStringLiteral(" ");
+    ObjectKindFilter.clear();
     namePattern_.clear();
     from_ = today.addDays(-14);
     to_ = today;
@@ -148,16 +135,7 @@ QString CopyItemsLogic::documentsSql(QVariantMap* params) const
     p.insert(QStringLiteral("P1"), to_);
     p.insert(QStringLiteral("P2"), 1);
     QString sql = documentsBase(docKind_);
-    const QStringList codes = kindCodesOfFilter(ObjectKindFilter);
-    if (!codes.isEmpty()) {
-        QStringList terms;
-        for (int i = 0; i < codes.size(); ++i) {
-            const QString name = QStringLiteral("K") + QString::number(i);
-            terms << QStringLiteral("A.COD_IDENT starting with :") + name;
-            p.insert(name, codes[i]);
-        }
-        sql += QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QStringLiteral(")");
-    }
+    sql += ObjectKindFilter.condition(QStringLiteral("A.COD_IDENT"), QStringLiteral("K"), p);
     if (!namePattern_.isEmpty()) {
         sql += QStringLiteral(" AND UPPER(C.OBJCT_NAME) like UPPER(CAST(:NAME AS VARCHAR(400))) escape '\\'");
         p.insert(QStringLiteral("NAME"), namePattern_);
@@ -219,9 +197,9 @@ void CopyItemsLogic::nameTimer(const QString& text)
     apply();
 }
 
-bool CopyItemsLogic::kindFilterActive() const { return !kindCodesOfFilter(ObjectKindFilter).isEmpty(); }
+bool CopyItemsLogic::kindFilterActive() const { return !ObjectKindFilter.isEmpty(); }
 
-void CopyItemsLogic::clearKindFilter() { ObjectKindFilter = QStringLiteral(" "); }
+void CopyItemsLogic::clearKindFilter() { ObjectKindFilter.clear(); }
 
 // ---- selection
 

@@ -129,7 +129,4 @@ private:
     QList<Key> selected_[3];
 };
 
-// The kind codes an object-kind filter text names (" and (a.COD_IDENT like '101%' or ...) ").
-QStringList kindCodesOfFilter(const QString& filter);
-
 } // namespace inspections

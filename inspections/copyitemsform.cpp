@@ -4,8 +4,9 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/debounce.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
-#include "shell/mainlogic.h"
+#include "shell/pickers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,24 +30,12 @@ using inspections::CopyItemsLogic;
 
 namespace {
 
+// The grids of the window: compact rows, each with its own pop-up menu.
 QTableView* grid(const char* name, QWidget* parent)
 {
-    auto* g = new QTableView(parent);
-    g->setObjectName(QString::fromLatin1(name));
+    QTableView* g = ui::grid(QString::fromLatin1(name), parent, ui::kCompactGrid);
     g->setContextMenuPolicy(Qt::CustomContextMenu);
-    g->verticalHeader()->setDefaultSectionSize(22);
-    g->verticalHeader()->setVisible(false);
-    g->setAlternatingRowColors(true);
-    g->setWordWrap(false);
     return g;
-}
-
-QPushButton* button(const char* name, const QString& text, QWidget* parent, QStyle::StandardPixmap icon)
-{
-    auto* b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 QAction* menuItem(QMenu* menu, const char* name, const QString& text)
@@ -145,7 +134,7 @@ void TForm_meropr_copy::build()
     auto* kindRow = new QHBoxLayout;
     CheckBox1 = new QCheckBox(QStringLiteral("Использовать фильтр по виду объекта"), filter);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Button3 = button("Button3", QStringLiteral("Вид объекта..."), filter, QStyle::SP_FileDialogListView);
+    Button3 = ui::button("Button3", QStringLiteral("Вид объекта..."), filter, QStyle::SP_FileDialogListView);
     SpeedButton2 = new QToolButton(filter);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
@@ -156,7 +145,7 @@ void TForm_meropr_copy::build()
     kindRow->addStretch(1);
     fg->addLayout(kindRow, 1, 4, 1, 2);
 
-    BitBtn3 = button("BitBtn3", QStringLiteral("Применить"), filter, QStyle::SP_BrowserReload);
+    BitBtn3 = ui::button("BitBtn3", QStringLiteral("Применить"), filter, QStyle::SP_BrowserReload);
     fg->addWidget(BitBtn3, 0, 7, 2, 1);
     fg->setColumnStretch(6, 1);
     root->addWidget(filter);
@@ -195,8 +184,8 @@ void TForm_meropr_copy::build()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    BitBtn1 = button("BitBtn1", QStringLiteral("Скопировать"), this, QStyle::SP_DialogSaveButton);
-    BtnClose = button("BtnClose", QStringLiteral("Выход"), this, QStyle::SP_DialogCloseButton);
+    BitBtn1 = ui::button("BitBtn1", QStringLiteral("Скопировать"), this, QStyle::SP_DialogSaveButton);
+    BtnClose = ui::button("BtnClose", QStringLiteral("Выход"), this, QStyle::SP_DialogCloseButton);
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BtnClose);
     root->addLayout(buttons);
@@ -319,10 +308,7 @@ void TForm_meropr_copy::Timer1Timer()
 
 void TForm_meropr_copy::Button3Click()
 {
-    OpenContext ctx;
-    ctx.caption = QStringLiteral("Виды объекта");
-    ctx.formTag = 0; // several kinds into the shared kind filter
-    openWindow(QStringLiteral("Tvib_objct"), ctx);
+    pickers::chooseObjectKinds(this);
     CheckBox1->setChecked(logic_->kindFilterActive());
 }
 

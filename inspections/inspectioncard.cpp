@@ -1,12 +1,13 @@
 #include "inspections/inspectioncard.h"
 
 #include "inspections/orderobjects.h"
-#include "objects/objectcardlogic.h"
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "shell/launch.h"
 #include "shell/routines.h"
 
 #include <QAction>
@@ -41,10 +42,10 @@ namespace {
 // Locked editors: light 3-D grey.
 const QColor kLockedColour(0xE3, 0xE3, 0xE3);
 
+// An editor of the card, `width` pixels wide when given.
 QLineEdit* lineEdit(const char* name, QWidget* parent, int width = 0)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
+    QLineEdit* e = ui::edit(QString::fromLatin1(name), parent);
     if (width > 0)
         e->setFixedWidth(width);
     return e;
@@ -58,31 +59,8 @@ ui::DateEdit* dateEdit(const char* name, QWidget* parent)
     return e;
 }
 
-QComboBox* combo(const char* name, QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(18);
-    return c;
-}
-
-QPushButton* button(const char* name, const QString& text, QWidget* parent, QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    if (icon != QStyle::SP_CustomBase)
-        b->setIcon(parent->style()->standardIcon(icon));
-    return b;
-}
-
-QLabel* label(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
+// The width of the card's drop-down lists, in characters.
+constexpr int kComboChars = 18;
 
 // A panel of the card column: a grid without outer margins.
 QWidget* panel(const char* name, QWidget* parent, QGridLayout** grid)
@@ -211,10 +189,10 @@ QWidget* TPR_OB_FORM::buildCard()
     // kind
     PanelKind = panel("PanelKind", card, &g);
     firstColumn(g);
-    g->addWidget(label(QStringLiteral("Вид проверки :"), PanelKind), 0, 0);
-    DBLookupComboBoxTIP_P = combo("DBLookupComboBoxTIP_P", PanelKind);
+    g->addWidget(ui::caption(QStringLiteral("Вид проверки :"), PanelKind), 0, 0);
+    DBLookupComboBoxTIP_P = ui::combo("DBLookupComboBoxTIP_P", PanelKind, kComboChars);
     g->addWidget(DBLookupComboBoxTIP_P, 0, 1);
-    BitBtnKinds = button("BitBtnKinds", QStringLiteral("Справочник по видам проверок"), PanelKind,
+    BitBtnKinds = ui::button("BitBtnKinds", QStringLiteral("Справочник по видам проверок"), PanelKind,
                          QStyle::SP_FileDialogInfoView);
     BitBtnKinds->setVisible(false);
     g->addWidget(BitBtnKinds, 0, 2);
@@ -224,10 +202,10 @@ QWidget* TPR_OB_FORM::buildCard()
     // number of the order
     PanelNom = panel("PanelNom", card, &g);
     firstColumn(g);
-    g->addWidget(label(QStringLiteral("Распоряжение №:"), PanelNom), 0, 0);
+    g->addWidget(ui::caption(QStringLiteral("Распоряжение №:"), PanelNom), 0, 0);
     DBEditNOM = lineEdit("DBEditNOM", PanelNom, 90);
     g->addWidget(DBEditNOM, 0, 1);
-    g->addWidget(label(QStringLiteral("год нумерации:"), PanelNom), 0, 2);
+    g->addWidget(ui::caption(QStringLiteral("год нумерации:"), PanelNom), 0, 2);
     DBEditNOM_GOD = lineEdit("DBEditNOM_GOD", PanelNom, 60);
     greyed(DBEditNOM_GOD);
     g->addWidget(DBEditNOM_GOD, 0, 3);
@@ -236,7 +214,7 @@ QWidget* TPR_OB_FORM::buildCard()
 
     PanelSovm = panel("PanelSovm", card, &g);
     firstColumn(g);
-    g->addWidget(label(QStringLiteral("Совместно с кем:"), PanelSovm), 0, 0);
+    g->addWidget(ui::caption(QStringLiteral("Совместно с кем:"), PanelSovm), 0, 0);
     DBEditSOVMESTNO = lineEdit("DBEditSOVMESTNO", PanelSovm);
     DBEditSOVMESTNO->setMaxLength(500);
     g->addWidget(DBEditSOVMESTNO, 0, 1);
@@ -245,12 +223,12 @@ QWidget* TPR_OB_FORM::buildCard()
     // issuer and date
     PanelVines = panel("PanelVines", card, &g);
     firstColumn(g);
-    BitBtnVines = button("BitBtnVines", QStringLiteral("Распоряжение вынес :"), PanelVines);
+    BitBtnVines = ui::button("BitBtnVines", QStringLiteral("Распоряжение вынес :"), PanelVines);
     g->addWidget(BitBtnVines, 0, 0);
     DBEditFAM_VINES = lineEdit("DBEditFAM_VINES", PanelVines);
     DBEditFAM_VINES->setMaxLength(50);
     g->addWidget(DBEditFAM_VINES, 0, 1);
-    g->addWidget(label(QStringLiteral("Когда вынес"), PanelVines), 0, 2);
+    g->addWidget(ui::caption(QStringLiteral("Когда вынес"), PanelVines), 0, 2);
     DBDateDAT_VINES = dateEdit("DBDateDAT_VINES", PanelVines);
     g->addWidget(DBDateDAT_VINES, 0, 3);
     g->setColumnStretch(1, 1);
@@ -259,7 +237,7 @@ QWidget* TPR_OB_FORM::buildCard()
     // planned date
     PanelPlan = panel("PanelPlan", card, &g);
     firstColumn(g);
-    g->addWidget(label(QStringLiteral("Дата по плану :"), PanelPlan), 0, 0);
+    g->addWidget(ui::caption(QStringLiteral("Дата по плану :"), PanelPlan), 0, 0);
     DBDateDAT_P = dateEdit("DBDateDAT_P", PanelPlan);
     g->addWidget(DBDateDAT_P, 0, 1);
     g->setColumnStretch(2, 1);
@@ -268,10 +246,10 @@ QWidget* TPR_OB_FORM::buildCard()
     // prosecutor's agreement
     PanelProc = panel("PanelProc", card, &g);
     firstColumn(g);
-    g->addWidget(label(QStringLiteral("Согласовано с прокуратурой:"), PanelProc), 0, 0);
+    g->addWidget(ui::caption(QStringLiteral("Согласовано с прокуратурой:"), PanelProc), 0, 0);
     DBDateDATE_PROCURAT = dateEdit("DBDateDATE_PROCURAT", PanelProc);
     g->addWidget(DBDateDATE_PROCURAT, 0, 1);
-    g->addWidget(label(QStringLiteral("№"), PanelProc), 0, 2);
+    g->addWidget(ui::caption(QStringLiteral("№"), PanelProc), 0, 2);
     DBEditNOM_PROCURAT = lineEdit("DBEditNOM_PROCURAT", PanelProc);
     DBEditNOM_PROCURAT->setMaxLength(50);
     g->addWidget(DBEditNOM_PROCURAT, 0, 3);
@@ -293,18 +271,18 @@ QWidget* TPR_OB_FORM::buildCard()
     // dates of the inspection
     PanelDates = panel("PanelDates", card, &g);
     firstColumn(g);
-    g->addWidget(label(QStringLiteral("Дата начала проверки"), PanelDates), 0, 0);
+    g->addWidget(ui::caption(QStringLiteral("Дата начала проверки"), PanelDates), 0, 0);
     DBDateDAT_BEG = dateEdit("DBDateDAT_BEG", PanelDates);
     g->addWidget(DBDateDAT_BEG, 0, 1);
-    g->addWidget(label(QStringLiteral("Дата окончания проверки"), PanelDates), 0, 2);
+    g->addWidget(ui::caption(QStringLiteral("Дата окончания проверки"), PanelDates), 0, 2);
     DBDateDAT_F = dateEdit("DBDateDAT_F", PanelDates);
     greyed(DBDateDAT_F);
     DBDateDAT_F->setToolTip(QStringLiteral("Заполняется датой акта проверки"));
     g->addWidget(DBDateDAT_F, 0, 3);
-    g->addWidget(label(QStringLiteral("Кол-во раб. дней:"), PanelDates), 1, 0);
+    g->addWidget(ui::caption(QStringLiteral("Кол-во раб. дней:"), PanelDates), 1, 0);
     DBEditKOL_D = lineEdit("DBEditKOL_D", PanelDates, 60);
     g->addWidget(DBEditKOL_D, 1, 1);
-    g->addWidget(label(QStringLiteral("Кол-во часов"), PanelDates), 1, 2);
+    g->addWidget(ui::caption(QStringLiteral("Кол-во часов"), PanelDates), 1, 2);
     DBEditKOL_HOURS = lineEdit("DBEditKOL_HOURS", PanelDates, 60);
     g->addWidget(DBEditKOL_HOURS, 1, 3);
     g->setColumnStretch(4, 1);
@@ -313,14 +291,14 @@ QWidget* TPR_OB_FORM::buildCard()
     // head and commission
     PanelHead = panel("PanelHead", card, &g);
     firstColumn(g);
-    g->addWidget(label(QStringLiteral("Руководитель проверки :"), PanelHead), 0, 0);
+    g->addWidget(ui::caption(QStringLiteral("Руководитель проверки :"), PanelHead), 0, 0);
     DBEditFAM = lineEdit("DBEditFAM", PanelHead);
     greyed(DBEditFAM);
     DBEditFAM->setToolTip(QStringLiteral("Председатель комиссии"));
     g->addWidget(DBEditFAM, 0, 1, 1, 2);
-    BitBtnCommission = button("BitBtnCommission", QStringLiteral("Состав комиссии :"), PanelHead,
+    BitBtnCommission = ui::button("BitBtnCommission", QStringLiteral("Состав комиссии :"), PanelHead,
                               QStyle::SP_FileDialogListView);
-    BitBtnExperts = button("BitBtnExperts", QStringLiteral("Привлеченные эксперты"), PanelHead,
+    BitBtnExperts = ui::button("BitBtnExperts", QStringLiteral("Привлеченные эксперты"), PanelHead,
                            QStyle::SP_FileDialogInfoView);
     g->addWidget(BitBtnCommission, 1, 1);
     g->addWidget(BitBtnExperts, 1, 2);
@@ -331,7 +309,7 @@ QWidget* TPR_OB_FORM::buildCard()
     // sub-object
     PanelPodObj = panel("PanelPodObj", card, &g);
     firstColumn(g);
-    BitBtnPodObj = button("BitBtnPodObj", QStringLiteral("Подобъект :"), PanelPodObj);
+    BitBtnPodObj = ui::button("BitBtnPodObj", QStringLiteral("Подобъект :"), PanelPodObj);
     g->addWidget(BitBtnPodObj, 0, 0);
     DBEditPOD_OBJ = lineEdit("DBEditPOD_OBJ", PanelPodObj);
     DBEditPOD_OBJ->setMaxLength(100);
@@ -350,9 +328,9 @@ QWidget* TPR_OB_FORM::buildCard()
     GroupBoxControl->setObjectName(QStringLiteral("GroupBoxControl"));
     auto* cg = new QGridLayout(GroupBoxControl);
     cg->setVerticalSpacing(3);
-    DBLookupComboBoxUNI_PREDP = combo("DBLookupComboBoxUNI_PREDP", GroupBoxControl);
+    DBLookupComboBoxUNI_PREDP = ui::combo("DBLookupComboBoxUNI_PREDP", GroupBoxControl, kComboChars);
     cg->addWidget(DBLookupComboBoxUNI_PREDP, 0, 0, 1, 3);
-    BitBtnControl = button("BitBtnControl", QStringLiteral("Контроль предписания"), GroupBoxControl,
+    BitBtnControl = ui::button("BitBtnControl", QStringLiteral("Контроль предписания"), GroupBoxControl,
                            QStyle::SP_FileDialogDetailedView);
     cg->addWidget(BitBtnControl, 0, 3);
     PanelPoints = new QWidget(GroupBoxControl);
@@ -366,13 +344,13 @@ QWidget* TPR_OB_FORM::buildCard()
     DBEditPROZ = lineEdit("DBEditPROZ", PanelPoints, 60);
     for (QLineEdit* e : {DBEditKOL_M, DBEditDAT_K_P, DBEditKOL_NV, DBEditPROZ})
         greyed(e);
-    pg->addWidget(label(QStringLiteral("Вып. пунктов:"), PanelPoints), 0, 0);
+    pg->addWidget(ui::caption(QStringLiteral("Вып. пунктов:"), PanelPoints), 0, 0);
     pg->addWidget(DBEditKOL_M, 0, 1);
-    pg->addWidget(label(QStringLiteral("Дата контроля"), PanelPoints), 0, 2);
+    pg->addWidget(ui::caption(QStringLiteral("Дата контроля"), PanelPoints), 0, 2);
     pg->addWidget(DBEditDAT_K_P, 0, 3);
-    pg->addWidget(label(QStringLiteral("Количество неисп. пунктов:"), PanelPoints), 1, 0);
+    pg->addWidget(ui::caption(QStringLiteral("Количество неисп. пунктов:"), PanelPoints), 1, 0);
     pg->addWidget(DBEditKOL_NV, 1, 1);
-    pg->addWidget(label(QStringLiteral("% вып. :"), PanelPoints), 1, 2);
+    pg->addWidget(ui::caption(QStringLiteral("% вып. :"), PanelPoints), 1, 2);
     pg->addWidget(DBEditPROZ, 1, 3);
     pg->setColumnStretch(4, 1);
     cg->addWidget(PanelPoints, 1, 0, 1, 4);
@@ -383,11 +361,11 @@ QWidget* TPR_OB_FORM::buildCard()
     GroupBoxCancel->setObjectName(QStringLiteral("GroupBoxCancel"));
     auto* xg = new QGridLayout(GroupBoxCancel);
     xg->setVerticalSpacing(3);
-    xg->addWidget(label(QStringLiteral("Дата отмены/продл.:"), GroupBoxCancel), 0, 0);
+    xg->addWidget(ui::caption(QStringLiteral("Дата отмены/продл.:"), GroupBoxCancel), 0, 0);
     DBDateDAT_OTKAZ = dateEdit("DBDateDAT_OTKAZ", GroupBoxCancel);
     xg->addWidget(DBDateDAT_OTKAZ, 0, 1);
-    xg->addWidget(label(QStringLiteral("Причина:"), GroupBoxCancel), 0, 2);
-    DBLookupComboBoxMOTIVE_OTKAZ = combo("DBLookupComboBoxMOTIVE_OTKAZ", GroupBoxCancel);
+    xg->addWidget(ui::caption(QStringLiteral("Причина:"), GroupBoxCancel), 0, 2);
+    DBLookupComboBoxMOTIVE_OTKAZ = ui::combo("DBLookupComboBoxMOTIVE_OTKAZ", GroupBoxCancel, kComboChars);
     xg->addWidget(DBLookupComboBoxMOTIVE_OTKAZ, 0, 3);
     xg->setColumnStretch(3, 1);
     right->addWidget(GroupBoxCancel);
@@ -421,7 +399,7 @@ QWidget* TPR_OB_FORM::buildCard()
     DBGridObjects->setFixedHeight(fontMetrics().height() * 5 + 20);
     DBGridObjects->viewport()->installEventFilter(this);
     og->addWidget(DBGridObjects);
-    BitBtnObjects = button("BitBtnObjects", QStringLiteral("На какие ЭКНД выписано распоряжение"), GroupBoxObjects,
+    BitBtnObjects = ui::button("BitBtnObjects", QStringLiteral("На какие ЭКНД выписано распоряжение"), GroupBoxObjects,
                            QStyle::SP_DirIcon);
     og->addWidget(BitBtnObjects, 0, Qt::AlignRight);
     right->addWidget(GroupBoxObjects);
@@ -453,15 +431,15 @@ QWidget* TPR_OB_FORM::buildButtons()
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(5);
-    BitBtnNew = button("BitBtnNew", QStringLiteral("      Новая"), w, QStyle::SP_FileIcon);
-    BitBtnEdit = button("BitBtnEdit", QStringLiteral("Редактировать"), w, QStyle::SP_FileDialogDetailedView);
-    BitBtnDelete = button("BitBtnDelete", QStringLiteral("  Удалить"), w, QStyle::SP_TrashIcon);
-    BitBtnPrint = button("BitBtnPrint", QStringLiteral("Распоряжение"), w, QStyle::SP_FileDialogContentsView);
+    BitBtnNew = ui::button("BitBtnNew", QStringLiteral("      Новая"), w, QStyle::SP_FileIcon);
+    BitBtnEdit = ui::button("BitBtnEdit", QStringLiteral("Редактировать"), w, QStyle::SP_FileDialogDetailedView);
+    BitBtnDelete = ui::button("BitBtnDelete", QStringLiteral("  Удалить"), w, QStyle::SP_TrashIcon);
+    BitBtnPrint = ui::button("BitBtnPrint", QStringLiteral("Распоряжение"), w, QStyle::SP_FileDialogContentsView);
     BitBtnPrint->setToolTip(QStringLiteral("Печать распоряжения; правая кнопка мыши — выбор бланка"));
-    BitBtnAlgorithm = button("BitBtnAlgorithm", QStringLiteral("Алгоритм 'Проверка'"), w, QStyle::SP_MessageBoxQuestion);
+    BitBtnAlgorithm = ui::button("BitBtnAlgorithm", QStringLiteral("Алгоритм 'Проверка'"), w, QStyle::SP_MessageBoxQuestion);
     BitBtnAlgorithm->setProperty("webMenu", 35);
-    BitBtnObjectCard = button("BitBtnObjectCard", QStringLiteral("Карточка объекта >>"), w, QStyle::SP_DirHomeIcon);
-    BitBtnExit = button("BitBtnExit", QStringLiteral("Выход"), w, QStyle::SP_DialogCloseButton);
+    BitBtnObjectCard = ui::button("BitBtnObjectCard", QStringLiteral("Карточка объекта >>"), w, QStyle::SP_DirHomeIcon);
+    BitBtnExit = ui::button("BitBtnExit", QStringLiteral("Выход"), w, QStyle::SP_DialogCloseButton);
     for (QPushButton* b : {BitBtnNew, BitBtnEdit, BitBtnDelete, BitBtnPrint, BitBtnAlgorithm, BitBtnObjectCard}) {
         b->setMinimumWidth(190);
         b->setMinimumHeight(28);
@@ -500,12 +478,12 @@ QWidget* TPR_OB_FORM::buildDocuments()
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(6, 5, 6, 5);
     h->setSpacing(6);
-    BitBtnAct = button("BitBtnAct", QStringLiteral("Акт проверки"), w, QStyle::SP_FileDialogDetailedView);
-    BitBtnPredp = button("BitBtnPredp", QStringLiteral("Предписания"), w, QStyle::SP_FileDialogListView);
-    BitBtnAdm = button("BitBtnAdm", QStringLiteral("Административное дело"), w, QStyle::SP_MessageBoxWarning);
-    BitBtnLetters = button("BitBtnLetters", QStringLiteral("Инф. письма по ПБ"), w, QStyle::SP_FileDialogInfoView);
-    BitBtnAgit = button("BitBtnAgit", QStringLiteral("Агит. работа"), w, QStyle::SP_MediaVolume);
-    BitBtnFire = button("BitBtnFire", QStringLiteral("О пожаре"), w, QStyle::SP_MessageBoxCritical);
+    BitBtnAct = ui::button("BitBtnAct", QStringLiteral("Акт проверки"), w, QStyle::SP_FileDialogDetailedView);
+    BitBtnPredp = ui::button("BitBtnPredp", QStringLiteral("Предписания"), w, QStyle::SP_FileDialogListView);
+    BitBtnAdm = ui::button("BitBtnAdm", QStringLiteral("Административное дело"), w, QStyle::SP_MessageBoxWarning);
+    BitBtnLetters = ui::button("BitBtnLetters", QStringLiteral("Инф. письма по ПБ"), w, QStyle::SP_FileDialogInfoView);
+    BitBtnAgit = ui::button("BitBtnAgit", QStringLiteral("Агит. работа"), w, QStyle::SP_MediaVolume);
+    BitBtnFire = ui::button("BitBtnFire", QStringLiteral("О пожаре"), w, QStyle::SP_MessageBoxCritical);
     const std::pair<QPushButton*, Document> docs[] = {
         {BitBtnAct, Document::Act},         {BitBtnPredp, Document::Prescriptions},
         {BitBtnAdm, Document::AdminCase},   {BitBtnLetters, Document::Letters},
@@ -804,12 +782,7 @@ void showInspectionCard(const OpenContext& ctx)
     form.FormCreate();
     if (!ctx.caption.isEmpty())
         form.setWindowTitle(ctx.caption);
-    using namespace objects::launch_option;
-    if (ctx.options.value(kObjectCard).toBool()) {
-        objects::finishRecordLaunch(ctx, &form, &form.logic().prov(), [&] { form.newRecord(); });
-    } else {
-        ui::messages().exec(&form);
-    }
+    finishWindowLaunch(ctx, &form, &form.logic().prov(), [&] { form.newRecord(); });
     // Closed unshown, or shown and closed: the close routine has run once either way.
     form.logic().closeCard();
 }
@@ -818,17 +791,17 @@ void registerInspectionCardWindows()
 {
     registerWindowOpener(QStringLiteral("TPR_OB_FORM"),
                          [](const OpenContext& ctx) { ui::runGuarded([&] { showInspectionCard(ctx); }); });
-    registerWindowOpener(QStringLiteral("TPROV_OT_OBJCT_Form"), [](const OpenContext&) {
-        ui::runGuarded([] {
+    registerWindowOpener(QStringLiteral("TPROV_OT_OBJCT_Form"), [](const OpenContext& ctx) {
+        ui::runGuarded([&] {
             TPROV_OT_OBJCT_Form form(*DataModule1, QApplication::activeWindow());
-            ui::messages().exec(&form);
+            finishWindowLaunch(ctx, &form);
             form.logic().closeWindow();
         });
     });
-    registerWindowOpener(QStringLiteral("TVID_PROVERKA_Help_form"), [](const OpenContext&) {
-        ui::runGuarded([] {
+    registerWindowOpener(QStringLiteral("TVID_PROVERKA_Help_form"), [](const OpenContext& ctx) {
+        ui::runGuarded([&] {
             TVID_PROVERKA_Help_form form(*DataModule1, QApplication::activeWindow());
-            ui::messages().exec(&form);
+            finishWindowLaunch(ctx, &form);
         });
     });
 }

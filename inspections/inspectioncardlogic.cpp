@@ -2,7 +2,6 @@
 
 #include "documents/print.h"
 #include "inspections/orderobjects.h"
-#include "objects/objectcardlogic.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -226,7 +225,7 @@ QString refusalText(const QString& list)
 DocumentLaunch documentLaunch(Document d, const QVariant& idRaion, const QVariant& uni, const QVariant& uniPredp,
                               const QVariant& typNadzor)
 {
-    using namespace objects::launch_option;
+    using namespace launch_option;
     struct Spec {
         Document d;
         const char* form;

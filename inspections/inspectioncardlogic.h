@@ -23,6 +23,7 @@
 // prescription) and an OpenContext whose options say what the card expects
 // of them (see documentContext).
 #include "platform/db/dataset.h"
+#include "shell/launch.h"
 #include "shell/mainlogic.h"
 
 #include <QDate>
@@ -113,8 +114,8 @@ enum class Document {
 };
 
 // Option keys of the OpenContext a document window's opener receives from
-// the card, besides those the object card also uses (objects::launch_option:
-// "dataset", "lastRow", "empty", "emptyText"):
+// the card, besides the shell's launch options (shell/launch.h: "dataset",
+// "lastRow", "empty", "emptyText"):
 namespace card_option {
 inline const QString kInspectionCard = QStringLiteral("inspectionCard"); // true
 inline const QString kIdRaion = QStringLiteral("ID_RAION");             // the inspection's department

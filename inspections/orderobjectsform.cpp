@@ -3,6 +3,7 @@
 
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 
@@ -24,14 +25,6 @@
 namespace inspections {
 
 namespace {
-
-QPushButton* button(const char* name, const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel* valueLabel(const char* name, QWidget* parent)
 {
@@ -58,15 +51,10 @@ void objectColumns(ui::DatasetModel* m)
 
 QTableView* grid(const char* name, db::Dataset* ds, QWidget* parent)
 {
-    auto* v = new QTableView(parent);
-    v->setObjectName(QString::fromLatin1(name));
+    QTableView* v = ui::grid(QString::fromLatin1(name), parent);
     auto* m = new ui::DatasetModel(ds, v);
     objectColumns(m);
     ui::bindTableView(v, m);
-    v->verticalHeader()->hide();
-    v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
-    v->horizontalHeader()->setStretchLastSection(true);
-    v->setAlternatingRowColors(true);
     return v;
 }
 
@@ -115,7 +103,7 @@ void TPROV_OT_OBJCT_Form::build()
     DBGridList = grid("DBGridList", &logic_->list(), listBox);
     listLayout->addWidget(DBGridList, 1);
     auto* listButtons = new QHBoxLayout;
-    BitBtnDel = button("BitBtnDel", QStringLiteral("Удалить из списка"), listBox);
+    BitBtnDel = ui::button("BitBtnDel", QStringLiteral("Удалить из списка"), listBox);
     BitBtnDel->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
     listButtons->addStretch(1);
     listButtons->addWidget(BitBtnDel);
@@ -141,7 +129,7 @@ void TPROV_OT_OBJCT_Form::build()
     EditName->setObjectName(QStringLiteral("EditName"));
     EditName->setClearButtonEnabled(true);
     nameRow->addWidget(EditName, 1);
-    BitBtnFilter = button("BitBtnFilter", QStringLiteral("Фильтровать"), searchBox);
+    BitBtnFilter = ui::button("BitBtnFilter", QStringLiteral("Фильтровать"), searchBox);
     BitBtnFilter->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     nameRow->addWidget(BitBtnFilter);
     searchLayout->addLayout(nameRow);
@@ -150,7 +138,7 @@ void TPROV_OT_OBJCT_Form::build()
     DBGridSearch->installEventFilter(this);
     searchLayout->addWidget(DBGridSearch, 1);
     auto* searchButtons = new QHBoxLayout;
-    BitBtnAdd = button("BitBtnAdd", QStringLiteral("Добавить в список"), searchBox);
+    BitBtnAdd = ui::button("BitBtnAdd", QStringLiteral("Добавить в список"), searchBox);
     BitBtnAdd->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     searchButtons->addStretch(1);
     searchButtons->addWidget(BitBtnAdd);
@@ -159,7 +147,7 @@ void TPROV_OT_OBJCT_Form::build()
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    BitBtnExit = button("BitBtnExit", QStringLiteral("Выход"), this);
+    BitBtnExit = ui::button("BitBtnExit", QStringLiteral("Выход"), this);
     BitBtnExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     BitBtnExit->setMinimumWidth(110);
     bottom->addWidget(BitBtnExit);
@@ -270,7 +258,7 @@ TVID_PROVERKA_Help_form::TVID_PROVERKA_Help_form(TDataModule1& dm, QWidget* pare
     descrLayout->addWidget(DBMemoDescr);
     right->addWidget(nameBox);
     right->addWidget(descrBox, 1);
-    auto* close = button("BitBtnExit", QStringLiteral("Выход"), this);
+    auto* close = ui::button("BitBtnExit", QStringLiteral("Выход"), this);
     close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     auto* closeRow = new QHBoxLayout;
     closeRow->addStretch(1);

@@ -4,6 +4,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/spravform.h"
@@ -256,27 +257,6 @@ namespace {
 
 const QColor kDisabledColour(0xF0, 0xF0, 0xF0);
 
-QPushButton* refButton(const char* name, const QString& text, QWidget* parent,
-                       QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    if (icon != QStyle::SP_CustomBase)
-        b->setIcon(parent->style()->standardIcon(icon));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QToolButton* refNav(const char* name, QStyle::StandardPixmap icon, const QString& hint, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    return b;
-}
-
 } // namespace
 
 TForm_Add_VID_NAR::TForm_Add_VID_NAR(QWidget* parent)
@@ -301,11 +281,11 @@ void TForm_Add_VID_NAR::build()
 
     auto* choice = new QGridLayout;
     choice->setHorizontalSpacing(8);
-    BitBtn4 = refButton("BitBtn4", QStringLiteral("Вид нарушения"), this, QStyle::SP_FileDialogListView);
+    BitBtn4 = ui::button("BitBtn4", QStringLiteral("Вид нарушения"), this, QStyle::SP_FileDialogListView);
     BitBtn4->setMinimumWidth(250);
     Label_kind = new QLabel(this);
     Label_kind->setObjectName(QStringLiteral("Label_kind"));
-    BitBtn5 = refButton("BitBtn5", QStringLiteral("Классификация объектов по ПО"), this, QStyle::SP_FileDialogListView);
+    BitBtn5 = ui::button("BitBtn5", QStringLiteral("Классификация объектов по ПО"), this, QStyle::SP_FileDialogListView);
     BitBtn5->setMinimumWidth(250);
     Label_class = new QLabel(this);
     Label_class->setObjectName(QStringLiteral("Label_class"));
@@ -326,19 +306,14 @@ void TForm_Add_VID_NAR::build()
         QStringLiteral("Список выбранных нарушений по данному виду и указанной классификации объекта"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* gl = new QVBoxLayout(GroupBox1);
-    DBGrid1 = new QTableView(GroupBox1);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->verticalHeader()->setVisible(false);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
-    DBGrid1->setAlternatingRowColors(true);
-    DBGrid1->setWordWrap(false);
+    DBGrid1 = ui::grid(QStringLiteral("DBGrid1"), GroupBox1, ui::kCompactGrid);
     gl->addWidget(DBGrid1);
     auto* nav = new QHBoxLayout;
     nav->setSpacing(2);
-    NavFirst = refNav("NavFirst", QStyle::SP_MediaSkipBackward, QStringLiteral("Первая запись"), GroupBox1);
-    NavPrior = refNav("NavPrior", QStyle::SP_MediaSeekBackward, QStringLiteral("Предыдущая запись"), GroupBox1);
-    NavNext = refNav("NavNext", QStyle::SP_MediaSeekForward, QStringLiteral("Следующая запись"), GroupBox1);
-    NavLast = refNav("NavLast", QStyle::SP_MediaSkipForward, QStringLiteral("Последняя запись"), GroupBox1);
+    NavFirst = ui::navButton("NavFirst", QStyle::SP_MediaSkipBackward, QStringLiteral("Первая запись"), GroupBox1);
+    NavPrior = ui::navButton("NavPrior", QStyle::SP_MediaSeekBackward, QStringLiteral("Предыдущая запись"), GroupBox1);
+    NavNext = ui::navButton("NavNext", QStyle::SP_MediaSeekForward, QStringLiteral("Следующая запись"), GroupBox1);
+    NavLast = ui::navButton("NavLast", QStyle::SP_MediaSkipForward, QStringLiteral("Последняя запись"), GroupBox1);
     for (QToolButton* b : {NavFirst, NavPrior, NavNext, NavLast})
         nav->addWidget(b);
     nav->addStretch(1);
@@ -370,12 +345,12 @@ void TForm_Add_VID_NAR::build()
     root->addWidget(Panel2, 2);
 
     auto* buttons = new QHBoxLayout;
-    BitBtn1 = refButton("BitBtn1", QStringLiteral("Добавить"), this, QStyle::SP_FileIcon);
-    BitBtn2 = refButton("BitBtn2", QStringLiteral("Удалить"), this, QStyle::SP_TrashIcon);
-    BitBtn6 = refButton("BitBtn6", QStringLiteral("Просмотреть документ"), this, QStyle::SP_FileDialogContentsView);
-    BitBtn7 = refButton("BitBtn7", QStringLiteral("ИС \"ТР\""), this);
+    BitBtn1 = ui::button("BitBtn1", QStringLiteral("Добавить"), this, QStyle::SP_FileIcon);
+    BitBtn2 = ui::button("BitBtn2", QStringLiteral("Удалить"), this, QStyle::SP_TrashIcon);
+    BitBtn6 = ui::button("BitBtn6", QStringLiteral("Просмотреть документ"), this, QStyle::SP_FileDialogContentsView);
+    BitBtn7 = ui::button("BitBtn7", QStringLiteral("ИС \"ТР\""), this);
     BitBtn7->setToolTip(QStringLiteral("Информационная система технических регламентов"));
-    BitBtn3 = refButton("BitBtn3", QStringLiteral("Выход"), this, QStyle::SP_DialogCloseButton);
+    BitBtn3 = ui::button("BitBtn3", QStringLiteral("Выход"), this, QStyle::SP_DialogCloseButton);
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn6, BitBtn7})
         buttons->addWidget(b);
     buttons->addStretch(1);

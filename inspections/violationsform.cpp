@@ -4,6 +4,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/routines.h"
@@ -32,41 +33,6 @@ namespace {
 
 const QColor kDisabledColour(0xF0, 0xF0, 0xF0); // clBtnFace of a disabled item control
 
-QPushButton* button(const char* name, const QString& text, QWidget* parent,
-                    QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    if (icon != QStyle::SP_CustomBase)
-        b->setIcon(parent->style()->standardIcon(icon));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* edit(const char* name, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-QLabel* label(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QToolButton* navButton(const char* name, QStyle::StandardPixmap icon, const QString& hint, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    return b;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- group tabs
@@ -89,10 +55,8 @@ void ViolationTabs::setTabs(const QStringList& captions, int current)
         delete b;
     }
     while (buttons_.size() < captions.size()) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QStringLiteral("Tab%1").arg(buttons_.size()));
+        QPushButton* b = ui::button(QStringLiteral("Tab%1").arg(buttons_.size()), QString(), this);
         b->setCheckable(true);
-        b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
         // Captions bold, size 9, in the hot-light blue.
         QFont f = b->font();
@@ -180,8 +144,8 @@ void Tact_meropr_form::build()
     // ---- the document and its object
     auto* head = new QGridLayout;
     head->setHorizontalSpacing(8);
-    head->addWidget(label(QStringLiteral("Объект :"), this), 0, 0);
-    Edit_object = edit("Edit_object", this);
+    head->addWidget(ui::caption(QStringLiteral("Объект :"), this), 0, 0);
+    Edit_object = ui::edit("Edit_object", this);
     Edit_object->setReadOnly(true);
     ui::setColour(Edit_object, kDisabledColour);
     head->addWidget(Edit_object, 0, 1);
@@ -215,20 +179,15 @@ void Tact_meropr_form::build()
     TabControl1 = new ViolationTabs(this);
     main->addWidget(TabControl1);
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->verticalHeader()->setVisible(false);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
-    DBGrid1->setAlternatingRowColors(true);
-    DBGrid1->setWordWrap(false);
+    DBGrid1 = ui::grid(QStringLiteral("DBGrid1"), this, ui::kCompactGrid);
     main->addWidget(DBGrid1, 1);
 
     auto* nav = new QHBoxLayout;
     nav->setSpacing(2);
-    NavFirst = navButton("NavFirst", QStyle::SP_MediaSkipBackward, QStringLiteral("Первая запись"), this);
-    NavPrior = navButton("NavPrior", QStyle::SP_MediaSeekBackward, QStringLiteral("Предыдущая запись"), this);
-    NavNext = navButton("NavNext", QStyle::SP_MediaSeekForward, QStringLiteral("Следующая запись"), this);
-    NavLast = navButton("NavLast", QStyle::SP_MediaSkipForward, QStringLiteral("Последняя запись"), this);
+    NavFirst = ui::navButton("NavFirst", QStyle::SP_MediaSkipBackward, QStringLiteral("Первая запись"), this);
+    NavPrior = ui::navButton("NavPrior", QStyle::SP_MediaSeekBackward, QStringLiteral("Предыдущая запись"), this);
+    NavNext = ui::navButton("NavNext", QStyle::SP_MediaSeekForward, QStringLiteral("Следующая запись"), this);
+    NavLast = ui::navButton("NavLast", QStyle::SP_MediaSkipForward, QStringLiteral("Последняя запись"), this);
     for (QToolButton* b : {NavFirst, NavPrior, NavNext, NavLast})
         nav->addWidget(b);
     nav->addStretch(1);
@@ -240,17 +199,17 @@ void Tact_meropr_form::build()
     auto* g = new QGridLayout(GroupBoxItem);
     g->setHorizontalSpacing(8);
     g->setVerticalSpacing(5);
-    BitBtn2 = button("BitBtn2", QStringLiteral("Вид нарушения"), GroupBoxItem, QStyle::SP_FileDialogListView);
-    DBEdit_name = edit("DBEdit_name", GroupBoxItem);
+    BitBtn2 = ui::button("BitBtn2", QStringLiteral("Вид нарушения"), GroupBoxItem, QStyle::SP_FileDialogListView);
+    DBEdit_name = ui::edit("DBEdit_name", GroupBoxItem);
     DBEdit_name->setReadOnly(true);
     g->addWidget(BitBtn2, 0, 0);
     g->addWidget(DBEdit_name, 0, 1, 1, 5);
 
-    g->addWidget(label(QStringLiteral("№ п/п"), GroupBoxItem), 1, 0);
-    DBEdit_num = edit("DBEdit_num", GroupBoxItem);
+    g->addWidget(ui::caption(QStringLiteral("№ п/п"), GroupBoxItem), 1, 0);
+    DBEdit_num = ui::edit("DBEdit_num", GroupBoxItem);
     DBEdit_num->setMaximumWidth(80);
     g->addWidget(DBEdit_num, 1, 1);
-    g->addWidget(label(QStringLiteral("Объект"), GroupBoxItem), 1, 2);
+    g->addWidget(ui::caption(QStringLiteral("Объект"), GroupBoxItem), 1, 2);
     DBLookupComboBox2 = new QComboBox(GroupBoxItem);
     DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
     g->addWidget(DBLookupComboBox2, 1, 3, 1, 2);
@@ -260,44 +219,44 @@ void Tact_meropr_form::build()
     BitBtn15->setToolTip(QStringLiteral("Скопировать наименование объекта в поле \"Место нарушения\""));
     g->addWidget(BitBtn15, 1, 5);
 
-    BitBtn3 = button("BitBtn3", QStringLiteral("Основной документ"), GroupBoxItem, QStyle::SP_FileDialogDetailedView);
+    BitBtn3 = ui::button("BitBtn3", QStringLiteral("Основной документ"), GroupBoxItem, QStyle::SP_FileDialogDetailedView);
     DBLookupComboBox1 = new QComboBox(GroupBoxItem);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->installEventFilter(this);
-    btn_show_document = button("btn_show_document", QStringLiteral("Просмотреть документ"), GroupBoxItem,
+    btn_show_document = ui::button("btn_show_document", QStringLiteral("Просмотреть документ"), GroupBoxItem,
                                QStyle::SP_FileDialogContentsView);
     g->addWidget(BitBtn3, 2, 0);
     g->addWidget(DBLookupComboBox1, 2, 1, 1, 3);
     g->addWidget(btn_show_document, 2, 4, 1, 2);
 
-    g->addWidget(label(QStringLiteral("Полное наименование документа"), GroupBoxItem), 3, 0);
-    DBEdit_full = edit("DBEdit_full", GroupBoxItem);
+    g->addWidget(ui::caption(QStringLiteral("Полное наименование документа"), GroupBoxItem), 3, 0);
+    DBEdit_full = ui::edit("DBEdit_full", GroupBoxItem);
     g->addWidget(DBEdit_full, 3, 1, 1, 5);
-    g->addWidget(label(QStringLiteral("Место нарушения"), GroupBoxItem), 4, 0);
-    DBEdit_mesto = edit("DBEdit_mesto", GroupBoxItem);
+    g->addWidget(ui::caption(QStringLiteral("Место нарушения"), GroupBoxItem), 4, 0);
+    DBEdit_mesto = ui::edit("DBEdit_mesto", GroupBoxItem);
     g->addWidget(DBEdit_mesto, 4, 1, 1, 5);
 
-    BitBtn1 = button("BitBtn1", QStringLiteral("Наименование нарушения"), GroupBoxItem, QStyle::SP_FileDialogListView);
+    BitBtn1 = ui::button("BitBtn1", QStringLiteral("Наименование нарушения"), GroupBoxItem, QStyle::SP_FileDialogListView);
     DBMemo1 = new QPlainTextEdit(GroupBoxItem);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     DBMemo1->setFixedHeight(130);
     g->addWidget(BitBtn1, 5, 0, Qt::AlignTop);
     g->addWidget(DBMemo1, 5, 1, 1, 5);
 
-    Label_otv = label(QStringLiteral("Ответственное лицо"), GroupBoxItem);
-    DBEdit_otv = edit("DBEdit_otv", GroupBoxItem);
+    Label_otv = ui::caption(QStringLiteral("Ответственное лицо"), GroupBoxItem);
+    DBEdit_otv = ui::edit("DBEdit_otv", GroupBoxItem);
     g->addWidget(Label_otv, 6, 0);
     g->addWidget(DBEdit_otv, 6, 1, 1, 5);
 
-    Label_srok = label(QStringLiteral("Срок выполнения"), GroupBoxItem);
+    Label_srok = ui::caption(QStringLiteral("Срок выполнения"), GroupBoxItem);
     DBEdit_srok = new ui::DateEdit(GroupBoxItem);
     DBEdit_srok->setObjectName(QStringLiteral("DBEdit_srok"));
     DBEdit_srok->setMaximumWidth(110);
-    Label_vip = label(QStringLiteral("Дата выполнения"), GroupBoxItem);
+    Label_vip = ui::caption(QStringLiteral("Дата выполнения"), GroupBoxItem);
     DBEdit_vip = new ui::DateEdit(GroupBoxItem);
     DBEdit_vip->setObjectName(QStringLiteral("DBEdit_vip"));
     DBEdit_vip->setMaximumWidth(110);
-    BitBtn6 = button("BitBtn6", QStringLiteral("Отметить по дате контрольной проверки"), GroupBoxItem,
+    BitBtn6 = ui::button("BitBtn6", QStringLiteral("Отметить по дате контрольной проверки"), GroupBoxItem,
                      QStyle::SP_DialogApplyButton);
     g->addWidget(Label_srok, 7, 0);
     g->addWidget(DBEdit_srok, 7, 1);
@@ -310,21 +269,21 @@ void Tact_meropr_form::build()
     // ---- buttons
     auto* side = new QVBoxLayout;
     side->setSpacing(6);
-    BitBtn_add_new = button("BitBtn_add_new", QStringLiteral("Добавить новое"), this, QStyle::SP_FileIcon);
-    BitBtn_Delete = button("BitBtn_Delete", QStringLiteral("Удалить нарушение"), this, QStyle::SP_TrashIcon);
-    BitBtn_copy = button("BitBtn_copy", QStringLiteral("Скопировать из других"), this, QStyle::SP_FileDialogStart);
-    BitBtn4 = button("BitBtn4", QStringLiteral("Скопировать из акта"), this, QStyle::SP_ArrowDown);
-    BitBtn5 = button("BitBtn5", QStringLiteral("Скопировать невып.\nмероприятия предписания"), this,
+    BitBtn_add_new = ui::button("BitBtn_add_new", QStringLiteral("Добавить новое"), this, QStyle::SP_FileIcon);
+    BitBtn_Delete = ui::button("BitBtn_Delete", QStringLiteral("Удалить нарушение"), this, QStyle::SP_TrashIcon);
+    BitBtn_copy = ui::button("BitBtn_copy", QStringLiteral("Скопировать из других"), this, QStyle::SP_FileDialogStart);
+    BitBtn4 = ui::button("BitBtn4", QStringLiteral("Скопировать из акта"), this, QStyle::SP_ArrowDown);
+    BitBtn5 = ui::button("BitBtn5", QStringLiteral("Скопировать невып.\nмероприятия предписания"), this,
                      QStyle::SP_ArrowDown);
-    BitBtn7 = button("BitBtn7", QStringLiteral("Отметить все\nкак выполненные"), this, QStyle::SP_DialogYesButton);
-    BitBtn11 = button("BitBtn11", QStringLiteral("ППБ"), this);
+    BitBtn7 = ui::button("BitBtn7", QStringLiteral("Отметить все\nкак выполненные"), this, QStyle::SP_DialogYesButton);
+    BitBtn11 = ui::button("BitBtn11", QStringLiteral("ППБ"), this);
     BitBtn11->setToolTip(QStringLiteral("Правила пожарной безопасности"));
-    BitBtn12 = button("BitBtn12", QStringLiteral("ИС \"ТР\""), this);
+    BitBtn12 = ui::button("BitBtn12", QStringLiteral("ИС \"ТР\""), this);
     BitBtn12->setToolTip(QStringLiteral("Информационная система технических регламентов"));
-    BitBtn13 = button("BitBtn13", QStringLiteral("ИС \"НД\""), this);
+    BitBtn13 = ui::button("BitBtn13", QStringLiteral("ИС \"НД\""), this);
     BitBtn13->setToolTip(QStringLiteral("Информационная система нормативных документов"));
-    SpeedButton19 = button("SpeedButton19", QStringLiteral("Экспорт в Excel"), this, QStyle::SP_DialogSaveButton);
-    BitBtn_Close = button("BitBtn_Close", QStringLiteral("Выход"), this, QStyle::SP_DialogCloseButton);
+    SpeedButton19 = ui::button("SpeedButton19", QStringLiteral("Экспорт в Excel"), this, QStyle::SP_DialogSaveButton);
+    BitBtn_Close = ui::button("BitBtn_Close", QStringLiteral("Выход"), this, QStyle::SP_DialogCloseButton);
     for (QPushButton* b : {BitBtn_add_new, BitBtn_Delete, BitBtn_copy, BitBtn4, BitBtn5, BitBtn7}) {
         b->setMinimumHeight(34);
         side->addWidget(b);

@@ -4,6 +4,7 @@
 #include "inspections/violationref.h"
 #include "inspections/violationsform.h"
 #include "platform/ui/messages.h"
+#include "shell/launch.h"
 #include "shell/mainlogic.h"
 
 #include <QApplication>
@@ -17,19 +18,19 @@ void registerViolationWindows()
             Tact_meropr_form f(QApplication::activeWindow());
             if (ctx.options.value(QStringLiteral("copyFromAct")).toBool())
                 f.setCopyFromActVisible(true);
-            ui::messages().exec(&f);
+            finishWindowLaunch(ctx, &f);
         });
     });
     registerWindowOpener(QStringLiteral("TForm_meropr_copy"), [](const OpenContext& ctx) {
         ui::runGuarded([&] {
             TForm_meropr_copy f(ctx.formTag, QApplication::activeWindow());
-            ui::messages().exec(&f);
+            finishWindowLaunch(ctx, &f);
         });
     });
-    registerWindowOpener(QStringLiteral("TForm_Add_VID_NAR"), [](const OpenContext&) {
+    registerWindowOpener(QStringLiteral("TForm_Add_VID_NAR"), [](const OpenContext& ctx) {
         ui::runGuarded([&] {
             TForm_Add_VID_NAR f(QApplication::activeWindow());
-            ui::messages().exec(&f);
+            finishWindowLaunch(ctx, &f);
         });
     });
 }

@@ -15,7 +15,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -74,12 +73,12 @@ std::vector<KindItem> readKinds(TDataModule1& dm, int group)
 
 } // namespace
 
-KindPickerLogic::KindPickerLogic(TDataModule1& dm, const QString& filter) : dm_(dm)
+KindPickerLogic::KindPickerLogic(TDataModule1& dm, const ObjectKinds& filter) : dm_(dm)
 {
     for (const KindItem& it : readKinds(dm_, 0))
         if (!it.header())
             order_ << it.code();
-    for (int code : kindsInFilter(filter))
+    for (int code : filter.codes())
         ticked_.insert(code);
     setGroup(0);
 }
@@ -164,29 +163,6 @@ int KindPickerLogic::rowOfKind(int code) const
         if (!items_[i].header() && items_[i].code() == code)
             return int(i);
     return -1;
-}
-
-QString KindPickerLogic::composeKindFilter(const QList<int>& codes)
-{
-    if (codes.isEmpty())
-        return QStringLiteral(" ");
-    QStringList terms;
-    for (int c : codes)
-        terms << QStringLiteral("a.COD_IDENT like '") + QString::number(c) + QStringLiteral("%'");
-    return QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QStringLiteral("  ) ");
-}
-
-QList<int> KindPickerLogic::kindsInFilter(const QString& filter)
-{
-    static const QRegularExpression term(QStringLiteral("'(\\d{1,3})%'"));
-    QList<int> out;
-    auto it = term.globalMatch(filter);
-    while (it.hasNext()) {
-        const int code = it.next().captured(1).toInt();
-        if (code > 0 && !out.contains(code))
-            out << code;
-    }
-    return out;
 }
 
 // ---------------------------------------------------------------- drawing
@@ -492,7 +468,7 @@ void Tvib_objct::toggle(int row)
 void Tvib_objct::apply()
 {
     if (tag_ == 0) {
-        ObjectKindFilter = logic_->filterText();
+        ObjectKindFilter = logic_->chosenKinds();
         done(QDialog::Accepted);
         return;
     }

@@ -2,9 +2,9 @@
 // The object-kind picker "Виды объекта": the kinds of AGS_OB in nine display
 // groups, in two modes chosen by the caller through the window's tag:
 //
-//   tag 0: several kinds are ticked; "Применить" writes ObjectKindFilter
-//          (" " = no filter, else " and (a.COD_IDENT like '101%' or ...  ) "),
-//          which registers, journals and reports add to their object queries;
+//   tag 0: several kinds are ticked; "Применить" leaves their codes in
+//          ObjectKindFilter (empty = no filter), by which registers, journals
+//          and reports narrow their object queries;
 //   tag 1: one kind is chosen; the modal result is its kind pick id
 //          ("Отказ" gives kPickCancelled).
 //
@@ -16,6 +16,8 @@
 // Ticks are kept per kind for the whole visit: switching the display group
 // keeps the ticks of the groups not shown, and "Применить" writes them all.
 // The search text only moves the selection; it never reaches the database.
+#include "shell/objectkinds.h"
+
 #include <QDialog>
 #include <QList>
 #include <QSet>
@@ -53,9 +55,9 @@ struct KindItem {
 // The picker without a screen.
 class KindPickerLogic {
 public:
-    // Reads the whole kind list once (for the order of the filter's terms)
-    // and the ticks of the given filter text; shows group 0 ("Все").
-    explicit KindPickerLogic(TDataModule1& dm, const QString& filter);
+    // Reads the whole kind list once (for the order of the chosen kinds)
+    // and ticks the kinds of the given filter; shows group 0 ("Все").
+    explicit KindPickerLogic(TDataModule1& dm, const ObjectKinds& filter);
 
     // Display group 0..9: the rows of the kind dataset OB for it.
     void setGroup(int group);
@@ -77,13 +79,8 @@ public:
     // The first row of a kind code; -1 when none.
     int rowOfKind(int code) const;
 
-    // "Применить" in tag 0: the filter text of the ticked kinds.
-    QString filterText() const { return composeKindFilter(tickedKinds()); }
-
-    // " " for no codes, else " and (a.COD_IDENT like '101%' or ...  ) ".
-    static QString composeKindFilter(const QList<int>& codes);
-    // The kind codes a filter text names.
-    static QList<int> kindsInFilter(const QString& filter);
+    // "Применить" in tag 0: the ticked kinds.
+    ObjectKinds chosenKinds() const { return ObjectKinds(tickedKinds()); }
 
 private:
     void refreshChecks();

@@ -4,9 +4,11 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "platform/settings/paths.h"
+#include "shell/pickers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -81,15 +83,6 @@ void bindWith(W* w, db::DataSource* s, const QString& f)
     b->load();
 }
 
-QLabel* label(const QString& text, QWidget* parent, const QString& hint = {})
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (!hint.isEmpty())
-        l->setToolTip(hint);
-    return l;
-}
-
 // The asterisk beside a required control.
 QLabel* star(QWidget* parent)
 {
@@ -100,38 +93,8 @@ QLabel* star(QWidget* parent)
     return l;
 }
 
-QLineEdit* lineEdit(const char* name, QWidget* parent, int maxLength = 0)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
-QComboBox* combo(const char* name, QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(12);
-    return c;
-}
-
-QCheckBox* checkBox(const char* name, const QString& text, QWidget* parent)
-{
-    auto* b = new QCheckBox(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QPushButton* button(const char* name, const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
+// The width of the card's drop-down lists, in characters.
+constexpr int kComboChars = 12;
 
 void greyed(QLineEdit* e)
 {
@@ -230,9 +193,9 @@ void TKOD_FORM::build()
 
     // ---- bottom panel
     auto* bottom = new QHBoxLayout;
-    BtnDelete = button("BtnDelete", QStringLiteral("  Удалить"), this);
+    BtnDelete = ui::button("BtnDelete", QStringLiteral("  Удалить"), this);
     BtnDelete->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    BtnPrint = button("BtnPrint", QStringLiteral("Печать КНД"), this);
+    BtnPrint = ui::button("BtnPrint", QStringLiteral("Печать КНД"), this);
     BtnPrint->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     for (QPushButton* b : {BtnDelete, BtnPrint}) {
         b->setMinimumWidth(140);
@@ -286,30 +249,30 @@ QWidget* TKOD_FORM::buildIdentityPage()
         return h;
     };
 
-    EditName = lineEdit("DBEditOBJCT_NAME", page, 200);
-    auto* h = row(label(QStringLiteral("Наименование объекта :"), page));
+    EditName = ui::edit("DBEditOBJCT_NAME", page, 200);
+    auto* h = row(ui::caption(QStringLiteral("Наименование объекта :"), page));
     h->addWidget(EditName, 1);
     h->addWidget(star(page));
 
-    BtnOrg = button("BtnOrg", QStringLiteral(" ЮЛ/ИП/УО МЖФ"), page);
+    BtnOrg = ui::button("BtnOrg", QStringLiteral(" ЮЛ/ИП/УО МЖФ"), page);
     BtnOrg->setToolTip(QStringLiteral("Юр. лицо, Инд. предприниматель, УО жил. фонда"));
-    EditOrg = lineEdit("DBEditINN_NAME", page);
+    EditOrg = ui::edit("DBEditINN_NAME", page);
     greyed(EditOrg);
     h = row(BtnOrg);
     h->addWidget(EditOrg, 1);
     h->addSpacing(14);
 
-    CheckGPN = checkBox("DBCheckBoxGPN", QStringLiteral("ГПН"), page);
-    CheckGNGO = checkBox("DBCheckBoxGNGO", QStringLiteral("ГНГО"), page);
-    CheckCHS = checkBox("DBCheckBoxCHS", QStringLiteral("ГНЗНТЧС"), page);
+    CheckGPN = ui::checkBox("DBCheckBoxGPN", QStringLiteral("ГПН"), page);
+    CheckGNGO = ui::checkBox("DBCheckBoxGNGO", QStringLiteral("ГНГО"), page);
+    CheckCHS = ui::checkBox("DBCheckBoxCHS", QStringLiteral("ГНЗНТЧС"), page);
     EditDateCreat = new ui::DateEdit(page);
     EditDateCreat->setObjectName(QStringLiteral("DBEditDATE_CREAT"));
     EditDateCreat->setMinimumWidth(96);
     EditDateCreat->setMaximumWidth(110);
-    CheckArj = checkBox("DBCheckBoxARJ", QStringLiteral("Сдать ЭКНД в архив"), page);
+    CheckArj = ui::checkBox("DBCheckBoxARJ", QStringLiteral("Сдать ЭКНД в архив"), page);
     CheckArj->setToolTip(QStringLiteral("Объекты сданые в архив не входят\nв общий список объектов района.\nДанные по "
                                         "НПР включены в отчет."));
-    h = row(label(QStringLiteral("Объект подлежит надзорам:"), page));
+    h = row(ui::caption(QStringLiteral("Объект подлежит надзорам:"), page));
     for (QCheckBox* b : {CheckGPN, CheckGNGO, CheckCHS}) {
         h->addWidget(b);
         h->addSpacing(8);
@@ -320,14 +283,14 @@ QWidget* TKOD_FORM::buildIdentityPage()
     h->addSpacing(12);
     h->addWidget(CheckArj);
 
-    BtnInspek = button("BtnInspek", QStringLiteral("Закрепленный инспектор "), page);
-    EditInspek = lineEdit("DBEditINSPEK", page);
+    BtnInspek = ui::button("BtnInspek", QStringLiteral("Закрепленный инспектор "), page);
+    EditInspek = ui::edit("DBEditINSPEK", page);
     greyed(EditInspek);
     EditInspek->setMinimumWidth(200);
-    BtnKnd = button("BtnKnd", QStringLiteral("Номер КНД"), page);
+    BtnKnd = ui::button("BtnKnd", QStringLiteral("Номер КНД"), page);
     BtnKnd->setToolTip(QStringLiteral("Чтобы задать номер нажмите на кнопку"));
     BtnKnd->setMinimumWidth(110);
-    EditKnd = lineEdit("DBEditREAL_KND", page, 10);
+    EditKnd = ui::edit("DBEditREAL_KND", page, 10);
     EditKnd->setMaximumWidth(100);
     h = row(BtnInspek);
     h->addWidget(EditInspek, 1);
@@ -337,27 +300,27 @@ QWidget* TKOD_FORM::buildIdentityPage()
     h->addWidget(EditKnd);
     h->addSpacing(14);
 
-    BtnKind = button("BtnKind", QStringLiteral("Вид объекта :"), page);
+    BtnKind = ui::button("BtnKind", QStringLiteral("Вид объекта :"), page);
     BtnKind->setToolTip(QStringLiteral("Выбор вида объекта"));
-    EditCodIdent = lineEdit("DBEditCOD_IDENT", page);
+    EditCodIdent = ui::edit("DBEditCOD_IDENT", page);
     greyed(EditCodIdent);
     EditCodIdent->setFixedWidth(96);
     EditCodIdent->setToolTip(QStringLiteral("Идентификационный номер объекта"));
-    EditKindName = lineEdit("DBEditCOD_IDENT_NAME", page);
+    EditKindName = ui::edit("DBEditCOD_IDENT_NAME", page);
     greyed(EditKindName);
     h = row(BtnKind);
     h->addWidget(EditCodIdent);
     h->addWidget(EditKindName, 1);
     h->addWidget(star(page));
 
-    ComboKateg = combo("DBLookupComboBoxVAGN", page);
+    ComboKateg = ui::combo("DBLookupComboBoxVAGN", page, kComboChars);
     ComboKateg->setMinimumContentsLength(40);
-    h = row(label(QStringLiteral("Категория объекта:"), page));
+    h = row(ui::caption(QStringLiteral("Категория объекта:"), page));
     h->addWidget(ComboKateg, 1);
     h->addSpacing(14);
 
-    BtnVEDOM = button("BtnVEDOM", QStringLiteral("Классификация по ПО:"), page);
-    ComboVedom = combo("DBLookupComboBoxVEDOM", page);
+    BtnVEDOM = ui::button("BtnVEDOM", QStringLiteral("Классификация по ПО:"), page);
+    ComboVedom = ui::combo("DBLookupComboBoxVEDOM", page, kComboChars);
     ComboVedom->setMinimumContentsLength(8);
     ComboVedom->setFixedWidth(110);
     LabelVedomFull = new QLabel(page);
@@ -372,7 +335,7 @@ QWidget* TKOD_FORM::buildIdentityPage()
     h->addSpacing(6);
     h->addWidget(LabelVedomFull, 1);
 
-    CheckKvo = checkBox("DBCheckBoxKVO", QStringLiteral("с круглосуточным пребыванием людей"), page);
+    CheckKvo = ui::checkBox("DBCheckBoxKVO", QStringLiteral("с круглосуточным пребыванием людей"), page);
     h = row(nullptr);
     h->addWidget(CheckKvo);
     h->addStretch(1);
@@ -389,7 +352,7 @@ QWidget* TKOD_FORM::buildIdentityPage()
     MemoRukov->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MemoRukov->setFixedHeight(3 * fontMetrics().height() + 10);
     hg->addWidget(MemoRukov, 1, 0);
-    EditTelefon = lineEdit("DBEditTELEFON", heads, 50);
+    EditTelefon = ui::edit("DBEditTELEFON", heads, 50);
     hg->addWidget(EditTelefon, 1, 1, Qt::AlignTop);
     hg->setColumnStretch(0, 3);
     hg->setColumnStretch(1, 1);
@@ -422,44 +385,44 @@ QWidget* TKOD_FORM::buildBuildingPage()
     auto* g = new QGridLayout(common);
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(5);
-    EditDistPch = lineEdit("DBEditDIST_PCH", common);
-    EditPch = lineEdit("DBEditPCHCOD_RW", common);
-    EditArea = lineEdit("DBEditAREA", common);
-    EditCreateYear = lineEdit("DBEditCREATE_YEAR", common);
-    EditMajorRepairs = lineEdit("DBEditMAJOR_REPEARS", common);
-    EditEtag = lineEdit("DBEditETAG", common, 10);
+    EditDistPch = ui::edit("DBEditDIST_PCH", common);
+    EditPch = ui::edit("DBEditPCHCOD_RW", common);
+    EditArea = ui::edit("DBEditAREA", common);
+    EditCreateYear = ui::edit("DBEditCREATE_YEAR", common);
+    EditMajorRepairs = ui::edit("DBEditMAJOR_REPEARS", common);
+    EditEtag = ui::edit("DBEditETAG", common, 10);
     EditEtag->setToolTip(QStringLiteral("Укажите этажность 1/9, если это требуется"));
-    EditOgnest = lineEdit("DBEditOGNEST", common, 2);
+    EditOgnest = ui::edit("DBEditOGNEST", common, 2);
     for (QLineEdit* e : {EditDistPch, EditPch, EditArea, EditCreateYear, EditMajorRepairs, EditEtag, EditOgnest}) {
         e->setMinimumWidth(84);
         e->setMaximumWidth(110);
     }
-    g->addWidget(label(QStringLiteral("Расстояние до ПЧ(км)"), common), 0, 0);
+    g->addWidget(ui::caption(QStringLiteral("Расстояние до ПЧ(км)"), common), 0, 0);
     g->addWidget(EditDistPch, 0, 1);
     g->addWidget(star(common), 0, 2);
-    g->addWidget(label(QStringLiteral("ПЧ :"), common), 0, 3);
+    g->addWidget(ui::caption(QStringLiteral("ПЧ :"), common), 0, 3);
     g->addWidget(EditPch, 0, 4);
     g->addWidget(star(common), 0, 5);
-    g->addWidget(label(QStringLiteral("Площадь(м^2)"), common), 1, 0);
+    g->addWidget(ui::caption(QStringLiteral("Площадь(м^2)"), common), 1, 0);
     g->addWidget(EditArea, 1, 1);
-    g->addWidget(label(QStringLiteral("Год ввода в экспл."), common), 1, 3);
+    g->addWidget(ui::caption(QStringLiteral("Год ввода в экспл."), common), 1, 3);
     g->addWidget(EditCreateYear, 1, 4);
-    g->addWidget(label(QStringLiteral("Год кап. ремонта"), common), 2, 0);
+    g->addWidget(ui::caption(QStringLiteral("Год кап. ремонта"), common), 2, 0);
     g->addWidget(EditMajorRepairs, 2, 1);
-    auto* etagLabel = label(QStringLiteral("Этажность "), common, QStringLiteral("Укажите этажность 1/9, если это требуется"));
+    auto* etagLabel = ui::caption(QStringLiteral("Этажность "), common, QStringLiteral("Укажите этажность 1/9, если это требуется"));
     g->addWidget(etagLabel, 2, 3);
     g->addWidget(EditEtag, 2, 4);
     g->addWidget(star(common), 2, 5);
-    g->addWidget(label(QStringLiteral("Степень огнестойкости "), common), 3, 0);
+    g->addWidget(ui::caption(QStringLiteral("Степень огнестойкости "), common), 3, 0);
     g->addWidget(EditOgnest, 3, 1);
     g->addWidget(star(common), 3, 2);
-    CheckGaz = checkBox("DBCheckBoxGAZ", QStringLiteral("Газифицирован"), common);
-    CheckTimberline = checkBox("DBCheckBoxTIMBERLINE", QStringLiteral("Граничит с лесн. уч-ками"), common);
+    CheckGaz = ui::checkBox("DBCheckBoxGAZ", QStringLiteral("Газифицирован"), common);
+    CheckTimberline = ui::checkBox("DBCheckBoxTIMBERLINE", QStringLiteral("Граничит с лесн. уч-ками"), common);
     g->addWidget(CheckGaz, 4, 0, 1, 2);
     g->addWidget(CheckTimberline, 4, 3, 1, 3);
-    CheckInfstroen = checkBox("CheckBoxINFSTROEN", QStringLiteral("Характ. строения"), common);
-    CheckInform = checkBox("CheckBoxINFORM", QStringLiteral("Наружное водоснабжение"), common);
-    CheckVidPo = checkBox("CheckBoxVID_PO", QStringLiteral("Вид пожарной охраны"), common);
+    CheckInfstroen = ui::checkBox("CheckBoxINFSTROEN", QStringLiteral("Характ. строения"), common);
+    CheckInform = ui::checkBox("CheckBoxINFORM", QStringLiteral("Наружное водоснабжение"), common);
+    CheckVidPo = ui::checkBox("CheckBoxVID_PO", QStringLiteral("Вид пожарной охраны"), common);
     for (QCheckBox* b : {CheckInfstroen, CheckInform, CheckVidPo}) {
         b->setToolTip(QStringLiteral("Нажмите, чтобы открыть текст"));
         b->installEventFilter(this);
@@ -475,37 +438,37 @@ QWidget* TKOD_FORM::buildBuildingPage()
     auto* og = new QGridLayout(other);
     og->setHorizontalSpacing(6);
     og->setVerticalSpacing(5);
-    ComboElshit = combo("DBLookupComboBoxELSHIT", other);
-    ComboKrovl = combo("DBLookupComboBoxTYP_KROVL", other);
-    ComboEtagPerSg = combo("DBComboBoxETAG_PER_SG", other);
+    ComboElshit = ui::combo("DBLookupComboBoxELSHIT", other, kComboChars);
+    ComboKrovl = ui::combo("DBLookupComboBoxTYP_KROVL", other, kComboChars);
+    ComboEtagPerSg = ui::combo("DBComboBoxETAG_PER_SG", other, kComboChars);
     ComboEtagPerSg->addItem(QStringLiteral("сгораемые"), QStringLiteral("Y"));
     ComboEtagPerSg->addItem(QStringLiteral("несгораемые"), QStringLiteral("N"));
-    og->addWidget(label(QStringLiteral("Здание:"), other), 0, 0);
+    og->addWidget(ui::caption(QStringLiteral("Здание:"), other), 0, 0);
     og->addWidget(ComboElshit, 0, 1, 1, 2);
-    og->addWidget(label(QStringLiteral("Кровля:"), other), 1, 0);
+    og->addWidget(ui::caption(QStringLiteral("Кровля:"), other), 1, 0);
     og->addWidget(ComboKrovl, 1, 1, 1, 2);
-    og->addWidget(label(QStringLiteral("Перекр. межэтажные."), other), 2, 0);
+    og->addWidget(ui::caption(QStringLiteral("Перекр. межэтажные."), other), 2, 0);
     og->addWidget(ComboEtagPerSg, 2, 1, 1, 2);
-    CheckCherdak = checkBox("DBCheckBoxCHERDAK", QStringLiteral("Чердак"), other);
-    CheckPodval = checkBox("DBCheckBoxPODVAL", QStringLiteral("Подвал"), other);
+    CheckCherdak = ui::checkBox("DBCheckBoxCHERDAK", QStringLiteral("Чердак"), other);
+    CheckPodval = ui::checkBox("DBCheckBoxPODVAL", QStringLiteral("Подвал"), other);
     og->addWidget(CheckCherdak, 3, 1);
     og->addWidget(CheckPodval, 3, 2);
     FramePodval = new QGroupBox(QStringLiteral("Подвал"), other);
     FramePodval->setObjectName(QStringLiteral("GroupBoxPodval"));
     auto* pg = new QGridLayout(FramePodval);
     pg->setVerticalSpacing(4);
-    ComboSovmPodv = combo("DBComboBoxSOVM_PODV", FramePodval);
+    ComboSovmPodv = ui::combo("DBComboBoxSOVM_PODV", FramePodval, kComboChars);
     ComboSovmPodv->addItem(QStringLiteral("совмещен"), QStringLiteral("Y"));
     ComboSovmPodv->addItem(QStringLiteral("не совмещен"), QStringLiteral("N"));
-    ComboPodvPerSg = combo("DBComboBoxPODV_PER_SG", FramePodval);
+    ComboPodvPerSg = ui::combo("DBComboBoxPODV_PER_SG", FramePodval, kComboChars);
     ComboPodvPerSg->addItem(QStringLiteral("сгораемые"), QStringLiteral("Y"));
     ComboPodvPerSg->addItem(QStringLiteral("несгораемые"), QStringLiteral("N"));
-    ComboSostPodv = combo("DBLookupComboBoxSOST_PODV", FramePodval);
-    pg->addWidget(label(QStringLiteral("С лестн. клеткой"), FramePodval), 0, 0);
+    ComboSostPodv = ui::combo("DBLookupComboBoxSOST_PODV", FramePodval, kComboChars);
+    pg->addWidget(ui::caption(QStringLiteral("С лестн. клеткой"), FramePodval), 0, 0);
     pg->addWidget(ComboSovmPodv, 0, 1);
-    pg->addWidget(label(QStringLiteral("Перекр. надподвал."), FramePodval), 1, 0);
+    pg->addWidget(ui::caption(QStringLiteral("Перекр. надподвал."), FramePodval), 1, 0);
     pg->addWidget(ComboPodvPerSg, 1, 1);
-    pg->addWidget(label(QStringLiteral("Состояние:"), FramePodval), 2, 0);
+    pg->addWidget(ui::caption(QStringLiteral("Состояние:"), FramePodval), 2, 0);
     pg->addWidget(ComboSostPodv, 2, 1);
     pg->addWidget(star(FramePodval), 2, 2);
     pg->setColumnStretch(1, 1);
@@ -531,10 +494,10 @@ QGroupBox* TKOD_FORM::buildAddress()
     g->setVerticalSpacing(6);
     const QString streetHint = QStringLiteral(
         " Нажмите Ctrl для вывода списка всех улиц или вбейте две буквы из названия улицы для включения фильтра");
-    g->addWidget(label(QStringLiteral("Улица"), box, streetHint), 0, 0);
+    g->addWidget(ui::caption(QStringLiteral("Улица"), box, streetHint), 0, 0);
     auto* street = new QHBoxLayout;
     street->setSpacing(2);
-    EditStreet = lineEdit("EditStreet", box);
+    EditStreet = ui::edit("EditStreet", box);
     EditStreet->setToolTip(streetHint);
     EditStreet->installEventFilter(this);
     BtnClearStreet = new QToolButton(box);
@@ -545,32 +508,32 @@ QGroupBox* TKOD_FORM::buildAddress()
     street->addWidget(BtnClearStreet);
     g->addLayout(street, 0, 1, 1, 5);
 
-    BtnNpCod = button("BtnNP_COD", QStringLiteral("Нас. пункт"), box);
+    BtnNpCod = ui::button("BtnNP_COD", QStringLiteral("Нас. пункт"), box);
     g->addWidget(BtnNpCod, 1, 0);
-    ComboNpCod = combo("DBLookupComboBoxNP_COD", box);
+    ComboNpCod = ui::combo("DBLookupComboBoxNP_COD", box, kComboChars);
     g->addWidget(ComboNpCod, 1, 1, 1, 4);
     g->addWidget(star(box), 1, 5);
 
-    EditDom = lineEdit("DBEditDOM", box, 9);
-    EditKorp = lineEdit("DBEditKORP", box, 10);
-    EditLiter = lineEdit("DBEditLITER", box, 10);
-    g->addWidget(label(QStringLiteral("Дом"), box), 2, 0);
+    EditDom = ui::edit("DBEditDOM", box, 9);
+    EditKorp = ui::edit("DBEditKORP", box, 10);
+    EditLiter = ui::edit("DBEditLITER", box, 10);
+    g->addWidget(ui::caption(QStringLiteral("Дом"), box), 2, 0);
     g->addWidget(EditDom, 2, 1);
-    g->addWidget(label(QStringLiteral("Литера"), box), 2, 2);
+    g->addWidget(ui::caption(QStringLiteral("Литера"), box), 2, 2);
     g->addWidget(EditLiter, 2, 3, 1, 2);
-    g->addWidget(label(QStringLiteral("Корпус(строение)"), box), 3, 0);
+    g->addWidget(ui::caption(QStringLiteral("Корпус(строение)"), box), 3, 0);
     g->addWidget(EditKorp, 3, 1);
 
-    BtnTerritory = button("BtnTerritory", QStringLiteral("Территория ОТИ"), box);
+    BtnTerritory = ui::button("BtnTerritory", QStringLiteral("Территория ОТИ"), box);
     g->addWidget(BtnTerritory, 4, 0);
-    ComboTerritory = combo("DBLookupComboBoxID_TERRITORY", box);
+    ComboTerritory = ui::combo("DBLookupComboBoxID_TERRITORY", box, kComboChars);
     g->addWidget(ComboTerritory, 4, 1, 1, 4);
-    g->addWidget(label(QStringLiteral("Вн. №"), box), 5, 0);
-    EditNomInTerritory = lineEdit("DBEditNOM_IN_TERRITORY", box);
+    g->addWidget(ui::caption(QStringLiteral("Вн. №"), box), 5, 0);
+    EditNomInTerritory = ui::edit("DBEditNOM_IN_TERRITORY", box);
     EditNomInTerritory->setMaximumWidth(90);
     g->addWidget(EditNomInTerritory, 5, 1);
     g->setRowStretch(6, 1);
-    BtnExit = button("BtnExit", QStringLiteral("Выход"), box);
+    BtnExit = ui::button("BtnExit", QStringLiteral("Выход"), box);
     BtnExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     BtnExit->setMinimumHeight(30);
     g->addWidget(BtnExit, 7, 0, 1, 6);
@@ -598,9 +561,7 @@ QGroupBox* TKOD_FORM::buildAddress()
 
 QPushButton* TKOD_FORM::launcherButton(Launcher l, int page, const QString& caption, const QString& name)
 {
-    auto* b = new QPushButton(caption, Pages[size_t(page)] ? Pages[size_t(page)] : this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
+    QPushButton* b = ui::button(name, caption, Pages[size_t(page)] ? Pages[size_t(page)] : this);
     b->setMinimumHeight(26);
     connect(b, &QPushButton::clicked, this, [this, l, page, name] { runLauncher(l, page, name); });
     launcherButtons.insert(name, b);
@@ -621,19 +582,19 @@ QWidget* TKOD_FORM::buildEkndPage()
     auto* g = new QGridLayout(panel);
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(5);
-    BtnSOBSTV = button("BtnSOBSTV", QStringLiteral("Форма собственности:"), panel);
-    ComboSobstv = combo("DBLookupComboBoxSOBSTV", panel);
-    ComboVidOb = combo("DBLookupComboBoxVID_OB", panel);
-    BtnOWNER = button("BtnOWNER", QStringLiteral("Собственность к объекту"), panel);
-    ComboOwner = combo("DBLookupComboBoxOWNER", panel);
-    BtnVID_ORG = button("BtnVID_ORG", QStringLiteral("Организационно-правовая форма"), panel);
-    ComboVidOrg = combo("DBLookupComboBoxVID_ORG", panel);
-    BtnVID_ORGANIZ1 = button("BtnVID_ORGANIZ1", QStringLiteral("Тип организации"), panel);
-    ComboVidOrganiz = combo("DBLookupComboBoxVID_ORGANIZ1", panel);
+    BtnSOBSTV = ui::button("BtnSOBSTV", QStringLiteral("Форма собственности:"), panel);
+    ComboSobstv = ui::combo("DBLookupComboBoxSOBSTV", panel, kComboChars);
+    ComboVidOb = ui::combo("DBLookupComboBoxVID_OB", panel, kComboChars);
+    BtnOWNER = ui::button("BtnOWNER", QStringLiteral("Собственность к объекту"), panel);
+    ComboOwner = ui::combo("DBLookupComboBoxOWNER", panel, kComboChars);
+    BtnVID_ORG = ui::button("BtnVID_ORG", QStringLiteral("Организационно-правовая форма"), panel);
+    ComboVidOrg = ui::combo("DBLookupComboBoxVID_ORG", panel, kComboChars);
+    BtnVID_ORGANIZ1 = ui::button("BtnVID_ORGANIZ1", QStringLiteral("Тип организации"), panel);
+    ComboVidOrganiz = ui::combo("DBLookupComboBoxVID_ORGANIZ1", panel, kComboChars);
     g->addWidget(BtnSOBSTV, 0, 0);
     g->addWidget(ComboSobstv, 0, 1);
     g->addWidget(star(panel), 0, 2);
-    g->addWidget(label(QStringLiteral("Субъект предпринимательства:"), panel), 1, 0);
+    g->addWidget(ui::caption(QStringLiteral("Субъект предпринимательства:"), panel), 1, 0);
     g->addWidget(ComboVidOb, 1, 1);
     g->addWidget(star(panel), 1, 2);
     g->addWidget(BtnOWNER, 2, 0);
@@ -645,9 +606,9 @@ QWidget* TKOD_FORM::buildEkndPage()
     g->addWidget(BtnVID_ORGANIZ1, 4, 0);
     g->addWidget(ComboVidOrganiz, 4, 1);
     g->addWidget(star(panel), 4, 2);
-    CheckAdpi = checkBox("DBCheckBoxADPI",
+    CheckAdpi = ui::checkBox("DBCheckBoxADPI",
                          QStringLiteral("На объекте установлены автономные дымовые пожарные извещатели(АДПИ)"), panel);
-    CheckPkb = checkBox("DBCheckBoxPKB", QStringLiteral("ПК-Б"), panel);
+    CheckPkb = ui::checkBox("DBCheckBoxPKB", QStringLiteral("ПК-Б"), panel);
     auto* flags = new QHBoxLayout;
     flags->addWidget(CheckAdpi);
     flags->addSpacing(16);
@@ -770,10 +731,10 @@ QWidget* TKOD_FORM::buildSupervisionPage(int p)
     if (p == kPageGngo) {
         auto* go = new QGroupBox(QStringLiteral("Гражданская оборона"), page);
         auto* gg = new QGridLayout(go);
-        BtnTERR_GO = button("BtnTERR_GO", QStringLiteral("Группа территории ГО"), go);
-        ComboTerrGo = combo("DBLookupComboBoxTERR_GO", go);
-        BtnKATEG_GO = button("BtnKATEG_GO", QStringLiteral("Категория ГО"), go);
-        ComboKategGo = combo("DBLookupComboBoxKATEG_GO", go);
+        BtnTERR_GO = ui::button("BtnTERR_GO", QStringLiteral("Группа территории ГО"), go);
+        ComboTerrGo = ui::combo("DBLookupComboBoxTERR_GO", go, kComboChars);
+        BtnKATEG_GO = ui::button("BtnKATEG_GO", QStringLiteral("Категория ГО"), go);
+        ComboKategGo = ui::combo("DBLookupComboBoxKATEG_GO", go, kComboChars);
         BtnKATEG_GO->hide();
         ComboKategGo->hide();
         gg->addWidget(BtnTERR_GO, 0, 0);
@@ -785,8 +746,8 @@ QWidget* TKOD_FORM::buildSupervisionPage(int p)
     } else if (p == kPageChs) {
         auto* chs = new QGroupBox(QStringLiteral("Защита от ЧС"), page);
         auto* cg2 = new QGridLayout(chs);
-        BtnCLASS_CHS = button("BtnCLASS_CHS", QStringLiteral("Класс опасности"), chs);
-        ComboClassChs = combo("DBLookupComboBoxCLASS_CHS", chs);
+        BtnCLASS_CHS = ui::button("BtnCLASS_CHS", QStringLiteral("Класс опасности"), chs);
+        ComboClassChs = ui::combo("DBLookupComboBoxCLASS_CHS", chs, kComboChars);
         cg2->addWidget(BtnCLASS_CHS, 0, 0);
         cg2->addWidget(ComboClassChs, 0, 1);
         cg2->setColumnStretch(1, 1);
@@ -1270,15 +1231,17 @@ void registerObjectWindows()
                 obj.open();
             }
             TKOD_FORM card(QApplication::activeWindow());
-            ui::messages().exec(&card);
+            finishWindowLaunch(ctx, &card);
         });
     });
-    registerWindowOpener(QStringLiteral("Tvib_objct"), [](const OpenContext& ctx) {
+    pickers::setKindPicker([](QWidget* parent) {
+        bool applied = false;
         ui::runGuarded([&] {
-            Tvib_objct picker(QApplication::activeWindow());
-            picker.setTag(ctx.formTag);
-            ui::messages().exec(&picker);
+            Tvib_objct picker(parent ? parent : QApplication::activeWindow());
+            picker.setTag(0);
+            applied = ui::messages().exec(&picker) == QDialog::Accepted;
         });
+        return applied;
     });
 }
 

@@ -199,10 +199,10 @@ private:
     bool shownOnce_ = false;
 };
 
-// Registers the card ("TKOD_FORM") and the kind picker ("Tvib_objct") with the
-// main window's dispatch. The card's opener reopens OBJ on the context's
-// options "ID_RAION" and "OBJCT_COD" when given, or appends a new object for
-// "new" = true; the picker's opener shows it with the context's formTag.
+// Registers the card ("TKOD_FORM") with the main window's dispatch and the
+// kind picker (several kinds, Tag 0) as the shell's object-kind picker. The
+// card's opener reopens OBJ on the context's options "ID_RAION" and
+// "OBJCT_COD" when given, or appends a new object for "new" = true.
 // Also reads the per-administration KND settings ([KND] of kestor.ini).
 // Start-up calls it once, after the data module has loaded the settings.
 void registerObjectWindows();

@@ -2,13 +2,13 @@
 
 #include "documents/print.h"
 #include "organisations/orgregister.h"
-#include "organisations/orgregisterform.h"
 #include "platform/db/statement.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/inspekpicker.h"
 #include "shell/login.h"
+#include "shell/pickers.h"
 #include "shell/routines.h"
 #include "shell/spravform.h"
 
@@ -62,21 +62,6 @@ void editIfBrowsing(db::Dataset& d)
 bool blank(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 bool zeroOrNull(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty() || v.toLongLong() == 0; }
 
-// The data module's before-scroll check stays out of the way while the card
-// moves a record dataset to its last row.
-void lastRowQuietly(db::Dataset& ds)
-{
-    std::function<void(db::Dataset&)> previous = std::move(ds.beforeScroll);
-    ds.beforeScroll = nullptr;
-    try {
-        ds.last();
-    } catch (...) {
-        ds.beforeScroll = std::move(previous);
-        throw;
-    }
-    ds.beforeScroll = std::move(previous);
-}
-
 // Global.Tag and Global.typ_nadzor while a record window of the card is open.
 class LaunchContext {
 public:
@@ -107,17 +92,17 @@ QString emptyRule(LauncherSpec::Empty e)
 {
     switch (e) {
     case LauncherSpec::Empty::Show:
-        return QStringLiteral("show");
+        return empty_rule::kShow;
     case LauncherSpec::Empty::Refuse:
-        return QStringLiteral("refuse");
+        return empty_rule::kRefuse;
     case LauncherSpec::Empty::RefuseActs:
-        return QStringLiteral("refuseActs");
+        return empty_rule::kRefuseActs;
     case LauncherSpec::Empty::AskNew:
-        return QStringLiteral("ask");
+        return empty_rule::kAsk;
     case LauncherSpec::Empty::AskNewShared:
-        return QStringLiteral("askShared");
+        return empty_rule::kAskShared;
     }
-    return QStringLiteral("show");
+    return empty_rule::kShow;
 }
 
 } // namespace
@@ -181,41 +166,6 @@ const LauncherSpec& launcherSpec(Launcher l)
         if (s.launcher == l)
             return s;
     return specs.front();
-}
-
-bool finishRecordLaunch(const OpenContext& ctx, QDialog* window, db::Dataset* ds,
-                        const std::function<void()>& newRecord, const std::function<bool()>& refusedNewRecord)
-{
-    using namespace launch_option;
-    if (ds && ds->isOpen() && !ds->isEmpty()) {
-        if (ctx.options.value(kLastRow).toBool())
-            lastRowQuietly(*ds);
-        ui::messages().exec(window);
-        return true;
-    }
-    const QString rule = ctx.options.value(kEmpty).toString();
-    const QString text = ctx.options.value(kEmptyText).toString();
-    if (rule == QLatin1String("refuse")) {
-        ui::messages().spravka(text);
-        return false;
-    }
-    if (rule == QLatin1String("refuseActs")) {
-        ui::messages().warning(text);
-        return false;
-    }
-    if (rule == QLatin1String("ask") || rule == QLatin1String("askShared")) {
-        const bool yes = rule == QLatin1String("ask") ? ObjectCardLogic::AskNewChildRecord(text) : AskNewRecord(text);
-        if (!yes)
-            return false;
-        if (ds && ds->isOpen())
-            ds->checkBrowse();
-        if (newRecord)
-            newRecord();
-        if (refusedNewRecord && refusedNewRecord())
-            return false;
-    }
-    ui::messages().exec(window);
-    return true;
 }
 
 // ---------------------------------------------------------------- the card
@@ -559,7 +509,7 @@ void ObjectCardLogic::kndLeft()
 
 void ObjectCardLogic::chooseOrganisation()
 {
-    ShowOrganisationPicker(orgs::kObjectCard, obj().field(QStringLiteral("INN")).asString().trimmed(), &obj());
+    pickers::pickOrganisation({orgs::kObjectCard, obj().field(QStringLiteral("INN")).asString().trimmed(), &obj()});
 }
 
 void ObjectCardLogic::chooseInspector() { ChooseInspector(obj(), QStringLiteral("INSPEK")); }
@@ -716,21 +666,6 @@ bool ObjectCardLogic::closeCard(RequiredCheck* failed)
 
 // ---------------------------------------------------------------- record launchers
 
-bool ObjectCardLogic::AskNewChildRecord(const QString& text)
-{
-    if (Global.Flags_karta_zemk == 1) {
-        ui::messages().warning(text + QStringLiteral(" У вас недостаточно прав для создания новой записи."));
-        return false;
-    }
-    if (Global.tip_bd == 99) {
-        ui::messages().warning(
-            text + QStringLiteral(". В мобильной базе данных создание записи доступно только из соответствующей проверки."));
-        return false;
-    }
-    return ui::messages().question(text + QStringLiteral("\r") + QStringLiteral("Ввести НОВУЮ ЗАПИСЬ ?"),
-                                   QStringLiteral("Справка"));
-}
-
 QString ObjectCardLogic::inspectionCaption(int kind, int typ)
 {
     if (kind == 4)
@@ -837,7 +772,7 @@ void ObjectCardLogic::launchInspection(int buttonTag, int page, const QString& s
         ctx.options.insert(kPage, page);
         ctx.options.insert(kDataset, s.dataset);
         ctx.options.insert(kLastRow, false); // the window stands on the inspection itself
-        ctx.options.insert(kEmpty, QStringLiteral("ask"));
+        ctx.options.insert(kEmpty, empty_rule::kAsk);
         ctx.options.insert(kEmptyText, s.emptyText + kAbsentHere);
         try {
             openWindow(s.formClass, ctx);
@@ -921,7 +856,7 @@ void ObjectCardLogic::launchWaterSupply(int page)
     ctx.options.insert(kObjectCard, true);
     ctx.options.insert(kPage, page);
     ctx.options.insert(kDataset, s.dataset);
-    ctx.options.insert(kEmpty, QStringLiteral("show"));
+    ctx.options.insert(kEmpty, empty_rule::kShow);
     ctx.options.insert(kNewRecord, appended);
     openWindow(s.formClass, ctx);
 }

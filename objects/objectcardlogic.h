@@ -12,10 +12,11 @@
 //
 // Record windows are not created here: the card dispatches them through the
 // main window's registry (openWindow) with an OpenContext whose options tell
-// the window's opener what the card expects (see finishRecordLaunch); a
-// window that is not installed yet says so.
+// the window's opener what the card expects (shell/launch.h); a window that
+// is not installed yet says so.
 #include "objects/objectidentity.h"
 #include "platform/db/dataset.h"
+#include "shell/launch.h"
 #include "shell/mainlogic.h"
 
 #include <QString>
@@ -87,29 +88,6 @@ struct LauncherSpec {
     QString emptyText;   // the box's text or the question's first line
 };
 const LauncherSpec& launcherSpec(Launcher l);
-
-// Option keys of the OpenContext a record window's opener receives from the card.
-namespace launch_option {
-inline const QString kObjectCard = QStringLiteral("objectCard"); // true
-inline const QString kDataset = QStringLiteral("dataset");
-inline const QString kLastRow = QStringLiteral("lastRow");
-inline const QString kEmpty = QStringLiteral("empty");          // "show", "refuse", "refuseActs", "ask", "askShared"
-inline const QString kEmptyText = QStringLiteral("emptyText");
-inline const QString kPage = QStringLiteral("page");            // the card's lower page
-inline const QString kNewRecord = QStringLiteral("newRecord");  // water supply: a first row was appended
-} // namespace launch_option
-
-// The card's part of opening a record window, for the window's opener (run
-// after the window's creation has filled its dataset for the card's object):
-// with rows, the last one is made current (the data module's before-scroll
-// check detached meanwhile) and the window is shown; without rows the
-// context's rule applies: shown, refused with a box, or a first record
-// offered (newRecord appends it) and then shown. refusedTag, when given,
-// tells whether the window refused the new record (the case window's tag 2).
-// Returns whether the window was shown.
-bool finishRecordLaunch(const OpenContext& ctx, QDialog* window, db::Dataset* ds,
-                        const std::function<void()>& newRecord = {},
-                        const std::function<bool()>& refusedNewRecord = {});
 
 // "Не введен обязательный пункт." and the other fixed texts.
 inline const QString kRequiredItemMissing = QStringLiteral("Не введен обязательный пункт.");
@@ -240,10 +218,7 @@ public:
     // "Выход": true when the card may close; failed tells what is missing.
     bool closeCard(RequiredCheck* failed = nullptr);
 
-    // ---- record launchers (Part of the card's pages 0 to 3)
-    // text + " У вас недостаточно прав..." / the portable database's refusal /
-    // the question "Ввести НОВУЮ ЗАПИСЬ ?".
-    static bool AskNewChildRecord(const QString& text);
+    // ---- record launchers (the card's pages 0 to 3)
     // The supervision type of a lower page (1 to 3; 0 for others).
     static int pageSupervision(int page);
     // Runs a launcher from a page. sender: objectName of the pressed button.

@@ -7,7 +7,9 @@
 #include "shell/mainlogic.h"
 #include "shell/routines.h"
 
+#include <QMetaObject>
 #include <QRegularExpression>
+#include <QThread>
 #include <algorithm>
 
 namespace objreg {
@@ -40,7 +42,35 @@ bool isEmptyValue(const QVariant& v)
     return v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty();
 }
 
+// Runs a statement of countQuery() in tr.
+Counters countWith(db::Database& db, db::Transaction& tr, const Query& q)
+{
+    db::Statement s(db, tr, q.sql);
+    for (auto it = q.params.constBegin(); it != q.params.constEnd(); ++it)
+        s.setParam(it.key(), it.value());
+    s.execute();
+    Counters c;
+    if (!s.eof()) {
+        c.kol = s.value(QStringLiteral("KOL")).toLongLong();
+        c.kol1 = s.value(QStringLiteral("KOL1")).toLongLong();
+        c.kol3 = s.value(QStringLiteral("KOL3")).toLongLong();
+        c.innUl = s.value(QStringLiteral("INN_UL")).toLongLong();
+        c.innIp = s.value(QStringLiteral("INN_IP")).toLongLong();
+        c.ul = s.value(QStringLiteral("UL")).toLongLong();
+    }
+    s.close();
+    return c;
+}
+
 } // namespace
+
+// A count on a worker thread: what it counts, and what it found.
+struct ObjectRegister::CountJob {
+    quint64 request = 0;
+    std::unique_ptr<QThread> thread;
+    Counters result;             // written by the worker before it reports
+    std::exception_ptr failure;  // likewise
+};
 
 // ---------------------------------------------------------------- the filter table
 
@@ -116,28 +146,6 @@ QString likeEscaped(const QString& text)
         out += c;
     }
     return out;
-}
-
-std::optional<QStringList> kindCodesOf(const QString& objectKindFilter)
-{
-    const QString t = objectKindFilter.trimmed();
-    if (t.isEmpty())
-        return QStringList{};
-    // " and (" term { " or " term } "  ) ", term = "a.COD_IDENT like '<digits>%'"
-    static const QRegularExpression whole(
-        QStringLiteral("^and\\s*\\(\\s*(a\\.COD_IDENT\\s+like\\s+'\\d{1,10}%'\\s*)(\\s+or\\s+a\\.COD_IDENT\\s+like\\s+"
-                       "'\\d{1,10}%'\\s*)*\\)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (!whole.match(t).hasMatch())
-        return std::nullopt;
-    static const QRegularExpression term(QStringLiteral("'(\\d{1,10})%'"));
-    QStringList codes;
-    for (auto it = term.globalMatch(t); it.hasNext();) {
-        const QString code = it.next().captured(1);
-        if (!codes.contains(code))
-            codes << code;
-    }
-    return codes;
 }
 
 // ---------------------------------------------------------------- quality control
@@ -274,7 +282,8 @@ QString baseCondition() { return QStringLiteral("where A.COD_IDENT<>''"); }
 // ---------------------------------------------------------------- the register
 
 ObjectRegister::ObjectRegister(db::Database& db, db::Transaction& read, db::Transaction& write)
-    : db_(db), read_(read), write_(write), list_(db, read, QStringLiteral("IBDataSet_obiekt"))
+    : db_(db), read_(read), write_(write), list_(db, read, QStringLiteral("IBDataSet_obiekt")),
+      inbox_(std::make_unique<QObject>())
 {
     filt_ = filterDefinitions();
     list_.setObjectName(QStringLiteral("IBDataSet_obiekt"));
@@ -296,6 +305,10 @@ ObjectRegister::~ObjectRegister()
 {
     if (g_active == this)
         g_active = nullptr;
+    // A count on its way finishes first: its worker uses this register's inbox.
+    waiting_.reset();
+    if (running_)
+        running_->thread->wait();
 }
 
 void ObjectRegister::set(int i, const QString& sql, const QVariantMap& params)
@@ -434,21 +447,15 @@ void ObjectRegister::setMunicipality(int uni)
             {{QStringLiteral("F8"), uni}});
 }
 
-bool ObjectRegister::setKindFilter(const QString& objectKindFilter)
+bool ObjectRegister::setKindFilter(const ObjectKinds& kinds)
 {
-    const std::optional<QStringList> codes = kindCodesOf(objectKindFilter);
-    if (!codes || codes->isEmpty()) {
+    if (kinds.isEmpty()) {
         clear(kKind);
         return false;
     }
-    QStringList terms;
     QVariantMap p;
-    for (int i = 0; i < codes->size(); ++i) {
-        const QString name = QStringLiteral("F10_") + QString::number(i);
-        terms << QStringLiteral("A.COD_IDENT starting with :") + name;
-        p.insert(name, codes->at(i));
-    }
-    set(kKind, QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')'), p);
+    const QString condition = kinds.condition(QStringLiteral("A.COD_IDENT"), QStringLiteral("F10_"), p);
+    set(kKind, condition, p);
     return true;
 }
 
@@ -639,29 +646,99 @@ bool ObjectRegister::openList()
 const Counters& ObjectRegister::recount()
 {
     const Query q = countQuery();
-    db::Statement s(db_, read_, q.sql);
-    for (auto it = q.params.constBegin(); it != q.params.constEnd(); ++it)
-        s.setParam(it.key(), it.value());
-    s.execute();
-    Counters c;
-    if (!s.eof()) {
-        c.kol = s.value(QStringLiteral("KOL")).toLongLong();
-        c.kol1 = s.value(QStringLiteral("KOL1")).toLongLong();
-        c.kol3 = s.value(QStringLiteral("KOL3")).toLongLong();
-        c.innUl = s.value(QStringLiteral("INN_UL")).toLongLong();
-        c.innIp = s.value(QStringLiteral("INN_IP")).toLongLong();
-        c.ul = s.value(QStringLiteral("UL")).toLongLong();
-    }
-    s.close();
-    counters_ = c;
+    ++requests_; // a count still on its way is for older conditions
+    requested_.reset();
+    waiting_.reset();
+    ++statements_;
+    const Counters c = countWith(db_, read_, q);
+    requested_ = q;
+    takeCounters(c);
     return counters_;
 }
 
 bool ObjectRegister::rebuild()
 {
     const bool ordered = openList();
-    recount();
+    requestCounters(false);
     return ordered;
+}
+
+void ObjectRegister::requestCounters(bool force)
+{
+    const Query q = countQuery();
+    if (!force && requested_ == q)
+        return;
+    if (!background_) {
+        recount();
+        return;
+    }
+    requested_ = q;
+    ++requests_;
+    if (running_)
+        waiting_.emplace(requests_, q);
+    else
+        startCount(requests_, q);
+}
+
+void ObjectRegister::takeCounters(const Counters& c)
+{
+    counters_ = c;
+    if (countersChanged)
+        countersChanged();
+}
+
+void ObjectRegister::startCount(quint64 request, const Query& q)
+{
+    auto job = std::make_unique<CountJob>();
+    job->request = request;
+    CountJob* j = job.get();
+    // The worker has its own attachment and a read-only transaction; it
+    // touches nothing of this thread's but its job, and reports through
+    // the inbox.
+    job->thread.reset(QThread::create([this, j, q, params = db_.params(), inbox = inbox_.get()] {
+        try {
+            db::Database d(params);
+            d.connect();
+            db::Transaction t(d, db::ReadCommitted | db::RecVersion | db::ReadOnly);
+            ++statements_;
+            j->result = countWith(d, t, q);
+            t.commit();
+            d.disconnect();
+        } catch (...) {
+            j->failure = std::current_exception();
+        }
+        const quint64 done = j->request;
+        QMetaObject::invokeMethod(inbox, [this, done] { collectCount(done); }, Qt::QueuedConnection);
+    }));
+    running_ = std::move(job);
+    running_->thread->start();
+}
+
+void ObjectRegister::collectCount(quint64 request)
+{
+    if (!running_ || running_->request != request)
+        return; // taken already
+    running_->thread->wait();
+    const std::unique_ptr<CountJob> done = std::move(running_);
+    if (waiting_) {
+        const auto [next, q] = *waiting_;
+        waiting_.reset();
+        startCount(next, q);
+    }
+    if (done->request != requests_)
+        return; // counted for conditions changed meanwhile: dropped
+    if (done->failure) {
+        requested_.reset(); // the next rebuild tries again
+        ui::runGuarded([&] { std::rethrow_exception(done->failure); });
+        return;
+    }
+    takeCounters(done->result);
+}
+
+void ObjectRegister::waitForCounters()
+{
+    while (running_)
+        collectCount(running_->request);
 }
 
 // ---------------------------------------------------------------- actions
@@ -715,7 +792,8 @@ qint64 ObjectRegister::newObject()
     // The card posts or cancels its row; a row it left pending is dropped.
     if (obj.state() == db::DataSetState::Insert)
         obj.cancel();
-    rebuild();
+    openList();
+    requestCounters(true);
     return code;
 }
 
@@ -778,7 +856,7 @@ bool ObjectRegister::deleteObject()
         list_.fetchMore(at + 1);
         list_.moveTo(std::min(at, list_.fetchedCount() - 1));
     }
-    recount();
+    requestCounters(true);
     return true;
 }
 

@@ -12,15 +12,20 @@
 // that entry (":F<entry>..."), kept beside the table.
 #include "platform/db/dataset.h"
 #include "shell/global.h"
+#include "shell/objectkinds.h"
 
 #include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 #include <array>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
+class QObject;
 class TDataModule1;
 
 namespace objreg {
@@ -105,11 +110,6 @@ StreetSearch parseStreetSearch(const QString& text);
 // The text escaped for "like ... escape '\'": "%", "_" and "\" match themselves.
 QString likeEscaped(const QString& text);
 
-// The kind codes of the kind picker's filter text (" " or " and (a.COD_IDENT
-// like '101%' or ...  ) "): an empty list for no filter; nothing when the
-// text is not of that form or a code is not a number.
-std::optional<QStringList> kindCodesOf(const QString& objectKindFilter);
-
 // ---------------------------------------------------------------- quality control
 
 // The boxes of "Контроль качества ЭКНД" and its group "Отобразить ЭКНД без".
@@ -150,6 +150,7 @@ struct Counters {
     qint64 innUl = 0;  // distinct 10-digit INNs (legal entities)
     qint64 innIp = 0;  // distinct 12-digit INNs (entrepreneurs)
     qint64 ul = 0;     // both
+    bool operator==(const Counters&) const = default;
 };
 // " Объектов защиты - ...,  Количество КНД - ...,  Количество ЭКНД - ..., Организаций - ... (ЮЛ - ..., ИП - ...)"
 QString countersCaption(const Counters& c);
@@ -159,6 +160,7 @@ QString countersCaption(const Counters& c);
 struct Query {
     QString sql;
     QVariantMap params;
+    bool operator==(const Query&) const = default;
 };
 
 // The selection part of the list statement (every OBJCT column, the
@@ -200,8 +202,8 @@ public:
     bool setSearch(int tag, const QString& text);
     void setSettlement(int id);         // 0: off
     void setMunicipality(int uni);      // 0: off
-    // The kind picker's filter text; returns whether a kind filter is on.
-    bool setKindFilter(const QString& objectKindFilter);
+    // The kinds chosen in the kind picker; returns whether a kind filter is on.
+    bool setKindFilter(const ObjectKinds& kinds);
     void setShowArchived(bool show);
     void setFireHazardClass(std::optional<int> cod);
     // Supervision buttons "Все", "ГПН", "ГНГО", "ГНЗНТЧС" (tags 0 to 3).
@@ -233,11 +235,30 @@ public:
     // ordering, says so, drops the ordering and opens again without it
     // (a second failure is raised); returns false in that case.
     bool openList();
-    // Runs the counters.
+    // Runs the counters now.
     const Counters& recount();
     const Counters& counters() const { return counters_; }
-    // openList and recount; false when the ordering was dropped.
+    // openList, then the counters unless they are already counted (or being
+    // counted) for the same conditions: a change of the ordering alone never
+    // counts again. False when the ordering was dropped.
     bool rebuild();
+
+    // ---- the counters after the list
+    // Off (the default): the counters are counted before rebuild and the
+    // actions return. On: they are counted on a worker thread over an
+    // attachment of its own while the list is already shown, and arrive
+    // through countersChanged; one count runs at a time, the latest request
+    // waits for it, and a result for conditions changed meanwhile is dropped.
+    void setCountInBackground(bool on) { background_ = on; }
+    bool countInBackground() const { return background_; }
+    // Whether a count is running or waiting to run.
+    bool counting() const { return running_ != nullptr; }
+    // Waits until no count runs or waits, taking the latest result.
+    void waitForCounters();
+    // Called whenever new counters have been taken.
+    std::function<void()> countersChanged;
+    // How many count statements have run for this register.
+    int countStatements() const { return statements_.load(); }
 
     // ---- the actions on objects
     // "Новая": the user must be identified; a new OBJCT_COD, OBJ reopened and
@@ -257,11 +278,20 @@ public:
     std::function<void()> afterRebuild;
 
 private:
+    struct CountJob;
     void set(int i, const QString& sql, const QVariantMap& params = {});
     void clear(int i) { set(i, QString()); }
     QString conditions(QVariantMap& params) const;
     void openWith(const Query& q);
     bool mayChange(const QString& refusal);
+    // The counters for the current conditions: nothing when they are counted
+    // or being counted for them already, unless the data changed (force).
+    void requestCounters(bool force);
+    void takeCounters(const Counters& c);
+    void startCount(quint64 request, const Query& q);
+    // Takes the result of the running count serving `request` (nothing when
+    // it was taken already) and starts the waiting one.
+    void collectCount(quint64 request);
 
     db::Database& db_;
     db::Transaction& read_;
@@ -272,6 +302,14 @@ private:
     Query current_;
     Counters counters_;
     bool singleDepartment_ = false; // entry 1 names one department
+
+    bool background_ = false;
+    quint64 requests_ = 0;              // the latest request for counters
+    std::optional<Query> requested_;    // its conditions
+    std::unique_ptr<CountJob> running_; // the count on its way
+    std::optional<std::pair<quint64, Query>> waiting_;
+    std::atomic<int> statements_{0};
+    std::unique_ptr<QObject> inbox_;    // receives the workers' results on this thread
 };
 
 // The register window open at the moment (the report windows read its

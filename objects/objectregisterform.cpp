@@ -2,9 +2,12 @@
 
 #include "platform/ui/debounce.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/inspekpicker.h"
+#include "shell/launch.h"
 #include "shell/mainlogic.h"
+#include "shell/pickers.h"
 #include "shell/routines.h"
 #include "shell/spravform.h"
 
@@ -38,32 +41,8 @@ public:
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-QPushButton* button(const char* name, const QString& text, QWidget* parent,
-                    QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    if (icon != QStyle::SP_CustomBase)
-        b->setIcon(parent->style()->standardIcon(icon));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QCheckBox* check(const char* name, const QString& text, QWidget* parent)
-{
-    auto* c = new QCheckBox(text, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-QComboBox* combo(const char* name, QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(24);
-    return c;
-}
+// The width of the filter lists, in characters.
+constexpr int kComboChars = 24;
 
 void setBold(QWidget* w, bool bold)
 {
@@ -182,6 +161,9 @@ TFObiectInspektor::TFObiectInspektor(QWidget* parent)
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     setActiveRegister(logic_.get());
+    // The list shows at once; its counters follow when counted.
+    logic_->setCountInBackground(true);
+    logic_->countersChanged = [this] { showCounters(); };
     Timer1 = new ui::Debounce(1000, [this] { Timer1Timer(); }, this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     build();
@@ -206,8 +188,7 @@ TFObiectInspektor::~TFObiectInspektor()
 
 QLineEdit* TFObiectInspektor::makeSearch(const char* name, int tag, const QString& hint)
 {
-    auto* e = new QLineEdit(GroupBox_poisk);
-    e->setObjectName(QString::fromLatin1(name));
+    auto* e = ui::edit(QString::fromLatin1(name), GroupBox_poisk);
     e->setProperty("tag", tag);
     e->setClearButtonEnabled(true);
     if (!hint.isEmpty())
@@ -253,7 +234,7 @@ void TFObiectInspektor::build()
     Edit_ogrn->setMaxLength(15);
     Label_organiz = label("Label_organiz", QStringLiteral("Название ЮЛ/ИП"));
     Edit_filt_organiz = makeSearch("Edit_filt_organiz", kTagOrgName);
-    BitBtn_terr = button("BitBtn_terr", QStringLiteral("По названию территории"), GroupBox_poisk);
+    BitBtn_terr = ui::button("BitBtn_terr", QStringLiteral("По названию территории"), GroupBox_poisk);
     Edit_filt_terr = makeSearch("Edit_filt_terr", kTagTerritory);
     // The object name is kept in capitals.
     connect(Edit_filtr_nazv, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -301,10 +282,10 @@ void TFObiectInspektor::build()
     nadzor->setSpacing(4);
     auto* nadzorLabel = new QLabel(QStringLiteral("Надзор:"), GroupBox_filtr);
     nadzor->addWidget(nadzorLabel);
-    SpeedButton_all = button("SpeedButton_all", QStringLiteral("Все"), GroupBox_filtr);
-    SpeedButton_gpn = button("SpeedButton_gpn", QStringLiteral("ГПН"), GroupBox_filtr);
-    SpeedButton_go = button("SpeedButton_go", QStringLiteral("ГНГО"), GroupBox_filtr);
-    SpeedButton_chs = button("SpeedButton_chs", QStringLiteral("ГНЗНТЧС"), GroupBox_filtr);
+    SpeedButton_all = ui::button("SpeedButton_all", QStringLiteral("Все"), GroupBox_filtr);
+    SpeedButton_gpn = ui::button("SpeedButton_gpn", QStringLiteral("ГПН"), GroupBox_filtr);
+    SpeedButton_go = ui::button("SpeedButton_go", QStringLiteral("ГНГО"), GroupBox_filtr);
+    SpeedButton_chs = ui::button("SpeedButton_chs", QStringLiteral("ГНЗНТЧС"), GroupBox_filtr);
     int tag = 0;
     for (QPushButton* b : {SpeedButton_all, SpeedButton_gpn, SpeedButton_go, SpeedButton_chs}) {
         b->setProperty("tag", tag);
@@ -316,19 +297,19 @@ void TFObiectInspektor::build()
     nadzor->addStretch(1);
     fg->addLayout(nadzor, 0, 0, 1, 3);
 
-    BitBtn_inspek = button("BitBtn_inspek", QStringLiteral("Инспектор :"), GroupBox_filtr, QStyle::SP_FileDialogDetailedView);
+    BitBtn_inspek = ui::button("BitBtn_inspek", QStringLiteral("Инспектор :"), GroupBox_filtr, QStyle::SP_FileDialogDetailedView);
     Label_inspek = new QLabel(GroupBox_filtr);
     Label_inspek->setObjectName(QStringLiteral("Label_inspek"));
     setBold(Label_inspek, true);
     Label_inspek->setMinimumWidth(110);
-    BitBtn_all_inspek = button("BitBtn_all_inspek", QStringLiteral("Отразить все объекты района"), GroupBox_filtr);
+    BitBtn_all_inspek = ui::button("BitBtn_all_inspek", QStringLiteral("Отразить все объекты района"), GroupBox_filtr);
     fg->addWidget(BitBtn_inspek, 1, 0);
     fg->addWidget(Label_inspek, 1, 1);
     fg->addWidget(BitBtn_all_inspek, 1, 2);
 
-    BitBtn_vid = button("BitBtn_vid", QStringLiteral("Тип объекта :"), GroupBox_filtr, QStyle::SP_FileDialogListView);
-    CheckBox_vid = check("CheckBox_vid", QStringLiteral("Использовать фильтр по виду объекта"), GroupBox_filtr);
-    BitBtn_clear_vid = button("BitBtn_clear_vid", QString(), GroupBox_filtr, QStyle::SP_DialogResetButton);
+    BitBtn_vid = ui::button("BitBtn_vid", QStringLiteral("Тип объекта :"), GroupBox_filtr, QStyle::SP_FileDialogListView);
+    CheckBox_vid = ui::checkBox("CheckBox_vid", QStringLiteral("Использовать фильтр по виду объекта"), GroupBox_filtr);
+    BitBtn_clear_vid = ui::button("BitBtn_clear_vid", QString(), GroupBox_filtr, QStyle::SP_DialogResetButton);
     BitBtn_clear_vid->setToolTip(QStringLiteral("Очистить поле ТИП ОБЪЕКТА"));
     BitBtn_clear_vid->setAccessibleName(QStringLiteral("Очистить поле ТИП ОБЪЕКТА"));
     auto* vidRow = new QHBoxLayout;
@@ -338,7 +319,7 @@ void TFObiectInspektor::build()
     fg->addWidget(BitBtn_vid, 2, 0);
     fg->addLayout(vidRow, 2, 1, 1, 2);
 
-    CheckBox_fpo = check("CheckBox_fpo", QStringLiteral("Использовать фильтр по ФПО"), GroupBox_filtr);
+    CheckBox_fpo = ui::checkBox("CheckBox_fpo", QStringLiteral("Использовать фильтр по ФПО"), GroupBox_filtr);
     Label_fpo = new QLabel(GroupBox_filtr);
     Label_fpo->setObjectName(QStringLiteral("Label_fpo"));
     setBold(Label_fpo, true);
@@ -351,9 +332,9 @@ void TFObiectInspektor::build()
         fg->addWidget(l, row, 0);
         fg->addWidget(box, row, 1, 1, 2);
     };
-    ComboBox_tip_knd = combo("ComboBox_tip_knd", GroupBox_filtr);
-    ComboBox_tip_ul = combo("ComboBox_tip_ul", GroupBox_filtr);
-    ComboBox_vid_terr = combo("ComboBox_vid_terr", GroupBox_filtr);
+    ComboBox_tip_knd = ui::combo("ComboBox_tip_knd", GroupBox_filtr, kComboChars);
+    ComboBox_tip_ul = ui::combo("ComboBox_tip_ul", GroupBox_filtr, kComboChars);
+    ComboBox_vid_terr = ui::combo("ComboBox_vid_terr", GroupBox_filtr, kComboChars);
     comboRow(4, QStringLiteral("Тип организации"), ComboBox_tip_knd);
     comboRow(5, QStringLiteral("Тип по виду деятельности"), ComboBox_tip_ul);
     comboRow(6, QStringLiteral("Вид территории"), ComboBox_vid_terr);
@@ -364,9 +345,9 @@ void TFObiectInspektor::build()
     auto* np = new QGridLayout(Panel_np);
     np->setContentsMargins(0, 0, 0, 0);
     np->setHorizontalSpacing(6);
-    ComboBox_munic = combo("ComboBox_munic", Panel_np);
-    ComboBox_np = combo("ComboBox_np", Panel_np);
-    BitBtn_np = button("BitBtn_np", QStringLiteral("Фильтр по нас. пункту"), Panel_np);
+    ComboBox_munic = ui::combo("ComboBox_munic", Panel_np, kComboChars);
+    ComboBox_np = ui::combo("ComboBox_np", Panel_np, kComboChars);
+    BitBtn_np = ui::button("BitBtn_np", QStringLiteral("Фильтр по нас. пункту"), Panel_np);
     auto* ml = new QLabel(QStringLiteral("Мун. образование"), Panel_np);
     ml->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     np->addWidget(ml, 0, 0);
@@ -380,7 +361,7 @@ void TFObiectInspektor::build()
     Panel_raion->setObjectName(QStringLiteral("Panel_raion"));
     auto* rl = new QHBoxLayout(Panel_raion);
     rl->setContentsMargins(0, 0, 0, 0);
-    BitBtn_raion = button("BitBtn_raion", QStringLiteral("Фильтр по району"), Panel_raion);
+    BitBtn_raion = ui::button("BitBtn_raion", QStringLiteral("Фильтр по району"), Panel_raion);
     ComboBox_raion = new CheckedComboBox(Panel_raion);
     ComboBox_raion->setObjectName(QStringLiteral("ComboBox_raion"));
     ComboBox_raion->setMinimumWidth(200);
@@ -396,10 +377,10 @@ void TFObiectInspektor::build()
     GroupBox_view->setObjectName(QStringLiteral("GroupBox_view"));
     auto* vg = new QVBoxLayout(GroupBox_view);
     vg->setSpacing(3);
-    CheckBox_arj = check("CheckBox_arj", QStringLiteral("Отображать архивные объекты"), GroupBox_view);
-    CheckBox_kvo = check("CheckBox_kvo", QStringLiteral("С круглосуточным пребыванием людей"), GroupBox_view);
-    CheckBox_timber = check("CheckBox_timber", QStringLiteral("Граничащие с лесными участками"), GroupBox_view);
-    CheckBox_oti = check("CheckBox_oti", QStringLiteral("Отображать только ОТИ"), GroupBox_view);
+    CheckBox_arj = ui::checkBox("CheckBox_arj", QStringLiteral("Отображать архивные объекты"), GroupBox_view);
+    CheckBox_kvo = ui::checkBox("CheckBox_kvo", QStringLiteral("С круглосуточным пребыванием людей"), GroupBox_view);
+    CheckBox_timber = ui::checkBox("CheckBox_timber", QStringLiteral("Граничащие с лесными участками"), GroupBox_view);
+    CheckBox_oti = ui::checkBox("CheckBox_oti", QStringLiteral("Отображать только ОТИ"), GroupBox_view);
     for (QCheckBox* c : {CheckBox_arj, CheckBox_kvo, CheckBox_timber, CheckBox_oti})
         vg->addWidget(c);
     auto* sortRow = new QHBoxLayout;
@@ -411,21 +392,21 @@ void TFObiectInspektor::build()
     ComboBox1->setPlaceholderText(QStringLiteral("По ИНН"));
     sortRow->addWidget(ComboBox1, 1);
     vg->addLayout(sortRow);
-    CheckBox_group = check("CheckBox_group", QStringLiteral("Групповые операции"), GroupBox_view);
+    CheckBox_group = ui::checkBox("CheckBox_group", QStringLiteral("Групповые операции"), GroupBox_view);
     vg->addWidget(CheckBox_group);
-    CheckBox_quality = check("CheckBox_quality", QStringLiteral("Контроль качества ЭКНД"), GroupBox_view);
+    CheckBox_quality = ui::checkBox("CheckBox_quality", QStringLiteral("Контроль качества ЭКНД"), GroupBox_view);
     vg->addWidget(CheckBox_quality);
     GroupBox_quality = new QGroupBox(QStringLiteral("Отобразить ЭКНД без"), GroupBox_view);
     GroupBox_quality->setObjectName(QStringLiteral("GroupBox_quality"));
     auto* qg = new QGridLayout(GroupBox_quality);
     qg->setVerticalSpacing(2);
-    CheckBox_q_legal = check("CheckBox_q_legal", QStringLiteral("Юридических данных"), GroupBox_quality);
-    CheckBox_q_head = check("CheckBox_q_head", QStringLiteral("Инф. о руководителе, тел."), GroupBox_quality);
-    CheckBox_q_basic = check("CheckBox_q_basic", QStringLiteral("Основных ПТХ"), GroupBox_quality);
+    CheckBox_q_legal = ui::checkBox("CheckBox_q_legal", QStringLiteral("Юридических данных"), GroupBox_quality);
+    CheckBox_q_head = ui::checkBox("CheckBox_q_head", QStringLiteral("Инф. о руководителе, тел."), GroupBox_quality);
+    CheckBox_q_basic = ui::checkBox("CheckBox_q_basic", QStringLiteral("Основных ПТХ"), GroupBox_quality);
     CheckBox_q_basic->setChecked(true);
-    CheckBox_q_water = check("CheckBox_q_water", QStringLiteral("Наружного водоснабжения"), GroupBox_quality);
-    CheckBox_q_sppz = check("CheckBox_q_sppz", QStringLiteral("Системы защиты СППЗ"), GroupBox_quality);
-    CheckBox_q_inner = check("CheckBox_q_inner", QStringLiteral("Внутреннего водоснабжения"), GroupBox_quality);
+    CheckBox_q_water = ui::checkBox("CheckBox_q_water", QStringLiteral("Наружного водоснабжения"), GroupBox_quality);
+    CheckBox_q_sppz = ui::checkBox("CheckBox_q_sppz", QStringLiteral("Системы защиты СППЗ"), GroupBox_quality);
+    CheckBox_q_inner = ui::checkBox("CheckBox_q_inner", QStringLiteral("Внутреннего водоснабжения"), GroupBox_quality);
     CheckBox_q_sppz->setVisible(false);
     CheckBox_q_inner->setVisible(false);
     qg->addWidget(CheckBox_q_legal, 0, 0);
@@ -470,13 +451,13 @@ void TFObiectInspektor::build()
 
     // ---- buttons
     auto* bl = new QHBoxLayout;
-    BitBtn_new = button("BitBtn_new", QStringLiteral("Новая"), this, QStyle::SP_FileIcon);
-    BitBtn_edit = button("BitBtn_edit", QStringLiteral("Корректировка"), this, QStyle::SP_FileDialogContentsView);
-    BitBtn_del = button("BitBtn_del", QStringLiteral("Удалить"), this, QStyle::SP_TrashIcon);
-    BitBtn_print = button("BitBtn_print", QStringLiteral("Печать"), this, QStyle::SP_DialogSaveButton);
+    BitBtn_new = ui::button("BitBtn_new", QStringLiteral("Новая"), this, QStyle::SP_FileIcon);
+    BitBtn_edit = ui::button("BitBtn_edit", QStringLiteral("Корректировка"), this, QStyle::SP_FileDialogContentsView);
+    BitBtn_del = ui::button("BitBtn_del", QStringLiteral("Удалить"), this, QStyle::SP_TrashIcon);
+    BitBtn_print = ui::button("BitBtn_print", QStringLiteral("Печать"), this, QStyle::SP_DialogSaveButton);
     BitBtn_print->setToolTip(QStringLiteral("Экспорт в Excel"));
-    BitBtn_cards = button("BitBtn_cards", QStringLiteral("Информационные карты"), this, QStyle::SP_FileDialogInfoView);
-    BitBtn_exit = button("BitBtn_exit", QStringLiteral("Выход"), this, QStyle::SP_DialogCloseButton);
+    BitBtn_cards = ui::button("BitBtn_cards", QStringLiteral("Информационные карты"), this, QStyle::SP_FileDialogInfoView);
+    BitBtn_exit = ui::button("BitBtn_exit", QStringLiteral("Выход"), this, QStyle::SP_DialogCloseButton);
     for (QPushButton* b : {BitBtn_new, BitBtn_edit, BitBtn_del, BitBtn_print, BitBtn_cards}) {
         b->setMinimumWidth(130);
         bl->addWidget(b);
@@ -648,7 +629,7 @@ void TFObiectInspektor::FormShow()
         Global.check_raion_on = false;
     }
     Label_inspek->clear();
-    ObjectKindFilter = QStringLiteral(" ");
+    ObjectKindFilter.clear();
     layColumns();
     rebuild();
 }
@@ -657,7 +638,7 @@ void TFObiectInspektor::done(int result)
 {
     Timer1->cancel();
     logic_->list().close();
-    ObjectKindFilter = QStringLiteral(" ");
+    ObjectKindFilter.clear();
     QDialog::done(result);
 }
 
@@ -712,7 +693,6 @@ void TFObiectInspektor::rebuild()
         const QSignalBlocker b(ComboBox1);
         ComboBox1->setCurrentIndex(-1);
     }
-    showCounters();
     JvDBGrid1->setFocus();
 }
 
@@ -860,10 +840,7 @@ void TFObiectInspektor::BitBtn_all_inspekClick()
 
 void TFObiectInspektor::openKindPicker()
 {
-    OpenContext ctx;
-    ctx.caption = QStringLiteral("Виды объекта");
-    ctx.formTag = 0;
-    openWindow(QStringLiteral("Tvib_objct"), ctx);
+    pickers::chooseObjectKinds(this);
     // The box shows whether a kind filter is on, whatever the user clicked.
     setTick(CheckBox_vid, logic_->setKindFilter(ObjectKindFilter));
     rebuild();
@@ -872,7 +849,7 @@ void TFObiectInspektor::openKindPicker()
 void TFObiectInspektor::BitBtn_clear_vidClick()
 {
     setTick(CheckBox_vid, false);
-    ObjectKindFilter = QStringLiteral(" ");
+    ObjectKindFilter.clear();
     logic_->setKindFilter(ObjectKindFilter);
     rebuild();
 }
@@ -1010,19 +987,11 @@ void TFObiectInspektor::CheckBox_groupClick()
 
 // ---------------------------------------------------------------- buttons
 
-void TFObiectInspektor::BitBtn_newClick()
-{
-    if (logic_->newObject())
-        showCounters();
-}
+void TFObiectInspektor::BitBtn_newClick() { logic_->newObject(); }
 
 void TFObiectInspektor::BitBtn_editClick() { logic_->editObject(); }
 
-void TFObiectInspektor::BitBtn_delClick()
-{
-    if (logic_->deleteObject())
-        showCounters();
-}
+void TFObiectInspektor::BitBtn_delClick() { logic_->deleteObject(); }
 
 void TFObiectInspektor::BitBtn_printClick() { ExportGridToExcelFile(QStringLiteral("Реестр ЭКНД.xls"), JvDBGrid1); }
 
@@ -1041,6 +1010,6 @@ void registerObjectRegisterWindow()
         TFObiectInspektor f;
         if (!ctx.caption.isEmpty())
             f.setWindowTitle(ctx.caption);
-        ui::messages().exec(&f);
+        finishWindowLaunch(ctx, &f);
     });
 }

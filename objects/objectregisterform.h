@@ -4,10 +4,12 @@
 // objreg::ObjectRegister, which builds the statement.
 //
 // The search fields filter 1000 ms after the last key, from the third
-// character (the KND number from the first). Object card, kind picker,
+// character (the KND number from the first). The list shows as soon as it is
+// read; the counters in the title of its frame follow when counted, and
+// another ordering alone keeps them. The kind picker is the shell's
+// object-kind picker (its kinds come back in ObjectKindFilter); object card,
 // territory list and report menu open through the main window's dispatch:
 //   "TKOD_FORM"         Global.Tag 9, OBJ on the object (a new row appended for "Новая");
-//   "Tvib_objct"        form tag 0: the kinds ticked there come back in ObjectKindFilter;
 //   "TForm_territory"   form tag 3: a pick leaves OB_TERRITORY of the data module on the
 //                       chosen row with its tag set to 30 (the register resets it to 0);
 //   "Tprintobjct_form"  reads the register's statement through objreg::activeRegister().

@@ -4,8 +4,11 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/debounce.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
+#include "shell/launch.h"
 #include "shell/mainlogic.h"
+#include "shell/pickers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,32 +39,6 @@ public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
-
-QLabel* caption(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QLineEdit* edit(const char* name, QWidget* parent, int maxLength = 0)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
-QPushButton* button(const char* name, const QString& text, QWidget* parent, QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    if (icon != QStyle::SP_CustomBase)
-        b->setIcon(parent->style()->standardIcon(icon));
-    b->setAutoDefault(false);
-    return b;
-}
 
 void colour(QWidget* w, bool on, const QColor& c)
 {
@@ -111,18 +88,18 @@ void Turidit_org_form::build()
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(searchModeCaptions());
     ComboBox1->setMinimumWidth(190);
-    Edit1 = edit("Edit1", GroupBoxSearch, 1000);
+    Edit1 = ui::edit("Edit1", GroupBoxSearch, 1000);
     Edit1->setPlaceholderText(QStringLiteral("Текст для поиска (от 3 символов)"));
     Edit1->setClearButtonEnabled(true);
     DBLookupComboBox3 = new QComboBox(GroupBoxSearch);
     DBLookupComboBox3->setObjectName(QStringLiteral("DBLookupComboBox3"));
-    BitBtnSearch = button("BitBtnSearch", QStringLiteral("&Поиск"), GroupBoxSearch, QStyle::SP_FileDialogContentsView);
-    BitBtnSearchXML = button("BitBtnSearchXML", QStringLiteral("Поиск в &ФНС"), GroupBoxSearch, QStyle::SP_DriveNetIcon);
+    BitBtnSearch = ui::button("BitBtnSearch", QStringLiteral("&Поиск"), GroupBoxSearch, QStyle::SP_FileDialogContentsView);
+    BitBtnSearchXML = ui::button("BitBtnSearchXML", QStringLiteral("Поиск в &ФНС"), GroupBoxSearch, QStyle::SP_DriveNetIcon);
     CheckBox1 = new QCheckBox(QStringLiteral("Только с лицензиями"), GroupBoxSearch);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    BitBtn4 = button("BitBtn4", QStringLiteral("Выбрать"), GroupBoxSearch, QStyle::SP_DialogApplyButton);
+    BitBtn4 = ui::button("BitBtn4", QStringLiteral("Выбрать"), GroupBoxSearch, QStyle::SP_DialogApplyButton);
     BitBtn4->setVisible(false);
-    BitBtn3 = button("BitBtn3", QStringLiteral("Выход"), GroupBoxSearch, QStyle::SP_DialogCloseButton);
+    BitBtn3 = ui::button("BitBtn3", QStringLiteral("Выход"), GroupBoxSearch, QStyle::SP_DialogCloseButton);
     for (QPushButton* b : {BitBtnSearch, BitBtnSearchXML, BitBtn4, BitBtn3})
         b->setMinimumWidth(120);
     sg->addWidget(ComboBox1, 0, 0);
@@ -145,21 +122,16 @@ void Turidit_org_form::build()
     bold.setBold(true);
     listCaption->setFont(bold);
     listCol->addWidget(listCaption);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setAlternatingRowColors(true);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-    DBGrid1->verticalHeader()->setVisible(false);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1 = ui::grid(QStringLiteral("DBGrid1"), this);
     DBGrid1->setMinimumHeight(190);
     listCol->addWidget(DBGrid1, 1);
     listRow->addLayout(listCol, 1);
     auto* listButtons = new QVBoxLayout;
     listButtons->addSpacing(listCaption->sizeHint().height());
-    BitBtn1 = button("BitBtn1", QStringLiteral("Добавить"), this, QStyle::SP_FileIcon);
-    BitBtn6 = button("BitBtn6", QStringLiteral("Добавить выбранные в организацию"), this, QStyle::SP_ArrowRight);
-    btnUpdate = button("btnUpdate", QStringLiteral("&Обновить из ФНС"), this, QStyle::SP_BrowserReload);
-    BitBtn2 = button("BitBtn2", QStringLiteral("Удалить"), this, QStyle::SP_TrashIcon);
+    BitBtn1 = ui::button("BitBtn1", QStringLiteral("Добавить"), this, QStyle::SP_FileIcon);
+    BitBtn6 = ui::button("BitBtn6", QStringLiteral("Добавить выбранные в организацию"), this, QStyle::SP_ArrowRight);
+    btnUpdate = ui::button("btnUpdate", QStringLiteral("&Обновить из ФНС"), this, QStyle::SP_BrowserReload);
+    BitBtn2 = ui::button("BitBtn2", QStringLiteral("Удалить"), this, QStyle::SP_TrashIcon);
     for (QPushButton* b : {BitBtn1, BitBtn6, btnUpdate, BitBtn2}) {
         b->setMinimumWidth(250);
         listButtons->addWidget(b);
@@ -190,8 +162,8 @@ void Turidit_org_form::build()
     mainBox->setObjectName(QStringLiteral("GroupBoxMain"));
     auto* mg = new QGridLayout(mainBox);
     mg->setVerticalSpacing(5);
-    DBEditNAME = edit("DBEditNAME", mainBox, 1000);
-    DBEditNAME_SOCR = edit("DBEditNAME_SOCR", mainBox, 300);
+    DBEditNAME = ui::edit("DBEditNAME", mainBox, 1000);
+    DBEditNAME_SOCR = ui::edit("DBEditNAME_SOCR", mainBox, 300);
     DBLookupComboBoxVID = new QComboBox(mainBox);
     DBLookupComboBoxVID->setObjectName(QStringLiteral("DBLookupComboBoxVID"));
     LabelVidDescrip = new QLabel(mainBox);
@@ -200,62 +172,62 @@ void Turidit_org_form::build()
     DBDateDAT_REG = new ui::DateEdit(mainBox);
     DBDateDAT_REG->setObjectName(QStringLiteral("DBDateDAT_REG"));
     DBDateDAT_REG->setMaximumWidth(110);
-    DBEditSOST = edit("DBEditSOST", mainBox, 100);
+    DBEditSOST = ui::edit("DBEditSOST", mainBox, 100);
     DBDateINPUT_ABOUT_SOST = new ui::DateEdit(mainBox);
     DBDateINPUT_ABOUT_SOST->setObjectName(QStringLiteral("DBDateINPUT_ABOUT_SOST"));
     DBDateINPUT_ABOUT_SOST->setMaximumWidth(110);
-    EditINN = edit("EditINN", mainBox, 12);
-    DBEditKPP = edit("DBEditKPP", mainBox, 9);
-    DBEditOGRN = edit("DBEditOGRN", mainBox, 15);
-    DBEditOKATO = edit("DBEditOKATO", mainBox, 22);
+    EditINN = ui::edit("EditINN", mainBox, 12);
+    DBEditKPP = ui::edit("DBEditKPP", mainBox, 9);
+    DBEditOGRN = ui::edit("DBEditOGRN", mainBox, 15);
+    DBEditOKATO = ui::edit("DBEditOKATO", mainBox, 22);
     auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), this);
     for (QLineEdit* e : {EditINN, DBEditKPP, DBEditOGRN, DBEditOKATO})
         e->setValidator(digits);
-    DBEditMAIN_VID_DEYAT = edit("DBEditMAIN_VID_DEYAT", mainBox, 500);
-    btnOkved = button("btnOkved", QStringLiteral("Прочие ВЭД"), mainBox);
+    DBEditMAIN_VID_DEYAT = ui::edit("DBEditMAIN_VID_DEYAT", mainBox, 500);
+    btnOkved = ui::button("btnOkved", QStringLiteral("Прочие ВЭД"), mainBox);
     btnOkved->setToolTip(QStringLiteral("Другие виды экономической деятельности"));
     DBLookupComboBoxFORMA = new QComboBox(mainBox);
     DBLookupComboBoxFORMA->setObjectName(QStringLiteral("DBLookupComboBoxFORMA"));
     DBLookupComboBoxORGANIZ1 = new QComboBox(mainBox);
     DBLookupComboBoxORGANIZ1->setObjectName(QStringLiteral("DBLookupComboBoxORGANIZ1"));
-    DBEditORGAN_REG = edit("DBEditORGAN_REG", mainBox, 200);
-    DBEditNAIM_BANK = edit("DBEditNAIM_BANK", mainBox, 200);
-    DBEditREKV_BANK = edit("DBEditREKV_BANK", mainBox, 200);
+    DBEditORGAN_REG = ui::edit("DBEditORGAN_REG", mainBox, 200);
+    DBEditNAIM_BANK = ui::edit("DBEditNAIM_BANK", mainBox, 200);
+    DBEditREKV_BANK = ui::edit("DBEditREKV_BANK", mainBox, 200);
 
     int r = 0;
-    mg->addWidget(caption(QStringLiteral("Название организации :"), mainBox), r, 0);
+    mg->addWidget(ui::caption(QStringLiteral("Название организации :"), mainBox), r, 0);
     mg->addWidget(DBEditNAME, r++, 1, 1, 7);
-    mg->addWidget(caption(QStringLiteral("Сокращенное наимен. :"), mainBox), r, 0);
+    mg->addWidget(ui::caption(QStringLiteral("Сокращенное наимен. :"), mainBox), r, 0);
     mg->addWidget(DBEditNAME_SOCR, r++, 1, 1, 7);
-    mg->addWidget(caption(QStringLiteral("Вид организации :"), mainBox), r, 0);
+    mg->addWidget(ui::caption(QStringLiteral("Вид организации :"), mainBox), r, 0);
     mg->addWidget(DBLookupComboBoxVID, r, 1);
-    mg->addWidget(caption(QStringLiteral("Дата регистрации :"), mainBox), r, 2);
+    mg->addWidget(ui::caption(QStringLiteral("Дата регистрации :"), mainBox), r, 2);
     mg->addWidget(DBDateDAT_REG, r, 3);
-    mg->addWidget(caption(QStringLiteral("Состояние"), mainBox), r, 4);
+    mg->addWidget(ui::caption(QStringLiteral("Состояние"), mainBox), r, 4);
     mg->addWidget(DBEditSOST, r++, 5, 1, 3);
     mg->addWidget(LabelVidDescrip, r, 1, 1, 3);
-    mg->addWidget(caption(QStringLiteral("Дата изменения записи в реестре ИФНС :"), mainBox), r, 4, 1, 3);
+    mg->addWidget(ui::caption(QStringLiteral("Дата изменения записи в реестре ИФНС :"), mainBox), r, 4, 1, 3);
     mg->addWidget(DBDateINPUT_ABOUT_SOST, r++, 7);
-    mg->addWidget(caption(QStringLiteral("ИНН :"), mainBox), r, 0);
+    mg->addWidget(ui::caption(QStringLiteral("ИНН :"), mainBox), r, 0);
     mg->addWidget(EditINN, r, 1);
-    mg->addWidget(caption(QStringLiteral("КПП :"), mainBox), r, 2);
+    mg->addWidget(ui::caption(QStringLiteral("КПП :"), mainBox), r, 2);
     mg->addWidget(DBEditKPP, r, 3);
-    mg->addWidget(caption(QStringLiteral("ОГРН :"), mainBox), r, 4);
+    mg->addWidget(ui::caption(QStringLiteral("ОГРН :"), mainBox), r, 4);
     mg->addWidget(DBEditOGRN, r, 5);
-    mg->addWidget(caption(QStringLiteral("ОКАТО"), mainBox), r, 6);
+    mg->addWidget(ui::caption(QStringLiteral("ОКАТО"), mainBox), r, 6);
     mg->addWidget(DBEditOKATO, r++, 7);
-    mg->addWidget(caption(QStringLiteral("Основной вид деятельности"), mainBox), r, 0);
+    mg->addWidget(ui::caption(QStringLiteral("Основной вид деятельности"), mainBox), r, 0);
     mg->addWidget(DBEditMAIN_VID_DEYAT, r, 1, 1, 6);
     mg->addWidget(btnOkved, r++, 7);
-    mg->addWidget(caption(QStringLiteral("Организ.-правовая форма"), mainBox), r, 0);
+    mg->addWidget(ui::caption(QStringLiteral("Организ.-правовая форма"), mainBox), r, 0);
     mg->addWidget(DBLookupComboBoxFORMA, r, 1, 1, 3);
-    mg->addWidget(caption(QStringLiteral("Тип организации"), mainBox), r, 4);
+    mg->addWidget(ui::caption(QStringLiteral("Тип организации"), mainBox), r, 4);
     mg->addWidget(DBLookupComboBoxORGANIZ1, r++, 5, 1, 3);
-    mg->addWidget(caption(QStringLiteral("Орган, зарегистр. юр. лицо"), mainBox), r, 0);
+    mg->addWidget(ui::caption(QStringLiteral("Орган, зарегистр. юр. лицо"), mainBox), r, 0);
     mg->addWidget(DBEditORGAN_REG, r++, 1, 1, 7);
-    mg->addWidget(caption(QStringLiteral("Наимен. обслуж. банка"), mainBox), r, 0);
+    mg->addWidget(ui::caption(QStringLiteral("Наимен. обслуж. банка"), mainBox), r, 0);
     mg->addWidget(DBEditNAIM_BANK, r, 1, 1, 3);
-    mg->addWidget(caption(QStringLiteral("Расч. счет"), mainBox), r, 4);
+    mg->addWidget(ui::caption(QStringLiteral("Расч. счет"), mainBox), r, 4);
     mg->addWidget(DBEditREKV_BANK, r++, 5, 1, 3);
     mg->setColumnStretch(1, 3);
     mg->setColumnStretch(3, 2);
@@ -268,30 +240,30 @@ void Turidit_org_form::build()
     auto* head = new QGroupBox(QStringLiteral("Руководитель"), PanelDetail);
     head->setObjectName(QStringLiteral("GroupBoxRuk"));
     auto* hg = new QGridLayout(head);
-    DBEditFIO_RUK = edit("DBEditFIO_RUK", head, 100);
-    DBEditNAME_RUK = edit("DBEditNAME_RUK", head, 50);
-    DBEditOTCH_RUK = edit("DBEditOTCH_RUK", head, 50);
-    hg->addWidget(caption(QStringLiteral("Фамилия"), head), 0, 0);
+    DBEditFIO_RUK = ui::edit("DBEditFIO_RUK", head, 100);
+    DBEditNAME_RUK = ui::edit("DBEditNAME_RUK", head, 50);
+    DBEditOTCH_RUK = ui::edit("DBEditOTCH_RUK", head, 50);
+    hg->addWidget(ui::caption(QStringLiteral("Фамилия"), head), 0, 0);
     hg->addWidget(DBEditFIO_RUK, 0, 1);
-    hg->addWidget(caption(QStringLiteral("Имя"), head), 1, 0);
+    hg->addWidget(ui::caption(QStringLiteral("Имя"), head), 1, 0);
     hg->addWidget(DBEditNAME_RUK, 1, 1);
-    hg->addWidget(caption(QStringLiteral("Отчество"), head), 2, 0);
+    hg->addWidget(ui::caption(QStringLiteral("Отчество"), head), 2, 0);
     hg->addWidget(DBEditOTCH_RUK, 2, 1);
     headPhones->addWidget(head);
     auto* phones = new QGroupBox(QStringLiteral("Телефоны"), PanelDetail);
     phones->setObjectName(QStringLiteral("GroupBoxTel"));
     auto* pg = new QGridLayout(phones);
-    DBEditTEL_RUK = edit("DBEditTEL_RUK", phones, 50);
-    DBEditKOD_GORODA = edit("DBEditKOD_GORODA", phones, 100);
-    DBEditFAX = edit("DBEditFAX", phones, 100);
-    DBEditEMAIL = edit("DBEditEMAIL", phones, 100);
-    pg->addWidget(caption(QStringLiteral("Телефон"), phones), 0, 0);
+    DBEditTEL_RUK = ui::edit("DBEditTEL_RUK", phones, 50);
+    DBEditKOD_GORODA = ui::edit("DBEditKOD_GORODA", phones, 100);
+    DBEditFAX = ui::edit("DBEditFAX", phones, 100);
+    DBEditEMAIL = ui::edit("DBEditEMAIL", phones, 100);
+    pg->addWidget(ui::caption(QStringLiteral("Телефон"), phones), 0, 0);
     pg->addWidget(DBEditTEL_RUK, 0, 1);
-    pg->addWidget(caption(QStringLiteral("Код города"), phones), 1, 0);
+    pg->addWidget(ui::caption(QStringLiteral("Код города"), phones), 1, 0);
     pg->addWidget(DBEditKOD_GORODA, 1, 1);
-    pg->addWidget(caption(QStringLiteral("Факс"), phones), 2, 0);
+    pg->addWidget(ui::caption(QStringLiteral("Факс"), phones), 2, 0);
     pg->addWidget(DBEditFAX, 2, 1);
-    pg->addWidget(caption(QStringLiteral("Эл. адрес "), phones), 3, 0);
+    pg->addWidget(ui::caption(QStringLiteral("Эл. адрес "), phones), 3, 0);
     pg->addWidget(DBEditEMAIL, 3, 1);
     headPhones->addWidget(phones);
     headPhones->addStretch(1);
@@ -301,15 +273,15 @@ void Turidit_org_form::build()
     adr->setObjectName(QStringLiteral("GroupBoxAdr"));
     auto* ag = new QGridLayout(adr);
     ag->setVerticalSpacing(5);
-    DBEditSUBIEKT_RF = edit("DBEditSUBIEKT_RF", adr, 100);
-    DBEditNAME_RAION = edit("DBEditNAME_RAION", adr, 100);
-    DBEditNAME_GOROD = edit("DBEditNAME_GOROD", adr, 100);
-    DBEditNAME_PUNKT = edit("DBEditNAME_PUNKT", adr, 100);
-    DBEditUR_ADR = edit("DBEditUR_ADR", adr, 100);
-    DBEditNOM_DOM = edit("DBEditNOM_DOM", adr, 100);
-    DBEditNOM_KORPUS = edit("DBEditNOM_KORPUS", adr, 100);
-    DBEditNOM_KVARTIRA = edit("DBEditNOM_KVARTIRA", adr, 100);
-    DBEditPOCHT_INDEX = edit("DBEditPOCHT_INDEX", adr, 100);
+    DBEditSUBIEKT_RF = ui::edit("DBEditSUBIEKT_RF", adr, 100);
+    DBEditNAME_RAION = ui::edit("DBEditNAME_RAION", adr, 100);
+    DBEditNAME_GOROD = ui::edit("DBEditNAME_GOROD", adr, 100);
+    DBEditNAME_PUNKT = ui::edit("DBEditNAME_PUNKT", adr, 100);
+    DBEditUR_ADR = ui::edit("DBEditUR_ADR", adr, 100);
+    DBEditNOM_DOM = ui::edit("DBEditNOM_DOM", adr, 100);
+    DBEditNOM_KORPUS = ui::edit("DBEditNOM_KORPUS", adr, 100);
+    DBEditNOM_KVARTIRA = ui::edit("DBEditNOM_KVARTIRA", adr, 100);
+    DBEditPOCHT_INDEX = ui::edit("DBEditPOCHT_INDEX", adr, 100);
     int a = 0;
     for (auto [text, box] : std::initializer_list<std::pair<const char*, QLineEdit*>>{
              {"Субъект РФ", DBEditSUBIEKT_RF},
@@ -317,16 +289,16 @@ void Turidit_org_form::build()
              {"Город", DBEditNAME_GOROD},
              {"Населенный пункт", DBEditNAME_PUNKT},
              {"Улица", DBEditUR_ADR}}) {
-        ag->addWidget(caption(QString::fromUtf8(text), adr), a, 0);
+        ag->addWidget(ui::caption(QString::fromUtf8(text), adr), a, 0);
         ag->addWidget(box, a++, 1, 1, 5);
     }
-    ag->addWidget(caption(QStringLiteral("Дом"), adr), a, 0);
+    ag->addWidget(ui::caption(QStringLiteral("Дом"), adr), a, 0);
     ag->addWidget(DBEditNOM_DOM, a, 1);
-    ag->addWidget(caption(QStringLiteral("Корпус(строение)"), adr), a, 2);
+    ag->addWidget(ui::caption(QStringLiteral("Корпус(строение)"), adr), a, 2);
     ag->addWidget(DBEditNOM_KORPUS, a, 3);
-    ag->addWidget(caption(QStringLiteral("Квартира"), adr), a, 4);
+    ag->addWidget(ui::caption(QStringLiteral("Квартира"), adr), a, 4);
     ag->addWidget(DBEditNOM_KVARTIRA, a++, 5);
-    ag->addWidget(caption(QStringLiteral("Индекс"), adr), a, 0);
+    ag->addWidget(ui::caption(QStringLiteral("Индекс"), adr), a, 0);
     ag->addWidget(DBEditPOCHT_INDEX, a++, 1);
     for (QLineEdit* e : {DBEditNOM_DOM, DBEditNOM_KORPUS, DBEditNOM_KVARTIRA, DBEditPOCHT_INDEX})
         e->setMinimumWidth(60);
@@ -336,14 +308,10 @@ void Turidit_org_form::build()
     GroupBoxLicences = new QGroupBox(QStringLiteral("Лицензии ЗЕМК"), PanelDetail);
     GroupBoxLicences->setObjectName(QStringLiteral("GroupBoxLicences"));
     auto* lg = new QVBoxLayout(GroupBoxLicences);
-    DBGridLicences = new QTableView(GroupBoxLicences);
-    DBGridLicences->setObjectName(QStringLiteral("DBGridLicences"));
-    DBGridLicences->verticalHeader()->setVisible(false);
-    DBGridLicences->verticalHeader()->setDefaultSectionSize(DBGridLicences->fontMetrics().height() + 6);
-    DBGridLicences->horizontalHeader()->setStretchLastSection(true);
+    DBGridLicences = ui::grid(QStringLiteral("DBGridLicences"), GroupBoxLicences, {.alternate = false});
     DBGridLicences->setMinimumHeight(90);
     lg->addWidget(DBGridLicences, 1);
-    BitBtn7 = button("BitBtn7", QStringLiteral("Добавить лицензию ЗЕМК"), GroupBoxLicences, QStyle::SP_FileDialogNewFolder);
+    BitBtn7 = ui::button("BitBtn7", QStringLiteral("Добавить лицензию ЗЕМК"), GroupBoxLicences, QStyle::SP_FileDialogNewFolder);
     auto* lb = new QHBoxLayout;
     lb->addStretch(1);
     lb->addWidget(BitBtn7);
@@ -827,6 +795,25 @@ TfrmOkved::TfrmOkved(const QStringList& names, QWidget* parent) : QDialog(parent
 
 // ---------------------------------------------------------------- callers
 
+namespace {
+
+UsedInnColumn usedInnColumn(pickers::UsedInn u)
+{
+    switch (u) {
+    case pickers::UsedInn::Planner:
+        return UsedInnColumn::Planner;
+    case pickers::UsedInn::Installer:
+        return UsedInnColumn::Install;
+    case pickers::UsedInn::Servicing:
+        return UsedInnColumn::Servicing;
+    case pickers::UsedInn::None:
+        break;
+    }
+    return UsedInnColumn::None;
+}
+
+} // namespace
+
 int ShowOrganisationPicker(int context, const QString& callerInn, db::Dataset* target, UsedInnColumn usedInn)
 {
     Turidit_org_form f(QApplication::activeWindow());
@@ -848,7 +835,10 @@ void registerOrganisationWindows()
             const QString inn = ctx.options.value(QStringLiteral("INN")).toString();
             if (!inn.trimmed().isEmpty())
                 f.presetInn(inn);
-            ui::messages().exec(&f);
+            finishWindowLaunch(ctx, &f);
         });
+    });
+    pickers::setOrganisationPicker([](const pickers::OrganisationRequest& r) {
+        return ShowOrganisationPicker(r.context, r.callerInn, r.target, usedInnColumn(r.usedInn));
     });
 }

@@ -182,5 +182,7 @@ public:
 int ShowOrganisationPicker(int context, const QString& callerInn = {}, db::Dataset* target = nullptr,
                            orgs::UsedInnColumn usedInn = orgs::UsedInnColumn::None);
 
-// Registers the window's opener with the main window's dispatch ("Turidit_org_form").
+// Registers the window's opener with the main window's dispatch
+// ("Turidit_org_form") and ShowOrganisationPicker as the shell's
+// organisation picker.
 void registerOrganisationWindows();

@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 
 TDataModule1* DataModule1 = nullptr;
-QString ObjectKindFilter = QStringLiteral(" ");
 
 namespace {
 

@@ -9,6 +9,7 @@
 // them with their own selection text and parameters.
 #include "platform/db/dataset.h"
 #include "shell/global.h"
+#include "shell/objectkinds.h"
 #include "shell/requiredfields.h"
 
 #include <QDateTime>
@@ -125,7 +126,3 @@ private:
 
 // The one data module of a run.
 extern TDataModule1* DataModule1;
-
-// The text filter of object kinds chosen in the kind picker: " " or
-// " and (a.COD_IDENT like '101%' or ...  ) ".
-extern QString ObjectKindFilter;

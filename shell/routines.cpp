@@ -1,6 +1,6 @@
 #include "shell/routines.h"
 
-#include "documents/russian_text.h"
+#include "platform/text/russian_text.h"
 #include "platform/office/desktop.h"
 #include "platform/office/lockfile.h"
 #include "platform/office/xlsx.h"
@@ -120,6 +120,19 @@ bool DeleteCurrentRecord(db::Dataset* ds)
         return false;
     withoutBeforeScroll(*ds, [&] { ds->remove(); });
     return ds->isEmpty();
+}
+
+void withoutScrollCheck(db::Dataset& ds, const std::function<void()>& step)
+{
+    std::function<void(db::Dataset&)> previous = std::move(ds.beforeScroll);
+    ds.beforeScroll = nullptr;
+    try {
+        step();
+    } catch (...) {
+        ds.beforeScroll = std::move(previous);
+        throw;
+    }
+    ds.beforeScroll = std::move(previous);
 }
 
 void setSubObjectPickerFactory(SubObjectPickerFactory factory) { subObjectFactory() = std::move(factory); }
@@ -260,7 +273,7 @@ QString CapitalizeWord(const QString& text)
 {
     if (text.size() < 3)
         return {};
-    return docs::CapitalizeName(text);
+    return rutext::CapitalizeName(text);
 }
 
 // ---------------------------------------------------------------- CheckedComboBox

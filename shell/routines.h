@@ -32,6 +32,10 @@ class QWidget;
 // front of the handler it had (once, however often rows are deleted).
 bool DeleteCurrentRecord(db::Dataset* ds);
 
+// Runs step with the dataset's before-scroll handler (the required-field
+// check) detached, and puts the same handler back whatever happens.
+void withoutScrollCheck(db::Dataset& ds, const std::function<void()>& step);
+
 // Binds the data module's required-field check as the before-scroll handler
 // of ds, in front of previous (which runs after it). A dataset whose handler
 // already includes the check keeps just previous.

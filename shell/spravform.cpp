@@ -4,6 +4,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/routines.h"
@@ -256,13 +257,7 @@ void SpravSearch::inspekVibor(const QString& idr)
 
 namespace {
 
-QPushButton* clearButton(QWidget* parent, const QString& name)
-{
-    auto* b = new QPushButton(QStringLiteral("Очистить фильтр"), parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+const QString kClearFilter = QStringLiteral("Очистить фильтр");
 
 QFrame* panelFrame(QWidget* parent, const QString& name)
 {
@@ -284,14 +279,11 @@ Tsprav_Form::Tsprav_Form(QWidget* parent) : QDialog(parent), search_(dataModule(
     Panel5 = panelFrame(this, QStringLiteral("Panel5"));
     {
         auto* g = new QGridLayout(Panel5);
-        Edit_naimen = new QLineEdit(Panel5);
-        Edit_naimen->setObjectName(QStringLiteral("Edit_naimen"));
-        Edit_doc = new QLineEdit(Panel5);
-        Edit_doc->setObjectName(QStringLiteral("Edit_doc"));
-        CheckBox1 = new QCheckBox(QStringLiteral("Отключить фильтр по виду нарушения"), Panel5);
-        CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-        QPushButton* clearName = clearButton(Panel5, QStringLiteral("BitBtn_clear5"));
-        QPushButton* clearDoc = clearButton(Panel5, QStringLiteral("BitBtn_clear5doc"));
+        Edit_naimen = ui::edit(QStringLiteral("Edit_naimen"), Panel5);
+        Edit_doc = ui::edit(QStringLiteral("Edit_doc"), Panel5);
+        CheckBox1 = ui::checkBox(QStringLiteral("CheckBox1"), QStringLiteral("Отключить фильтр по виду нарушения"), Panel5);
+        QPushButton* clearName = ui::button(QStringLiteral("BitBtn_clear5"), kClearFilter, Panel5);
+        QPushButton* clearDoc = ui::button(QStringLiteral("BitBtn_clear5doc"), kClearFilter, Panel5);
         g->addWidget(new QLabel(QStringLiteral("Поиск по наименованию:"), Panel5), 0, 0);
         g->addWidget(Edit_naimen, 0, 1);
         g->addWidget(clearName, 0, 2);
@@ -337,13 +329,9 @@ Tsprav_Form::Tsprav_Form(QWidget* parent) : QDialog(parent), search_(dataModule(
     DBMemo1->setMaximumHeight(110);
     DBMemo1->hide();
 
-    BitBtn1 = new QPushButton(QStringLiteral("Выбрать"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
+    BitBtn1 = ui::button(QStringLiteral("BitBtn1"), QStringLiteral("Выбрать"), this);
     BitBtn1->setMinimumWidth(100);
-    BitBtn2 = new QPushButton(QStringLiteral("Отказ"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
+    BitBtn2 = ui::button(QStringLiteral("BitBtn2"), QStringLiteral("Отказ"), this);
     BitBtn2->setMinimumWidth(100);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { choose(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -368,11 +356,10 @@ QFrame* Tsprav_Form::makeCursorPanel(const QString& name, const QString& label, 
 {
     QFrame* f = panelFrame(this, name);
     auto* h = new QHBoxLayout(f);
-    edit = new QLineEdit(f);
-    edit->setObjectName(QStringLiteral("Edit") + name.right(1));
+    edit = ui::edit(QStringLiteral("Edit") + name.right(1), f);
     edit->setToolTip(kHint);
     edit->setPlaceholderText(kHint);
-    QPushButton* clear = clearButton(f, QStringLiteral("BitBtn_clear") + name.right(1));
+    QPushButton* clear = ui::button(QStringLiteral("BitBtn_clear") + name.right(1), kClearFilter, f);
     h->addWidget(new QLabel(label, f));
     h->addWidget(edit, 1);
     h->addWidget(clear);

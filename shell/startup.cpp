@@ -9,6 +9,7 @@
 #include "shell/login.h"
 #include "shell/mainwindow.h"
 #include "platform/settings/paths.h"
+#include "shell/requiredfields.h"
 
 #include <QApplication>
 #include <memory>
@@ -50,12 +51,12 @@ Result start()
     installRequiredFieldColouring();
     if (subsystems().registerWindows)
         subsystems().registerWindows();
-    // The data module object exists before the main window so that the
-    // window's creation can fill the required-fields table; it connects
-    // only after the window has been created.
+    // The main window is built only once somebody is identified, so that the
+    // login dialog does not wait for its menus and icons; the required-fields
+    // table its creation fills is there from the start.
     dataModule() = std::make_unique<TDataModule1>();
     installDataModuleHandlers(*DataModule1);
-    mainWindow() = std::make_unique<TMain>();
+    DataModule1->requiredFields() = mandatory_fields();
 
     const auto out = DataModule1->load_iniFile(paths::settingsFile(), paths::localIniFile());
     switch (out.result) {
@@ -86,6 +87,9 @@ Result start()
         r.stage = Stage::NobodyIdentified;
         return r;
     }
+    mainWindow() = std::make_unique<TMain>();
+    // The login dialog named the user before the status bar was there.
+    mainWindow()->setUserPanel(LoginLogic::statusText());
     mainWindow()->showMaximized();
     r.stage = Stage::Running;
     return r;

@@ -1,7 +1,9 @@
 #pragma once
 // The program's start: creates the long-lived objects in order, connects the
 // databases, lets the user pick the department on a new machine, demands
-// identification, and runs the message loop until the main window closes.
+// identification, builds and shows the main window, and runs the message loop
+// until it closes. The main window is built after the login dialog, so the
+// dialog shows without waiting for it.
 #include <QString>
 #include <functional>
 

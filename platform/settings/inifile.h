@@ -1,7 +1,9 @@
 #pragma once
-// INI files as the installations write them: Windows-1251 or UTF-8 (with or
-// without a byte-order mark), sections and keys compared without regard to
-// case, ";" comments. Writing keeps the other lines of the file as they were.
+// INI files as the installations write them: windows-1251, UTF-8 (with or
+// without a byte-order mark) or UTF-16 with its byte-order mark (either byte
+// order); lines ending in CR LF, LF or a lone CR; sections and keys compared
+// without regard to case, ";" comments. Writing keeps the other lines of the
+// file as they were.
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -15,7 +17,8 @@ public:
     // Writes the file (UTF-8), creating its folder when missing. False on failure.
     bool save() const;
 
-    // Decoding of the file's bytes: UTF-8 when valid, else Windows-1251.
+    // Decoding of the file's bytes: UTF-16 by its byte-order mark, else UTF-8
+    // when valid, else windows-1251.
     static QString decode(const QByteArray& bytes);
 
 private:

@@ -487,7 +487,7 @@ TEST_F(BlankDesigner, WindowLayoutsAndScreenshots)
         EXPECT_EQ(designer.Panel7->text(), QStringLiteral("Перейти к минимальным опциям"));
         designer.DBGrid1->selectRow(1);
         designer.show();
-        EXPECT_TRUE(ui::saveScreenshot(&designer, QStringLiteral("/tmp/kestor_blank_designer.png")));
+        EXPECT_TRUE(ui::saveScreenshot(&designer, env_->root() + QStringLiteral("/kestor_blank_designer.png")));
         // The kind combo shows the current blank's kind.
         EXPECT_EQ(designer.DBComboBox_type->currentData().toString(), blanks().field("TYPE_DOC").asString());
         designer.hide();
@@ -504,7 +504,7 @@ TEST_F(BlankDesigner, WindowLayoutsAndScreenshots)
             EXPECT_TRUE(p->isHidden()) << p->objectName().toStdString();
         EXPECT_EQ(chooser.Panel7->text(), QStringLiteral("Перейти в расширенный режим"));
         chooser.show();
-        EXPECT_TRUE(ui::saveScreenshot(&chooser, QStringLiteral("/tmp/kestor_blank_chooser.png")));
+        EXPECT_TRUE(ui::saveScreenshot(&chooser, env_->root() + QStringLiteral("/kestor_blank_chooser.png")));
         chooser.Panel7Click();
         EXPECT_FALSE(chooser.Panel9->isHidden());
         EXPECT_EQ(chooser.Panel7->text(), QStringLiteral("Перейти к минимальным опциям"));

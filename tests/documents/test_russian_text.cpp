@@ -1,11 +1,11 @@
-#include "documents/russian_text.h"
+#include "platform/text/russian_text.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 using namespace Qt::StringLiterals;
-using namespace docs;
+using namespace rutext;
 
 namespace {
 

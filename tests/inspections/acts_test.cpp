@@ -11,6 +11,7 @@
 #include "platform/ui/screenshot.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "shell/launch.h"
 #include "shell/mainlogic.h"
 #include "tests/documents/fill_fixture.h"
 #include "tests/inspections/acts_fixture.h"
@@ -407,9 +408,9 @@ TEST_F(Acts, TheOpenerOffersAFirstActAndShowsTheWindow)
     Global.typ_nadzor = 1;
 
     OpenContext ctx;
-    ctx.options.insert(inspections::open_option::kLastRow, true);
-    ctx.options.insert(inspections::open_option::kEmpty, QStringLiteral("askShared"));
-    ctx.options.insert(inspections::open_option::kEmptyText, QStringLiteral("По данной проверке актов нет. "));
+    ctx.options.insert(launch_option::kLastRow, true);
+    ctx.options.insert(launch_option::kEmpty, QStringLiteral("askShared"));
+    ctx.options.insert(launch_option::kEmptyText, QStringLiteral("По данной проверке актов нет. "));
     answer({true});
     QString shownCaption;
     bool newEnabled = false;
@@ -440,9 +441,9 @@ TEST_F(Acts, TheObjectCardIsToldWhenTheObjectHasNoActs)
     Global.Tag = 10;
     Global.typ_nadzor = 1;
     OpenContext ctx;
-    ctx.options.insert(inspections::open_option::kLastRow, true);
-    ctx.options.insert(inspections::open_option::kEmpty, QStringLiteral("refuseActs"));
-    ctx.options.insert(inspections::open_option::kEmptyText, QStringLiteral("Информация по актам отсутствует"));
+    ctx.options.insert(launch_option::kLastRow, true);
+    ctx.options.insert(launch_option::kEmpty, QStringLiteral("refuseActs"));
+    ctx.options.insert(launch_option::kEmptyText, QStringLiteral("Информация по актам отсутствует"));
     EXPECT_TRUE(openWindow(QStringLiteral("TACT_FORM"), ctx));
     EXPECT_EQ(warnings(), QStringList{QStringLiteral("Информация по актам отсутствует")});
     for (const ui::Said& s : messages().said)
@@ -465,7 +466,7 @@ TEST_F(Acts, ScreenshotOfTheActsWindow)
     ASSERT_TRUE(dm().ds("OB_ACT").locate("UNI", first));
     EXPECT_EQ(form.DBGrid2->model()->rowCount(), 3);
     EXPECT_FALSE(form.DBText1->text().isEmpty());
-    EXPECT_TRUE(ui::saveScreenshot(&form, QStringLiteral("/tmp/kestor_acts_window.png")));
+    EXPECT_TRUE(ui::saveScreenshot(&form, env_->root() + QStringLiteral("/kestor_acts_window.png")));
     form.done(QDialog::Accepted);
     EXPECT_EQ(endOf(insp).toDate(), QDate(2014, 5, 20));
 }

@@ -6,11 +6,15 @@
 #include "platform/ui/screenshot.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "shell/mainlogic.h"
+#include "shell/pickers.h"
 #include "tests/inspections/violationsfixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 
 using namespace violtest;
@@ -280,7 +284,7 @@ TEST_F(CopyItemsTest, ObjectKindFilterNarrowsTheDocuments)
     positionOwner(QStringLiteral("OB_ACT"), 602);
     CopyItemsLogic logic(dm(), 1);
     logic.show();
-    ObjectKindFilter = QStringLiteral(" and (a.COD_IDENT like '172%' or a.COD_IDENT like '999%'  ) ");
+    ObjectKindFilter = ObjectKinds{172, 999};
     EXPECT_TRUE(logic.kindFilterActive());
     logic.apply();
     EXPECT_EQ(listed(logic.documents(), QStringLiteral("NOM")), QStringList({"12"}));
@@ -288,11 +292,33 @@ TEST_F(CopyItemsTest, ObjectKindFilterNarrowsTheDocuments)
     const QString sql = logic.documentsSql(&params);
     EXPECT_FALSE(sql.contains(QStringLiteral("172")));
     EXPECT_EQ(params.value(QStringLiteral("K0")).toString(), QStringLiteral("172"));
+    EXPECT_EQ(params.value(QStringLiteral("K1")).toString(), QStringLiteral("999"));
     logic.clearKindFilter();
     EXPECT_FALSE(logic.kindFilterActive());
+    EXPECT_TRUE(ObjectKindFilter.isEmpty());
     logic.apply();
     EXPECT_EQ(logic.documents().recordCount(), 3);
-    EXPECT_EQ(inspections::kindCodesOfFilter(QStringLiteral(" ")), QStringList());
+}
+
+TEST_F(CopyItemsTest, TheKindButtonAsksTheShellsKindPicker)
+{
+    makeSources();
+    positionOwner(QStringLiteral("OB_ACT"), 602);
+    TForm_meropr_copy f(1);
+    f.Button3->click(); // no kind picker installed
+    EXPECT_EQ(spravki(), QStringList{notAvailableText(pickers::kKindPickerName)});
+    EXPECT_FALSE(f.CheckBox1->isChecked());
+    int asked = 0;
+    pickers::setKindPicker([&](QWidget* parent) {
+        ++asked;
+        EXPECT_EQ(parent, &f);
+        ObjectKindFilter = ObjectKinds{172};
+        return true;
+    });
+    f.Button3->click();
+    pickers::setKindPicker({});
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(f.CheckBox1->isChecked());
 }
 
 TEST_F(CopyItemsTest, CopyWindowLooksFinished)
@@ -316,7 +342,7 @@ TEST_F(CopyItemsTest, CopyWindowLooksFinished)
     f.show();
     f.resize(1180, 820);
     QApplication::processEvents();
-    EXPECT_TRUE(ui::saveScreenshot(&f, QStringLiteral("/tmp/kestor_copy_items.png")));
+    EXPECT_TRUE(ui::saveScreenshot(&f, env_->root() + QStringLiteral("/kestor_copy_items.png")));
     f.BitBtn1Click();
     EXPECT_EQ(count("select count(*) from AGS_WORK where PREDP=801"), 2);
     f.close();

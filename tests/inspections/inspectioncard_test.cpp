@@ -15,6 +15,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/screenshot.h"
 #include "shell/inspekpicker.h"
+#include "shell/launch.h"
 #include "tests/inspections/inspectioncard_fixture.h"
 
 #include <QApplication>
@@ -393,7 +394,7 @@ protected:
 
 TEST_F(Documents, EachButtonOpensItsWindowForTheInspectionAndRestoresTheContext)
 {
-    using namespace objects::launch_option;
+    using namespace launch_option;
     seedComplete(201);
     auto card = fromObjectCard(1, 1);
     struct Case {
@@ -487,7 +488,7 @@ TEST_F(Documents, AControlInspectionFirstAsksForTheControlledPrescriptionsFigure
     EXPECT_EQ(opened_[0].formClass, QStringLiteral("TPREDP_form"));
     EXPECT_EQ(opened_[0].tag, 6);
     EXPECT_EQ(opened_[0].ctx.options.value(inspections::card_option::kUniPredp).toInt(), 701);
-    EXPECT_EQ(opened_[0].ctx.options.value(objects::launch_option::kEmpty).toString(), QStringLiteral("close"));
+    EXPECT_EQ(opened_[0].ctx.options.value(launch_option::kEmpty).toString(), QStringLiteral("close"));
     ASSERT_EQ(spravki().size(), 1);
     EXPECT_TRUE(spravki()[0].startsWith(QStringLiteral("Не введены данные по контроллируемому предписанию.")));
 
@@ -1059,7 +1060,7 @@ TEST_F(CardWindow, Screenshot)
     ASSERT_EQ(form.logic().objects().recordCount(), 2);
     EXPECT_TRUE(TPR_OB_FORM::shown(form.PanelPoints));
     EXPECT_EQ(form.DBEditKOL_NV->text(), QStringLiteral("1"));
-    EXPECT_TRUE(ui::saveScreenshot(&form, QStringLiteral("/tmp/inspection_card.png")));
+    EXPECT_TRUE(ui::saveScreenshot(&form, env_->root() + QStringLiteral("/inspection_card.png")));
     // Every part of the card fits in the window.
     for (QWidget* w : {static_cast<QWidget*>(form.PanelDocs), form.PanelButtons, form.PanelCard})
         EXPECT_LE(w->geometry().bottom(), form.height()) << w->objectName().toStdString();
@@ -1076,13 +1077,13 @@ TEST_F(CardWindow, Screenshot)
     ASSERT_TRUE(prov().locate(QStringLiteral("UNI"), 298));
     settle();
     EXPECT_TRUE(TPR_OB_FORM::shown(form.BitBtnFire));
-    EXPECT_TRUE(ui::saveScreenshot(&form, QStringLiteral("/tmp/inspection_card_fire.png")));
+    EXPECT_TRUE(ui::saveScreenshot(&form, env_->root() + QStringLiteral("/inspection_card_fire.png")));
     ASSERT_TRUE(prov().locate(QStringLiteral("UNI"), 297));
 
     inspections::TPROV_OT_OBJCT_Form objects(*dm_);
     objects.show();
     settle();
-    EXPECT_TRUE(ui::saveScreenshot(&objects, QStringLiteral("/tmp/inspection_objects.png")));
+    EXPECT_TRUE(ui::saveScreenshot(&objects, env_->root() + QStringLiteral("/inspection_objects.png")));
     prov().edit();
     prov().field(QStringLiteral("TIP_P")) = 33;
     prov().post();
@@ -1090,7 +1091,7 @@ TEST_F(CardWindow, Screenshot)
     inspections::TVID_PROVERKA_Help_form kinds(*dm_);
     kinds.show();
     settle();
-    EXPECT_TRUE(ui::saveScreenshot(&kinds, QStringLiteral("/tmp/inspection_kinds.png")));
+    EXPECT_TRUE(ui::saveScreenshot(&kinds, env_->root() + QStringLiteral("/inspection_kinds.png")));
 }
 
 } // namespace

@@ -525,7 +525,7 @@ TEST_F(Prescriptions, TheWindowOverDemoData)
         EXPECT_EQ(form.DBGrid2->model()->rowCount(), 4);
         EXPECT_EQ(form.DBEditPROZ->text(), QStringLiteral("50"));
         EXPECT_TRUE(form.BitBtnNew->isEnabled());
-        EXPECT_TRUE(ui::saveScreenshot(&form, QStringLiteral("/tmp/kestor_prescriptions_window.png")));
+        EXPECT_TRUE(ui::saveScreenshot(&form, env_->root() + QStringLiteral("/kestor_prescriptions_window.png")));
         form.done(QDialog::Rejected);
         EXPECT_FALSE(dm().ds("OB_PREDP").isOpen());
     }

@@ -97,7 +97,7 @@ TEST_F(ViolationRefTest, KindPickerMakesTheChosenKindCurrent)
 {
     ViolationRef ref(dm(), 2);
     ref.create();
-    messages().dialogs.push_back([](QDialog* d) {
+    messages().dialogs.push_back([this](QDialog* d) {
         auto* f = qobject_cast<Tvibor_meropr_Form*>(d);
         // The current kind is selected; groups come first in their block.
         EXPECT_EQ(f->lineId(f->selectedLine()), 201);
@@ -105,7 +105,7 @@ TEST_F(ViolationRefTest, KindPickerMakesTheChosenKindCurrent)
         EXPECT_TRUE(f->selectId(240));
         f->show();
         QApplication::processEvents();
-        EXPECT_TRUE(ui::saveScreenshot(f, QStringLiteral("/tmp/kestor_kind_picker.png")));
+        EXPECT_TRUE(ui::saveScreenshot(f, env_->root() + QStringLiteral("/kestor_kind_picker.png")));
         f->choose();
         return f->result();
     });
@@ -207,7 +207,7 @@ TEST_F(ViolationRefTest, ReferenceWindowFromTheMainMenu)
         f->show();
         f->resize(1100, 760);
         QApplication::processEvents();
-        EXPECT_TRUE(ui::saveScreenshot(f, QStringLiteral("/tmp/kestor_violation_reference.png")));
+        EXPECT_TRUE(ui::saveScreenshot(f, env_->root() + QStringLiteral("/kestor_violation_reference.png")));
         f->BitBtn3Click();
         return f->result();
     });

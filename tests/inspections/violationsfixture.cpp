@@ -16,12 +16,12 @@ void ViolationsTest::SetUp()
     env_ = std::make_unique<testing_support::AppEnv>(true);
     dm_ = &env_->startDataModule();
     installDataModuleHandlers(*dm_);
-    ObjectKindFilter = QStringLiteral(" ");
+    ObjectKindFilter.clear();
 }
 
 void ViolationsTest::TearDown()
 {
-    ObjectKindFilter = QStringLiteral(" ");
+    ObjectKindFilter.clear();
     env_.reset();
     dm_ = nullptr;
 }

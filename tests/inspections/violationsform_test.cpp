@@ -136,7 +136,7 @@ TEST_F(ViolationsFormTest, EditorOpensThroughTheDispatcherAndLooksFinished)
         f->show();
         f->resize(1240, 860);
         QApplication::processEvents();
-        EXPECT_TRUE(ui::saveScreenshot(f, QStringLiteral("/tmp/kestor_violations_editor.png")));
+        EXPECT_TRUE(ui::saveScreenshot(f, env_->root() + QStringLiteral("/kestor_violations_editor.png")));
         f->BitBtn_CloseClick();
         return f->result();
     });
@@ -178,6 +178,6 @@ TEST_F(ViolationsFormTest, PrescriptionWindowScreenshot)
     QApplication::processEvents();
     EXPECT_TRUE(f.DBEdit_srok->isVisible());
     EXPECT_EQ(f.DBEdit_srok->text(), QStringLiteral("01.09.2025"));
-    EXPECT_TRUE(ui::saveScreenshot(&f, QStringLiteral("/tmp/kestor_violations_prescription.png")));
+    EXPECT_TRUE(ui::saveScreenshot(&f, env_->root() + QStringLiteral("/kestor_violations_prescription.png")));
     f.BitBtn_CloseClick();
 }

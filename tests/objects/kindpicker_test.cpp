@@ -40,20 +40,9 @@ protected:
     }
 };
 
-TEST(KindFilter, IsComposedAsTheRegistersExpectIt)
-{
-    EXPECT_EQ(KindPickerLogic::composeKindFilter({}), QStringLiteral(" "));
-    EXPECT_EQ(KindPickerLogic::composeKindFilter({101}), QStringLiteral(" and (a.COD_IDENT like '101%'  ) "));
-    EXPECT_EQ(KindPickerLogic::composeKindFilter({101, 102}),
-              QStringLiteral(" and (a.COD_IDENT like '101%' or a.COD_IDENT like '102%'  ) "));
-    EXPECT_EQ(KindPickerLogic::kindsInFilter(QStringLiteral(" and (a.COD_IDENT like '101%' or a.COD_IDENT like '272%'  ) ")),
-              (QList<int>{101, 272}));
-    EXPECT_TRUE(KindPickerLogic::kindsInFilter(QStringLiteral(" ")).isEmpty());
-}
-
 TEST_F(KindPicker, ListsGroupHeadersAndKindsWithTheirPickIds)
 {
-    KindPickerLogic l(dm(), QStringLiteral(" "));
+    KindPickerLogic l(dm(), ObjectKinds{});
     const auto& items = l.items();
     ASSERT_FALSE(items.empty());
     // Group 1 has three kinds: a header, then its kinds with negative ids.
@@ -124,17 +113,16 @@ TEST_F(KindPicker, TickingAHeaderWritesOneTermPerKindOfItsGroup)
         p.toggle(header);
         p.BitBtn1->click();
     });
-    EXPECT_EQ(ObjectKindFilter,
-              QStringLiteral(" and (a.COD_IDENT like '101%' or a.COD_IDENT like '102%' or a.COD_IDENT like '103%'  ) "));
+    EXPECT_EQ(ObjectKindFilter, (ObjectKinds{101, 102, 103}));
 }
 
 TEST_F(KindPicker, ApplyingWithNothingTickedClearsTheFilterAndCancelKeepsIt)
 {
-    ObjectKindFilter = QStringLiteral(" and (a.COD_IDENT like '101%'  ) ");
+    ObjectKindFilter = ObjectKinds{101};
     {
         Tvib_objct f;
         show(f, [](Tvib_objct& p) { p.BitBtn2->click(); });
-        EXPECT_EQ(ObjectKindFilter, QStringLiteral(" and (a.COD_IDENT like '101%'  ) "));
+        EXPECT_EQ(ObjectKindFilter, ObjectKinds{101});
     }
     {
         Tvib_objct f;
@@ -144,7 +132,7 @@ TEST_F(KindPicker, ApplyingWithNothingTickedClearsTheFilterAndCancelKeepsIt)
                 EXPECT_FALSE(it.checked);
             p.apply();
         });
-        EXPECT_EQ(ObjectKindFilter, QStringLiteral(" "));
+        EXPECT_TRUE(ObjectKindFilter.isEmpty());
     }
 }
 
@@ -163,13 +151,12 @@ TEST_F(KindPicker, TicksOfGroupsNotShownAreKept)
         p.setGroup(4);
         p.apply();
     });
-    EXPECT_EQ(ObjectKindFilter, QStringLiteral(" and (a.COD_IDENT like '101%' or a.COD_IDENT like '401%'  ) "));
+    EXPECT_EQ(ObjectKindFilter, (ObjectKinds{101, 401}));
 }
 
 TEST_F(KindPicker, TheFilterTicksItsKindsAndAFullGroupTicksItsHeader)
 {
-    ObjectKindFilter = QStringLiteral(" and (a.COD_IDENT like '651%' or a.COD_IDENT like '652%' or a.COD_IDENT like "
-                                      "'101%'  ) ");
+    ObjectKindFilter = ObjectKinds{651, 652, 101};
     Tvib_objct f;
     const KindPickerLogic& l = f.logic();
     const int header65 = rowOfText(l, QStringLiteral("65."));
@@ -210,7 +197,7 @@ TEST_F(KindPicker, Screenshots)
         f.show();
         f.toggle(rowOfText(f.logic(), QStringLiteral("9.")));
         f.Edit1->setText(QStringLiteral("школ"));
-        EXPECT_TRUE(ui::saveScreenshot(&f, QStringLiteral("/tmp/kestor_kind_picker_multi.png")));
+        EXPECT_TRUE(ui::saveScreenshot(&f, env_->root() + QStringLiteral("/kestor_kind_picker_multi.png")));
         f.hide();
     }
     {
@@ -219,7 +206,7 @@ TEST_F(KindPicker, Screenshots)
         f.show();
         f.setGroup(1);
         f.selectKind(230);
-        EXPECT_TRUE(ui::saveScreenshot(&f, QStringLiteral("/tmp/kestor_kind_picker_single.png")));
+        EXPECT_TRUE(ui::saveScreenshot(&f, env_->root() + QStringLiteral("/kestor_kind_picker_single.png")));
         f.hide();
     }
 }

@@ -9,6 +9,7 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/mainlogic.h"
+#include "shell/pickers.h"
 #include "tests/objects/objfixture.h"
 
 #include <QCheckBox>
@@ -67,7 +68,7 @@ protected:
             seen->myFlag = Global.my_flag;
             seen->pprUni = Global.ppr_result_uni;
             seen->ctx = ctx;
-            const QString name = ctx.options.value(objects::launch_option::kDataset).toString();
+            const QString name = ctx.options.value(launch_option::kDataset).toString();
             db::Dataset* ds = name.isEmpty() ? nullptr : &dm().ds(name);
             if (ds && fill)
                 fill(*ds);
@@ -77,7 +78,7 @@ protected:
                 seen->shown = true;
                 return int(QDialog::Accepted);
             });
-            const bool shown = objects::finishRecordLaunch(ctx, &window, ds, [seen] { seen->appended = true; });
+            const bool shown = finishWindowLaunch(ctx, &window, ds, [seen] { seen->appended = true; });
             if (!shown)
                 messages().dialogs.pop_back();
         });
@@ -404,7 +405,7 @@ TEST_F(ObjectCard, ARecordWindowRunsForTheCardsObjectAndTheContextIsRestored)
     card.runLauncher(Launcher::Prescriptions, objects::kPageGngo, QStringLiteral("BtnPredp2"));
     EXPECT_EQ(predp.tag, 10);
     EXPECT_EQ(predp.typNadzor, 2);
-    EXPECT_EQ(predp.ctx.options.value(objects::launch_option::kPage).toInt(), objects::kPageGngo);
+    EXPECT_EQ(predp.ctx.options.value(launch_option::kPage).toInt(), objects::kPageGngo);
     EXPECT_EQ(spravki(), QStringList{QStringLiteral("Информация о предписаниях на данном объекте отсутствует!")});
     EXPECT_FALSE(predp.shown);
     EXPECT_EQ(Global.Tag, 9);
@@ -537,7 +538,7 @@ TEST_F(ObjectCard, TheWaterSupplyNeedsAKindAndMakesItsFirstRow)
     EXPECT_EQ(questions(), QStringList{QStringLiteral("Информация о водопроводе\rна данном объекте ОТСУТСТВУЕТ\rВвести "
                                                       "НОВУЮ ЗАПИСЬ ?")});
     EXPECT_EQ(water.runs, 1);
-    EXPECT_TRUE(water.ctx.options.value(objects::launch_option::kNewRecord).toBool());
+    EXPECT_TRUE(water.ctx.options.value(launch_option::kNewRecord).toBool());
     EXPECT_EQ(count(QStringLiteral("select count(*) from OB_VODOPR where ID_RAION=:R and OBJCT_COD=1 and COD_IDENT=:C and "
                                    "VODOPROV=1"),
                     {{"R", kOwn}, {"C", kSchoolCode}}),
@@ -591,10 +592,10 @@ TEST_F(ObjectCard, PrintingSavesTheObjectAndFillsItsForm13Blank)
               QStringLiteral("Школа № 47"));
 }
 
-TEST_F(ObjectCard, TheMainWindowsDispatchOpensTheCardAndThePicker)
+TEST_F(ObjectCard, TheMainWindowsDispatchOpensTheCardAndTheKindPickerIsRegistered)
 {
     objects::registerObjectWindows();
-    registered_ << QStringLiteral("TKOD_FORM") << QStringLiteral("Tvib_objct");
+    registered_ << QStringLiteral("TKOD_FORM");
     QString seenName;
     messages().dialogs.push_back([&](QDialog* d) {
         auto* card = qobject_cast<TKOD_FORM*>(d);
@@ -621,10 +622,55 @@ TEST_F(ObjectCard, TheMainWindowsDispatchOpensTheCardAndThePicker)
         p->apply();
         return p->result();
     });
-    OpenContext picker;
-    picker.formTag = 0;
-    EXPECT_TRUE(openWindow(QStringLiteral("Tvib_objct"), picker));
-    EXPECT_EQ(ObjectKindFilter, QStringLiteral(" and (a.COD_IDENT like '101%'  ) "));
+    EXPECT_EQ(pickers::chooseObjectKinds(), std::optional<bool>(true));
+    EXPECT_EQ(ObjectKindFilter, (ObjectKinds{101}));
+
+    // "Отказ" leaves the kinds as they were and says so.
+    messages().dialogs.push_back([](QDialog* d) {
+        auto* p = qobject_cast<objects::Tvib_objct*>(d);
+        EXPECT_NE(p, nullptr);
+        if (!p)
+            return int(QDialog::Rejected);
+        p->toggle(1);
+        p->cancel();
+        return p->result();
+    });
+    EXPECT_EQ(pickers::chooseObjectKinds(), std::optional<bool>(false));
+    EXPECT_EQ(ObjectKindFilter, (ObjectKinds{101}));
+    pickers::setKindPicker({});
+}
+
+TEST_F(ObjectCard, TheOrganisationButtonAsksTheRegisteredPicker)
+{
+    openObject(kSchool);
+    TKOD_FORM card;
+    const QString inn = dm().OBJ().field("INN").asString().trimmed();
+    ASSERT_FALSE(inn.isEmpty());
+
+    // Without the organisation register installed the button says so.
+    card.BtnOrg->click();
+    EXPECT_EQ(spravki(), QStringList{notAvailableText(pickers::kOrganisationPickerName)});
+
+    // Installed: it is asked for the card's context, the object's INN and the
+    // object's row, and its pick is what the card shows.
+    std::vector<pickers::OrganisationRequest> asked;
+    pickers::setOrganisationPicker([&](const pickers::OrganisationRequest& r) {
+        asked.push_back(r);
+        r.target->edit();
+        r.target->field(QStringLiteral("INN")) = QStringLiteral("2310000001");
+        return r.context + 100;
+    });
+    messages().said.clear();
+    card.BtnOrg->click();
+    pickers::setOrganisationPicker({});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].context, 3);
+    EXPECT_EQ(asked[0].callerInn, inn);
+    EXPECT_EQ(asked[0].target, &dm().OBJ());
+    EXPECT_EQ(asked[0].usedInn, pickers::UsedInn::None);
+    EXPECT_TRUE(spravki().isEmpty());
+    EXPECT_EQ(dm().OBJ().field("INN").asString(), QStringLiteral("2310000001"));
+    dm().OBJ().cancel();
 }
 
 // ---------------------------------------------------------------- pictures
@@ -639,28 +685,28 @@ TEST_F(ObjectCard, Screenshots)
         int lower;
         const char* file;
     } shots[] = {
-        {UpperPage::Identity, objects::kPageEknd, "/tmp/kestor_object_card_identity.png"},
-        {UpperPage::Building, objects::kPageGpn, "/tmp/kestor_object_card_building_gpn.png"},
-        {UpperPage::Identity, objects::kPageGngo, "/tmp/kestor_object_card_gngo.png"},
-        {UpperPage::Identity, objects::kPageChs, "/tmp/kestor_object_card_chs.png"},
-        {UpperPage::Building, objects::kPageDocuments, "/tmp/kestor_object_card_documents.png"},
+        {UpperPage::Identity, objects::kPageEknd, "kestor_object_card_identity.png"},
+        {UpperPage::Building, objects::kPageGpn, "kestor_object_card_building_gpn.png"},
+        {UpperPage::Identity, objects::kPageGngo, "kestor_object_card_gngo.png"},
+        {UpperPage::Identity, objects::kPageChs, "kestor_object_card_chs.png"},
+        {UpperPage::Building, objects::kPageDocuments, "kestor_object_card_documents.png"},
     };
     for (const auto& s : shots) {
         card.showUpper(s.upper);
         card.PageControl->setCurrentIndex(s.lower);
         EXPECT_EQ(card.lowerPage(), s.lower);
-        EXPECT_TRUE(ui::saveScreenshot(&card, QString::fromLatin1(s.file)));
+        EXPECT_TRUE(ui::saveScreenshot(&card, env_->root() + QLatin1Char('/') + QString::fromLatin1(s.file)));
     }
     openObject(kSchool); // a basement
     TKOD_FORM school;
     school.show();
     school.showUpper(UpperPage::Building);
-    EXPECT_TRUE(ui::saveScreenshot(&school, QStringLiteral("/tmp/kestor_object_card_building_basement.png")));
+    EXPECT_TRUE(ui::saveScreenshot(&school, env_->root() + QStringLiteral("/kestor_object_card_building_basement.png")));
     school.hide();
     card.EditStreet->setText(QStringLiteral("КР"));
     card.streetTyped(card.EditStreet->text());
     card.streetTimer();
-    EXPECT_TRUE(ui::saveScreenshot(&card, QStringLiteral("/tmp/kestor_object_card_street.png")));
+    EXPECT_TRUE(ui::saveScreenshot(&card, env_->root() + QStringLiteral("/kestor_object_card_street.png")));
     card.hide();
 }
 

@@ -8,6 +8,7 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/mainlogic.h"
+#include "shell/pickers.h"
 #include "shell/routines.h"
 #include "shell/spravform.h"
 #include "tests/support/appenv.h"
@@ -26,6 +27,7 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -201,7 +203,7 @@ void actAsFixtureDepartment()
     Global.who_rab = kPetrenko;
     Global.current_fio_Admin = false;
     Global.subordinate_raion.clear();
-    ObjectKindFilter = QStringLiteral(" ");
+    ObjectKindFilter.clear();
 }
 
 std::set<int> codes(db::Dataset& ds)
@@ -318,12 +320,9 @@ const ConditionCase kConditionCases[] = {
     {"INN prefix", search(kTagInn, "231100000"), {kSklad, kShop100, kCafe, kClub}, kInn},
     {"INN whole", search(kTagInn, "2311000003"), {kCafe}, kInn},
     {"INN of two characters", search(kTagInn, "23"), kAllListed, -1},
-    {"object kinds", [](ObjectRegister& r) {
-         r.setKindFilter(QStringLiteral(" and (a.COD_IDENT like '402%' or a.COD_IDENT like '611%'  ) "));
-     }, {kShop100, kShop1005}, kKind},
-    {"object kinds not of the picker's form", [](ObjectRegister& r) {
-         r.setKindFilter(QStringLiteral(" and (a.COD_IDENT like '4%' or 1=1) "));
-     }, kAllListed, -1},
+    {"object kinds", [](ObjectRegister& r) { r.setKindFilter(ObjectKinds{402, 611}); }, {kShop100, kShop1005}, kKind},
+    {"object kinds that are no kind codes", [](ObjectRegister& r) { r.setKindFilter(ObjectKinds{0, -4, 1000}); },
+     kAllListed, -1},
     {"OGRN prefix", search(kTagOgrn, "3042"), {kShop100}, kOgrn},
     {"organisation name with a quote", search(kTagOrgName, "д'арт"), {kCafe}, kOrgName},
     {"organisation name", search(kTagOrgName, "альфа"), {kSklad, kClub}, kOrgName},
@@ -423,7 +422,7 @@ TEST_F(RegisterQuery, ConditionsFollowInAscendingOrderAndTheOrderingComesLast)
 
 TEST_F(RegisterQuery, ShowingStartsWithFireSafetyObjectsNotArchivedByInn)
 {
-    ObjectKindFilter = QStringLiteral(" and (a.COD_IDENT like '402%'  ) ");
+    ObjectKindFilter = ObjectKinds{402};
     reg_->setKindFilter(ObjectKindFilter);
     reg_->setInspector(kShevchenko);
     reg_->prepareForShow();
@@ -567,6 +566,95 @@ TEST_F(RegisterQuery, CountersCountRowsAddressesKndNumbersAndOrganisations)
     EXPECT_EQ(reg_->counters().ul, 0);
 }
 
+TEST_F(RegisterQuery, AnotherOrderingAloneCountsNothing)
+{
+    reg_->clearFilters();
+    reg_->rebuild();
+    const Counters all = reg_->counters();
+    const int counted = reg_->countStatements();
+    EXPECT_EQ(counted, 1);
+    for (int item : {2, 1, 3, 5, 4}) { // 4 fails over the text numbers and is dropped
+        reg_->setOrdering(item);
+        reg_->rebuild();
+        EXPECT_EQ(reg_->countStatements(), counted) << item;
+        EXPECT_EQ(reg_->counters(), all) << item;
+    }
+    // The same conditions in another ordering in the background: nothing to count either.
+    reg_->setCountInBackground(true);
+    reg_->setOrdering(2);
+    reg_->rebuild();
+    EXPECT_FALSE(reg_->counting());
+    EXPECT_EQ(reg_->countStatements(), counted);
+    // Another condition counts again, and so does a change of the data.
+    reg_->setCountInBackground(false);
+    reg_->setSupervision(2);
+    reg_->rebuild();
+    EXPECT_EQ(reg_->countStatements(), counted + 1);
+    EXPECT_EQ(reg_->counters().kol, 1);
+    reg_->recount();
+    EXPECT_EQ(reg_->countStatements(), counted + 2);
+}
+
+TEST_F(RegisterQuery, BackgroundCountersFollowTheRowsAndAStaleResultIsDropped)
+{
+    // What counting at once gives for the two conditions.
+    reg_->clearFilters();
+    reg_->setDepartmentCondition();
+    const Counters all = reg_->recount();
+    reg_->setSupervision(2);
+    const Counters civilDefence = reg_->recount();
+    ASSERT_NE(all, civilDefence);
+
+    ObjectRegister r(*DataModule1);
+    r.setCountInBackground(true);
+    std::vector<Counters> taken;
+    r.countersChanged = [&] { taken.push_back(r.counters()); };
+    r.clearFilters();
+    r.rebuild();
+    // The rows are there before the counters.
+    EXPECT_EQ(codes(r.list()), kAllListed);
+    EXPECT_TRUE(r.counting());
+    EXPECT_TRUE(taken.empty());
+    // Conditions changed while counting: the first count's result is dropped.
+    r.setSupervision(2);
+    r.rebuild();
+    EXPECT_EQ(codes(r.list()), (std::set<int>{kShop1005}));
+    r.waitForCounters();
+    EXPECT_FALSE(r.counting());
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0], civilDefence);
+    EXPECT_EQ(r.counters(), civilDefence);
+    EXPECT_EQ(r.countStatements(), 2); // both ran
+}
+
+TEST_F(RegisterQuery, AFailedBackgroundCountIsReportedAndTriedAgain)
+{
+    reg_->clearFilters();
+    reg_->setDepartmentCondition();
+    const Counters all = reg_->recount();
+    // The worker attaches by the connection's settings; the list reads over
+    // the attachment already open.
+    db::Database db(DataModule1->IBDatabase_main.params());
+    db.connect();
+    db::Transaction read(db, db::ReadCommitted | db::RecVersion | db::ReadOnly);
+    db::Transaction write(db);
+    ObjectRegister r(db, read, write);
+    r.setCountInBackground(true);
+    const QString path = db.path();
+    db.setPath(env_->root() + QStringLiteral("/missing.fdb"));
+    r.clearFilters();
+    r.rebuild();
+    EXPECT_EQ(codes(r.list()), kAllListed);
+    r.waitForCounters();
+    EXPECT_EQ(env_->messages().texts(ui::MessageKind::Error).size(), 1);
+    EXPECT_EQ(r.counters(), Counters{});
+    db.setPath(path);
+    r.rebuild();
+    r.waitForCounters();
+    EXPECT_EQ(r.counters(), all);
+    EXPECT_EQ(env_->messages().texts(ui::MessageKind::Error).size(), 1);
+}
+
 // ---------------------------------------------------------------- pure rules
 
 TEST(RegisterRules, StreetSearchSplitsStreetAndHouse)
@@ -595,25 +683,15 @@ TEST(RegisterRules, SearchesActFromTheThirdCharacterAndTheKndNumberFromTheFirst)
     EXPECT_FALSE(searchInForce(kTagKnd, QStringLiteral("  ")));
 }
 
-TEST(RegisterRules, KindFilterIsReadOnlyInThePickersForm)
+TEST_F(RegisterQuery, KindFilterCarriesTheCodesAsParameters)
 {
-    struct Case {
-        const char* text;
-        std::optional<QStringList> codes;
-    };
-    const Case cases[] = {
-        {" ", QStringList{}},
-        {"", QStringList{}},
-        {" and (a.COD_IDENT like '101%'  ) ", QStringList{QStringLiteral("101")}},
-        {" and (a.COD_IDENT like '101%' or a.COD_IDENT like '402%'  ) ",
-         QStringList{QStringLiteral("101"), QStringLiteral("402")}},
-        {" and (a.COD_IDENT like '1%' or 1=1  ) ", std::nullopt},
-        {" and (a.COD_IDENT like '1'' or ''1''=''1%'  ) ", std::nullopt},
-        {" and (a.COD_IDENT like 'x%'  ) ", std::nullopt},
-        {" or 1=1 ", std::nullopt},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(kindCodesOf(QString::fromUtf8(c.text)), c.codes) << c.text;
+    EXPECT_TRUE(reg_->setKindFilter(ObjectKinds{402, 611}));
+    EXPECT_EQ(reg_->entry(kKind).filt,
+              QStringLiteral(" and (A.COD_IDENT starting with :F10_0 or A.COD_IDENT starting with :F10_1)"));
+    EXPECT_EQ(reg_->entryParams(kKind),
+              (QVariantMap{{QStringLiteral("F10_0"), QStringLiteral("402")}, {QStringLiteral("F10_1"), QStringLiteral("611")}}));
+    EXPECT_FALSE(reg_->setKindFilter(ObjectKinds{}));
+    EXPECT_TRUE(reg_->entry(kKind).filt.isEmpty());
 }
 
 TEST(RegisterRules, RowMarks)
@@ -655,6 +733,7 @@ protected:
         form_ = std::make_unique<TFObiectInspektor>();
         form_->show();
         QApplication::processEvents();
+        form_->logic().waitForCounters();
     }
     void TearDown() override
     {
@@ -742,6 +821,42 @@ TEST_F(RegisterWindow, ShowsCountersColoursAndTheColumnsOfTheDatabaseKind)
     EXPECT_EQ(registerColumns(3)[14].shown, true);
 }
 
+TEST_F(RegisterWindow, RowsShowFirstTheCountersFollowAndAnOrderingKeepsThem)
+{
+    ObjectRegister& r = form_->logic();
+    db::Dataset& l = r.list();
+    const QString shown = form_->GroupBox_grid->title();
+    EXPECT_EQ(shown, countersCaption(r.counters()));
+    const int counted = r.countStatements();
+
+    // Another ordering: the list is read again in that order, the counters stay.
+    form_->ComboBox1->setCurrentIndex(2);
+    form_->ComboBox1->activated(2);
+    l.fetchAll();
+    QStringList names = column(l, QStringLiteral("OBJCT_NAME"));
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(names, sorted);
+    EXPECT_FALSE(r.counting());
+    EXPECT_EQ(r.countStatements(), counted);
+    EXPECT_EQ(form_->GroupBox_grid->title(), shown);
+
+    // Another filter: the rows are there at once, the counters come after
+    // them through the event loop.
+    form_->SpeedButton_chs->click();
+    EXPECT_EQ(codes(l), (std::set<int>{kCafe}));
+    EXPECT_TRUE(r.counting());
+    EXPECT_EQ(form_->GroupBox_grid->title(), shown);
+    QElapsedTimer t;
+    t.start();
+    while (r.counting() && t.elapsed() < 30000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(r.counting());
+    EXPECT_EQ(r.countStatements(), counted + 1);
+    EXPECT_EQ(r.counters().kol, 1);
+    EXPECT_EQ(form_->GroupBox_grid->title(), countersCaption(r.counters()));
+}
+
 TEST_F(RegisterWindow, SupervisionButtonsAndSortFailureResetTheControls)
 {
     form_->SpeedButton_chs->click();
@@ -765,21 +880,30 @@ TEST_F(RegisterWindow, SupervisionButtonsAndSortFailureResetTheControls)
 
 TEST_F(RegisterWindow, KindPickerResultTicksTheBoxAndClosingForgetsTheFilter)
 {
-    registerWindowOpener(QStringLiteral("Tvib_objct"), [](const OpenContext& ctx) {
-        EXPECT_EQ(ctx.formTag, 0);
-        ObjectKindFilter = QStringLiteral(" and (a.COD_IDENT like '611%'  ) ");
+    // No kind picker installed: the button says so and no filter is on.
+    form_->BitBtn_vid->click();
+    EXPECT_EQ(env_->messages().texts(ui::MessageKind::Spravka),
+              QStringList{notAvailableText(pickers::kKindPickerName)});
+    EXPECT_FALSE(form_->CheckBox_vid->isChecked());
+
+    QWidget* parent = nullptr;
+    pickers::setKindPicker([&parent](QWidget* p) {
+        parent = p;
+        ObjectKindFilter = ObjectKinds{611};
+        return true;
     });
     form_->BitBtn_vid->click();
-    unregisterWindowOpener(QStringLiteral("Tvib_objct"));
+    pickers::setKindPicker({});
+    EXPECT_EQ(parent, form_.get());
     EXPECT_TRUE(form_->CheckBox_vid->isChecked());
     form_->SpeedButton_all->click();
     EXPECT_EQ(codes(form_->logic().list()), (std::set<int>{kShop1005}));
     form_->BitBtn_clear_vid->click();
     EXPECT_FALSE(form_->CheckBox_vid->isChecked());
-    EXPECT_EQ(ObjectKindFilter, QStringLiteral(" "));
-    ObjectKindFilter = QStringLiteral(" and (a.COD_IDENT like '611%'  ) ");
+    EXPECT_TRUE(ObjectKindFilter.isEmpty());
+    ObjectKindFilter = ObjectKinds{611};
     form_->reject();
-    EXPECT_EQ(ObjectKindFilter, QStringLiteral(" "));
+    EXPECT_TRUE(ObjectKindFilter.isEmpty());
 }
 
 TEST_F(RegisterWindow, PickedInspectorAndTerritoryFilterTheList)
@@ -1041,10 +1165,12 @@ TEST(RegisterDemo, ListsTheDemonstrationObjectsAndSavesAPicture)
     s.execute();
     EXPECT_EQ(listed, s.value(0).toInt());
     s.close();
+    f.logic().waitForCounters();
+    EXPECT_EQ(f.logic().counters().kol, listed);
     EXPECT_TRUE(f.GroupBox_grid->title().startsWith(QStringLiteral(" Объектов защиты - ")));
     l.first();
     QApplication::processEvents();
-    EXPECT_TRUE(f.grab().save(QDir::tempPath() + QStringLiteral("/objectregister.png")));
+    EXPECT_TRUE(f.grab().save(env.root() + QStringLiteral("/objectregister.png")));
 }
 
 } // namespace

@@ -19,14 +19,14 @@ void ObjectsTest::SetUp()
     l.activate();
     l.submit(QString::fromLatin1(testing_support::AppEnv::kInspectorPassword));
     Global.Tag = 9;
-    ObjectKindFilter = QStringLiteral(" ");
+    ObjectKindFilter.clear();
     objects::setMunicipalKndSettings({});
 }
 
 void ObjectsTest::TearDown()
 {
     objects::setMunicipalKndSettings({});
-    ObjectKindFilter = QStringLiteral(" ");
+    ObjectKindFilter.clear();
     env_.reset();
     dm_ = nullptr;
 }

@@ -95,7 +95,7 @@ TEST(OrgRegisterForm, FitsItsSizeOverTheDemoData)
     EXPECT_GE(f.DBGrid1->model()->rowCount(), 10);
     EXPECT_TRUE(f.PanelDetail->isEnabled());
     EXPECT_FALSE(f.EditINN->text().isEmpty());
-    EXPECT_TRUE(ui::saveScreenshot(&f, QStringLiteral("/tmp/org_register.png")));
+    EXPECT_TRUE(ui::saveScreenshot(&f, env.root() + QStringLiteral("/org_register.png")));
 }
 
 TEST(OrgRegisterForm, SearchTextWaitsForTheTypingToStop)

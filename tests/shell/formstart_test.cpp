@@ -70,7 +70,7 @@ TEST_F(DepartmentChoice, ChoiceSetsTheDepartmentAndIsKeptForTheNextStart)
     EXPECT_EQ(model->rowCount(), c.value(0).toInt());
     c.close();
 
-    env.messages().dialogs.push_back(chooseByName(kSecondName, "/tmp/TForm_start.png"));
+    env.messages().dialogs.push_back(chooseByName(kSecondName, env.root() + QStringLiteral("/TForm_start.png")));
     EXPECT_TRUE(chooseDepartmentIfNeeded());
     ASSERT_EQ(dialogsShown(), 1);
     EXPECT_EQ(env.messages().said[0].text, QStringLiteral("TForm_start"));

@@ -151,7 +151,7 @@ TEST_F(Login, DialogShowsTheDepartmentAndForgetsWhoWorkedBefore)
         EXPECT_EQ(fio.valueAt(r, fio.fieldIndex("ID_RAION")).toInt(), AppEnv::kDemoRaion);
     EXPECT_TRUE(fio.locate("F_PASSWORD", QStringLiteral("ушёл")));
 
-    ui::saveScreenshot(&f, "/tmp/TPAS_FORM.png");
+    ui::saveScreenshot(&f, env.root() + QStringLiteral("/TPAS_FORM.png"));
     f.BitBtn2->click();
 }
 
@@ -220,7 +220,7 @@ TEST_F(Login, ThreeWrongPasswordsThenTheRightOne)
         EXPECT_TRUE(f.Edit1->text().isEmpty());
     }
     EXPECT_TRUE(status.isEmpty());
-    ui::saveScreenshot(&f, "/tmp/TPAS_FORM_wrong.png");
+    ui::saveScreenshot(&f, env.root() + QStringLiteral("/TPAS_FORM_wrong.png"));
     f.Edit1->setText(QStringLiteral("kest0r"));
     f.BitBtn1->click();
     EXPECT_FALSE(f.isVisible());

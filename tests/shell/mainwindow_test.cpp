@@ -988,7 +988,7 @@ TEST_F(MainWindowTest, ScreenshotOfTheMaximisedWindow)
     EXPECT_FALSE(w.windowTitle().isEmpty());
     w.resize(1280, 800);
     QApplication::processEvents();
-    const QString path = QDir::tempPath() + QStringLiteral("/kestor_main_window.png");
+    const QString path = env.root() + QStringLiteral("/kestor_main_window.png");
     ASSERT_TRUE(ui::saveScreenshot(&w, path));
     const QImage img(path);
     EXPECT_EQ(img.width(), 1280);

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ TEST_F(InspectorPickerTest, Screenshot)
     f.show();
     for (int i = 0; i < 5; ++i) // the grid fetches its rows on a zero timer
         QCoreApplication::processEvents();
-    EXPECT_TRUE(ui::saveScreenshot(&f, "/tmp/inspector_picker.png"));
+    EXPECT_TRUE(ui::saveScreenshot(&f, env.root() + QStringLiteral("/inspector_picker.png")));
 }
 
 // ---------------------------------------------------------------- department picker
@@ -256,7 +257,8 @@ TEST_F(DepartmentPickerTest, Screenshot)
     f.show();
     for (int i = 0; i < 5; ++i) // the grid fetches its rows on a zero timer
         QCoreApplication::processEvents();
-    EXPECT_TRUE(ui::saveScreenshot(&f, "/tmp/department_picker.png"));
+    const QTemporaryDir dir;
+    EXPECT_TRUE(ui::saveScreenshot(&f, dir.path() + QStringLiteral("/department_picker.png")));
 }
 
 } // namespace

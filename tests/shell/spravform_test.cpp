@@ -432,7 +432,7 @@ TEST_F(SpravFormTest, Screenshots)
     f.show();
     for (int i = 0; i < 5; ++i) // the grid fetches its rows on a zero timer
         QCoreApplication::processEvents();
-    EXPECT_TRUE(ui::saveScreenshot(&f, "/tmp/sprav_form_violations.png"));
+    EXPECT_TRUE(ui::saveScreenshot(&f, env.root() + QStringLiteral("/sprav_form_violations.png")));
 
     Tsprav_Form g;
     g.setWindowTitle("Выбор основного документа требования которого нарушены");
@@ -443,7 +443,7 @@ TEST_F(SpravFormTest, Screenshots)
     g.show();
     for (int i = 0; i < 5; ++i) // the grid fetches its rows on a zero timer
         QCoreApplication::processEvents();
-    EXPECT_TRUE(ui::saveScreenshot(&g, "/tmp/sprav_form_documents.png"));
+    EXPECT_TRUE(ui::saveScreenshot(&g, env.root() + QStringLiteral("/sprav_form_documents.png")));
 }
 
 } // namespace

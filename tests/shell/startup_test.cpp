@@ -56,8 +56,7 @@ TEST(Startup, MissingSettingsFileEndsWithOneMessageAndNoMainWindow)
               QStringList{QStringLiteral("Не найден файл: ") + env.iniPath() +
                           QStringLiteral("\r Проверьте правильность установки")});
     EXPECT_EQ(env.messages().said.size(), 1); // no dialog after the message
-    ASSERT_NE(Main, nullptr);
-    EXPECT_FALSE(Main->isVisible());
+    EXPECT_EQ(Main, nullptr);                 // and no main window
 }
 
 TEST(Startup, TooOldDatabaseStopsWithTheInformationBox)
@@ -73,7 +72,7 @@ TEST(Startup, TooOldDatabaseStopsWithTheInformationBox)
     ASSERT_EQ(env.messages().texts(ui::MessageKind::Spravka).size(), 1);
     EXPECT_TRUE(env.messages().texts(ui::MessageKind::Spravka)[0].startsWith(
         QStringLiteral("У вас слишком старая версия программы (v12.01(1):12")));
-    EXPECT_FALSE(Main->isVisible());
+    EXPECT_EQ(Main, nullptr);
 }
 
 TEST(Startup, NobodyIdentifiedEndsTheProgramWithoutTheMainWindow)
@@ -84,8 +83,30 @@ TEST(Startup, NobodyIdentifiedEndsTheProgramWithoutTheMainWindow)
     const auto r = run.start();
     EXPECT_EQ(r.stage, startup::Stage::NobodyIdentified);
     EXPECT_EQ(env.messages().texts(ui::MessageKind::Exec), QStringList{QStringLiteral("TPAS_FORM")});
-    EXPECT_FALSE(Main->isVisible());
+    EXPECT_EQ(Main, nullptr);
     EXPECT_TRUE(Global.who_rab.isEmpty());
+}
+
+TEST(Startup, TheLoginDialogShowsBeforeTheMainWindowIsBuilt)
+{
+    AppEnv env;
+    bool mainWindowAtLogin = true;
+    bool requiredFieldsAtLogin = false;
+    auto answer = login(QString::fromLatin1(AppEnv::kInspectorPassword));
+    env.messages().dialogs.push_back([&](QDialog* d) {
+        mainWindowAtLogin = Main != nullptr;
+        requiredFieldsAtLogin = DataModule1 && !DataModule1->requiredFields().empty();
+        return answer(d);
+    });
+    StartRun run(env);
+    ASSERT_EQ(run.start().stage, startup::Stage::Running);
+    EXPECT_FALSE(mainWindowAtLogin);
+    EXPECT_TRUE(requiredFieldsAtLogin);
+    ASSERT_NE(Main, nullptr);
+    EXPECT_TRUE(Main->isVisible());
+    // The user the dialog identified stands in the status bar of the window built afterwards.
+    EXPECT_EQ(Main->statusText(1), QStringLiteral("Работает : ") + Global.who_rab);
+    EXPECT_FALSE(Global.who_rab.isEmpty());
 }
 
 TEST(Startup, FirstStartChoosesTheDepartmentThenIdentifiesAndShowsTheMainWindow)

@@ -70,7 +70,7 @@ void copyMainTemplate(bool demo, const QString& path)
 AppEnv::AppEnv(bool demo)
 {
     Global.reset();
-    ObjectKindFilter = QStringLiteral(" ");
+    ObjectKindFilter.clear();
     paths::setDataRoot(dir_.path());
     const QString base = dir_.path() + QStringLiteral("/GPN/Base/ProjectBase");
     QDir().mkpath(base);

@@ -1,4 +1,4 @@
-#include "documents/russian_text.h"
+#include "platform/text/russian_text.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace docs {
+namespace rutext {
 
 namespace {
 
@@ -612,4 +612,4 @@ QString PadLeftZeros(const QString& text, int length)
     return QString(length - text.size(), u'0') + text;
 }
 
-} // namespace docs
+} // namespace rutext

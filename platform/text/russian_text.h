@@ -1,5 +1,5 @@
 #pragma once
-// Russian wording routines used when documents are filled: month names,
+// Plain Russian wording routines for documents and forms: month names,
 // amounts in words, declension of department names,
 // capitalisation, working-day deadlines and zero padding.
 // Stateless free functions; no database, no widgets.
@@ -8,7 +8,7 @@
 #include <QtGlobal>
 #include <optional>
 
-namespace docs {
+namespace rutext {
 
 // Grammatical case numbers as the document code uses them.
 enum GrammaticalCase : int {
@@ -96,4 +96,4 @@ QDate AddWorkingDays(int count, const QDate& start);
 // "7", 4 -> "0007"; texts of at least the length are returned unchanged.
 QString PadLeftZeros(const QString& text, int length);
 
-} // namespace docs
+} // namespace rutext

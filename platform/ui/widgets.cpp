@@ -1,0 +1,82 @@
+#include "platform/ui/widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+namespace ui {
+
+QPushButton* button(const QString& name, const QString& text, QWidget* parent, QStyle::StandardPixmap icon)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    if (icon != QStyle::SP_CustomBase)
+        b->setIcon(b->style()->standardIcon(icon));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QToolButton* navButton(const QString& name, QStyle::StandardPixmap icon, const QString& hint, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(b->style()->standardIcon(icon));
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    return b;
+}
+
+QLineEdit* edit(const QString& name, QWidget* parent, int maxLength)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+QLabel* caption(const QString& text, QWidget* parent, const QString& hint)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (!hint.isEmpty())
+        l->setToolTip(hint);
+    return l;
+}
+
+QComboBox* combo(const QString& name, QWidget* parent, int minimumLength)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    if (minimumLength > 0) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(minimumLength);
+    }
+    return c;
+}
+
+QCheckBox* checkBox(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* c = new QCheckBox(text, parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QTableView* grid(const QString& name, QWidget* parent, const GridLook& look)
+{
+    auto* g = new QTableView(parent);
+    g->setObjectName(name);
+    g->verticalHeader()->setVisible(false);
+    g->verticalHeader()->setDefaultSectionSize(look.rowHeight > 0 ? look.rowHeight : g->fontMetrics().height() + 6);
+    g->horizontalHeader()->setStretchLastSection(look.stretchLast);
+    g->setAlternatingRowColors(look.alternate);
+    g->setWordWrap(look.wordWrap);
+    return g;
+}
+
+} // namespace ui
