@@ -4,6 +4,7 @@
 #include "platform/exchange/backup.h"
 #include "platform/settings/paths.h"
 #include "shell/datamodule.h"
+#include "shell/mainlogic.h"
 #include "tests/support/appenv.h"
 
 #include <QDir>
@@ -108,6 +109,26 @@ TEST(BackupMenu, MissingMergeToolIsNamed)
               QStringList{QStringLiteral("Файл \"") +
                           QDir::toNativeSeparators(QDir(dir.path()).filePath(exchange::toolFileName(QStringLiteral("fusion")))) +
                           QStringLiteral("\" не найден!")});
+}
+
+} // namespace
+
+namespace {
+
+TEST(ExchangeMenu, TheMainWindowsItemsReachTheExchangeRoutines)
+{
+    AppEnv env;
+    env.startDataModule();
+    service::registerExchangeActions();
+    // The merge tool is not beside the test program: its item names the file it looked for.
+    EXPECT_TRUE(runMainCommand(QStringLiteral("N71")));
+    ASSERT_EQ(env.messages().texts(ui::MessageKind::Spravka).size(), 1);
+    EXPECT_TRUE(env.messages().texts(ui::MessageKind::Spravka).first().endsWith(QStringLiteral("\" не найден!")));
+    // The whole-database export stays unavailable.
+    EXPECT_TRUE(runMainCommand(QStringLiteral("N37")));
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::Spravka).last(), notAvailableText(QStringLiteral("Экспорт БД в УНД")));
+    for (const char* name : {"TMain.N25Click", "TMain.N17Click", "TMain.N73Click", "TMain.N71Click"})
+        unregisterWindowOpener(QString::fromLatin1(name));
 }
 
 } // namespace
