@@ -1,8 +1,8 @@
 #include "shell/datamodule.h"
 
 #include "platform/ui/messages.h"
-#include "shell/inifile.h"
-#include "shell/paths.h"
+#include "platform/settings/inifile.h"
+#include "platform/settings/paths.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -9,7 +9,7 @@
 #include "shell/handlers.h"
 #include "shell/login.h"
 #include "shell/mainwindow.h"
-#include "shell/paths.h"
+#include "platform/settings/paths.h"
 #include "shell/requiredfields.h"
 
 #include <QApplication>

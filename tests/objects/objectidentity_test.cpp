@@ -6,7 +6,7 @@
 #include "platform/db/statement.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
-#include "shell/inifile.h"
+#include "platform/settings/inifile.h"
 #include "tests/objects/objfixture.h"
 
 #include <QSet>

@@ -3,9 +3,9 @@
 #include "schema/schema.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
-#include "shell/inifile.h"
 #include "shell/login.h"
-#include "shell/paths.h"
+#include "platform/settings/inifile.h"
+#include "platform/settings/paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <mutex>
 
@@ -60,6 +61,14 @@ QString templateDir(bool demo)
     return dir;
 }
 } // namespace
+
+void copyMainTemplate(bool demo, const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    QFile::copy(templateDir(demo) + QStringLiteral("/KESTOR.GDB"), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
 
 AppEnv::AppEnv(bool demo)
 {

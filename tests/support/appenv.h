@@ -15,6 +15,10 @@ class TDataModule1;
 
 namespace testing_support {
 
+// Copies the main database made from the program's scripts (with the
+// demonstration department when asked) to path, writable.
+void copyMainTemplate(bool demo, const QString& path);
+
 class AppEnv {
 public:
     explicit AppEnv(bool demo = true);
