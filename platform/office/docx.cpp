@@ -822,7 +822,7 @@ bool Docx::Impl::load(QString* error)
     {
         pugi::xml_document types;
         QString reason;
-        if (!opc::loadPart(pkg, typesPart, types, &reason))
+        if (!opc::loadPart(pkg, typesPart, types, &reason, opc::kMaxXmlDepth))
             return refuse(reason);
     }
     opc::Relationships rootRels;
@@ -836,7 +836,7 @@ bool Docx::Impl::load(QString* error)
     if (!pkg.contains(mainPart))
         return refuse(QStringLiteral("не является документом Word: в нём нет основной части %1").arg(mainPart));
     auto mainStory = std::make_unique<Story>();
-    if (!opc::loadPart(pkg, mainPart, mainStory->doc, &reason))
+    if (!opc::loadPart(pkg, mainPart, mainStory->doc, &reason, opc::kMaxXmlDepth))
         return refuse(reason);
     if (std::strcmp(localName(mainStory->doc.document_element()), "document") != 0)
         return refuse(QStringLiteral("не является документом Word"));
@@ -860,7 +860,7 @@ bool Docx::Impl::load(QString* error)
             continue;
         // A story that cannot be read would be left unfilled: the document is refused.
         auto s = std::make_unique<Story>();
-        if (!opc::loadPart(pkg, r.part, s->doc, &reason))
+        if (!opc::loadPart(pkg, r.part, s->doc, &reason, opc::kMaxXmlDepth))
             return refuse(reason);
         s->part = r.part;
         s->kind = kind;

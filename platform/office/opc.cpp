@@ -82,7 +82,7 @@ int depthOf(const pugi::xml_document& doc, int limit)
 
 } // namespace
 
-bool loadXml(pugi::xml_document& doc, const QByteArray& data, QString* error)
+bool loadXml(pugi::xml_document& doc, const QByteArray& data, QString* error, int maxDepth)
 {
     doc.reset();
     auto fail = [&](const QString& reason) {
@@ -145,8 +145,8 @@ bool loadXml(pugi::xml_document& doc, const QByteArray& data, QString* error)
         return fail(QStringLiteral("не является правильным XML: %1 (байт %2)")
                         .arg(QString::fromUtf8(r.description()))
                         .arg(r.offset));
-    if (depthOf(doc, kMaxXmlDepth) > kMaxXmlDepth)
-        return fail(QStringLiteral("вложена глубже %1 уровней").arg(kMaxXmlDepth));
+    if (maxDepth > 0 && depthOf(doc, maxDepth) > maxDepth)
+        return fail(QStringLiteral("вложена глубже %1 уровней").arg(maxDepth));
     if (!isUtf8Name(encoding)) {
         for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
             if (n.type() == pugi::node_declaration)
@@ -156,7 +156,7 @@ bool loadXml(pugi::xml_document& doc, const QByteArray& data, QString* error)
     return true;
 }
 
-bool loadPart(const Package& pkg, const QString& name, pugi::xml_document& doc, QString* error)
+bool loadPart(const Package& pkg, const QString& name, pugi::xml_document& doc, QString* error, int maxDepth)
 {
     bool ok = false;
     QString reason;
@@ -167,7 +167,7 @@ bool loadPart(const Package& pkg, const QString& name, pugi::xml_document& doc, 
             *error = reason;
         return false;
     }
-    if (!loadXml(doc, data, &reason)) {
+    if (!loadXml(doc, data, &reason, maxDepth)) {
         if (error)
             *error = QStringLiteral("не открывается: часть %1 %2").arg(name, reason);
         return false;
@@ -217,7 +217,7 @@ bool Relationships::load(const Package& pkg, const QString& source, QString* err
     m_doc.reset();
     const QString part = relsPartName(source);
     const bool present = pkg.contains(part);
-    if (!present || !loadPart(pkg, part, m_doc, error)) {
+    if (!present || !loadPart(pkg, part, m_doc, error, kMaxXmlDepth)) {
         m_doc.reset();
         auto root = m_doc.append_child("Relationships");
         root.append_attribute("xmlns") = kRelsNs;
@@ -310,7 +310,7 @@ void ContentTypes::load(const Package& pkg)
     m_modified = false;
     bool ok = false;
     const QByteArray data = pkg.read(QStringLiteral("[Content_Types].xml"), &ok);
-    if (!ok || !loadXml(m_doc, data)) {
+    if (!ok || !loadXml(m_doc, data, nullptr, kMaxXmlDepth)) {
         m_doc.reset();
         auto root = m_doc.append_child("Types");
         root.append_attribute("xmlns") = kTypesNs;
