@@ -2,7 +2,6 @@
 // refused with a message naming the part, and never crashes.
 #include "fixtures.h"
 #include "platform/office/formula.h"
-#include "platform/office/opc.h"
 #include "platform/office/xlsx.h"
 
 #include <QElapsedTimer>
@@ -137,12 +136,11 @@ TEST(XlsxMalformed, DamagedWorkbooksAreRefusedNamingThePart)
 TEST(XlsxMalformed, HostileButValidWorkbooksOpenWithTheirTrueValues)
 {
     const QString deepFormula = nested(20000, QStringLiteral("1"));
-    // Nesting within the package layer's limit is read like any other part.
     QString deepXml;
-    for (int i = 0; i < office::opc::kMaxXmlDepth - 10; ++i)
+    for (int i = 0; i < 100000; ++i)
         deepXml += QStringLiteral("<x>");
     deepXml += QStringLiteral("глубоко");
-    for (int i = 0; i < office::opc::kMaxXmlDepth - 10; ++i)
+    for (int i = 0; i < 100000; ++i)
         deepXml += QStringLiteral("</x>");
     const int n = 20000;
     struct Probe {
@@ -340,23 +338,6 @@ QByteArray mutate(QByteArray data, std::mt19937& rng, QString* how)
 }
 
 } // namespace
-
-// Nesting far past any real workbook is refused with the part's name, not
-// walked until the stack runs out.
-TEST(XlsxMalformed, SheetsNestedFarTooDeepAreRefusedNamingThePart)
-{
-    QString deepXml;
-    for (int i = 0; i < 100000; ++i)
-        deepXml += QStringLiteral("<x>");
-    for (int i = 0; i < 100000; ++i)
-        deepXml += QStringLiteral("</x>");
-    Xlsx x;
-    QString error;
-    EXPECT_FALSE(x.openData(book(cellRow(1, QStringLiteral("<c r=\"A1\"><v>3</v></c>")),
-                                 QStringLiteral("<extLst><ext uri=\"x\">%1</ext></extLst>").arg(deepXml)),
-                            &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("sheet1.xml"))) << error.toStdString();
-}
 
 TEST(XlsxMalformed, MutatedWorkbooksOpenCorrectlyOrAreRefused)
 {
