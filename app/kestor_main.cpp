@@ -10,10 +10,11 @@
 #include "organisations/orgregisterform.h"
 #include "reports/reportwindow.h"
 #include "shell/aboutwindow.h"
+#include "service/exchangemenu.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
-#include "shell/inifile.h"
-#include "shell/paths.h"
+#include "platform/settings/inifile.h"
+#include "platform/settings/paths.h"
 #include "shell/startup.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
         inspections::registerViolationWindows();
         registerReportWindows();
         registerAboutWindow();
+        service::registerExchangeActions();
     };
     s.afterConnect = [&] {
         documentsModule = std::make_unique<TDataModule3>(*DataModule1);

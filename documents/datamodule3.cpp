@@ -6,7 +6,7 @@
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
-#include "shell/paths.h"
+#include "platform/settings/paths.h"
 #include "shell/routines.h"
 
 #include <QDir>

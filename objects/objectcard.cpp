@@ -7,7 +7,7 @@
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
-#include "shell/paths.h"
+#include "platform/settings/paths.h"
 #include "shell/pickers.h"
 
 #include <QApplication>

@@ -67,9 +67,8 @@ VALUES (123001, '3333', 'Дьяченко', 'Игорь', 'Павлович', '�
     'старший лейтенант внутренней службы', 'Государственный инспектор г. Краснодара по пожарному надзору',
     NULL, 'N', 'N', 'Y', 'Уволен 30.12.2013', 'Дьяченко И.П.');
 
-/* One statistics day, already marked as checked (AGS_COUNT row 2), so the
-   first start does not offer the data-quality control. */
-INSERT INTO STATISTICS_DATE (UNI, CUR_DATE) VALUES (1, CURRENT_DATE);
+/* The first statistics day (made by the schema) already marked as checked
+   (AGS_COUNT row 2), so the first start does not offer the data-quality control. */
 INSERT INTO AGS_COUNT (ID, ORG, ORG_LIC) VALUES (2, 1, NULL);
 
 /* Object counts of the department: entered figures; the counted (*_KND)
@@ -1117,7 +1116,6 @@ WHERE D.ID_RAION = 123001 AND D.UNI = 1;
 
 /* Generators: the last value used, so the program continues after it. */
 SET GENERATOR GEN_RAION TO 1;
-SET GENERATOR GEN_STATISTICS_DATE TO 1;
 SET GENERATOR GEN_PUNKT_ID TO 5;
 SET GENERATOR GEN_NADR_ID TO 30;
 SET GENERATOR GEN_OB_ORGANIZ TO 16;

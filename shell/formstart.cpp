@@ -4,8 +4,8 @@
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
-#include "shell/inifile.h"
-#include "shell/paths.h"
+#include "platform/settings/inifile.h"
+#include "platform/settings/paths.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

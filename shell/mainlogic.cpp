@@ -3,7 +3,7 @@
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/login.h"
-#include "shell/paths.h"
+#include "platform/settings/paths.h"
 #include "shell/routines.h"
 
 #include <QApplication>

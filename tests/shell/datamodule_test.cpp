@@ -1,6 +1,6 @@
 #include "shell/datamodule.h"
-#include "shell/inifile.h"
-#include "shell/paths.h"
+#include "platform/settings/inifile.h"
+#include "platform/settings/paths.h"
 #include "tests/support/appenv.h"
 
 #include <QFile>

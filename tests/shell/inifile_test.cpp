@@ -1,4 +1,4 @@
-#include "shell/inifile.h"
+#include "platform/settings/inifile.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "shell/datamodule.h"
-#include "shell/inifile.h"
+#include "platform/settings/inifile.h"
 #include "shell/mainwindow.h"
-#include "shell/paths.h"
+#include "platform/settings/paths.h"
 #include "shell/startup.h"
 #include "tests/support/appenv.h"
 

@@ -3,14 +3,18 @@
 #include "schema/schema.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
-#include "shell/inifile.h"
-#include "shell/paths.h"
+#include "shell/login.h"
+#include "platform/settings/inifile.h"
+#include "platform/settings/paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QLockFile>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <mutex>
 
@@ -58,6 +62,14 @@ QString templateDir(bool demo)
 }
 } // namespace
 
+void copyMainTemplate(bool demo, const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    QFile::copy(templateDir(demo) + QStringLiteral("/KESTOR.GDB"), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 AppEnv::AppEnv(bool demo)
 {
     Global.reset();
@@ -104,6 +116,32 @@ TDataModule1& AppEnv::startDataModule()
         throw db::Error(QStringLiteral("start failed: ") + out.message);
     dm_->requiredFields() = mandatory_fields();
     return *dm_;
+}
+
+std::function<int(QDialog*)> AppEnv::typePassword(const char* password, int times)
+{
+    const QString pw = QString::fromLatin1(password);
+    return [pw, times](QDialog* d) {
+        auto* f = qobject_cast<TPAS_FORM*>(d);
+        if (!f)
+            return int(QDialog::Rejected);
+        for (int i = 0; i < times && !f->logic().finished(); ++i) {
+            f->Edit1->setText(pw);
+            f->BitBtn1->click();
+        }
+        return f->result();
+    };
+}
+
+std::function<int(QDialog*)> AppEnv::closePasswordDialog()
+{
+    return [](QDialog* d) {
+        auto* f = qobject_cast<TPAS_FORM*>(d);
+        if (!f)
+            return int(QDialog::Rejected);
+        f->BitBtn2->click();
+        return f->result();
+    };
 }
 
 } // namespace testing_support

@@ -1,4 +1,4 @@
-#include "shell/paths.h"
+#include "platform/settings/paths.h"
 
 #include <QDir>
 #include <QRegularExpression>

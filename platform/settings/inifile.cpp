@@ -1,4 +1,4 @@
-#include "shell/inifile.h"
+#include "platform/settings/inifile.h"
 
 #include "platform/text/codepage.h"
 

@@ -1,0 +1,195 @@
+// Merges the change sets of 30 departments, about 10,000 records each (new,
+// changed and unchanged rows, deletion orders), into a common database that
+// already holds the departments' older rows: once embedded, and once through
+// a Firebird server when KESTOR_TEST_FBSERVER ("host/port") and
+// KESTOR_TEST_FBSERVER_DIR name one. Prints the merge's records per second
+// beside the rate at which one prepared statement inserts rows here (what
+// bench_db measures), and their ratio.
+#include "fusion/run.h"
+#include "platform/db/statement.h"
+#include "platform/exchange/archive.h"
+#include "schema/schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kDepartments = 30;
+constexpr int kOld = 6000;       // rows of each department already there
+constexpr int kNew = 4000;       // new rows sent
+constexpr int kChanged = 2500;   // old rows sent changed
+constexpr int kUnchanged = 2500; // old rows sent as they are
+constexpr int kDeleted = 1000;   // old rows ordered deleted
+constexpr int kRecords = kDepartments * (kNew + kChanged + kUnchanged + kDeleted);
+
+int code(int d) { return 124001 + d; }
+
+QString note(int dept, int uni, bool changed)
+{
+    return QStringLiteral("Акт %1/%2%3").arg(dept).arg(uni).arg(changed ? QStringLiteral(" изм.") : QString());
+}
+
+QByteArray act(int dept, int uni, bool changed)
+{
+    return "<item table=\"OB_ACT\"><ID_RAION>" + QByteArray::number(dept) + "</ID_RAION><UNI>" + QByteArray::number(uni) +
+           "</UNI><UNI_PROVERKA>" + QByteArray::number(uni / 3) + "</UNI_PROVERKA><COD_IDENT>101" +
+           QByteArray::number(1000000 + uni % 9000000) + "</COD_IDENT><TIP_O>1</TIP_O><TYP_NADZOR>1</TYP_NADZOR><NOM>" +
+           QByteArray::number(uni) + "</NOM><NOM_GOD>2026</NOM_GOD><DAT>05.03.2026</DAT><KOL_M>" +
+           QByteArray::number(uni % 7) + "</KOL_M><FAM>Ковалев С.Н.</FAM><PRIM>" + note(dept, uni, changed).toUtf8() +
+           "</PRIM><STAT>1</STAT></item>\n";
+}
+
+// A common database with the departments' older rows, and their archives.
+struct Scene {
+    QTemporaryDir dir;
+    QString archives;
+    db::ConnectParams common;
+
+    explicit Scene(const QString& server, const QString& serverDir)
+    {
+        const QString local = dir.filePath(QStringLiteral("common.gdb"));
+        db::ConnectParams p;
+        p.path = local;
+        schema::createDatabase(p, {schema::mainScript()});
+        common = p;
+        if (!server.isEmpty()) {
+            const QString there = QDir(serverDir).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".gdb"));
+            QFile::copy(local, there);
+            QFile::remove(local);
+            common.path = server + QLatin1Char(':') + there;
+        }
+        db::Database d(common);
+        d.connect();
+        db::inTransaction(d, db::ReadCommitted | db::RecVersion, [&](db::Transaction& t) {
+            db::Statement ins(d, t,
+                              QStringLiteral("insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, TIP_O, TYP_NADZOR, "
+                                             "NOM, NOM_GOD, DAT, KOL_M, FAM, PRIM) values "
+                                             "(:P0, :P1, :P2, :P3, 1, 1, :P4, 2026, :P5, :P6, :P7, :P8)"));
+            for (int dd = 0; dd < kDepartments; ++dd)
+                for (int u = 1; u <= kOld; ++u) {
+                    ins.setParam(0, code(dd));
+                    ins.setParam(1, u);
+                    ins.setParam(2, u / 3);
+                    ins.setParam(3, QStringLiteral("101") + QString::number(1000000 + u % 9000000));
+                    ins.setParam(4, u);
+                    ins.setParam(5, QDate(2026, 3, 5));
+                    ins.setParam(6, u % 7);
+                    ins.setParam(7, QStringLiteral("Ковалев С.Н."));
+                    ins.setParam(8, note(code(dd), u, false));
+                    ins.execute();
+                }
+        });
+        archives = dir.filePath(QStringLiteral("archives"));
+        QDir().mkpath(archives);
+        // Today's backup is there already: the run merges and nothing else.
+        const QString dated = fusion::MergeRun::datedFolder(archives, QDate::currentDate());
+        QDir().mkpath(dated);
+        QFile(QDir(dated).filePath(QStringLiteral("kestor.gbk"))).open(QIODevice::WriteOnly);
+        const QDateTime exported(QDate::currentDate().addDays(-1), QTime(9, 0));
+        for (int dd = 0; dd < kDepartments; ++dd) {
+            const int c = code(dd);
+            QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kestor><ver>v14.04(30):29</ver><day>40</day><sender>" +
+                             QByteArray::number(c) + "</sender><exported>" + exported.toString(Qt::ISODate).toUtf8() +
+                             "</exported>\n";
+            for (int u = 1; u <= kChanged; ++u)
+                xml += act(c, u, true);
+            for (int u = kChanged + 1; u <= kChanged + kUnchanged; ++u)
+                xml += act(c, u, false);
+            for (int u = kOld + 1; u <= kOld + kNew; ++u)
+                xml += act(c, u, false);
+            for (int u = kOld - kDeleted + 1; u <= kOld; ++u)
+                xml += "<item table=\"STATISTICS_DEL_INFO\"><UNI>" + QByteArray::number(u) +
+                       "</UNI><TABLE_NAME>OB_ACT</TABLE_NAME><PK_ID_RAION>" + QByteArray::number(c) +
+                       "</PK_ID_RAION><PK_UNI>" + QByteArray::number(u) + "</PK_UNI><STAT>1</STAT></item>\n";
+            xml += "</kestor>\n";
+            const QString stem = QStringLiteral("vexo%1_%2_%3").arg(c).arg(exported.date().day()).arg(exported.date().month());
+            const QString xmlPath = dir.filePath(stem + QStringLiteral(".xml"));
+            QFile f(xmlPath);
+            f.open(QIODevice::WriteOnly);
+            f.write(xml);
+            f.close();
+            exchange::writeZip(QDir(archives).filePath(stem + QStringLiteral(".zip")), stem + QStringLiteral(".xml"), xmlPath);
+            QFile::remove(xmlPath);
+        }
+    }
+};
+
+// Rows per second through one prepared insert in one transaction, as bench_db counts them.
+double preparedInsertRate()
+{
+    QTemporaryDir dir;
+    db::ConnectParams p;
+    p.path = dir.filePath(QStringLiteral("insert.fdb"));
+    db::Database::create(p);
+    db::Database d(p);
+    d.connect();
+    db::inTransaction(d, db::ReadCommitted, [&](db::Transaction& t) {
+        db::Statement(d, t, QStringLiteral("create table OBJ (ID_RAION integer not null, UNI integer not null, "
+                                           "NAME varchar(200), primary key (ID_RAION, UNI))"))
+            .execute();
+    });
+    constexpr int kRows = 200000;
+    QElapsedTimer clock;
+    clock.start();
+    db::Transaction t(d, db::ReadCommitted | db::RecVersion);
+    db::Statement ins(d, t, QStringLiteral("insert into OBJ (ID_RAION, UNI, NAME) values (:r, :u, :n)"));
+    for (int i = 1; i <= kRows; ++i) {
+        ins.setParam(0, 1);
+        ins.setParam(1, i);
+        ins.setParam(2, QStringLiteral("Объект"));
+        ins.execute();
+    }
+    t.commit();
+    return kRows / (double(clock.nsecsElapsed()) / 1e9);
+}
+
+void merge(benchmark::State& state, const QString& server, const QString& serverDir)
+{
+    const double insertRate = preparedInsertRate();
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene scene(server, serverDir);
+        fusion::RunSettings s;
+        s.common = scene.common;
+        s.archiveFolder = scene.archives;
+        fusion::MergeRun run(s);
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        const bool ok = run.run();
+        seconds += double(clock.nsecsElapsed()) / 1e9;
+        const fusion::Counters& c = run.tally().run;
+        if (!ok || c.errors != 0 || c.inserted != kDepartments * kNew || c.updated != kDepartments * kChanged ||
+            c.deleted != kDepartments * kDeleted)
+            state.SkipWithError("the merge did not do what was sent");
+    }
+    const double rate = kRecords * double(state.iterations()) / seconds;
+    state.counters["records_per_second"] = rate;
+    state.counters["prepared_insert_rows_per_second"] = insertRate;
+    state.counters["ratio"] = rate / insertRate;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("BM_MergeThirtyDepartments/embedded", merge, QString(), QString())
+        ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+    const QString server = qEnvironmentVariable("KESTOR_TEST_FBSERVER");
+    const QString serverDir = qEnvironmentVariable("KESTOR_TEST_FBSERVER_DIR");
+    if (!server.isEmpty() && !serverDir.isEmpty())
+        benchmark::RegisterBenchmark("BM_MergeThirtyDepartments/served", merge, server, serverDir)
+            ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

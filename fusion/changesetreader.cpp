@@ -1,0 +1,132 @@
+#include "fusion/changesetreader.h"
+
+namespace fusion {
+
+const ItemField* ExchangeItem::field(const QString& name) const
+{
+    for (const ItemField& f : fields)
+        if (f.name == name)
+            return &f;
+    return nullptr;
+}
+
+ChangeSetReader::ChangeSetReader(const QString& path) : file_(path)
+{
+    if (!file_.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("не удалось открыть файл"));
+    xml_.setDevice(&file_);
+    if (!xml_.readNextStartElement())
+        fail(QStringLiteral("нет корневого элемента"));
+    while (nextElement()) {
+        const auto name = xml_.name();
+        if (name == QLatin1String("item")) {
+            pendingItem_ = true;
+            return;
+        }
+        if (name != QLatin1String("ver") && name != QLatin1String("sender") && name != QLatin1String("exported")) {
+            xml_.skipCurrentElement(); // "day", and what later writers may add
+            if (xml_.hasError())
+                fail(xml_.errorString());
+            continue;
+        }
+        const QString text = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        if (xml_.hasError())
+            fail(xml_.errorString());
+        if (name == QLatin1String("ver")) {
+            head_.hasVersion = true;
+            head_.version = text;
+        } else if (name == QLatin1String("sender")) {
+            bool ok = false;
+            head_.sender = text.trimmed().toInt(&ok);
+            if (!ok || head_.sender <= 0)
+                fail(QStringLiteral("неверный код отправителя: ") + text);
+        } else if (name == QLatin1String("exported")) {
+            head_.exported = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+            if (!head_.exported.isValid())
+                fail(QStringLiteral("неверное время выгрузки: ") + text);
+        }
+    }
+}
+
+void ChangeSetReader::fail(const QString& why) const
+{
+    throw MalformedChangeSet(why);
+}
+
+bool ChangeSetReader::nextElement()
+{
+    while (!xml_.atEnd()) {
+        const QXmlStreamReader::TokenType t = xml_.readNext();
+        if (t == QXmlStreamReader::StartElement)
+            return true;
+        if (t == QXmlStreamReader::EndElement) {
+            // The root ends: nothing may follow but the document's end.
+            while (!xml_.atEnd()) {
+                const QXmlStreamReader::TokenType u = xml_.readNext();
+                if (u == QXmlStreamReader::StartElement)
+                    fail(QStringLiteral("элемент после конца документа"));
+            }
+            if (xml_.hasError())
+                fail(xml_.errorString());
+            return false;
+        }
+        if (t == QXmlStreamReader::Characters && !xml_.isWhitespace())
+            fail(QStringLiteral("текст вне элементов"));
+    }
+    if (xml_.hasError())
+        fail(xml_.errorString());
+    fail(QStringLiteral("документ оборван"));
+}
+
+bool ChangeSetReader::next(ExchangeItem& item)
+{
+    for (;;) {
+        if (!pendingItem_) {
+            if (!nextElement())
+                return false;
+            if (xml_.name() != QLatin1String("item")) {
+                // Children an older reader would pass over ("day" or later additions).
+                xml_.skipCurrentElement();
+                if (xml_.hasError())
+                    fail(xml_.errorString());
+                continue;
+            }
+        }
+        pendingItem_ = false;
+        item.table = xml_.attributes().value(QStringLiteral("table")).toString().trimmed().toUpper();
+        if (item.table.isEmpty())
+            fail(QStringLiteral("элемент item без таблицы"));
+        item.fields.clear();
+        for (;;) {
+            const QXmlStreamReader::TokenType t = xml_.readNext();
+            if (t == QXmlStreamReader::EndElement)
+                break;
+            if (t == QXmlStreamReader::Characters && xml_.isWhitespace())
+                continue;
+            if (t == QXmlStreamReader::Comment)
+                continue;
+            if (t != QXmlStreamReader::StartElement) {
+                if (xml_.hasError())
+                    fail(xml_.errorString());
+                fail(QStringLiteral("текст внутри item таблицы ") + item.table);
+            }
+            ItemField f;
+            f.name = xml_.name().toString().toUpper();
+            f.isNull = xml_.attributes().value(QStringLiteral("null")) == QLatin1String("1");
+            f.text = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+            if (xml_.hasError())
+                fail(QStringLiteral("неверное поле ") + f.name + QStringLiteral(" таблицы ") + item.table + QStringLiteral(": ") +
+                     xml_.errorString());
+            if (f.isNull && !f.text.isEmpty())
+                fail(QStringLiteral("поле ") + f.name + QStringLiteral(" отмечено пустым, но имеет значение"));
+            if (item.field(f.name))
+                fail(QStringLiteral("поле ") + f.name + QStringLiteral(" повторяется"));
+            item.fields.push_back(std::move(f));
+        }
+        if (xml_.hasError())
+            fail(xml_.errorString());
+        return true;
+    }
+}
+
+} // namespace fusion

@@ -1,0 +1,63 @@
+#pragma once
+// Reads a change set as a stream: its head (version, sender, export time)
+// and then one item at a time, so that memory does not grow with the file.
+// Anything that is not well-formed, or an item of another shape than the
+// format gives, raises MalformedChangeSet.
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+#include <QXmlStreamReader>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace fusion {
+
+class MalformedChangeSet : public std::runtime_error {
+public:
+    explicit MalformedChangeSet(const QString& why) : std::runtime_error(why.toStdString()), why_(why) {}
+    const QString& why() const { return why_; }
+
+private:
+    QString why_;
+};
+
+struct ChangeSetHead {
+    bool hasVersion = false;
+    QString version;     // "ver"
+    int sender = 0;      // "sender", 0 when the writer gave none
+    QDateTime exported;  // "exported", invalid when the writer gave none
+};
+
+// One column of an item: a text, or null (an empty element marked null="1").
+// A column the writer left out is not in the item at all.
+struct ItemField {
+    QString name; // upper-cased
+    QString text;
+    bool isNull = false;
+};
+
+struct ExchangeItem {
+    QString table; // upper-cased
+    std::vector<ItemField> fields;
+    const ItemField* field(const QString& name) const;
+};
+
+class ChangeSetReader {
+public:
+    // Opens the file and reads the head (everything before the first item).
+    explicit ChangeSetReader(const QString& path);
+    const ChangeSetHead& head() const { return head_; }
+    // The next item; false at the end of the document.
+    bool next(ExchangeItem& item);
+
+private:
+    [[noreturn]] void fail(const QString& why) const;
+    bool nextElement(); // the next start element among the root's children; false at the root's end
+    QFile file_;
+    QXmlStreamReader xml_;
+    ChangeSetHead head_;
+    bool pendingItem_ = false;
+};
+
+} // namespace fusion

@@ -1,0 +1,654 @@
+#include "fusion/merger.h"
+
+#include "platform/db/statement.h"
+#include "platform/exchange/codec.h"
+
+#include <QRegularExpression>
+
+namespace fusion {
+
+namespace {
+
+// Server status codes the merge tells apart.
+constexpr long kDeadlock = 335544336L;
+constexpr long kUpdateConflict = 335544451L;
+constexpr long kLockConflict = 335544345L;
+constexpr long kLockTimeout = 335544510L;
+constexpr long kRandom = 335544382L; // a message of its own
+constexpr long kForeignKey = 335544466L;
+constexpr long kUniqueKey = 335544665L;
+constexpr long kNoDup = 335544349L;
+constexpr long kLost[] = {335544721L /* network error */, 335544722L, 335544726L /* read */, 335544727L /* write */,
+                          335544741L /* lost connection */, 335544648L /* connection lost */,
+                          335544528L /* shutdown */, 335544856L /* attachment shut down */,
+                          335544324L /* invalid attachment */};
+
+bool isConflict(const db::Error& e)
+{
+    const long c = e.gdsCode();
+    // A row another writer erased and committed while this one waited for it
+    // comes back as "cannot update erased record" in read-committed mode.
+    return c == kDeadlock || c == kUpdateConflict || c == kLockConflict || c == kLockTimeout ||
+           (c == kRandom && e.message().contains(QLatin1String("erased record")));
+}
+
+bool isLost(const db::Error& e)
+{
+    for (long c : kLost)
+        if (e.gdsCode() == c)
+            return true;
+    return false;
+}
+
+bool isForeignKey(const db::Error& e)
+{
+    return e.gdsCode() == kForeignKey ||
+           e.message().toUpper().contains(QLatin1String("VIOLATION OF FOREIGN KEY CONSTRAINT"));
+}
+
+bool isDuplicate(const db::Error& e) { return e.gdsCode() == kUniqueKey || e.gdsCode() == kNoDup; }
+
+// Another writer holds a row the archive needs: the archive is merged again.
+struct ConflictError {};
+// The connection or the transaction is gone.
+struct LostError {
+    QString message;
+};
+
+QString quoted(const QString& identifier) { return QLatin1Char('"') + identifier + QLatin1Char('"'); }
+
+QString mark(int i) { return QStringLiteral(":P%1").arg(i); }
+
+const QString kStat = QStringLiteral("STAT");
+const QString kKolchel = QStringLiteral("KOLCHEL");
+
+// Rethrows what must end the archive; other failures are the record's own.
+void screen(const db::Error& e)
+{
+    if (isConflict(e))
+        throw ConflictError{};
+    if (isLost(e))
+        throw LostError{e.message()};
+}
+
+} // namespace
+
+int buildOf(const QString& version)
+{
+    const qsizetype colon = version.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return 0;
+    static const QRegularExpression digits(QStringLiteral("^\\s*(\\d+)"));
+    const auto m = digits.match(version.mid(colon + 1));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+int DistrictCodeFromName(const QString& fileName)
+{
+    const qsizetype us = fileName.indexOf(QLatin1Char('_'));
+    if (us <= 0)
+        return 0;
+    qsizetype from = us;
+    while (from > 0 && fileName.at(from - 1).isDigit())
+        --from;
+    return from == us ? 0 : fileName.mid(from, us - from).toInt();
+}
+
+void ensureJournal(db::Database& common)
+{
+    if (common.hasTable(QStringLiteral("MERGE_JOURNAL")))
+        return;
+    try {
+        db::inTransaction(common, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
+            db::Statement(common, t,
+                          QStringLiteral("create table MERGE_JOURNAL (ID_RAION integer not null, EXPORTED timestamp "
+                                         "not null, CHECKSUM varchar(64), FILE_NAME varchar(255), RUN_DT timestamp, "
+                                         "constraint PK_MERGE_JOURNAL primary key (ID_RAION, EXPORTED))"))
+                .execute();
+        });
+    } catch (const db::Error&) {
+        // Another run made it meanwhile.
+        if (!common.hasTable(QStringLiteral("MERGE_JOURNAL")))
+            throw;
+    }
+}
+
+// ---------------------------------------------------------------- per-table state
+
+struct Merger::TableState {
+    exchange::TableInfo info;
+    const exchange::TableANDField* entry = nullptr;
+    std::optional<exchange::OrderKey> orderKey;
+    std::unique_ptr<db::Statement> lookup;
+    std::map<QString, std::unique_ptr<db::Statement>> inserts; // by field set
+    std::map<QString, std::unique_ptr<db::Statement>> updates;
+    std::unique_ptr<db::Statement> countOrder, deleteOrder;
+};
+
+struct Merger::Org {
+    std::unique_ptr<db::Statement> objectWithInn, latest, deleteInn, savepoint, release, undo;
+};
+
+Merger::Merger(db::Database& common, Tally& tally, const LogSink& log)
+    : db_(common), tally_(tally), log_(log), tx_(std::make_unique<db::Transaction>(common, db::ReadCommitted | db::RecVersion | db::Wait)),
+      org_(std::make_unique<Org>())
+{
+}
+
+Merger::~Merger()
+{
+    reset();
+}
+
+void Merger::reset()
+{
+    tables_.clear();
+    org_ = std::make_unique<Org>();
+    if (tx_->active())
+        tx_->forceEnd();
+}
+
+db::Statement& Merger::prepared(std::unique_ptr<db::Statement>& slot, const QString& sql)
+{
+    if (!slot)
+        slot = std::make_unique<db::Statement>(db_, *tx_, sql);
+    return *slot;
+}
+
+db::Statement& Merger::preparedRaw(std::unique_ptr<db::Statement>& slot, const QString& sql)
+{
+    if (!slot) {
+        slot = std::make_unique<db::Statement>(db_, *tx_);
+        slot->setSqlRaw(sql);
+    }
+    return *slot;
+}
+
+Merger::TableState& Merger::table(const QString& name)
+{
+    auto it = tables_.find(name);
+    if (it != tables_.end())
+        return *it->second;
+    auto t = std::make_unique<TableState>();
+    t->info = exchange::readTable(db_, *tx_, name);
+    t->entry = exchange::mergeEntry(name);
+    t->orderKey = exchange::deletionOrderKey(name);
+    return *tables_.emplace(name, std::move(t)).first->second;
+}
+
+void Merger::logFailure(const QString& what, const db::Error& e, const QString& sql, bool withSql)
+{
+    log_(what + e.message());
+    if (withSql)
+        log_(QStringLiteral("  Запрос:") + sql);
+}
+
+QSet<int> Merger::senderDistricts(int sender)
+{
+    std::multimap<int, int> children;
+    db::Statement q(db_, *tx_, QStringLiteral("select COD, COD_PREDOK from DISP_RAION where COD_PREDOK is not null"));
+    for (q.execute(); !q.eof(); q.next())
+        children.emplace(q.value(1).toInt(), q.value(0).toInt());
+    QSet<int> out{sender};
+    QList<int> todo{sender};
+    while (!todo.isEmpty()) {
+        const int c = todo.takeLast();
+        auto [a, b] = children.equal_range(c);
+        for (auto it = a; it != b; ++it)
+            if (!out.contains(it->second)) {
+                out.insert(it->second);
+                todo << it->second;
+            }
+    }
+    return out;
+}
+
+bool Merger::versionAccepted(int sender, const QString& version)
+{
+    int required = 0;
+    db::inTransaction(db_, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& t) {
+        db::Statement q(db_, t, QStringLiteral("select VERSION from DISP_RAION where COD = :P0"));
+        q.setParam(0, sender);
+        q.execute();
+        if (!q.eof())
+            required = buildOf(q.value(0).toString());
+    });
+    return buildOf(version) >= required;
+}
+
+void Merger::insertJournal(const ArchiveInput& in)
+{
+    db::Statement q(db_, *tx_,
+                    QStringLiteral("insert into MERGE_JOURNAL (ID_RAION, EXPORTED, CHECKSUM, FILE_NAME, RUN_DT) "
+                                   "values (:P0, :P1, :P2, :P3, :P4)"));
+    q.setParam(0, in.sender);
+    q.setParam(1, in.exported);
+    q.setParam(2, in.checksum);
+    q.setParam(3, in.fileName.left(255));
+    q.setParam(4, in.runStarted);
+    q.execute();
+}
+
+void Merger::switchTable(const QString& name)
+{
+    if (name == currentTable_)
+        return;
+    writeTableTotals();
+    currentTable_ = name;
+    tally_.table = Counters();
+    log_(name);
+}
+
+void Merger::writeTableTotals()
+{
+    if (currentTable_.isEmpty())
+        return;
+    const Counters& c = tally_.table;
+    log_(QStringLiteral(" итого: обработано=%1, добавлено=%2, обновлено=%3").arg(c.processed).arg(c.inserted).arg(c.updated));
+    log_(QStringLiteral(" итого ошибок по таблице: всего=%1, критических=%2").arg(c.errors).arg(c.critical));
+}
+
+// ---------------------------------------------------------------- one archive
+
+ArchiveResult Merger::merge(const ArchiveInput& in)
+{
+    deletions_.clear();
+    brought_.clear();
+    deferred_.clear();
+    currentTable_.clear();
+    tally_.table = Counters();
+    sender_ = in.sender;
+    const Tally before = tally_;
+    auto undo = [&] {
+        try {
+            if (tx_->active())
+                tx_->rollback();
+        } catch (const db::Error&) {
+            tx_->forceEnd();
+        }
+        tally_ = before;
+        deletions_.clear();
+    };
+    try {
+        ChangeSetReader reader(in.xmlPath);
+        if (!versionAccepted(in.sender, reader.head().version)) {
+            log_(QStringLiteral(" Присланная база имеет более раннюю версию чем должна!"));
+            return {Verdict::OldVersion, QStringLiteral(" Данные не добавлены(прислана старая версия).")};
+        }
+        tx_->start();
+        try {
+            insertJournal(in);
+        } catch (const db::Error& e) {
+            screen(e);
+            if (!isDuplicate(e))
+                throw;
+            undo();
+            return {Verdict::Repeat, QStringLiteral(" Данные не добавлены(архив уже был принят).")};
+        }
+        districts_ = senderDistricts(in.sender);
+        ExchangeItem item;
+        while (reader.next(item)) {
+            mergeItem(item, false);
+            if (onRecord)
+                onRecord();
+        }
+        // Rows refused for a foreign key get one more try, now that the whole file is in.
+        std::vector<ExchangeItem> again;
+        again.swap(deferred_);
+        for (ExchangeItem& it : again) {
+            const qint64 fk = tally_.run.fkErrors;
+            mergeItem(it, true);
+            if (tally_.run.fkErrors == fk)
+                ++tally_.repaired;
+        }
+        writeTableTotals();
+        try {
+            tx_->commit();
+        } catch (const db::Error& e) {
+            undo();
+            log_(QStringLiteral("Ошибка транзакции:") + e.message());
+            tally_.add(&Counters::critical);
+            tally_.add(&Counters::errors);
+            return {Verdict::Transient, QStringLiteral(" Данные не добавлены(ошибка фиксации транзакции).")};
+        }
+        log_(QStringLiteral("Commit: OK"));
+        return {Verdict::Merged, {}};
+    } catch (const MalformedChangeSet& e) {
+        undo();
+        log_(QStringLiteral("Ошибка чтения файла: ") + e.why());
+        tally_.add(&Counters::errors);
+        return {Verdict::Refused, QStringLiteral(" Данные не добавлены(файл повреждён: ") + e.why() + QStringLiteral(").")};
+    } catch (const Refusal& e) {
+        undo();
+        log_(QStringLiteral("Архив отклонён: ") + e.why());
+        tally_.add(&Counters::errors);
+        return {Verdict::Refused, QStringLiteral(" Данные не добавлены(") + e.why() + QStringLiteral(").")};
+    } catch (const ConflictError&) {
+        undo();
+        return {Verdict::Conflict, {}};
+    } catch (const LostError& e) {
+        undo();
+        reset();
+        log_(QStringLiteral("Потеряно соединение с общей базой: ") + e.message);
+        tally_.add(&Counters::critical);
+        tally_.add(&Counters::errors);
+        return {Verdict::Transient, QStringLiteral(" Данные не добавлены(потеряно соединение с общей базой).")};
+    } catch (const db::Error& e) {
+        undo();
+        if (isConflict(e))
+            return {Verdict::Conflict, {}};
+        if (isLost(e))
+            reset();
+        log_(QStringLiteral("Ошибка: ") + e.message());
+        tally_.add(&Counters::critical);
+        tally_.add(&Counters::errors);
+        return {Verdict::Transient, QStringLiteral(" Данные не добавлены(") + e.message() + QStringLiteral(").")};
+    }
+}
+
+void Merger::mergeItem(ExchangeItem& item, bool lastTry)
+{
+    const exchange::TableANDField* e = exchange::mergeEntry(item.table);
+    if (!e)
+        throw Refusal(QStringLiteral("таблица ") + item.table + QStringLiteral(" не принимается"));
+    switchTable(e->NameTable);
+    if (e->NameTable == exchange::kDeletionOrders) {
+        applyDeletion(item);
+        return;
+    }
+    TableState& t = table(e->NameTable);
+    if (t.info.key.isEmpty()) {
+        log_(QStringLiteral("Ошибка: не найден первичный ключ в таблице ") + e->NameTable);
+        return;
+    }
+    mergeRecord(t, item, lastTry);
+}
+
+void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
+{
+    const QString& name = t.info.name;
+    // The record's values by column, typed; columns this database lacks stay behind.
+    struct Value {
+        const exchange::ColumnInfo* column;
+        QVariant value;
+    };
+    std::vector<Value> values;
+    values.reserve(item.fields.size());
+    for (const ItemField& f : item.fields) {
+        const exchange::ColumnInfo* c = t.info.column(f.name);
+        if (!c)
+            continue;
+        QVariant v;
+        if (!f.isNull) {
+            const auto d = exchange::decodeValue(f.text, *c);
+            if (!d)
+                throw Refusal(QStringLiteral("неверное значение ") + name + QLatin1Char('.') + c->name + QStringLiteral(": ") +
+                              f.text.left(40));
+            v = *d;
+        }
+        values.push_back({c, v});
+    }
+    auto find = [&](const QString& col) -> Value* {
+        for (Value& v : values)
+            if (v.column->name == col)
+                return &v;
+        return nullptr;
+    };
+    if (name == QLatin1String("DISP_RAION")) {
+        if (const exchange::ColumnInfo* c = t.info.column(QStringLiteral("SEND_DATE"))) {
+            if (Value* v = find(c->name))
+                v->value = QDate::currentDate();
+            else
+                values.push_back({c, QDate::currentDate()});
+        }
+    }
+    // The row must be one of the sender's departments.
+    const Value* owner = find(t.entry->Field_raion);
+    if (!owner || owner->value.isNull() || !districts_.contains(owner->value.toInt()))
+        throw Refusal(QStringLiteral("строка таблицы ") + name + QStringLiteral(" не принадлежит отправителю (") +
+                      t.entry->Field_raion + QLatin1Char('=') + (owner ? owner->value.toString() : QString()) +
+                      QLatin1Char(')'));
+    std::vector<const Value*> key;
+    for (const QString& k : t.info.key) {
+        const Value* v = find(k);
+        if (!v || v->value.isNull())
+            throw Refusal(QStringLiteral("нет ключа ") + k + QStringLiteral(" в строке таблицы ") + name);
+        key.push_back(v);
+    }
+    if (t.orderKey) {
+        const Value* d = find(t.orderKey->deptColumn);
+        const Value* u = find(t.orderKey->uniColumn);
+        if (d && u)
+            brought_.insert(name + QLatin1Char('|') + d->value.toString() + QLatin1Char('|') + u->value.toString());
+    }
+
+    // Runs a writing statement of the record; false when it failed (logged and counted,
+    // or put aside for the retry of foreign-key refusals).
+    bool deferred = false;
+    auto write = [&](db::Statement& st, const QString& what) {
+        try {
+            st.execute();
+            return true;
+        } catch (const db::Error& e) {
+            screen(e);
+            const bool fk = isForeignKey(e);
+            if (fk && !lastTry) {
+                deferred = true;
+                return false;
+            }
+            logFailure(what, e, st.sql(), !fk);
+            tally_.add(&Counters::errors);
+            if (fk)
+                tally_.add(&Counters::fkErrors);
+            return false;
+        }
+    };
+
+    // Organisations are one register for the whole directorate: the newest
+    // card of an INN replaces every older one, and only INNs of known objects count.
+    bool orgRule = false;
+    if (name == QLatin1String("OB_ORGANIZ")) {
+        tally_.add(&Counters::processed);
+        const Value* inn = find(QStringLiteral("INN"));
+        if (!inn || inn->value.isNull())
+            return;
+        try {
+            db::Statement& obj = prepared(org_->objectWithInn, QStringLiteral("select first 1 1 from OBJCT where INN = :P0"));
+            obj.setParam(0, inn->value);
+            obj.execute();
+            const bool known = !obj.eof();
+            obj.close();
+            if (!known)
+                return;
+            const Value* date = find(QStringLiteral("DATE_INPUT_ABOUT_SOST"));
+            if (date && !date->value.isNull()) {
+                db::Statement& latest = prepared(
+                    org_->latest, QStringLiteral("select max(DATE_INPUT_ABOUT_SOST) from OB_ORGANIZ where INN = :P0"));
+                latest.setParam(0, inn->value);
+                latest.execute();
+                const QDate stored = latest.value(0).toDate();
+                latest.close();
+                if (stored.isValid() && stored >= date->value.toDate())
+                    return;
+                preparedRaw(org_->savepoint, QStringLiteral("SAVEPOINT ORG_RULE")).execute();
+                orgRule = true;
+                db::Statement& del = prepared(org_->deleteInn, QStringLiteral("delete from OB_ORGANIZ where INN = :P0"));
+                del.setParam(0, inn->value);
+                del.execute();
+            }
+        } catch (const db::Error& e) {
+            screen(e);
+            logFailure(QStringLiteral("Ошибка при запросе к таблице организация:"), e, QString());
+            tally_.add(&Counters::errors);
+            if (orgRule)
+                preparedRaw(org_->undo, QStringLiteral("ROLLBACK TO SAVEPOINT ORG_RULE")).execute();
+            return;
+        }
+    }
+    auto endOrgRule = [&](bool ok) {
+        if (!orgRule)
+            return;
+        if (ok)
+            preparedRaw(org_->release, QStringLiteral("RELEASE SAVEPOINT ORG_RULE ONLY")).execute();
+        else
+            preparedRaw(org_->undo, QStringLiteral("ROLLBACK TO SAVEPOINT ORG_RULE")).execute();
+    };
+
+    // Look the row up by its key.
+    if (!t.lookup) {
+        QStringList where;
+        for (int i = 0; i < t.info.key.size(); ++i)
+            where << quoted(t.info.key[i]) + QStringLiteral(" = ") + mark(i);
+        t.lookup = std::make_unique<db::Statement>(
+            db_, *tx_, QStringLiteral("select * from ") + quoted(name) + QStringLiteral(" where ") + where.join(QStringLiteral(" and ")));
+    }
+    db::Statement& lookup = *t.lookup;
+    for (size_t i = 0; i < key.size(); ++i)
+        lookup.setParam(int(i), key[i]->value);
+    try {
+        lookup.execute();
+    } catch (const db::Error& e) {
+        screen(e);
+        logFailure(QStringLiteral("Ошибка при попытке узнать есть запись в таблице или нет:"), e, lookup.sql());
+        tally_.add(&Counters::errors);
+        endOrgRule(false);
+        return;
+    }
+    if (name != QLatin1String("OB_ORGANIZ"))
+        tally_.add(&Counters::processed);
+    const bool found = !lookup.eof();
+    bool ok = true;
+    if (found) {
+        std::vector<const Value*> changed;
+        bool differs = false;
+        for (const Value& v : values) {
+            if (v.column->name == kStat || v.column->name == kKolchel)
+                continue;
+            const int idx = lookup.columnIndex(v.column->name);
+            if (!exchange::sameValue(lookup.value(idx), v.value, *v.column))
+                differs = true;
+            if (!t.info.key.contains(v.column->name))
+                changed.push_back(&v);
+        }
+        lookup.close();
+        if (differs && !changed.empty()) {
+            QString signature;
+            for (const Value* v : changed)
+                signature += v->column->name + QLatin1Char(',');
+            std::unique_ptr<db::Statement>& slot = t.updates[signature];
+            if (!slot) {
+                QStringList set, where;
+                int i = 0;
+                for (const Value* v : changed)
+                    set << quoted(v->column->name) + QStringLiteral(" = ") + mark(i++);
+                for (const QString& k : t.info.key)
+                    where << quoted(k) + QStringLiteral(" = ") + mark(i++);
+                slot = std::make_unique<db::Statement>(db_, *tx_,
+                                                       QStringLiteral("update ") + quoted(name) + QStringLiteral(" set ") +
+                                                           set.join(QStringLiteral(", ")) + QStringLiteral(" where ") +
+                                                           where.join(QStringLiteral(" and ")));
+            }
+            int i = 0;
+            for (const Value* v : changed)
+                slot->setParam(i++, v->value);
+            for (const Value* k : key)
+                slot->setParam(i++, k->value);
+            ok = write(*slot, QStringLiteral("Ошибка при обновлении данных:"));
+            if (ok)
+                tally_.add(&Counters::updated);
+        }
+    } else {
+        lookup.close();
+        std::vector<const Value*> fields;
+        QString signature;
+        for (const Value& v : values)
+            if (v.column->name != kStat && v.column->name != kKolchel) {
+                fields.push_back(&v);
+                signature += v.column->name + QLatin1Char(',');
+            }
+        std::unique_ptr<db::Statement>& slot = t.inserts[signature];
+        if (!slot) {
+            QStringList cols, marks;
+            for (size_t i = 0; i < fields.size(); ++i) {
+                cols << quoted(fields[i]->column->name);
+                marks << mark(int(i));
+            }
+            slot = std::make_unique<db::Statement>(db_, *tx_,
+                                                   QStringLiteral("insert into ") + quoted(name) + QStringLiteral(" (") +
+                                                       cols.join(QLatin1Char(',')) + QStringLiteral(") values (") +
+                                                       marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+        }
+        for (size_t i = 0; i < fields.size(); ++i)
+            slot->setParam(int(i), fields[i]->value);
+        ok = write(*slot, QStringLiteral("Ошибка при вставке данных:"));
+        if (ok)
+            tally_.add(&Counters::inserted);
+    }
+    endOrgRule(ok);
+    if (deferred)
+        deferred_.push_back(item);
+}
+
+void Merger::applyDeletion(const ExchangeItem& item)
+{
+    auto need = [&](const char* field) {
+        const ItemField* f = item.field(QString::fromLatin1(field));
+        if (!f || f->isNull || f->text.trimmed().isEmpty())
+            throw Refusal(QStringLiteral("в распоряжении об удалении нет поля ") + QString::fromLatin1(field));
+        return f->text.trimmed();
+    };
+    const QString target = need("TABLE_NAME").toUpper();
+    bool okDept = false, okUni = false;
+    const int dept = need("PK_ID_RAION").toInt(&okDept);
+    const int uni = need("PK_UNI").toInt(&okUni);
+    if (!okDept || !okUni)
+        throw Refusal(QStringLiteral("неверный ключ в распоряжении об удалении из таблицы ") + target);
+    if (!exchange::mergeEntry(target) || target == exchange::kDeletionOrders)
+        throw Refusal(QStringLiteral("распоряжение об удалении из таблицы ") + target + QStringLiteral(" не принимается"));
+    if (!districts_.contains(dept))
+        throw Refusal(QStringLiteral("распоряжение об удалении строки другого подразделения (") + QString::number(dept) +
+                      QLatin1Char(')'));
+    const auto key = exchange::deletionOrderKey(target);
+    if (!key)
+        return; // the table keeps no deletion orders
+    tally_.add(&Counters::processed);
+    if (brought_.contains(target + QLatin1Char('|') + QString::number(dept) + QLatin1Char('|') + QString::number(uni)))
+        return; // the same archive brought that row: the order is older than the row
+    TableState& t = table(target);
+    if (!t.info.exists())
+        return;
+    const QString where = QStringLiteral(" where ") + quoted(key->deptColumn) + QStringLiteral(" = :P0 and ") +
+                          quoted(key->uniColumn) + QStringLiteral(" = :P1");
+    db::Statement& count =
+        prepared(t.countOrder, QStringLiteral("select count(*) from ") + quoted(target) + where);
+    count.setParam(0, dept);
+    count.setParam(1, uni);
+    qint64 n = 0;
+    try {
+        count.execute();
+        n = count.value(0).toLongLong();
+        count.close();
+    } catch (const db::Error& e) {
+        screen(e);
+        logFailure(QStringLiteral("Ошибка при запросе информации о количестве:"), e, count.sql());
+        tally_.add(&Counters::errors);
+        return;
+    }
+    if (n != 1)
+        return;
+    db::Statement& del = prepared(t.deleteOrder, QStringLiteral("delete from ") + quoted(target) + where);
+    del.setParam(0, dept);
+    del.setParam(1, uni);
+    try {
+        del.execute();
+        tally_.add(&Counters::deleted);
+        deletions_.add(target);
+    } catch (const db::Error& e) {
+        screen(e);
+        log_(QStringLiteral("Ошибка при попытке удаления данных:") + e.message());
+        log_(QStringLiteral("  Запрос на удаление:") + del.sql());
+        tally_.add(&Counters::errors);
+    }
+}
+
+} // namespace fusion

@@ -1,0 +1,121 @@
+#pragma once
+// The merge of one change set into the common database, in one transaction:
+// the journal row, the records, the deletion orders and the department's
+// SEND_DATE commit together or not at all.
+//
+// What may be merged is fixed here, not by the file: only tables of the
+// merge list, only columns the catalogue knows, every value a parameter of
+// its column's type, every row and order of the sender's departments. A
+// file that asks for anything else is refused as a whole.
+#include "fusion/changesetreader.h"
+#include "fusion/tally.h"
+#include "platform/db/database.h"
+#include "platform/exchange/catalogue.h"
+#include "platform/exchange/keymap.h"
+#include "platform/exchange/tables.h"
+
+#include <QDate>
+#include <QSet>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace db {
+class Statement;
+}
+
+namespace fusion {
+
+// What became of one archive.
+enum class Verdict {
+    Merged,     // committed
+    Repeat,     // the journal already holds it: filed unmerged
+    Older,      // older than the department's last merged export: "Bugs"
+    OldVersion, // sent by an older build than the department's last: filed unmerged
+    Refused,    // malformed or not the sender's to send: "Bugs"
+    Conflict,   // another writer held a row: merge it again
+    Transient,  // the connection or the commit failed: left for the next run
+};
+
+struct ArchiveInput {
+    QString xmlPath;
+    QString fileName;   // the archive's name
+    int sender = 0;
+    QDateTime exported;
+    QString checksum;
+    QDateTime runStarted;
+};
+
+struct ArchiveResult {
+    Verdict verdict = Verdict::Merged;
+    QString reason;
+};
+
+// The run's log, shared with whoever shows it.
+using LogSink = std::function<void(const QString&)>;
+
+// Raised when the archive must be refused as a whole.
+class Refusal : public std::runtime_error {
+public:
+    explicit Refusal(const QString& why) : std::runtime_error(why.toStdString()), why_(why) {}
+    const QString& why() const { return why_; }
+
+private:
+    QString why_;
+};
+
+// The schema build of a version text: the number after its first ":"; 0 when none.
+int buildOf(const QString& version);
+// The department code of an archive's name: the digits right before its first "_"; 0 when none.
+int DistrictCodeFromName(const QString& fileName);
+
+// Creates the merge journal of the common database when it lacks one.
+void ensureJournal(db::Database& common);
+
+class Merger {
+public:
+    Merger(db::Database& common, Tally& tally, const LogSink& log);
+    ~Merger();
+
+    ArchiveResult merge(const ArchiveInput& in);
+
+    // Tables deleted from by the last archive.
+    const DeletionList& deletions() const { return deletions_; }
+    // The table being merged (for the display).
+    const QString& currentTable() const { return currentTable_; }
+    // Called after every record, for progress.
+    std::function<void()> onRecord;
+    // Forgets every prepared statement (after a lost connection).
+    void reset();
+
+private:
+    struct TableState;
+    struct Org;
+    TableState& table(const QString& name);
+    db::Statement& prepared(std::unique_ptr<db::Statement>& slot, const QString& sql);
+    db::Statement& preparedRaw(std::unique_ptr<db::Statement>& slot, const QString& sql);
+    QSet<int> senderDistricts(int sender);
+    bool versionAccepted(int sender, const QString& version);
+    void insertJournal(const ArchiveInput& in);
+    void mergeItem(ExchangeItem& item, bool lastTry);
+    void mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry);
+    void applyDeletion(const ExchangeItem& item);
+    void switchTable(const QString& name);
+    void writeTableTotals();
+    void logFailure(const QString& what, const db::Error& e, const QString& sql, bool withSql = true);
+
+    db::Database& db_;
+    Tally& tally_;
+    LogSink log_;
+    std::unique_ptr<db::Transaction> tx_;
+    std::map<QString, std::unique_ptr<TableState>> tables_;
+    std::unique_ptr<Org> org_;
+    QSet<int> districts_;
+    int sender_ = 0;
+    QString currentTable_;
+    DeletionList deletions_;
+    QSet<QString> brought_; // "TABLE|dept|uni" of rows this archive wrote
+    std::vector<ExchangeItem> deferred_;
+};
+
+} // namespace fusion

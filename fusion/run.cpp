@@ -1,0 +1,462 @@
+#include "fusion/run.h"
+
+#include "platform/db/statement.h"
+#include "platform/exchange/archive.h"
+#include "platform/exchange/backup.h"
+#include "platform/settings/paths.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+
+namespace fusion {
+
+namespace {
+
+constexpr int kConflictRetries = 10;
+
+QString sha256(const QString& path)
+{
+    QFile f(path);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (f.open(QIODevice::ReadOnly))
+        h.addData(&f);
+    return QString::fromLatin1(h.result().toHex());
+}
+
+// The export date an archive's name gives ("vexo12_5_3.zip": 5 March), in the
+// latest year that does not put it after today.
+QDateTime dateFromName(const QString& fileName, const QDate& today)
+{
+    const QStringList parts = QFileInfo(fileName).completeBaseName().split(QLatin1Char('_'));
+    if (parts.size() < 3)
+        return {};
+    QDate d(today.year(), parts[2].toInt(), parts[1].toInt());
+    if (d.isValid() && d > today)
+        d = QDate(today.year() - 1, d.month(), d.day());
+    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+}
+
+bool isArchiveName(const QString& name)
+{
+    return name.endsWith(QLatin1String(".rar"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+struct MergeRun::Pending {
+    QString path;     // the archive
+    QString name;     // its file name
+    ArchiveInput input;
+};
+
+MergeRun::MergeRun(RunSettings s) : s_(std::move(s)), common_(s_.common) {}
+
+MergeRun::~MergeRun() = default;
+
+QString MergeRun::datedFolder(const QString& archiveFolder, const QDate& day)
+{
+    return QDir(archiveFolder).filePath(day.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+bool MergeRun::CheckBeforeMerge(const RunSettings& s, QStringList& findings)
+{
+    bool ok = true;
+    const QString folder = QDir::toNativeSeparators(s.archiveFolder);
+    if (s.archiveFolder.isEmpty() || !QFileInfo(s.archiveFolder).isDir()) {
+        findings << QStringLiteral("  Папка архивов \"") + folder + QStringLiteral("\" не найдена.");
+        return false;
+    }
+    bool leftovers = false;
+    for (const char* ext : {"xml", "gbk", "gdb"}) {
+        const QString mask = QStringLiteral("*.") + QString::fromLatin1(ext);
+        if (!QDir(s.archiveFolder).entryList({mask}, QDir::Files).isEmpty()) {
+            findings << QStringLiteral("  В папке \"") + folder + QStringLiteral("\" не должно содержаться файлов с расширением ") +
+                            mask + QLatin1Char('.');
+            leftovers = true;
+        }
+    }
+    bool toolMissing = false;
+    if (paths::isServerPath(s.common.path)) {
+        const QString gbak = exchange::toolFileName(QStringLiteral("gbak"));
+        if (exchange::findTool(gbak, {s.toolFolder}).isEmpty()) {
+            findings << QStringLiteral("Файл ") + QDir::toNativeSeparators(QDir(s.toolFolder).filePath(gbak)) +
+                            QStringLiteral(" не найден!");
+            toolMissing = true;
+        }
+    }
+    if (leftovers) {
+        findings << QStringLiteral("  Удалите из папки:\"") + folder +
+                        QStringLiteral("\" все файлы с раширением: *.xml, *.gbk, *.gdb и повторите попытку");
+        ok = false;
+    }
+    if (toolMissing) {
+        findings << QStringLiteral("  У вас установлена не полная версия программы. Скопируйте файл gbak в необходимый "
+                                   "каталог и повторите попытку");
+        ok = false;
+    }
+    return ok;
+}
+
+void MergeRun::publish()
+{
+    if (!onProgress)
+        return;
+    RunSnapshot s;
+    s.state = 1;
+    s.run = tally_.run;
+    s.repaired = tally_.repaired;
+    s.filesDone = filesDone_;
+    s.filesTotal = filesTotal_;
+    s.table = table_;
+    s.operation = operation_;
+    s.log = log_;
+    onProgress(s);
+}
+
+bool MergeRun::moveArchive(const QString& path, const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    const QString target = QDir(folder).filePath(QFileInfo(path).fileName());
+    if (exchange::replaceFile(path, target))
+        return true;
+    QFile::remove(target);
+    return QFile::copy(path, target) && QFile::remove(path);
+}
+
+bool MergeRun::BackupCommonBase()
+{
+    const QString dated = datedFolder(s_.archiveFolder, s_.day);
+    const QString first = QDir(dated).filePath(QStringLiteral("kestor.gbk"));
+    if (s_.oneBackup && QFileInfo(first).isFile())
+        return true;
+    if (!QDir().mkpath(dated)) {
+        say(QStringLiteral("Не удалось создать папку ") + QDir::toNativeSeparators(dated));
+        return false;
+    }
+    QString target = first;
+    for (int n = 0; QFileInfo(target).exists(); ++n) {
+        if (n > 99) {
+            say(QStringLiteral("Нет свободного имени для резервной копии в папке ") + QDir::toNativeSeparators(dated));
+            return false;
+        }
+        target = QDir(dated).filePath(QStringLiteral("kestor%1.gbk").arg(n));
+    }
+    QString gbak;
+    if (paths::isServerPath(s_.common.path)) {
+        gbak = exchange::findTool(exchange::toolFileName(QStringLiteral("gbak")), {s_.toolFolder});
+        if (gbak.isEmpty()) {
+            say(QStringLiteral("Файл ") +
+                QDir::toNativeSeparators(QDir(s_.toolFolder).filePath(exchange::toolFileName(QStringLiteral("gbak")))) +
+                QStringLiteral(" не найден!"));
+            return false;
+        }
+    }
+    operation_ = QStringLiteral(" Выполняется резервное сохранение общей базы данных.");
+    publish();
+    const exchange::BackupOutcome b = exchange::backupDatabase(s_.common, target, gbak);
+    if (b.ok)
+        return true;
+    say(QStringLiteral("Ошибка: ") + b.message);
+    say(QStringLiteral("Ошибка резервирования, операция отменена! Не удалось сохранить резервную копию БД. Обратитесь к "
+                       "разработчикам."));
+    return false;
+}
+
+void MergeRun::TouchStatisticsDate()
+{
+    // The newest day is locked while the next one is opened, so that two runs
+    // on one day open one day between them.
+    for (int attempt = 0; attempt < kConflictRetries; ++attempt) {
+        try {
+            db::inTransaction(common_, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
+                db::Statement q(common_, t,
+                                QStringLiteral("select first 1 UNI, CUR_DATE from STATISTICS_DATE order by UNI desc "
+                                               "with lock"));
+                q.execute();
+                const bool none = q.eof();
+                const QDate newest = none ? QDate() : q.value(1).toDate();
+                q.close();
+                if (!none && newest == s_.day)
+                    return;
+                db::Statement ins(common_, t,
+                                  QStringLiteral("insert into STATISTICS_DATE (UNI, CUR_DATE) values "
+                                                 "(gen_id(GEN_STATISTICS_DATE, 1), :P0)"));
+                ins.setParam(0, s_.day);
+                ins.execute();
+            });
+            return;
+        } catch (const db::Error& e) {
+            if (attempt + 1 == kConflictRetries) {
+                say(QStringLiteral(" Ошибка вставки записи в таблицу Statistics_date: ") + e.message());
+                return;
+            }
+        }
+    }
+}
+
+void MergeRun::LogFileSummary(const QString& fileName, int code, const QString& result)
+{
+    QString line;
+    if (code == 0) {
+        line = fileName + QStringLiteral(": не определено.") + result;
+    } else {
+        QString head = fileName + QLatin1Char('.');
+        try {
+            db::inTransaction(common_, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& t) {
+                db::Statement q(common_, t, QStringLiteral("select FULL_NAME, VERSION from DISP_RAION where COD = :P0"));
+                q.setParam(0, code);
+                q.execute();
+                if (!q.eof())
+                    head = fileName + QStringLiteral(": ") + q.value(0).toString() + QLatin1Char(' ') +
+                           q.value(1).toString().section(QLatin1Char(':'), 0, 0) + QLatin1Char('.');
+            });
+        } catch (const db::Error&) {
+        }
+        line = head + result;
+        if (result.isEmpty()) {
+            const Counters& a = tally_.archive;
+            line += QStringLiteral(" Информация по слиянию I:%1, U:%2, D:%3, ER:%4(FK=%5, M_ERR=%6).")
+                        .arg(a.inserted)
+                        .arg(a.updated)
+                        .arg(a.deleted)
+                        .arg(a.errors)
+                        .arg(a.fkErrors)
+                        .arg(a.critical);
+        }
+    }
+    tally_.archive = Counters();
+    summaries_ << line;
+}
+
+void MergeRun::mergeOne(Pending& p)
+{
+    operation_ = QStringLiteral("файл ") + p.name;
+    table_.clear();
+    tally_.archive = Counters();
+    publish();
+    const int code = p.input.sender;
+    const QString dated = datedFolder(s_.archiveFolder, s_.day);
+    const QString bugs = QDir(dated).filePath(QStringLiteral("Bugs"));
+    // What the journal already knows of the department.
+    bool repeat = false;
+    QDateTime last;
+    try {
+        db::inTransaction(common_, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& t) {
+            db::Statement q(common_, t,
+                            QStringLiteral("select max(EXPORTED), sum(case when EXPORTED = :P1 then 1 else 0 end) "
+                                           "from MERGE_JOURNAL where ID_RAION = :P0"));
+            q.setParam(QStringLiteral("P0"), code);
+            q.setParam(QStringLiteral("P1"), p.input.exported);
+            q.execute();
+            last = q.value(0).toDateTime();
+            repeat = q.value(1).toInt() > 0;
+        });
+    } catch (const db::Error& e) {
+        say(QStringLiteral("Ошибка при чтении журнала слияний: ") + e.message());
+        tally_.add(&Counters::errors);
+        tally_.add(&Counters::critical);
+        LogFileSummary(p.name, code, QStringLiteral(" Данные не добавлены(нет доступа к журналу слияний)."));
+        return;
+    }
+    if (repeat) {
+        say(QStringLiteral(" ") + p.name + QStringLiteral(": архив уже был принят, перенесён без слияния"));
+        moveArchive(p.path, dated);
+        LogFileSummary(p.name, code, QStringLiteral(" Данные не добавлены(архив уже был принят)."));
+        return;
+    }
+    if (last.isValid() && p.input.exported < last) {
+        say(QStringLiteral(" ") + p.name + QStringLiteral(": архив старше последнего принятого от подразделения (") +
+            last.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QLatin1Char(')'));
+        moveArchive(p.path, bugs);
+        LogFileSummary(p.name, code, QStringLiteral(" Данные не добавлены(архив старше последнего принятого)."));
+        return;
+    }
+    Merger& merger = *merger_;
+    ArchiveResult r;
+    for (int attempt = 0; attempt < kConflictRetries; ++attempt) {
+        r = merger.merge(p.input);
+        if (r.verdict != Verdict::Conflict)
+            break;
+        say(QStringLiteral(" ") + p.name + QStringLiteral(": строки заняты другим пользователем, повторное слияние"));
+    }
+    table_ = merger.currentTable();
+    for (const QString& t : merger.deletions().order) {
+        say(QStringLiteral("Информация по удалению"));
+        say(QStringLiteral(" Таблица:") + t + QStringLiteral(" Удалено=") + QString::number(merger.deletions().counts.at(t)));
+    }
+    switch (r.verdict) {
+    case Verdict::Merged:
+        moveArchive(p.path, dated);
+        break;
+    case Verdict::Repeat:
+    case Verdict::OldVersion:
+        moveArchive(p.path, dated);
+        break;
+    case Verdict::Older:
+    case Verdict::Refused:
+        moveArchive(p.path, bugs);
+        break;
+    case Verdict::Conflict:
+        r.reason = QStringLiteral(" Данные не добавлены(строки заняты другим пользователем).");
+        break;
+    case Verdict::Transient:
+        break;
+    }
+    LogFileSummary(p.name, code, r.reason);
+}
+
+bool MergeRun::run()
+{
+    say(QStringLiteral("fusion ") + kFusionVersion);
+    try {
+        common_.connect();
+        ensureJournal(common_);
+        merger_ = std::make_unique<Merger>(common_, tally_, [this](const QString& l) { say(l); });
+        merger_->onRecord = [this] {
+            if (++records_ % 500 == 0) {
+                table_ = merger_->currentTable();
+                publish();
+            }
+        };
+    } catch (const db::Error& e) {
+        connectError = e.message();
+        return false;
+    }
+    publish();
+    if (!BackupCommonBase()) {
+        say(QStringLiteral("Не удалось выполнить резервное сохранение общей БД. Операция отменена!"));
+        tally_.run.critical += 1;
+        tally_.run.errors += 1;
+        operation_.clear();
+        return true;
+    }
+    QStringList names = QDir(s_.archiveFolder).entryList(QDir::Files, QDir::Name);
+    names.erase(std::remove_if(names.begin(), names.end(), [](const QString& n) { return !isArchiveName(n); }),
+                names.end());
+    filesTotal_ = int(names.size());
+    filesDone_ = 0;
+    TouchStatisticsDate();
+    publish();
+
+    // Every archive is opened and its head read first, so that each
+    // department's archives merge oldest first.
+    QTemporaryDir work;
+    std::vector<Pending> pending;
+    const QString dated = datedFolder(s_.archiveFolder, s_.day);
+    const QString bugs = QDir(dated).filePath(QStringLiteral("Bugs"));
+    for (const QString& name : names) {
+        const QString path = QDir(s_.archiveFolder).filePath(name);
+        const int code = DistrictCodeFromName(name);
+        operation_ = QStringLiteral("файл ") + name;
+        if (name.toUpper().contains(QLatin1String("KESTOR"))) {
+            say(QStringLiteral(" ") + name + QStringLiteral(": архив базы целиком оставлен в папке архивов"));
+            LogFileSummary(name, code, QStringLiteral(" Данные не добавлены(слияние базы целиком не выполняется)."));
+            ++filesDone_;
+            continue;
+        }
+        if (!name.contains(QLatin1String("vexo"))) {
+            say(QStringLiteral(" ") + name + QStringLiteral(": архив неизвестного вида оставлен в папке архивов"));
+            LogFileSummary(name, code, QStringLiteral(" Данные не добавлены(неизвестный вид архива)."));
+            ++filesDone_;
+            continue;
+        }
+        const QString member = QFileInfo(name).completeBaseName() + QStringLiteral(".xml");
+        const QString folder = QDir(work.path()).filePath(QString::number(pending.size() + filesDone_));
+        QDir().mkpath(folder);
+        const exchange::ArchiveOutcome x = exchange::extractMember(path, member, folder);
+        QString reason;
+        Pending p;
+        if (!x.ok) {
+            say(QStringLiteral("Ошибка распаковки архива: ") + name + QStringLiteral(" (") + x.message + QLatin1Char(')'));
+            reason = QStringLiteral(" Данные не добавлены(не распакован архив).");
+        } else {
+            say(QStringLiteral(" ") + name + QStringLiteral(" успешно распакован"));
+            try {
+                const ChangeSetReader reader(x.path);
+                const ChangeSetHead& h = reader.head();
+                if (h.sender != 0 && h.sender != code)
+                    reason = QStringLiteral(" Данные не добавлены(код отправителя %1 не совпадает с именем файла).").arg(h.sender);
+                else if (code == 0)
+                    reason = QStringLiteral(" Данные не добавлены(не определён код подразделения).");
+                p.input.exported = h.exported.isValid() ? h.exported : dateFromName(name, s_.day);
+                if (reason.isEmpty() && !p.input.exported.isValid())
+                    reason = QStringLiteral(" Данные не добавлены(не определена дата выгрузки).");
+            } catch (const MalformedChangeSet& e) {
+                say(QStringLiteral("Ошибка чтения файла: ") + e.why());
+                reason = QStringLiteral(" Данные не добавлены(файл повреждён: ") + e.why() + QStringLiteral(").");
+            }
+        }
+        if (!reason.isEmpty()) {
+            tally_.add(&Counters::errors);
+            moveArchive(path, bugs);
+            LogFileSummary(name, code, reason);
+            ++filesDone_;
+            continue;
+        }
+        p.path = path;
+        p.name = name;
+        p.input.xmlPath = x.path;
+        p.input.fileName = name;
+        p.input.sender = code;
+        p.input.checksum = sha256(x.path);
+        p.input.runStarted = QDateTime::currentDateTime();
+        pending.push_back(std::move(p));
+    }
+    std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
+        if (a.input.sender != b.input.sender)
+            return a.input.sender < b.input.sender;
+        return a.input.exported < b.input.exported;
+    });
+    publish();
+    for (Pending& p : pending) {
+        if (stop)
+            break;
+        try {
+            mergeOne(p);
+        } catch (const std::exception& e) {
+            say(QStringLiteral("Ошибка: ") + QString::fromUtf8(e.what()));
+            tally_.add(&Counters::errors);
+            tally_.add(&Counters::critical);
+            LogFileSummary(p.name, p.input.sender, QStringLiteral(" Данные не добавлены(") + QString::fromUtf8(e.what()) +
+                                                         QStringLiteral(")."));
+        }
+        QFile::remove(p.input.xmlPath);
+        ++filesDone_;
+        publish();
+    }
+    operation_.clear();
+    merger_.reset();
+    try {
+        common_.disconnect();
+    } catch (const db::Error&) {
+    }
+    return true;
+}
+
+QString MergeRun::finalLog() const
+{
+    QStringList out;
+    out << (log_.isEmpty() ? QStringLiteral("fusion ") + kFusionVersion : log_.first());
+    out << QString() << QStringLiteral(" Присланные файлы:");
+    for (auto it = summaries_.crbegin(); it != summaries_.crend(); ++it)
+        out << *it;
+    out << QString();
+    const Counters& c = tally_.run;
+    out << QStringLiteral(" Всего обработано записей=%1").arg(c.processed)
+        << QStringLiteral("   из них добавлено=%1").arg(c.inserted) << QStringLiteral("   из них обновлено=%1").arg(c.updated)
+        << QStringLiteral("   из них удалено=%1").arg(c.deleted)
+        << QStringLiteral(" Всего ошибок во время работы=%1").arg(c.errors)
+        << QStringLiteral("   из них вторичного ключа=%1").arg(c.fkErrors)
+        << QStringLiteral("   устранено ошибок вторичного ключа=%1").arg(tally_.repaired)
+        << QStringLiteral("   из них критических=%1").arg(c.critical);
+    out << log_.mid(1);
+    return out.join(QStringLiteral("\r\n"));
+}
+
+} // namespace fusion

@@ -1,0 +1,92 @@
+#pragma once
+// A merge run: the checks before it, the backup of the common database into
+// the day's folder, the statistics day, then every received archive, oldest
+// first for each department, each merged in one transaction and filed away:
+// into the day's folder when merged (or already merged before), into its
+// "Bugs" folder when it can never merge, left where it is when it may merge
+// at another run. Ends with the log text that the window stores.
+#include "fusion/merger.h"
+#include "fusion/tally.h"
+#include "platform/db/database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace fusion {
+
+inline const QString kFusionVersion = QStringLiteral(" v14.03(06+)");
+
+struct RunSettings {
+    db::ConnectParams common;  // PATHBD with the account
+    QString archiveFolder;     // PATHARCHIV
+    bool oneBackup = true;     // ONE_BACKUP: one complete backup a day is enough
+    QString toolFolder;        // where the backup tool is looked for before PATH
+    QDate day = QDate::currentDate();
+};
+
+// What the window shows of a run.
+struct RunSnapshot {
+    int state = 0; // 0 idle, 1 running, 2 finished
+    Counters run;
+    qint64 repaired = 0;
+    int filesDone = 0;
+    int filesTotal = 0;
+    QString table;
+    QString operation;
+    QStringList log;
+};
+
+class MergeRun {
+public:
+    explicit MergeRun(RunSettings s);
+    ~MergeRun();
+
+    // The checks before a run, their findings appended; true when it may start.
+    static bool CheckBeforeMerge(const RunSettings& s, QStringList& findings);
+    // The day's folder of a run.
+    static QString datedFolder(const QString& archiveFolder, const QDate& day);
+
+    // The whole run, on the calling thread. False when the common database
+    // could not be connected (then nothing was done: connectError says why).
+    bool run();
+
+    std::atomic<bool> stop{false};
+    // Called on the run's thread after each archive and now and then between.
+    std::function<void(const RunSnapshot&)> onProgress;
+
+    QString connectError;
+    const Tally& tally() const { return tally_; }
+    const QStringList& summaries() const { return summaries_; }
+    const QStringList& log() const { return log_; }
+    int filesDone() const { return filesDone_; }
+    int filesTotal() const { return filesTotal_; }
+    // The log as it is stored: the run's head line, the archives received
+    // (newest first), the totals, then every line of the run.
+    QString finalLog() const;
+
+private:
+    struct Pending;
+    bool BackupCommonBase();
+    void TouchStatisticsDate();
+    void mergeOne(Pending& p);
+    void LogFileSummary(const QString& fileName, int code, const QString& result);
+    void publish();
+    void say(const QString& line) { log_ << line; }
+    bool moveArchive(const QString& path, const QString& folder);
+
+    RunSettings s_;
+    db::Database common_;
+    std::unique_ptr<Merger> merger_;
+    int records_ = 0;
+    Tally tally_;
+    QStringList log_;
+    QStringList summaries_;
+    QString table_, operation_;
+    int filesDone_ = 0, filesTotal_ = 0;
+};
+
+} // namespace fusion

@@ -1,0 +1,142 @@
+#include "platform/exchange/archive.h"
+
+#include "platform/exchange/backup.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <archive.h>
+#include <archive_entry.h>
+#include <memory>
+
+namespace exchange {
+
+namespace {
+
+struct ReadCloser {
+    void operator()(archive* a) const { archive_read_free(a); }
+};
+struct WriteCloser {
+    void operator()(archive* a) const { archive_write_free(a); }
+};
+
+QString lastError(archive* a)
+{
+    const char* e = archive_error_string(a);
+    return e ? QString::fromUtf8(e) : QStringLiteral("ошибка архива");
+}
+
+} // namespace
+
+QString sanitizedMemberName(const QString& stored)
+{
+    QString s = stored;
+    s.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString name = s.section(QLatin1Char('/'), -1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return {};
+    for (QChar c : name)
+        if (c.unicode() < 0x20 || c == QLatin1Char(':'))
+            return {};
+    return name;
+}
+
+ArchiveOutcome writeZip(const QString& archivePath, const QString& memberName, const QString& sourceFile)
+{
+    QFile src(sourceFile);
+    if (!src.open(QIODevice::ReadOnly))
+        return {false, QStringLiteral("Не удалось прочитать ") + sourceFile, {}};
+    const QString part = partName(archivePath);
+    ArchiveOutcome out{true, {}, archivePath};
+    {
+        std::unique_ptr<archive, WriteCloser> a(archive_write_new());
+        archive_write_set_format_zip(a.get());
+        archive_write_zip_set_compression_deflate(a.get());
+        if (archive_write_open_filename(a.get(), QFile::encodeName(part).constData()) != ARCHIVE_OK)
+            return {false, lastError(a.get()), {}};
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname_utf8(e, memberName.toUtf8().constData());
+        archive_entry_set_size(e, src.size());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_mtime(e, QFileInfo(src).lastModified().toSecsSinceEpoch(), 0);
+        bool ok = archive_write_header(a.get(), e) == ARCHIVE_OK;
+        archive_entry_free(e);
+        while (ok && !src.atEnd()) {
+            const QByteArray chunk = src.read(1 << 16);
+            ok = archive_write_data(a.get(), chunk.constData(), size_t(chunk.size())) == chunk.size();
+        }
+        ok = ok && archive_write_finish_entry(a.get()) == ARCHIVE_OK;
+        ok = ok && archive_write_close(a.get()) == ARCHIVE_OK;
+        if (!ok)
+            out = {false, lastError(a.get()), {}};
+    }
+    if (out.ok && !replaceFile(part, archivePath))
+        out = {false, QStringLiteral("Не удалось записать ") + archivePath, {}};
+    if (!out.ok)
+        QFile::remove(part);
+    return out;
+}
+
+ArchiveOutcome extractMember(const QString& archivePath, const QString& memberName, const QString& folder)
+{
+    std::unique_ptr<archive, ReadCloser> a(archive_read_new());
+    // The seekable zip reader insists on the central directory at the end,
+    // so a cut archive is refused as a whole.
+    archive_read_support_format_zip_seekable(a.get());
+    archive_read_support_format_rar(a.get());
+    archive_read_support_format_rar5(a.get());
+    if (archive_read_open_filename(a.get(), QFile::encodeName(archivePath).constData(), 1 << 16) != ARCHIVE_OK)
+        return {false, lastError(a.get()), {}};
+    const QString target = QDir(folder).filePath(memberName);
+    bool found = false;
+    for (;;) {
+        archive_entry* e = nullptr;
+        const int r = archive_read_next_header(a.get(), &e);
+        if (r == ARCHIVE_EOF)
+            break;
+        if (r != ARCHIVE_OK && r != ARCHIVE_WARN) {
+            QFile::remove(target);
+            return {false, lastError(a.get()), {}};
+        }
+        const char* u = archive_entry_pathname_utf8(e);
+        const QString stored = u ? QString::fromUtf8(u) : QString::fromLocal8Bit(archive_entry_pathname(e));
+        const QString name = sanitizedMemberName(stored);
+        const bool wanted = !found && archive_entry_filetype(e) == AE_IFREG &&
+                            name.compare(memberName, Qt::CaseInsensitive) == 0;
+        if (!wanted) {
+            if (archive_read_data_skip(a.get()) != ARCHIVE_OK) {
+                QFile::remove(target);
+                return {false, lastError(a.get()), {}};
+            }
+            continue;
+        }
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {false, QStringLiteral("Не удалось записать ") + target, {}};
+        const void* buf = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        for (;;) {
+            const int d = archive_read_data_block(a.get(), &buf, &size, &offset);
+            if (d == ARCHIVE_EOF)
+                break;
+            if (d != ARCHIVE_OK) {
+                out.close();
+                QFile::remove(target);
+                return {false, lastError(a.get()), {}};
+            }
+            if (out.pos() != offset)
+                out.seek(offset);
+            out.write(static_cast<const char*>(buf), qint64(size));
+        }
+        out.close();
+        found = true;
+    }
+    if (!found)
+        return {false, QStringLiteral("В архиве нет файла ") + memberName, {}};
+    return {true, {}, target};
+}
+
+} // namespace exchange

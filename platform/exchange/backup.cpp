@@ -1,0 +1,210 @@
+#include "platform/exchange/backup.h"
+
+#include "platform/db/fbapi.h"
+#include "platform/settings/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <filesystem>
+
+using namespace Firebird;
+
+namespace exchange {
+
+namespace {
+
+using db::detail::Status;
+
+// Runs one service action in this process's engine and hands its output over
+// line by line until the service ends. Raises db::Error when it fails.
+void runLocalService(const db::ConnectParams& p, const std::function<void(IXpbBuilder*, Status&)>& fill,
+                     const LineSink& line)
+{
+    db::detail::call([&](Status& st) {
+        IXpbBuilder* attach = db::detail::util()->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
+        attach->insertString(&st, isc_spb_user_name, p.user.toUtf8().constData());
+        attach->insertString(&st, isc_spb_password, p.password.toUtf8().constData());
+        IProvider* prov = db::detail::master()->getDispatcher();
+        IService* svc = nullptr;
+        try {
+            svc = prov->attachServiceManager(&st, "service_mgr", attach->getBufferLength(&st), attach->getBuffer(&st));
+        } catch (...) {
+            prov->release();
+            attach->dispose();
+            throw;
+        }
+        prov->release();
+        attach->dispose();
+        try {
+            IXpbBuilder* start = db::detail::util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
+            fill(start, st);
+            svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
+            start->dispose();
+            const unsigned char items[] = {isc_info_svc_line};
+            std::vector<unsigned char> buf(16384);
+            for (;;) {
+                svc->query(&st, 0, nullptr, sizeof(items), items, unsigned(buf.size()), buf.data());
+                const unsigned char* q = buf.data();
+                if (*q != isc_info_svc_line)
+                    break;
+                ++q;
+                const unsigned len = unsigned(q[0]) | (unsigned(q[1]) << 8);
+                q += 2;
+                if (len == 0)
+                    break;
+                if (line)
+                    line(QString::fromUtf8(reinterpret_cast<const char*>(q), int(len)));
+            }
+            svc->detach(&st);
+        } catch (...) {
+            svc->release();
+            throw;
+        }
+    });
+}
+
+// Runs gbak with the password in its environment; hands over its output.
+BackupOutcome runGbak(const QString& gbak, const QStringList& args, const db::ConnectParams& p, const LineSink& line)
+{
+    if (gbak.isEmpty() || !QFileInfo(gbak).isExecutable())
+        return {false, QStringLiteral("Не найдена программа резервного копирования gbak")};
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ISC_USER"), p.user);
+    env.insert(QStringLiteral("ISC_PASSWORD"), p.password);
+    proc.setProcessEnvironment(env);
+    proc.setProcessChannelMode(QProcess::MergedChannels);
+    proc.start(gbak, args);
+    if (!proc.waitForStarted(-1))
+        return {false, QStringLiteral("Не удалось запустить ") + gbak + QStringLiteral(": ") + proc.errorString()};
+    QString last;
+    auto drain = [&] {
+        while (proc.canReadLine()) {
+            const QString l = QString::fromLocal8Bit(proc.readLine()).trimmed();
+            if (l.isEmpty())
+                continue;
+            last = l;
+            if (line)
+                line(l);
+        }
+    };
+    while (proc.state() != QProcess::NotRunning) {
+        proc.waitForReadyRead(-1);
+        drain();
+    }
+    proc.waitForFinished(-1);
+    drain();
+    const QString rest = QString::fromLocal8Bit(proc.readAll()).trimmed();
+    if (!rest.isEmpty()) {
+        last = rest;
+        if (line)
+            line(rest);
+    }
+    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0)
+        return {false, QStringLiteral("gbak: код ") + QString::number(proc.exitCode()) +
+                           (last.isEmpty() ? QString() : QStringLiteral(", ") + last)};
+    return {true, {}};
+}
+
+} // namespace
+
+QString partName(const QString& target)
+{
+    return target + QLatin1Char('.') + QString::number(QRandomGenerator::global()->generate(), 16) +
+           QStringLiteral(".part");
+}
+
+bool replaceFile(const QString& from, const QString& to)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                            ec);
+    return !ec;
+}
+
+BackupOutcome backupDatabase(const db::ConnectParams& source, const QString& target, const QString& gbakPath,
+                             const LineSink& line)
+{
+    const QString part = partName(target);
+    BackupOutcome out;
+    try {
+        if (paths::isServerPath(source.path)) {
+            out = runGbak(gbakPath, {QStringLiteral("-b"), QStringLiteral("-v"), source.path, part}, source, line);
+        } else {
+            runLocalService(
+                source,
+                [&](IXpbBuilder* b, Status& st) {
+                    b->insertTag(&st, isc_action_svc_backup);
+                    b->insertString(&st, isc_spb_dbname, source.path.toUtf8().constData());
+                    b->insertString(&st, isc_spb_bkp_file, part.toUtf8().constData());
+                    b->insertTag(&st, isc_spb_verbose);
+                },
+                line);
+            out.ok = true;
+        }
+    } catch (const std::exception& e) {
+        out = {false, QString::fromUtf8(e.what())};
+    }
+    if (out.ok && (!QFileInfo(part).isFile() || QFileInfo(part).size() == 0))
+        out = {false, QStringLiteral("Файл резервной копии не создан")};
+    if (out.ok && !replaceFile(part, target))
+        out = {false, QStringLiteral("Не удалось записать ") + target};
+    if (!out.ok)
+        QFile::remove(part);
+    return out;
+}
+
+BackupOutcome restoreDatabase(const QString& backupFile, const db::ConnectParams& target, const QString& gbakPath,
+                              const LineSink& line)
+{
+    try {
+        if (paths::isServerPath(target.path))
+            return runGbak(gbakPath, {QStringLiteral("-c"), QStringLiteral("-v"), backupFile, target.path}, target,
+                           line);
+        runLocalService(
+            target,
+            [&](IXpbBuilder* b, Status& st) {
+                b->insertTag(&st, isc_action_svc_restore);
+                b->insertString(&st, isc_spb_bkp_file, backupFile.toUtf8().constData());
+                b->insertString(&st, isc_spb_dbname, target.path.toUtf8().constData());
+                b->insertInt(&st, isc_spb_options, isc_spb_res_create);
+                b->insertTag(&st, isc_spb_verbose);
+            },
+            line);
+    } catch (const std::exception& e) {
+        return {false, QString::fromUtf8(e.what())};
+    }
+    if (!QFileInfo(target.path).isFile())
+        return {false, QStringLiteral("База данных не восстановлена")};
+    return {true, {}};
+}
+
+QString toolFileName(const QString& stem)
+{
+#ifdef Q_OS_WIN
+    return stem + QStringLiteral(".exe");
+#else
+    return stem;
+#endif
+}
+
+QString findTool(const QString& fileName, const QStringList& folders)
+{
+    QStringList dirs = folders;
+    const QString path = qEnvironmentVariable("PATH");
+    dirs += path.split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    for (const QString& d : dirs) {
+        if (d.isEmpty())
+            continue;
+        const QFileInfo f(QDir(d).filePath(fileName));
+        if (f.exists() && f.isFile())
+            return f.absoluteFilePath();
+    }
+    return {};
+}
+
+} // namespace exchange

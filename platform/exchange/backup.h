@@ -1,0 +1,45 @@
+#pragma once
+// Database backups. A local database is backed up through the engine's
+// services in this process (the embedded engine keeps an open database from
+// any outside tool); a "host:path" database is backed up onto this machine by
+// the backup tool gbak, its password handed over in the environment. Either
+// way the backup is written under a temporary name beside the target and
+// renamed over it only when complete: a failure leaves no file behind.
+#include "platform/db/database.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace exchange {
+
+struct BackupOutcome {
+    bool ok = false;
+    QString message; // the failure's text; empty on success
+};
+
+// Receives each line of the engine's or the tool's verbose output (progress).
+using LineSink = std::function<void(const QString&)>;
+
+// Writes a backup of the database named by source.path into target.
+// gbakPath is needed only for a server database.
+BackupOutcome backupDatabase(const db::ConnectParams& source, const QString& target, const QString& gbakPath = {},
+                             const LineSink& line = {});
+
+// Restores a backup into a new database (which must not exist yet); a local
+// target through the engine's services, a server one through gbak.
+BackupOutcome restoreDatabase(const QString& backupFile, const db::ConnectParams& target,
+                              const QString& gbakPath = {}, const LineSink& line = {});
+
+// The tool's file name on this system: "gbak" here, "gbak.exe" on Windows.
+QString toolFileName(const QString& stem);
+// The first folder of the list holding the tool, then the folders of PATH;
+// the tool's full path, or empty when it is nowhere.
+QString findTool(const QString& fileName, const QStringList& folders);
+
+// Renames from over to, replacing a file of that name. False on failure.
+bool replaceFile(const QString& from, const QString& to);
+// A name for a temporary file beside target ("<target>.<random>.part").
+QString partName(const QString& target);
+
+} // namespace exchange

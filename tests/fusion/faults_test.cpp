@@ -1,0 +1,201 @@
+#include "tests/fusion/fusion_fixture.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using testing_support::FusionFixture;
+
+class Faults : public FusionFixture {
+protected:
+    QDateTime at = QDateTime(QDate::currentDate().addDays(-1), QTime(10, 0));
+    QString bugs() const { return today() + QStringLiteral("/Bugs"); }
+    QByteArray good() const { return actItem(kDept, 700001, QStringLiteral("первый")) + actItem(kDept, 700002, QStringLiteral("второй")); }
+    static QString lastSummary(const fusion::MergeRun& r) { return r.summaries().isEmpty() ? QString() : r.summaries().last(); }
+};
+
+// A faulty archive leaves the common database as it was and goes to "Bugs".
+TEST_F(Faults, FaultyArchivesChangeNothingAndGoToBugs)
+{
+    struct Case {
+        const char* what;
+        QByteArray xml;
+        const char* reason;
+    };
+    const QByteArray head = good();
+    const std::vector<Case> cases = {
+        {"malformed XML", changeSet(kDept, at, head).left(changeSet(kDept, at, head).size() - 30), "файл повреждён"},
+        {"a forged table", changeSet(kDept, at, head + "<item table=\"RDB$RELATIONS\"><ID_RAION>123001</ID_RAION></item>"),
+         "таблица RDB$RELATIONS не принимается"},
+        {"a name that is SQL", changeSet(kDept, at, head + "<item table=\"OB_ACT; delete from OBJCT\"><ID_RAION>123001</ID_RAION></item>"),
+         "не принимается"},
+        {"a foreign department's row", changeSet(kDept, at, head + actItem(555001, 1, QStringLiteral("чужой"))),
+         "не принадлежит отправителю"},
+        {"a foreign deletion order",
+         changeSet(kDept, at,
+                   head + "<item table=\"STATISTICS_DEL_INFO\"><UNI>1</UNI><TABLE_NAME>OB_ACT</TABLE_NAME>"
+                          "<PK_ID_RAION>555001</PK_ID_RAION><PK_UNI>1</PK_UNI></item>"),
+         "другого подразделения"},
+        {"a value that is no number", changeSet(kDept, at, head + "<item table=\"OB_ACT\"><ID_RAION>123001</ID_RAION><UNI>1 or 1=1</UNI></item>"),
+         "неверное значение OB_ACT.UNI"},
+        {"an item without its key", changeSet(kDept, at, head + "<item table=\"OB_ACT\"><ID_RAION>123001</ID_RAION></item>"),
+         "нет ключа UNI"},
+        {"nested elements in a field",
+         changeSet(kDept, at, head + "<item table=\"OB_ACT\"><ID_RAION>123001</ID_RAION><UNI>5</UNI><PRIM><b>x</b></PRIM></item>"),
+         "файл повреждён"},
+        {"another sender than the name says", changeSet(555001, at, head), "не совпадает с именем файла"},
+    };
+    const QString before = digest(common);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        putArchive(QStringLiteral("vexo123001_1_1.zip"), c.xml);
+        auto run = runMerge();
+        EXPECT_EQ(digest(common), before) << run->finalLog().toStdString();
+        EXPECT_TRUE(filesIn().isEmpty());
+        EXPECT_EQ(filesIn(bugs()), QStringList{QStringLiteral("vexo123001_1_1.zip")});
+        EXPECT_TRUE(lastSummary(*run).contains(QString::fromUtf8(c.reason))) << lastSummary(*run).toStdString();
+        EXPECT_GE(run->tally().run.errors, 1);
+        QFile::remove(QDir(archives).filePath(bugs() + QStringLiteral("/vexo123001_1_1.zip")));
+    }
+}
+
+TEST_F(Faults, CutArchivesChangeNothing)
+{
+    putArchive(QStringLiteral("whole.zip"), changeSet(kDept, at, good()));
+    QFile f(QDir(archives).filePath(QStringLiteral("whole.zip")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    f.close();
+    f.remove();
+    const QString before = digest(common);
+    for (qsizetype cut : {qsizetype(0), qsizetype(40), whole.size() / 2, whole.size() - 20}) {
+        SCOPED_TRACE(cut);
+        QFile out(QDir(archives).filePath(QStringLiteral("vexo123001_1_1.zip")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(whole.left(cut));
+        out.close();
+        auto run = runMerge();
+        EXPECT_EQ(digest(common), before);
+        EXPECT_TRUE(lastSummary(*run).contains(QStringLiteral("не распакован архив"))) << lastSummary(*run).toStdString();
+        EXPECT_EQ(filesIn(bugs()), QStringList{QStringLiteral("vexo123001_1_1.zip")});
+        QFile::remove(QDir(archives).filePath(bugs() + QStringLiteral("/vexo123001_1_1.zip")));
+    }
+}
+
+TEST_F(Faults, RepeatedAndOlderArchivesAreNotMerged)
+{
+    const QByteArray newer = changeSet(kDept, at, actItem(kDept, 700001, QStringLiteral("новое")));
+    putArchive(QStringLiteral("vexo123001_2_1.zip"), newer);
+    auto first = runMerge();
+    ASSERT_EQ(filesIn(today()), (QStringList{QStringLiteral("kestor.gbk"), QStringLiteral("vexo123001_2_1.zip")}));
+    const QString merged = digest(common);
+
+    // The same archive again: filed unmerged.
+    putArchive(QStringLiteral("vexo123001_2_1.zip"), newer);
+    auto repeat = runMerge();
+    EXPECT_EQ(digest(common), merged);
+    EXPECT_TRUE(filesIn().isEmpty());
+    EXPECT_TRUE(lastSummary(*repeat).contains(QStringLiteral("архив уже был принят")));
+
+    // An archive exported before the last merged one goes to "Bugs" with the reason.
+    putArchive(QStringLiteral("vexo123001_1_1.zip"),
+               changeSet(kDept, at.addSecs(-3600), actItem(kDept, 700001, QStringLiteral("старое"))));
+    auto older = runMerge();
+    EXPECT_EQ(digest(common), merged);
+    EXPECT_EQ(filesIn(bugs()), QStringList{QStringLiteral("vexo123001_1_1.zip")});
+    EXPECT_TRUE(lastSummary(*older).contains(QStringLiteral("старше последнего принятого")));
+    EXPECT_EQ(scalar(common, QStringLiteral("select PRIM from OB_ACT where UNI = 700001")).toString(), QStringLiteral("новое"));
+}
+
+TEST_F(Faults, ArchivesOfOneDepartmentMergeOldestFirst)
+{
+    // By name the newer one comes first.
+    putArchive(QStringLiteral("vexo123001_1_1.zip"),
+               changeSet(kDept, at.addSecs(60), actItem(kDept, 700001, QStringLiteral("новое"))));
+    putArchive(QStringLiteral("vexo123001_9_1.zip"), changeSet(kDept, at, actItem(kDept, 700001, QStringLiteral("старое"))));
+    auto run = runMerge();
+    EXPECT_EQ(filesIn(today()), (QStringList{QStringLiteral("kestor.gbk"), QStringLiteral("vexo123001_1_1.zip"),
+                                             QStringLiteral("vexo123001_9_1.zip")}));
+    EXPECT_EQ(scalar(common, QStringLiteral("select PRIM from OB_ACT where UNI = 700001")).toString(), QStringLiteral("новое"));
+    EXPECT_EQ(run->tally().run.inserted, 1);
+    EXPECT_EQ(run->tally().run.updated, 1);
+}
+
+TEST_F(Faults, OrdersSkipRowsTheSameArchiveBroughtAndClearedFieldsApply)
+{
+    exec(common, QStringLiteral("insert into OB_ACT (ID_RAION, UNI, PRIM, FAM, DAT) values (123001, 700003, 'x', 'Иванов', '2026-01-01')"));
+    exec(common, QStringLiteral("insert into OB_ACT (ID_RAION, UNI, PRIM) values (123001, 700004, 'удалить')"));
+    auto order = [](int uni) {
+        return "<item table=\"STATISTICS_DEL_INFO\"><UNI>9</UNI><TABLE_NAME>OB_ACT</TABLE_NAME><PK_ID_RAION>123001"
+               "</PK_ID_RAION><PK_UNI>" + QByteArray::number(uni) + "</PK_UNI><STAT>1</STAT></item>";
+    };
+    putArchive(QStringLiteral("vexo123001_1_1.zip"),
+               changeSet(kDept, at,
+                         actItem(kDept, 700001, QStringLiteral("принесена")) +
+                             // PRIM cleared, FAM blank, DAT left out: kept.
+                             "<item table=\"OB_ACT\"><ID_RAION>123001</ID_RAION><UNI>700003</UNI><PRIM null=\"1\"/>"
+                             "<FAM> </FAM><NO_SUCH_COLUMN>1</NO_SUCH_COLUMN></item>" +
+                             order(700001) + order(700004)));
+    auto run = runMerge();
+    EXPECT_EQ(run->tally().run.errors, 0) << run->finalLog().toStdString();
+    EXPECT_EQ(scalar(common, QStringLiteral("select PRIM from OB_ACT where UNI = 700001")).toString(), QStringLiteral("принесена"));
+    EXPECT_EQ(scalar(common, QStringLiteral("select count(*) from OB_ACT where UNI = 700004")).toInt(), 0);
+    EXPECT_TRUE(scalar(common, QStringLiteral("select PRIM from OB_ACT where UNI = 700003")).isNull());
+    EXPECT_EQ(scalar(common, QStringLiteral("select '[' || FAM || ']' from OB_ACT where UNI = 700003")).toString(),
+              QStringLiteral("[ ]"));
+    EXPECT_EQ(scalar(common, QStringLiteral("select DAT from OB_ACT where UNI = 700003")).toDate(), QDate(2026, 1, 1));
+    EXPECT_TRUE(run->log().contains(QStringLiteral(" Таблица:OB_ACT Удалено=1")));
+}
+
+TEST_F(Faults, RowsRefusedForAForeignKeyAreTriedAgainAtTheEnd)
+{
+    exec(common, QStringLiteral("alter table OB_ACT add constraint FK_TEST_ACT_PROV foreign key (ID_RAION, UNI_PROVERKA) "
+                                "references PROV_OB (ID_RAION, UNI)"));
+    // The act comes before its inspection, as the table list orders them.
+    putArchive(QStringLiteral("vexo123001_1_1.zip"),
+               changeSet(kDept, at,
+                         "<item table=\"OB_ACT\"><ID_RAION>123001</ID_RAION><UNI>700001</UNI><UNI_PROVERKA>800001</UNI_PROVERKA></item>"
+                         "<item table=\"OB_ACT\"><ID_RAION>123001</ID_RAION><UNI>700002</UNI><UNI_PROVERKA>800009</UNI_PROVERKA></item>"
+                         "<item table=\"PROV_OB\"><ID_RAION>123001</ID_RAION><UNI>800001</UNI></item>"));
+    auto run = runMerge();
+    EXPECT_EQ(scalar(common, QStringLiteral("select count(*) from OB_ACT where UNI = 700001")).toInt(), 1);
+    EXPECT_EQ(scalar(common, QStringLiteral("select count(*) from OB_ACT where UNI = 700002")).toInt(), 0);
+    EXPECT_EQ(run->tally().repaired, 1);
+    EXPECT_EQ(run->tally().run.fkErrors, 1);
+    EXPECT_EQ(run->tally().run.errors, 1);
+    // The archive merged (with an error) and was filed.
+    EXPECT_EQ(filesIn(today()), (QStringList{QStringLiteral("kestor.gbk"), QStringLiteral("vexo123001_1_1.zip")}));
+}
+
+TEST_F(Faults, AFailedBackupStopsTheRunBeforeAnyArchive)
+{
+    putArchive(QStringLiteral("vexo123001_1_1.zip"), changeSet(kDept, at, good()));
+    // A file where the day's folder should be: the backup cannot be written.
+    QFile blocker(QDir(archives).filePath(today()));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString before = digest(common);
+    auto run = runMerge();
+    EXPECT_EQ(digest(common), before);
+    EXPECT_EQ(run->tally().run.critical, 1);
+    EXPECT_TRUE(run->log().contains(QStringLiteral("Не удалось выполнить резервное сохранение общей БД. Операция отменена!")));
+    EXPECT_EQ(filesIn(), (QStringList{today(), QStringLiteral("vexo123001_1_1.zip")}));
+}
+
+TEST_F(Faults, OneCompleteBackupADayWhenAskedOtherwiseNumbered)
+{
+    auto first = runMerge();
+    EXPECT_EQ(filesIn(today()), QStringList{QStringLiteral("kestor.gbk")});
+    auto second = runMerge();
+    EXPECT_EQ(filesIn(today()), QStringList{QStringLiteral("kestor.gbk")});
+    fusion::RunSettings s = settings();
+    s.oneBackup = false;
+    fusion::MergeRun third(s);
+    ASSERT_TRUE(third.run());
+    fusion::MergeRun fourth(s);
+    ASSERT_TRUE(fourth.run());
+    EXPECT_EQ(filesIn(today()), (QStringList{QStringLiteral("kestor.gbk"), QStringLiteral("kestor0.gbk"), QStringLiteral("kestor1.gbk")}));
+}
+
+} // namespace

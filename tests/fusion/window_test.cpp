@@ -1,0 +1,276 @@
+#include "fusion/form1.h"
+#include "fusion/settingsbase.h"
+
+#include "platform/db/statement.h"
+#include "platform/settings/paths.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/screenshot.h"
+#include "service/changeset.h"
+#include "tests/fusion/fusion_fixture.h"
+#include "tests/support/appenv.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QEventLoop>
+#include <QTimer>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the event loop until the run ends (two minutes at most); false when it did not.
+bool waitForRun(fusion::FusionLogic& logic)
+{
+    if (logic.runState() != 1)
+        return logic.runState() == 2;
+    QEventLoop loop;
+    QObject::connect(&logic, &fusion::FusionLogic::runFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return logic.runState() == 2;
+}
+
+class FusionWindow : public ::testing::Test {
+protected:
+    QTemporaryDir root;
+    ui::ScriptedMessages messages;
+    ui::Messages* previous = nullptr;
+    QString common, archives;
+
+    void SetUp() override
+    {
+        paths::setDataRoot(root.path());
+        previous = ui::setMessages(&messages);
+        QDir().mkpath(paths::programDir());
+        common = paths::programDir() + QStringLiteral("/Base/ProjectBase/COMMON.GDB");
+        archives = root.filePath(QStringLiteral("Архивы"));
+        QDir().mkpath(archives);
+    }
+    void TearDown() override
+    {
+        ui::setMessages(previous);
+        paths::setDataRoot(QString());
+    }
+    void writeIni(const QString& pathMerg)
+    {
+        QFile f(paths::settingsFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Path]\r\nPathBd=C:\\GPN\\Base\\ProjectBase\\KESTOR.GDB\r\n");
+        if (!pathMerg.isEmpty())
+            f.write("PathMerg=" + pathMerg.toUtf8() + "\r\n");
+        f.write("[User]\r\nUserName=SYSDBA\r\nPassword=masterkey\r\n");
+    }
+    // Boxes the tool showed with its own captions: "caption: text".
+    QStringList boxes() const
+    {
+        QStringList out;
+        for (const ui::Said& s : messages.said)
+            if (s.kind == ui::MessageKind::Exec)
+                out << s.caption + QStringLiteral(": ") + s.text;
+        return out;
+    }
+    // A department's change set exported days ago, in the archive folder.
+    void putDemoArchive(int day)
+    {
+        const QString deptPath = root.filePath(QStringLiteral("dept/KESTOR.GDB"));
+        if (!QFile::exists(deptPath))
+            testing_support::copyMainTemplate(true, deptPath);
+        db::ConnectParams p;
+        p.path = deptPath;
+        db::Database d(p);
+        d.connect();
+        QTemporaryDir temp;
+        service::ChangeSetRequest r;
+        r.sender = 123001;
+        r.departments = {123001};
+        r.version = QStringLiteral("v14.04(30):29");
+        r.folder = temp.path();
+        r.exported = QDateTime(QDate::currentDate().addDays(-day), QTime(8, 0));
+        const auto res = service::writeChangeSet(d, r);
+        ASSERT_TRUE(res.ok);
+        QFile::copy(res.archivePath, QDir(archives).filePath(QFileInfo(res.archivePath).fileName()));
+    }
+    void runAndWait(fusion::TForm1& w)
+    {
+        w.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        ASSERT_EQ(w.logic().runState(), 1) << boxes().join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(waitForRun(w.logic()));
+    }
+};
+
+TEST_F(FusionWindow, MissingSettingsDatabaseIsMadeAndSettingsAreKept)
+{
+    writeIni({}); // no PathMerg: the program folder's Base/base_merg.gdb
+    {
+        fusion::TForm1 w;
+        ASSERT_TRUE(w.FormCreate());
+        EXPECT_TRUE(QFile::exists(paths::programDir() + QStringLiteral("/Base/base_merg.gdb")));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("fusion v14.03(06+)"));
+        EXPECT_TRUE(w.findChild<QCheckBox*>(QStringLiteral("DBCheckBox1"))->isChecked());
+        auto* path = w.findChild<QLineEdit*>(QStringLiteral("DBEdit1"));
+        path->setText(common);
+        emit path->textEdited(common);
+        // The tool's own database is refused, whatever its letter case.
+        messages.files.push_back(root.filePath(QStringLiteral("x/Base_Merg.GDB")));
+        w.logic().chooseCommonDatabase();
+        EXPECT_EQ(boxes(), QStringList{QStringLiteral("Ошибка: Необходимо указать путь к общей базе данных КЕСТОР, а не к "
+                                                      "базе данных fusion!")});
+        messages.files.push_back(archives);
+        w.logic().chooseArchiveFolder();
+        w.findChild<QCheckBox*>(QStringLiteral("DBCheckBox1"))->setChecked(false);
+        w.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
+    }
+    fusion::TForm1 again;
+    ASSERT_TRUE(again.FormCreate());
+    EXPECT_EQ(again.logic().settings().PATHBD, common);
+    EXPECT_EQ(again.logic().settings().PATHARCHIV, archives + QLatin1Char('/'));
+    EXPECT_FALSE(again.logic().settings().ONE_BACKUP);
+    EXPECT_FALSE(again.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->isChecked()); // not stored
+}
+
+TEST_F(FusionWindow, SettingsDatabaseThatCannotBeOpenedEndsTheProgram)
+{
+    const QString bad = root.filePath(QStringLiteral("broken.gdb"));
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a database at all");
+    f.close();
+    writeIni(bad);
+    fusion::TForm1 w;
+    EXPECT_FALSE(w.FormCreate());
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Ошибка: Не могу присоединится к базе модуля!")});
+}
+
+TEST_F(FusionWindow, AnOlderSettingsDatabaseGetsTheBackupFlag)
+{
+    const QString path = root.filePath(QStringLiteral("old/base_merg.gdb"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    db::ConnectParams p;
+    p.path = path;
+    db::Database::create(p);
+    db::Database d(p);
+    d.connect();
+    for (const char* sql : {"create table SETTING_TABLE (UNI integer not null primary key, PATHBD varchar(500), "
+                            "PATHARCHIV varchar(500), KOL_D integer)",
+                            "create table INFO_STAT (UNI integer not null primary key, LOG blob sub_type text, "
+                            "DT timestamp, NOTE varchar(500))",
+                            "insert into SETTING_TABLE values (1, 'srv:/data/common.gdb', '/arch/', 7)"})
+        db::inTransaction(d, db::ReadCommitted, [&](db::Transaction& t) { db::Statement(d, t, QString::fromLatin1(sql)).execute(); });
+    d.disconnect();
+    writeIni(path);
+    fusion::TForm1 w;
+    ASSERT_TRUE(w.FormCreate());
+    EXPECT_TRUE(w.logic().settings().ONE_BACKUP);
+    EXPECT_EQ(w.logic().settings().KOL_D, 7);
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("DBEdit1"))->text(), QStringLiteral("srv:/data/common.gdb"));
+}
+
+TEST_F(FusionWindow, ThreeRunsLeaveThreeLogRowsThatCanBeSavedAndDeleted)
+{
+    writeIni({});
+    testing_support::copyMainTemplate(false, common);
+    fusion::TForm1 w;
+    w.logic().openFile = [](const QString&) {};
+    ASSERT_TRUE(w.FormCreate());
+    w.logic().setCommonDatabase(common);
+    w.logic().setArchiveFolder(archives);
+    w.resize(980, 660);
+    w.show();
+    putDemoArchive(1);
+    putDemoArchive(2);
+    runAndWait(w);
+    EXPECT_EQ(w.logic().display().status, QStringLiteral("Операция закончена"));
+    EXPECT_EQ(w.logic().display().files, QStringLiteral("2/2"));
+    EXPECT_EQ(w.logic().display().errors, QStringLiteral("0")) << w.logic().display().log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_NE(w.logic().display().inserted, QStringLiteral("0"));
+    EXPECT_TRUE(w.findChild<QPushButton*>(QStringLiteral("Button1"))->isEnabled());
+    const QStringList lines = w.logic().display().log;
+    ASSERT_GT(lines.size(), 12);
+    EXPECT_EQ(lines[0], QStringLiteral("fusion  v14.03(06+)"));
+    EXPECT_EQ(lines[2], QStringLiteral(" Присланные файлы:"));
+    // The newest archive first; it brought nothing new.
+    EXPECT_TRUE(lines[3].startsWith(service::changeSetStem(123001, QDate::currentDate().addDays(-1))))
+        << lines[3].toStdString();
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("Информация по слиянию I:0, U:0, D:0, ER:0(FK=0, M_ERR=0).")));
+    EXPECT_EQ(w.findChild<QListWidget*>(QStringLiteral("ListBox1"))->count(), lines.size());
+    for (int i = 0; i < w.tabs->count(); ++i) {
+        w.tabs->setCurrentIndex(i);
+        EXPECT_TRUE(ui::saveScreenshot(&w, QStringLiteral("/tmp/kestor_fusion_tab%1.png").arg(i + 1)));
+    }
+    runAndWait(w);
+    runAndWait(w);
+    ASSERT_EQ(w.logic().logRows().size(), 3u);
+    auto* grid = w.findChild<QTableWidget*>(QStringLiteral("DBGrid1"));
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_GT(w.logic().logRows()[0].uni, w.logic().logRows()[1].uni);
+    EXPECT_TRUE(w.logic().logRows()[0].dt.isValid());
+
+    // Saving the newest log, then again: refused until the file is deleted.
+    messages.said.clear();
+    w.findChild<QPushButton*>(QStringLiteral("BitBtn4"))->click();
+    const QString file = QDir(archives).filePath(QStringLiteral("лог_%1.txt").arg(w.logic().logRows()[0].uni));
+    EXPECT_TRUE(QFile::exists(file));
+    w.findChild<QPushButton*>(QStringLiteral("BitBtn4"))->click();
+    ASSERT_EQ(boxes().size(), 2);
+    EXPECT_EQ(boxes()[0], QStringLiteral("Диалоговое окно fusion:  Файл:\"") + QDir::toNativeSeparators(file) +
+                              QStringLiteral("\" успешно создан."));
+    EXPECT_EQ(boxes()[1], QStringLiteral("Ошибка создания файла:  Удалите файл:\"") + QDir::toNativeSeparators(file) +
+                              QStringLiteral("\" и повторите попытку."));
+    // Deleting asks first.
+    w.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click(); // answered No
+    EXPECT_EQ(w.logic().logRows().size(), 3u);
+    messages.answers.push_back(true);
+    w.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
+    EXPECT_EQ(w.logic().logRows().size(), 2u);
+    EXPECT_EQ(messages.texts(ui::MessageKind::Question).last(), QStringLiteral("Удалить запись?"));
+}
+
+TEST_F(FusionWindow, ClosingDuringARunAsksOnceThenWaitsForTheArchive)
+{
+    writeIni({});
+    testing_support::copyMainTemplate(false, common);
+    fusion::TForm1 w;
+    ASSERT_TRUE(w.FormCreate());
+    w.logic().setCommonDatabase(common);
+    w.logic().setArchiveFolder(archives);
+    putDemoArchive(1);
+    w.logic().startRun();
+    ASSERT_EQ(w.logic().runState(), 1);
+    messages.answers.push_back(true);
+    EXPECT_FALSE(w.close());
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(messages.texts(ui::MessageKind::Question),
+              QStringList{QStringLiteral("Идёт соединение данных. Вы уверены, что хотите прервать операцию?")});
+    ASSERT_EQ(boxes().size(), 2);
+    EXPECT_TRUE(boxes()[0].startsWith(QStringLiteral("Внимание: Программа переведена в режим завершения.")));
+    EXPECT_TRUE(boxes()[1].startsWith(QStringLiteral("Внимание: Программа уже переведена в режим завершения.")));
+    ASSERT_TRUE(waitForRun(w.logic()));
+    EXPECT_EQ(w.logic().logRows().size(), 1u);
+    EXPECT_TRUE(w.close());
+}
+
+TEST_F(FusionWindow, LeftoverFilesStopTheRunBeforeItStarts)
+{
+    writeIni({});
+    fusion::TForm1 w;
+    ASSERT_TRUE(w.FormCreate());
+    w.logic().setCommonDatabase(common);
+    w.logic().setArchiveFolder(archives);
+    QFile leftover(QDir(archives).filePath(QStringLiteral("vexo1_1_1.xml")));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+    w.logic().startRun();
+    EXPECT_EQ(w.logic().runState(), 0);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].startsWith(QStringLiteral("Ошибка перед запуском модуля:   Удалите из папки:")));
+    EXPECT_TRUE(w.logic().display().log.first().contains(QStringLiteral("не должно содержаться файлов с расширением *.xml.")));
+    EXPECT_TRUE(w.logic().logRows().empty());
+}
+
+} // namespace

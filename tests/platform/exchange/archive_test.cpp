@@ -1,0 +1,100 @@
+#include "platform/exchange/archive.h"
+#include "tests/platform/exchange/rar_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace exchange;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+class ArchiveTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QByteArray payload()
+    {
+        QByteArray p = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kestor>";
+        for (int i = 0; i < 2000; ++i)
+            p += "<item table=\"OBJCT\"><NAME>Объект " + QByteArray::number(i) + "</NAME></item>";
+        return p + "</kestor>";
+    }
+};
+
+TEST_F(ArchiveTest, ZipRoundTripReplacesAnOlderArchiveAndLeavesNoTemporaryFile)
+{
+    writeAll(path("vexo12_5_3.xml"), payload());
+    writeAll(path("vexo12_5_3.zip"), "an older archive");
+    const ArchiveOutcome w = writeZip(path("vexo12_5_3.zip"), QStringLiteral("vexo12_5_3.xml"), path("vexo12_5_3.xml"));
+    ASSERT_TRUE(w.ok) << w.message.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    QTemporaryDir out;
+    const ArchiveOutcome r = extractMember(path("vexo12_5_3.zip"), QStringLiteral("VEXO12_5_3.XML"), out.path());
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(readAll(r.path), payload());
+    EXPECT_EQ(r.path, QDir(out.path()).filePath(QStringLiteral("VEXO12_5_3.XML")));
+}
+
+TEST_F(ArchiveTest, CutOrEmptyZipExtractsNothing)
+{
+    writeAll(path("x.xml"), payload());
+    ASSERT_TRUE(writeZip(path("x.zip"), QStringLiteral("x.xml"), path("x.xml")).ok);
+    const QByteArray whole = readAll(path("x.zip"));
+    for (qsizetype cut : {qsizetype(0), qsizetype(30), whole.size() / 2, whole.size() - 30, whole.size() - 1}) {
+        SCOPED_TRACE(cut);
+        writeAll(path("cut.zip"), whole.left(cut));
+        QTemporaryDir out;
+        const ArchiveOutcome r = extractMember(path("cut.zip"), QStringLiteral("x.xml"), out.path());
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(QDir(out.path()).isEmpty());
+    }
+}
+
+TEST_F(ArchiveTest, StoredRarIsReadByItsContentWhateverItsName)
+{
+    const QByteArray data = payload();
+    writeAll(path("vexo7_31_12.zip"), testing_support::storedRar(QStringLiteral("vexo7_31_12.xml"), data));
+    QTemporaryDir out;
+    const ArchiveOutcome r = extractMember(path("vexo7_31_12.zip"), QStringLiteral("vexo7_31_12.xml"), out.path());
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(readAll(r.path), data);
+    // A cut RAR gives nothing.
+    const QByteArray whole = testing_support::storedRar(QStringLiteral("vexo7_31_12.xml"), data);
+    writeAll(path("cut.rar"), whole.left(whole.size() / 2));
+    QTemporaryDir out2;
+    EXPECT_FALSE(extractMember(path("cut.rar"), QStringLiteral("vexo7_31_12.xml"), out2.path()).ok);
+    EXPECT_TRUE(QDir(out2.path()).isEmpty());
+}
+
+TEST_F(ArchiveTest, OnlyTheExpectedMemberIsTakenAndStoredPathsStayInside)
+{
+    // A stored path that climbs out of the folder lands inside it under the expected name.
+    writeAll(path("evil.rar"), testing_support::storedRar(QStringLiteral("..\\..\\vexo1_1_1.xml"), "<kestor/>"));
+    QTemporaryDir out;
+    const ArchiveOutcome r = extractMember(path("evil.rar"), QStringLiteral("vexo1_1_1.xml"), out.path());
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("vexo1_1_1.xml")});
+    // Another member is not taken.
+    QTemporaryDir out2;
+    EXPECT_FALSE(extractMember(path("evil.rar"), QStringLiteral("vexo2_1_1.xml"), out2.path()).ok);
+    EXPECT_TRUE(QDir(out2.path()).isEmpty());
+    EXPECT_EQ(sanitizedMemberName(QStringLiteral("a/b\\c.xml")), QStringLiteral("c.xml"));
+    EXPECT_EQ(sanitizedMemberName(QStringLiteral("a/..")), QString());
+}
+
+} // namespace

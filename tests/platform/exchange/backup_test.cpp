@@ -1,0 +1,97 @@
+#include "platform/exchange/backup.h"
+
+#include "platform/db/statement.h"
+#include "tests/support/testdb.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace exchange;
+
+namespace {
+
+qint64 count(db::Database& d, const QString& sql)
+{
+    qint64 n = -1;
+    db::inTransaction(d, db::ReadCommitted | db::RecVersion, [&](db::Transaction& t) {
+        db::Statement q(d, t, sql);
+        q.execute();
+        n = q.value(0).toLongLong();
+    });
+    return n;
+}
+
+TEST(Backup, OpenLocalDatabaseBacksUpInProcessAndRestoresWithEqualRows)
+{
+    testing_support::TempDatabase src;
+    src.exec({QStringLiteral("create table T (ID integer not null primary key, NAME varchar(50))")});
+    db::Database d(src.params());
+    d.connect(); // stays open during the backup
+    db::inTransaction(d, db::ReadCommitted | db::RecVersion, [&](db::Transaction& t) {
+        db::Statement ins(d, t, QStringLiteral("insert into T values (:i, :n)"));
+        for (int i = 1; i <= 500; ++i) {
+            ins.setParam(0, i);
+            ins.setParam(1, QStringLiteral("Строка %1").arg(i));
+            ins.execute();
+        }
+    });
+    QTemporaryDir out;
+    const QString target = out.filePath(QStringLiteral("copy.fbk"));
+    int lines = 0;
+    const BackupOutcome b = backupDatabase(src.params(), target, {}, [&](const QString&) { ++lines; });
+    ASSERT_TRUE(b.ok) << b.message.toStdString();
+    EXPECT_GT(lines, 0);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("copy.fbk")});
+
+    db::ConnectParams restored = src.params();
+    restored.path = out.filePath(QStringLiteral("restored.fdb"));
+    const BackupOutcome r = restoreDatabase(target, restored);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    db::Database back(restored);
+    back.connect();
+    EXPECT_EQ(count(back, QStringLiteral("select count(*) from T")), 500);
+    EXPECT_EQ(count(back, QStringLiteral("select sum(ID) from T where NAME like 'Строка%'")), 500 * 501 / 2);
+}
+
+TEST(Backup, AFailingBackupLeavesNoFileAndKeepsAnOlderOne)
+{
+    QTemporaryDir out;
+    const QString target = out.filePath(QStringLiteral("copy.fbk"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("older backup");
+    }
+    db::ConnectParams missing;
+    missing.path = out.filePath(QStringLiteral("no-such.fdb"));
+    const BackupOutcome b = backupDatabase(missing, target);
+    EXPECT_FALSE(b.ok);
+    EXPECT_FALSE(b.message.isEmpty());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("copy.fbk")});
+    EXPECT_EQ(QFileInfo(target).size(), 12);
+    // A server database without the backup tool does not start at all.
+    db::ConnectParams served;
+    served.path = QStringLiteral("localhost:/nowhere.fdb");
+    EXPECT_FALSE(backupDatabase(served, target, out.filePath(QStringLiteral("gbak"))).ok);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("copy.fbk")});
+}
+
+TEST(Backup, ToolLookupTakesTheListedFoldersBeforePath)
+{
+    QTemporaryDir a, b;
+    const QString name = toolFileName(QStringLiteral("faketool"));
+    for (const QString& d : {a.path(), b.path()}) {
+        QFile f(QDir(d).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(findTool(name, {QStringLiteral("/no/such/folder"), b.path(), a.path()}), QDir(b.path()).filePath(name));
+    EXPECT_EQ(findTool(name, {}), QString());
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", a.path().toLocal8Bit());
+    EXPECT_EQ(findTool(name, {}), QDir(a.path()).filePath(name));
+    qputenv("PATH", oldPath);
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include "service/exchangemenu.h"
+
+#include "platform/db/statement.h"
+#include "platform/exchange/backup.h"
+#include "platform/settings/paths.h"
+#include "shell/datamodule.h"
+#include "shell/mainlogic.h"
+#include "tests/support/appenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using testing_support::AppEnv;
+
+namespace {
+
+std::vector<qint64> counts(db::Database& d)
+{
+    std::vector<qint64> out;
+    db::inTransaction(d, db::ReadCommitted | db::ReadOnly, [&](db::Transaction& t) {
+        for (const char* table : {"OBJCT", "FIO", "OB_ORGANIZ", "DISP_RAION", "NADR"}) {
+            db::Statement q(d, t, QStringLiteral("select count(*) from ") + QString::fromLatin1(table));
+            q.execute();
+            out.push_back(q.value(0).toLongLong());
+        }
+    });
+    return out;
+}
+
+TEST(BackupMenu, OpenMainDatabaseIsBackedUpAndRestoresWithEqualRows)
+{
+    AppEnv env;
+    TDataModule1& dm = env.startDataModule();
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("копия КЕСТОР")); // no extension, a blank: taken as typed
+    env.messages().files.push_back(file);
+    service::N25Click();
+    ASSERT_EQ(env.messages().texts(ui::MessageKind::Spravka),
+              QStringList{QStringLiteral("Файл успешно создан: ") + file});
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("копия КЕСТОР")});
+
+    db::ConnectParams restored = dm.IBDatabase_main.params();
+    restored.path = out.filePath(QStringLiteral("restored.gdb"));
+    const exchange::BackupOutcome r = exchange::restoreDatabase(file, restored);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    db::Database back(restored);
+    back.connect();
+    EXPECT_EQ(counts(back), counts(dm.IBDatabase_main));
+    EXPECT_GT(counts(back)[0], 0);
+}
+
+TEST(BackupMenu, CancelledDialogDoesNothingAndAFailedBackupSaysSo)
+{
+    AppEnv env;
+    TDataModule1& dm = env.startDataModule();
+    service::N17Click(); // the dialog answers nothing
+    EXPECT_TRUE(env.messages().texts(ui::MessageKind::Spravka).isEmpty());
+    QTemporaryDir out;
+    env.messages().files.push_back(out.filePath(QStringLiteral("no/such/folder/copy.gbk")));
+    service::N17Click();
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::Spravka), QStringList{QStringLiteral("Ошибка резервирования!")});
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+    // A served database needs the backup tool; without one nothing is asked.
+    db::Database served;
+    db::ConnectParams p = dm.IBDatabase_main.params();
+    p.path = QStringLiteral("127.0.0.1/1:/nowhere.gdb");
+    served.setParams(p);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", out.path().toLocal8Bit());
+    service::backupMenuItem(served);
+    qputenv("PATH", oldPath);
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::Spravka).last(),
+              QStringLiteral("Файл ") + exchange::toolFileName(QStringLiteral("gbak")) + QStringLiteral(" не найден."));
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::SaveFile).size(), 2);
+}
+
+TEST(BackupMenu, ToolLookupPrefersTheSettingsFolderThenExeFile)
+{
+    AppEnv env;
+    TDataModule1& dm = env.startDataModule();
+    const QString name = exchange::toolFileName(QStringLiteral("sometool"));
+    QTemporaryDir own;
+    const QString exeFile = paths::programDir() + QStringLiteral("/ExeFile");
+    QDir().mkpath(exeFile);
+    for (const QString& d : {own.path(), exeFile}) {
+        QFile f(QDir(d).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QString found;
+    EXPECT_TRUE(service::FindToolExe(name, found));
+    EXPECT_EQ(found, QDir(exeFile).filePath(name));
+    dm.execWrite(QStringLiteral("update VEXO_SETTINGS set DIRECTORYEXE = :d"), {{QStringLiteral("d"), own.path()}});
+    dm.ds(QStringLiteral("VEXO_SETTINGS")).close();
+    EXPECT_TRUE(service::FindToolExe(name, found));
+    EXPECT_EQ(found, QDir(own.path()).filePath(name));
+    EXPECT_FALSE(service::FindToolExe(QStringLiteral("no-such-tool"), found));
+    EXPECT_TRUE(found.isEmpty());
+}
+
+TEST(BackupMenu, MissingMergeToolIsNamed)
+{
+    AppEnv env;
+    env.startDataModule();
+    QTemporaryDir dir;
+    EXPECT_FALSE(service::startFusion(dir.path()));
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::Spravka),
+              QStringList{QStringLiteral("Файл \"") +
+                          QDir::toNativeSeparators(QDir(dir.path()).filePath(exchange::toolFileName(QStringLiteral("fusion")))) +
+                          QStringLiteral("\" не найден!")});
+}
+
+} // namespace
+
+namespace {
+
+TEST(ExchangeMenu, TheMainWindowsItemsReachTheExchangeRoutines)
+{
+    AppEnv env;
+    env.startDataModule();
+    service::registerExchangeActions();
+    // The merge tool is not beside the test program: its item names the file it looked for.
+    EXPECT_TRUE(runMainCommand(QStringLiteral("N71")));
+    ASSERT_EQ(env.messages().texts(ui::MessageKind::Spravka).size(), 1);
+    EXPECT_TRUE(env.messages().texts(ui::MessageKind::Spravka).first().endsWith(QStringLiteral("\" не найден!")));
+    // The whole-database export stays unavailable.
+    EXPECT_TRUE(runMainCommand(QStringLiteral("N37")));
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::Spravka).last(), notAvailableText(QStringLiteral("Экспорт БД в УНД")));
+    for (const char* name : {"TMain.N25Click", "TMain.N17Click", "TMain.N73Click", "TMain.N71Click"})
+        unregisterWindowOpener(QString::fromLatin1(name));
+}
+
+} // namespace
