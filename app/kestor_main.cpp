@@ -8,7 +8,9 @@
 #include "objects/objectcard.h"
 #include "objects/objectregisterform.h"
 #include "organisations/orgregisterform.h"
+#include "reports/reportwindow.h"
 #include "service/exchangemenu.h"
+#include "shell/aboutwindow.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "platform/settings/inifile.h"
@@ -41,6 +43,8 @@ int main(int argc, char** argv)
         inspections::registerInspectionCardWindows();
         inspections::registerActWindows();
         inspections::registerViolationWindows();
+        registerReportWindows();
+        registerAboutWindow();
         service::registerExchangeActions();
     };
     s.afterConnect = [&] {

@@ -1,8 +1,12 @@
 // Documents per second for the two fills every office tool is compared on:
 // the act (60 tokens in 300 places, 40 table rows) and the report workbook
 // (2,000 cells under a SUM row). Each iteration opens, fills and saves one file.
+// The report is compared with its floor, timed in the same run: x_floor is
+// the fill's time over the floor's.
 #include "platform/office/excel.h"
+#include "platform/office/package.h"
 #include "platform/office/word.h"
+#include "platform/office/xlsx.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +15,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -74,6 +80,39 @@ void BM_FillAct(benchmark::State& state)
 }
 BENCHMARK(BM_FillAct)->Unit(benchmark::kMillisecond);
 
+// The least any tool must do to write the filled report: open the package,
+// rewrite the parts the fill changes with their own bytes, and save at the
+// same compression. Milliseconds per file over `rounds` files: waited and
+// spent by the processor.
+struct Times {
+    double wall = 0, cpu = 0;
+};
+
+Times reportFloorMs(const QString& blank, const QString& filled, const QString& out, int rounds)
+{
+    office::Package before, after;
+    QString error;
+    if (!before.open(blank, &error) || !after.open(filled, &error))
+        return {};
+    QStringList changed;
+    for (const QString& name : after.partNames())
+        if (!before.contains(name) || before.read(name) != after.read(name))
+            changed << name;
+    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
+    for (int i = 0; i < rounds; ++i) {
+        office::Package p;
+        if (!p.open(blank, &error))
+            return {};
+        for (const QString& name : changed)
+            p.write(name, p.contains(name) ? p.read(name) : after.read(name));
+        if (!p.save(out, &error))
+            return {};
+    }
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / rounds,
+            1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / rounds};
+}
+
 void BM_FillReport(benchmark::State& state)
 {
     const QString blank = QDir(sharedDir()).filePath(QStringLiteral("bench/report.xlsx"));
@@ -106,7 +145,10 @@ void BM_FillReport(benchmark::State& state)
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("report.xlsx"));
     office::CreateExcel();
+    std::chrono::steady_clock::duration filling{};
+    const std::clock_t cpuStart = std::clock();
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         if (!office::OpenWorkbook(blank)) {
             state.SkipWithError("the report does not open");
             return;
@@ -117,11 +159,45 @@ void BM_FillReport(benchmark::State& state)
             state.SkipWithError("the report was not saved");
             return;
         }
+        filling += std::chrono::steady_clock::now() - start;
     }
     state.counters["docs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["cells"] = double(writes.size());
+    // the floor, timed in the same run over as many files
+    const Times fill{std::chrono::duration<double, std::milli>(filling).count() / double(state.iterations()),
+                     1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / double(state.iterations())};
+    const Times least =
+        reportFloorMs(blank, out, dir.filePath(QStringLiteral("floor.xlsx")), int(std::min<qint64>(state.iterations(), 500)));
+    if (least.wall > 0 && least.cpu > 0) {
+        state.counters["floor_ms"] = least.wall;
+        state.counters["x_floor"] = fill.wall / least.wall;
+        state.counters["x_floor_cpu"] = fill.cpu / least.cpu;
+    }
 }
 BENCHMARK(BM_FillReport)->Unit(benchmark::kMillisecond);
+
+// Saving a workbook whose 3,000 totals each add up the same 60,000 numbers:
+// the layer stores every total, so it must not add the column up 3,000 times.
+void BM_SaveSums(benchmark::State& state)
+{
+    office::Xlsx book;
+    book.create();
+    for (int r = 1; r <= 60000; ++r)
+        book.setValue(1, r, 2, r % 97 + 0.5);
+    for (int r = 1; r <= 3000; ++r)
+        book.setFormula(1, r, 3, QStringLiteral("=SUM(B1:B60000)"));
+    int round = 0;
+    for (auto _ : state) {
+        book.setValue(1, 1, 2, ++round); // every save has a changed column to add up
+        QString error;
+        if (book.toData(&error).isEmpty()) {
+            state.SkipWithError("the workbook was not saved");
+            return;
+        }
+    }
+    state.counters["formulas"] = 3000;
+}
+BENCHMARK(BM_SaveSums)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "shell/login.h"
 #include "shell/mainlogic.h"
 #include "shell/routines.h"
 
@@ -79,6 +80,8 @@ void ActsLogic::NEW_ZAP()
         RANGE_ZAP();
     a.checkBrowse();
 
+    // Written by who creates it; nobody identified: ask first.
+    const QString author = RequireAuthor();
     // Leaving the current act runs its required-field check before anything
     // is taken from the generators.
     a.append();
@@ -99,8 +102,7 @@ void ActsLogic::NEW_ZAP()
         if (!insp.field(QStringLiteral("NOM")).isNull())
             a.field(QStringLiteral("BLANC_NOM")) = insp.field(QStringLiteral("NOM")).asString();
         a.field(QStringLiteral("NOM_GOD")) = today.year();
-        a.field(QStringLiteral("FAM")) =
-            Global.who_rab.isEmpty() ? insp.value(QStringLiteral("FAM")) : QVariant(Global.who_rab);
+        a.field(QStringLiteral("FAM")) = author;
         a.field(QStringLiteral("NOM")) = dm_.GetSerialNom(QStringLiteral("ob_act"), today.year(), typ);
         a.post();
     } catch (...) {

@@ -134,39 +134,28 @@ bool deleteWithItems(TDataModule1& dm, db::Dataset& ds, const QString& itemsTabl
     }
     if (ds.editing())
         ds.cancel();
-    db::UpdateSql* update = ds.updateObject();
-    if (!update || !update->transaction)
-        throw db::Error(ds.objectName() + QStringLiteral(": нет запроса для удаления"));
-    db::Transaction& tr = *update->transaction;
     const QVariant raion = ds.value(QStringLiteral("ID_RAION"));
     const QVariant uni = ds.value(QStringLiteral("UNI"));
 
     // The items and the document in one transaction.
-    const bool autoCommit = update->autoCommit;
-    update->autoCommit = false;
     bool removed = false;
     try {
-        db::Statement items(dm.IBDatabase_main, tr,
+        db::WriteUnit unit = dm.writeUnit({&ds});
+        db::Statement items(dm.IBDatabase_main, unit.transaction(),
                             QStringLiteral("delete from ") + itemsTable + QStringLiteral(" where ID_RAION=:R and ") +
                                 itemsLink + QStringLiteral("=:U"));
         items.setParam(QStringLiteral("R"), raion);
         items.setParam(QStringLiteral("U"), uni);
         items.execute();
+        items.close();
         withoutScrollCheck(ds, [&] { ds.remove(); });
         removed = true;
-        tr.commit();
+        unit.commit();
     } catch (...) {
-        update->autoCommit = autoCommit;
-        try {
-            tr.rollback();
-        } catch (...) {
-            tr.forceEnd();
-        }
         if (removed) // the buffer lost a row the database kept
             withoutScrollCheck(ds, [&] { ds.refresh(); });
         throw;
     }
-    update->autoCommit = autoCommit;
     return true;
 }
 

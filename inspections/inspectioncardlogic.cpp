@@ -7,6 +7,7 @@
 #include "shell/global.h"
 #include "shell/handlers.h"
 #include "shell/inspekpicker.h"
+#include "shell/login.h"
 #include "shell/routines.h"
 
 #include <QApplication>
@@ -453,6 +454,8 @@ void InspectionCardLogic::NEW_ZAP()
     if (!p.isOpen())
         throw db::Error(QStringLiteral("Список проверок закрыт: новую проверку создать нельзя."));
     p.checkBrowse();
+    // The head of a new inspection is who creates it; nobody identified: ask first.
+    const QString author = RequireAuthor();
 
     const QString signer = signerOfDepartment();
     editing_ = true;
@@ -461,9 +464,8 @@ void InspectionCardLogic::NEW_ZAP()
     const QDate today = QDate::currentDate();
     const QVariant typ = Global.typ_nadzor != 0 ? QVariant(int(Global.typ_nadzor)) : current(kTypNadzor);
 
-    // Keys first: nothing is written when one cannot be had.
+    // The key first: nothing is written when it cannot be had.
     const qint64 uni = dm_.NextGenId(QStringLiteral("GEN_PROV_OB_ID"));
-    const qint64 linkUni = dm_.NextGenId(QStringLiteral("GEN_OB_PROV_TO_OBJCT"));
 
     const QDate datVines = kind == kKindFire ? QDate() : today;
     const int nomGod = kind == kKindFire ? today.year() : datVines.year();
@@ -483,8 +485,7 @@ void InspectionCardLogic::NEW_ZAP()
     p.field(kCodIdent) = cod;
     p.field(kUni) = uni;
     p.field(kDatBeg) = today;
-    p.field(QStringLiteral("FAM")) =
-        Global.who_rab.isEmpty() ? obj.value(QStringLiteral("INSPEK")) : QVariant(Global.who_rab);
+    p.field(QStringLiteral("FAM")) = author;
     p.field(QStringLiteral("KOL_D")) = 1;
     p.field(QStringLiteral("NTO")) = QStringLiteral("N");
     p.field(QStringLiteral("DOCUMENTAR")) = QStringLiteral("N");
@@ -504,40 +505,18 @@ void InspectionCardLogic::NEW_ZAP()
         p.field(kFamVines) = signer;
 
     // The inspection and the row of its object: both or neither.
-    db::Transaction& t = dm_.IBTransaction2;
-    db::UpdateSql* u = p.updateObject();
-    const bool autoCommit = u ? u->autoCommit : true;
-    if (u)
-        u->autoCommit = false;
     try {
+        db::WriteUnit unit = dm_.writeUnit({&p});
         p.post();
-        db::Statement st(dm_.IBDatabase_main, t,
-                         QStringLiteral("insert into OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT) "
-                                        "values (:R, :U, :P, :C)"));
-        st.setParam(QStringLiteral("R"), raion);
-        st.setParam(QStringLiteral("U"), linkUni);
-        st.setParam(QStringLiteral("P"), uni);
-        st.setParam(QStringLiteral("C"), cod);
-        st.execute();
-        st.close();
-        t.commit();
+        addObjectToOrder(dm_, raion, uni, cod);
+        unit.commit();
     } catch (...) {
-        if (u)
-            u->autoCommit = autoCommit;
-        try {
-            if (t.active())
-                t.rollback();
-        } catch (...) {
-            t.forceEnd();
-        }
         if (p.state() == db::DataSetState::Insert)
             p.cancel();
         else // posted into the list but not into the database
             quietly(p, [&] { p.refresh(); });
         throw;
     }
-    if (u)
-        u->autoCommit = autoCommit;
     p.refreshRecord();
     // The kinds, the objects and the prescriptions follow the new row.
     handlers::OnDataChangeDataSet(dm_, p);
@@ -574,22 +553,18 @@ bool InspectionCardLogic::deleteInspection()
 
     // The inspection, the objects of its order and its commission and experts
     // go together; documents written meanwhile keep it.
-    db::Transaction& t = dm_.IBTransaction2;
-    db::UpdateSql* u = p.updateObject();
-    const bool autoCommit = u ? u->autoCommit : true;
-    if (u)
-        u->autoCommit = false;
     bool removed = false;
     QString lateList;
     try {
-        lateList = countDependants(dm_.IBDatabase_main, t, raion, uni);
+        db::WriteUnit unit = dm_.writeUnit({&p});
+        lateList = countDependants(dm_.IBDatabase_main, unit.transaction(), raion, uni);
         if (lateList.isEmpty()) {
             const QVariantMap params{{QStringLiteral("R"), raion}, {QStringLiteral("U"), uni}};
             for (const char* sql :
                  {"delete from OB_PROV_TO_OBJCT where ID_RAION=:R and UNI_PROVERKA=:U",
                   "delete from COMMISSION_INSPEK where ID_RAION=:R and TABLE_FILT='PROV_OB' and UNI_FILT=:U",
                   "delete from COMMISSION_EXPERT where ID_RAION=:R and TABLE_FILT='PROV_OB' and UNI_FILT=:U"}) {
-                db::Statement st(dm_.IBDatabase_main, t, QString::fromLatin1(sql));
+                db::Statement st(dm_.IBDatabase_main, unit.transaction(), QString::fromLatin1(sql));
                 for (auto it = params.constBegin(); it != params.constEnd(); ++it)
                     st.setParam(it.key(), it.value());
                 st.execute();
@@ -597,25 +572,13 @@ bool InspectionCardLogic::deleteInspection()
             }
             quietly(p, [&] { p.remove(); });
             removed = true;
-            t.commit();
-        } else if (t.active()) {
-            t.rollback();
+            unit.commit();
         }
     } catch (...) {
-        if (u)
-            u->autoCommit = autoCommit;
-        try {
-            if (t.active())
-                t.rollback();
-        } catch (...) {
-            t.forceEnd();
-        }
         if (removed) // gone from the list, kept in the database
             quietly(p, [&] { p.refresh(); });
         throw;
     }
-    if (u)
-        u->autoCommit = autoCommit;
     if (!lateList.isEmpty()) {
         spravka(refusalText(lateList));
         return false;

@@ -30,6 +30,22 @@ QString containsPattern(const QString& text)
 
 } // namespace
 
+qint64 addObjectToOrder(TDataModule1& dm, const QVariant& raion, const QVariant& order, const QString& codIdent)
+{
+    const qint64 uni = dm.NextGenId(QStringLiteral("GEN_OB_PROV_TO_OBJCT"));
+    dm.inWriteTransaction([&](db::Transaction& t) {
+        db::Statement st(dm.IBDatabase_main, t,
+                         QStringLiteral("insert into OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT) "
+                                        "values (:R, :U, :P, :C)"));
+        st.setParam(QStringLiteral("R"), raion);
+        st.setParam(QStringLiteral("U"), uni);
+        st.setParam(QStringLiteral("P"), order);
+        st.setParam(QStringLiteral("C"), codIdent);
+        st.execute();
+    });
+    return uni;
+}
+
 OrderObjectsLogic::OrderObjectsLogic(TDataModule1& dm) : dm_(dm)
 {
     search_ = std::make_unique<db::Dataset>(dm.IBDatabase_main, dm.IBTransaction1, QStringLiteral("IBQ_FIND_OBJCT"));
@@ -151,23 +167,13 @@ bool OrderObjectsLogic::addChosen()
 void OrderObjectsLogic::NEW_ZAP(const QVariant& idr, const QVariant& uniProv, const QString& codid)
 {
     db::Dataset& l = list();
-    if (!l.isOpen())
-        openList();
-    const qint64 uni = dm_.NextGenId(QStringLiteral("GEN_OB_PROV_TO_OBJCT"));
-    l.append();
-    try {
-        l.field(kIdRaion) = idr;
-        l.field(kUni) = uni;
-        l.field(QStringLiteral("UNI_PROVERKA")) = uniProv;
-        l.field(kCodIdent) = codid;
-        l.post();
-    } catch (...) {
-        if (l.state() == db::DataSetState::Insert)
-            l.cancel();
-        throw;
-    }
+    l.checkBrowse();
+    const qint64 uni = addObjectToOrder(dm_, idr, uniProv, codid);
     // The object's name and address come with the list's own selection.
-    l.refresh();
+    if (l.isOpen())
+        l.refresh();
+    else
+        openList();
     l.locate(QStringList{kIdRaion, kUni}, QVariantList{idr, uni});
 }
 

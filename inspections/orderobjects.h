@@ -29,6 +29,13 @@ namespace inspections {
 
 // ---------------------------------------------------------------- objects of an order
 
+// The row that puts an object on the list of an inspection order
+// (OB_PROV_TO_OBJCT), with a new key: every writer of that row goes through
+// here. Written in the update transaction: inside a write unit it belongs to
+// the unit, alone it is committed at once. Returns the row's key; raises
+// db::Error (nothing written) when the key cannot be had or the row is refused.
+qint64 addObjectToOrder(TDataModule1& dm, const QVariant& raion, const QVariant& order, const QString& codIdent);
+
 class OrderObjectsLogic {
 public:
     explicit OrderObjectsLogic(TDataModule1& dm);

@@ -2,10 +2,12 @@
 
 #include "inspections/acts.h"
 #include "inspections/actsshared.h"
+#include "inspections/orderobjects.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/handlers.h"
+#include "shell/login.h"
 #include "shell/mainlogic.h"
 #include "shell/routines.h"
 
@@ -156,6 +158,8 @@ void PrescriptionsLogic::NEW_ZAP()
         RANGE_ZAP();
     p.checkBrowse();
 
+    // Written by who creates it; nobody identified: ask first.
+    const QString author = RequireAuthor();
     p.append(); // leaving the current prescription runs its check first
     try {
         const QVariant raion = insp.value(QStringLiteral("ID_RAION"));
@@ -175,8 +179,7 @@ void PrescriptionsLogic::NEW_ZAP()
         p.field(QStringLiteral("TYP_NADZOR")) = insp.value(QStringLiteral("TYP_NADZOR"));
         p.field(QStringLiteral("UNI_PROVERKA")) = inspection;
         p.field(QStringLiteral("NOM_GOD")) = dat.year();
-        p.field(QStringLiteral("FAM")) =
-            Global.who_rab.isEmpty() ? insp.value(QStringLiteral("FAM")) : QVariant(Global.who_rab);
+        p.field(QStringLiteral("FAM")) = author;
         p.field(QStringLiteral("VID")) = 22;
         p.field(QStringLiteral("COD_IDENT_OBJCT")) = insp.value(QStringLiteral("COD_IDENT"));
         const QString number =
@@ -452,8 +455,9 @@ std::optional<int> PrescriptionsLogic::OfferControlInspection()
     const QString object = objectOfPrescription.size() >= 4 ? objectOfPrescription
                                                              : p.field(QStringLiteral("COD_IDENT")).asString();
     const QDate planned = due.addDays(1);
+    // The head of the new inspection is who creates it; nobody identified: ask first.
+    const QString author = RequireAuthor();
     const int uni = int(dm_.NextGenId(QStringLiteral("GEN_PROV_OB_ID")));
-    const qint64 link = dm_.NextGenId(QStringLiteral("GEN_OB_PROV_TO_OBJCT"));
 
     // The inspection and its object in one transaction.
     dm_.inWriteTransaction([&](db::Transaction& tr) {
@@ -467,18 +471,12 @@ std::optional<int> PrescriptionsLogic::OfferControlInspection()
         ins.setParam(QStringLiteral("DP"), planned);
         ins.setParam(QStringLiteral("G"), planned.year());
         ins.setParam(QStringLiteral("POD"), p.value(QStringLiteral("POD_OBJ")));
-        ins.setParam(QStringLiteral("FAM"), p.value(QStringLiteral("FAM")));
+        ins.setParam(QStringLiteral("FAM"), author);
         ins.setParam(QStringLiteral("T"), p.value(QStringLiteral("TYP_NADZOR")));
         ins.setParam(QStringLiteral("PREDP"), p.value(QStringLiteral("UNI")));
         ins.execute();
-        db::Statement obj(dm_.IBDatabase_main, tr,
-                          QStringLiteral("insert into OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT) "
-                                         "values (:R, :L, :U, :C)"));
-        obj.setParam(QStringLiteral("R"), p.value(QStringLiteral("ID_RAION")));
-        obj.setParam(QStringLiteral("L"), link);
-        obj.setParam(QStringLiteral("U"), uni);
-        obj.setParam(QStringLiteral("C"), object);
-        obj.execute();
+        ins.close();
+        addObjectToOrder(dm_, p.value(QStringLiteral("ID_RAION")), uni, object);
     });
 
     // The inspection card's list shows the new inspection and stays on its own.

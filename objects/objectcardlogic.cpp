@@ -292,8 +292,9 @@ QString ObjectCardLogic::correctorStamp(const QString& user, const QDate& today)
 void ObjectCardLogic::stampCorrector()
 {
     db::Dataset& o = obj();
+    // Stamped with who corrects; nobody identified (the lapse): ask first.
     if (o.editing())
-        o.field(QStringLiteral("WHO_KOR")) = correctorStamp(Global.who_rab, QDate::currentDate());
+        o.field(QStringLiteral("WHO_KOR")) = correctorStamp(RequireAuthor(), QDate::currentDate());
 }
 
 bool ObjectCardLogic::pageChanging(int page, RequiredCheck* failed)

@@ -5,6 +5,7 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "platform/settings/inifile.h"
+#include "shell/login.h"
 
 #include <QDate>
 
@@ -119,6 +120,8 @@ QDate nextPlannedCheck(const QDate& lastCheck, int periodYears)
 
 qint64 appendNewObject(TDataModule1& dm)
 {
+    // The object's inspector is who enters it; nobody identified: ask first.
+    const QString author = RequireAuthor();
     const qint64 cod = dm.NextGenId(QStringLiteral("GEN_OBJCT_ID"));
     db::Dataset& obj = dm.OBJ();
     obj.checkBrowse();
@@ -130,7 +133,7 @@ qint64 appendNewObject(TDataModule1& dm)
     obj.append();
     obj.field(kIdRaion) = Global.id_raion;
     obj.field(kObjctCod) = cod;
-    obj.field(QStringLiteral("INSPEK")) = Global.who_rab.isEmpty() ? QVariant() : QVariant(Global.who_rab);
+    obj.field(QStringLiteral("INSPEK")) = author;
     obj.field(QStringLiteral("RANK")) = QStringLiteral("1");
     obj.field(QStringLiteral("NADZOR_GPN")) = QStringLiteral("Y");
     obj.field(QStringLiteral("NADZOR_GO")) = QStringLiteral("N");

@@ -490,6 +490,8 @@ void OrgRegister::rebuildWith(const ListRequest& r, ListKind kind)
 void OrgRegister::appendOrganization()
 {
     settleRow();
+    // The organisation's author is who enters it; nobody identified: ask first.
+    const QString author = RequireAuthor();
     const qint64 cod = DataModule1->NextGenId(QStringLiteral("GEN_OB_ORGANIZ"));
     db::Dataset& d = org();
     d.close();
@@ -499,7 +501,7 @@ void OrgRegister::appendOrganization()
     d.open();
     d.append();
     d.field(QStringLiteral("ID_RAION")) = Global.id_raion;
-    d.field(QStringLiteral("EDIT_US")) = Global.who_rab.isEmpty() ? QVariant() : QVariant(Global.who_rab);
+    d.field(QStringLiteral("EDIT_US")) = author;
     d.field(QStringLiteral("COD")) = cod;
     d.field(QStringLiteral("VID")) = 4;
     newRecord_ = nameMissing_ = innInvalid_ = true;
@@ -713,18 +715,13 @@ OrgRegister::DeleteResult OrgRegister::deleteCurrent()
     }
 
     // The user identifies again: the author himself, or an administrator.
-    const QString prevWho = Global.who_rab;
-    const QString prevFam = Global.current_fio_Fam;
-    const bool prevAdmin = Global.current_fio_Admin;
+    const Identity before = Identity::current();
     ShowLoginDialog();
-    const bool sameAuthor = !Global.who_rab.isEmpty() && Global.who_rab == prevWho && Global.who_rab.trimmed() == author;
+    const bool sameAuthor =
+        !Global.who_rab.isEmpty() && Global.who_rab == before.who && Global.who_rab.trimmed() == author;
     if (!sameAuthor && !Global.current_fio_Admin) {
-        if (Global.who_rab.isEmpty()) {
-            // Nobody identified: whoever worked before keeps working.
-            Global.who_rab = prevWho;
-            Global.current_fio_Fam = prevFam;
-            Global.current_fio_Admin = prevAdmin;
-        }
+        // A failed re-identification changes nobody: whoever worked before keeps working.
+        before.restore();
         ui::messages().spravka(kNoRights);
         return DeleteResult::Refused;
     }

@@ -38,6 +38,7 @@ QString docsScript() { return resource("docs.sql"); }
 QString demoMainScript() { return resource("demo_main.sql"); }
 QString demoDocsScript() { return resource("demo_docs.sql"); }
 QString demoObjectsScript() { return resource("demo_objects.sql"); }
+QString demoActivityScript() { return resource("demo_activity.sql"); }
 
 const std::vector<SystemBlank>& systemBlanks()
 {
@@ -64,6 +65,9 @@ const std::vector<SystemBlank>& systemBlanks()
                         "ситуаций)")},
         {110, QStringLiteral("forma13"), QStringLiteral("Титульный лист КНД"),
          QStringLiteral("Системный бланк титульного листа контрольно-наблюдательного дела объекта")},
+        {21, QString(), QStringLiteral("Форма 1-ГПН"),
+         QStringLiteral("Форма 1-ГПН: сведения об осуществлении федерального государственного пожарного надзора"),
+         QStringLiteral(".xlsx"), QStringLiteral("form1gpn")},
     };
     return list;
 }
@@ -75,6 +79,13 @@ QByteArray systemBlankData(const QString& kind)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QByteArray systemBlankData(const SystemBlank& blank)
+{
+    ensureResources();
+    QFile f(QStringLiteral(":/blanks/") + (blank.file.isEmpty() ? blank.kind : blank.file) + blank.ras);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void insertSystemBlanks(db::Database& docs)
 {
     db::inTransaction(docs, db::ReadCommitted | db::RecVersion | db::NoWait, [&](db::Transaction& t) {
@@ -82,15 +93,15 @@ void insertSystemBlanks(db::Database& docs)
                          QStringLiteral("insert into BLANC (ID_RAION, UNI, TYPE_DOC, INFO_DOC, FAM, DOC, NAME, RAS, DAT) "
                                         "values (0, :UNI, :TYPE_DOC, :INFO_DOC, null, :DOC, :NAME, :RAS, :DAT)"));
         for (const SystemBlank& b : systemBlanks()) {
-            const QByteArray data = systemBlankData(b.kind);
+            const QByteArray data = systemBlankData(b);
             if (data.isEmpty())
-                throw db::Error(QStringLiteral("Нет системного бланка ") + b.kind);
+                throw db::Error(QStringLiteral("Нет системного бланка ") + b.name);
             st.setParam(QStringLiteral("UNI"), b.uni);
-            st.setParam(QStringLiteral("TYPE_DOC"), b.kind);
+            st.setParam(QStringLiteral("TYPE_DOC"), b.kind.isEmpty() ? QVariant() : QVariant(b.kind));
             st.setParam(QStringLiteral("INFO_DOC"), b.info);
             st.setParam(QStringLiteral("DOC"), data);
             st.setParam(QStringLiteral("NAME"), b.name);
-            st.setParam(QStringLiteral("RAS"), QStringLiteral(".docx"));
+            st.setParam(QStringLiteral("RAS"), b.ras);
             // Older than anything a department loads: its own blanks come first.
             st.setParam(QStringLiteral("DAT"), QDate(2014, 4, 1));
             st.execute();
@@ -123,7 +134,7 @@ void createPair(const QString& mainPath, const QString& docsPath, bool demo,
     if (demo)
         mainScripts << demoMainScript();
     if (demo && manyObjects)
-        mainScripts << demoObjectsScript();
+        mainScripts << demoObjectsScript() << demoActivityScript();
     createDatabase(m, mainScripts);
     db::ConnectParams d;
     d.path = docsPath;

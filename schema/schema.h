@@ -16,19 +16,27 @@ QString demoMainScript();
 QString demoDocsScript();
 // More demonstration objects, for a data root a person looks at.
 QString demoObjectsScript();
+// The department's inspections, acts, prescriptions, cases and letters of
+// the current year, and its head among its inspectors (after demoObjectsScript).
+QString demoActivityScript();
 
 // The system blanks (department 0) of a demonstration documents database:
 // the inspection order, act and prescription of each supervision type and
-// the title sheet of an object's file, kept as .docx resources.
+// the title sheet of an object's file (.docx, chosen by kind), and the
+// report blanks (.xlsx, chosen by their fixed code, no kind).
 struct SystemBlank {
     int uni;      // BLANC.UNI
-    QString kind; // BLANC.TYPE_DOC
+    QString kind; // BLANC.TYPE_DOC; empty (null) for a report blank
     QString name; // BLANC.NAME, the stem of the work file
     QString info; // BLANC.INFO_DOC
+    QString ras = QStringLiteral(".docx"); // BLANC.RAS
+    QString file = {};                     // resource stem when not the kind
 };
 const std::vector<SystemBlank>& systemBlanks();
 // The .docx of a system blank by its kind; empty for an unknown kind.
 QByteArray systemBlankData(const QString& kind);
+// The file of any system blank; empty when it is missing.
+QByteArray systemBlankData(const SystemBlank& blank);
 // Writes every system blank into BLANC of a documents database (committed).
 void insertSystemBlanks(db::Database& docs);
 
@@ -39,7 +47,8 @@ void createDatabase(const db::ConnectParams& p, const QStringList& scripts,
 // Creates a fresh main + documents database pair at the given paths;
 // with demo, fills them with the demonstration department and writes the
 // system blanks into the documents database.
-// manyObjects adds a few hundred demonstration objects (tests keep the small set).
+// manyObjects adds a few hundred demonstration objects and the department's work of
+// the current year (tests keep the small set).
 void createPair(const QString& mainPath, const QString& docsPath, bool demo,
                 const std::function<void(const QString&)>& log = {}, bool manyObjects = false);
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the system blanks of the documents database as .docx files.
+"""Writes the system blanks of the documents database as .docx and .xlsx files.
 
     scripts/make_blanks.py [output folder]      (default: schema/blanks)
 
@@ -13,6 +13,10 @@ filler looks for them:
              (the one that applies is underlined)
     act      table 2: violations, two header rows, data from row 3
     predp    table 6: items and deadlines, two header rows, data from row 3
+
+The report blanks are workbooks: form1gpn (blank 21, form 1-GPN) with its
+title page on sheet 1 and its lines on sheet 2 (line Б-n in row 18 + n,
+values in column F, the sum lines as SUM formulas).
 
 The output is deterministic (fixed zip dates), so the files change only when
 this script does. Needs nothing but the Python standard library.
@@ -173,6 +177,16 @@ def core(title):
             '</cp:coreProperties>') % escape(title)
 
 
+def write_package(path, parts):
+    """A zip package of (name, text) parts with fixed dates, so that the bytes depend on the content only."""
+    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+        for name, data in parts:
+            info = zipfile.ZipInfo(name, date_time=(2014, 4, 1, 0, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            info.external_attr = 0o644 << 16
+            z.writestr(info, data.encode('utf-8'))
+
+
 def write_docx(path, title, body):
     parts = [
         ('[Content_Types].xml', CONTENT_TYPES),
@@ -183,12 +197,7 @@ def write_docx(path, title, body):
         ('word/styles.xml', STYLES),
         ('word/settings.xml', SETTINGS),
     ]
-    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
-        for name, data in parts:
-            info = zipfile.ZipInfo(name, date_time=(2014, 4, 1, 0, 0, 0))
-            info.compress_type = zipfile.ZIP_DEFLATED
-            info.external_attr = 0o644 << 16
-            z.writestr(info, data.encode('utf-8'))
+    write_package(path, parts)
 
 
 # --------------------------------------------------------------------------- wording by supervision
@@ -595,6 +604,321 @@ def forma13():
     return body
 
 
+# --------------------------------------------------------------------------- workbooks (report blanks)
+
+X_NS = ('xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+        'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"')
+
+# Cell styles of the report blanks (indexes into the cellXfs of X_STYLES).
+(ST_PLAIN, ST_TITLE, ST_SUBTITLE, ST_NOTE, ST_LABEL, ST_FIELD, ST_HEAD, ST_CAPTION, ST_CODE, ST_VALUE,
+ ST_SUM_CAPTION, ST_SUM_VALUE, ST_DATE, ST_CENTER_FIELD) = range(14)
+
+X_STYLES = '''<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
+<numFmts count="1"><numFmt numFmtId="164" formatCode="dd.mm.yyyy"/></numFmts>
+<fonts count="5">
+<font><sz val="10"/><name val="Times New Roman"/><family val="1"/><charset val="204"/></font>
+<font><b/><sz val="12"/><name val="Times New Roman"/><family val="1"/><charset val="204"/></font>
+<font><b/><sz val="10"/><name val="Times New Roman"/><family val="1"/><charset val="204"/></font>
+<font><i/><sz val="8"/><name val="Times New Roman"/><family val="1"/><charset val="204"/></font>
+<font><sz val="11"/><name val="Times New Roman"/><family val="1"/><charset val="204"/></font>
+</fonts>
+<fills count="3"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill>
+<fill><patternFill patternType="solid"><fgColor rgb="FFF2F2F2"/><bgColor indexed="64"/></patternFill></fill></fills>
+<borders count="3">
+<border><left/><right/><top/><bottom/><diagonal/></border>
+<border><left style="thin"><color auto="1"/></left><right style="thin"><color auto="1"/></right><top style="thin"><color auto="1"/></top><bottom style="thin"><color auto="1"/></bottom><diagonal/></border>
+<border><left/><right/><top/><bottom style="thin"><color auto="1"/></bottom><diagonal/></border>
+</borders>
+<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>
+<cellXfs count="14">
+<xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>
+<xf numFmtId="0" fontId="1" fillId="0" borderId="0" xfId="0" applyFont="1" applyAlignment="1"><alignment horizontal="center" vertical="center" wrapText="1"/></xf>
+<xf numFmtId="0" fontId="2" fillId="0" borderId="0" xfId="0" applyFont="1" applyAlignment="1"><alignment horizontal="center" vertical="center" wrapText="1"/></xf>
+<xf numFmtId="0" fontId="3" fillId="0" borderId="0" xfId="0" applyFont="1" applyAlignment="1"><alignment horizontal="right" vertical="top" wrapText="1"/></xf>
+<xf numFmtId="0" fontId="4" fillId="0" borderId="0" xfId="0" applyFont="1" applyAlignment="1"><alignment vertical="center" wrapText="1"/></xf>
+<xf numFmtId="0" fontId="4" fillId="0" borderId="2" xfId="0" applyFont="1" applyBorder="1" applyAlignment="1"><alignment vertical="center" wrapText="1"/></xf>
+<xf numFmtId="0" fontId="2" fillId="2" borderId="1" xfId="0" applyFont="1" applyFill="1" applyBorder="1" applyAlignment="1"><alignment horizontal="center" vertical="center" wrapText="1"/></xf>
+<xf numFmtId="0" fontId="0" fillId="0" borderId="1" xfId="0" applyBorder="1" applyAlignment="1"><alignment vertical="center" wrapText="1" indent="1"/></xf>
+<xf numFmtId="0" fontId="0" fillId="0" borderId="1" xfId="0" applyBorder="1" applyAlignment="1"><alignment horizontal="center" vertical="center"/></xf>
+<xf numFmtId="0" fontId="0" fillId="0" borderId="1" xfId="0" applyBorder="1" applyAlignment="1"><alignment horizontal="center" vertical="center"/></xf>
+<xf numFmtId="0" fontId="2" fillId="2" borderId="1" xfId="0" applyFont="1" applyFill="1" applyBorder="1" applyAlignment="1"><alignment vertical="center" wrapText="1"/></xf>
+<xf numFmtId="0" fontId="2" fillId="2" borderId="1" xfId="0" applyFont="1" applyFill="1" applyBorder="1" applyAlignment="1"><alignment horizontal="center" vertical="center"/></xf>
+<xf numFmtId="164" fontId="4" fillId="0" borderId="2" xfId="0" applyNumberFormat="1" applyFont="1" applyBorder="1" applyAlignment="1"><alignment horizontal="left" vertical="center"/></xf>
+<xf numFmtId="0" fontId="4" fillId="0" borderId="2" xfId="0" applyFont="1" applyBorder="1" applyAlignment="1"><alignment horizontal="center" vertical="center"/></xf>
+</cellXfs>
+<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>
+</styleSheet>'''
+
+X_CONTENT_TYPES = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+                   '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+                   '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+                   '<Default Extension="xml" ContentType="application/xml"/>'
+                   '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>'
+                   '%s'
+                   '<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>'
+                   '<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>'
+                   '<Override PartName="/docProps/core.xml" ContentType="application/vnd.openxmlformats-package.core-properties+xml"/>'
+                   '</Types>')
+
+X_ROOT_RELS = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+               '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+               '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>'
+               '<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties" Target="docProps/core.xml"/>'
+               '</Relationships>')
+
+
+def parse_ref(ref):
+    letters = ''.join(ch for ch in ref if ch.isalpha())
+    col = 0
+    for ch in letters:
+        col = col * 26 + ord(ch.upper()) - 64
+    return int(ref[len(letters):]), col
+
+
+def col_name(col):
+    name = ''
+    while col:
+        col, rest = divmod(col - 1, 26)
+        name = chr(65 + rest) + name
+    return name
+
+
+class Sheet:
+    """One worksheet: cells by address, merged areas, column widths, row heights."""
+
+    def __init__(self, name):
+        self.name = name
+        self.cells = {}  # (row, col) -> (kind, value, style); kind 's' text, 'n' number, 'f' formula, 'e' empty
+        self.merges = []
+        self.widths = {}
+        self.heights = {}
+        self.hidden = set()
+
+    def text(self, ref, value, style=ST_PLAIN):
+        self.cells[parse_ref(ref)] = ('s', value, style)
+
+    def formula(self, ref, value, style=ST_PLAIN):
+        self.cells[parse_ref(ref)] = ('f', value, style)
+
+    def style(self, ref, style):
+        """An empty cell with a style: a frame or a line to write on."""
+        self.cells.setdefault(parse_ref(ref), ('e', None, style))
+
+    def merge(self, area, style=None):
+        """Merges an area; with a style, every cell of it takes the style (so that borders show whole)."""
+        self.merges.append(area)
+        if style is None:
+            return
+        first, last = area.split(':')
+        (r1, c1), (r2, c2) = parse_ref(first), parse_ref(last)
+        for r in range(r1, r2 + 1):
+            for c in range(c1, c2 + 1):
+                kind, value, _ = self.cells.get((r, c), ('e', None, style))
+                self.cells[(r, c)] = (kind, value, style)
+
+
+def sheet_xml(sheet, strings):
+    rows = {}
+    for (r, c), cell in sheet.cells.items():
+        rows.setdefault(r, {})[c] = cell
+    for r in list(sheet.heights) + list(sheet.hidden):
+        rows.setdefault(r, {})
+    body = ''
+    for r in sorted(rows):
+        attrs = ''
+        if r in sheet.heights:
+            attrs += ' ht="%s" customHeight="1"' % sheet.heights[r]
+        if r in sheet.hidden:
+            attrs += ' hidden="1"'
+        cells = ''
+        for c in sorted(rows[r]):
+            kind, value, style = rows[r][c]
+            ref = '%s%d' % (col_name(c), r)
+            s = ' s="%d"' % style if style else ''
+            if kind == 's':
+                if value not in strings:
+                    strings[value] = len(strings)
+                cells += '<c r="%s"%s t="s"><v>%d</v></c>' % (ref, s, strings[value])
+            elif kind == 'f':
+                cells += '<c r="%s"%s><f>%s</f></c>' % (ref, s, escape(value))
+            else:
+                cells += '<c r="%s"%s/>' % (ref, s)
+        body += '<row r="%d"%s>%s</row>' % (r, attrs, cells)
+    cols = ''.join('<col min="%d" max="%d" width="%s" customWidth="1"/>' % (c, c, w)
+                   for c, w in sorted(sheet.widths.items()))
+    merges = ''
+    if sheet.merges:
+        merges = '<mergeCells count="%d">%s</mergeCells>' % (
+            len(sheet.merges), ''.join('<mergeCell ref="%s"/>' % m for m in sheet.merges))
+    return ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+            '<worksheet %s><sheetPr><pageSetUpPr fitToPage="1"/></sheetPr>'
+            '<sheetViews><sheetView workbookViewId="0"/></sheetViews>'
+            '<sheetFormatPr defaultRowHeight="15"/><cols>%s</cols><sheetData>%s</sheetData>%s'
+            '<pageMargins left="0.6" right="0.4" top="0.6" bottom="0.6" header="0.3" footer="0.3"/>'
+            '<pageSetup paperSize="9" orientation="portrait" fitToWidth="1" fitToHeight="0"/></worksheet>'
+            % (X_NS, cols, body, merges))
+
+
+def write_xlsx(path, title, sheets):
+    strings = {}
+    sheet_parts = [sheet_xml(s, strings) for s in sheets]
+    ordered = sorted(strings.items(), key=lambda kv: kv[1])
+    shared = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+              '<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="%d" uniqueCount="%d">%s</sst>'
+              % (len(ordered), len(ordered),
+                 ''.join('<si><t xml:space="preserve">%s</t></si>' % escape(t) for t, _ in ordered)))
+    workbook = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+                '<workbook %s><bookViews><workbookView activeTab="0"/></bookViews><sheets>%s</sheets>'
+                '<calcPr calcId="191029" fullCalcOnLoad="1"/></workbook>'
+                % (X_NS, ''.join('<sheet name="%s" sheetId="%d" r:id="rId%d"/>' % (escape(s.name), k + 1, k + 1)
+                                 for k, s in enumerate(sheets))))
+    n = len(sheets)
+    rels = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+            '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">%s'
+            '<Relationship Id="rId%d" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>'
+            '<Relationship Id="rId%d" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>'
+            '</Relationships>'
+            % (''.join('<Relationship Id="rId%d" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet%d.xml"/>'
+                       % (k + 1, k + 1) for k in range(n)), n + 1, n + 2))
+    overrides = ''.join('<Override PartName="/xl/worksheets/sheet%d.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>'
+                        % (k + 1) for k in range(n))
+    parts = [
+        ('[Content_Types].xml', X_CONTENT_TYPES % overrides),
+        ('_rels/.rels', X_ROOT_RELS),
+        ('docProps/core.xml', core(title)),
+        ('xl/workbook.xml', workbook),
+        ('xl/_rels/workbook.xml.rels', rels),
+        ('xl/styles.xml', X_STYLES),
+        ('xl/sharedStrings.xml', shared),
+    ] + [('xl/worksheets/sheet%d.xml' % (k + 1), sheet_parts[k]) for k in range(n)]
+    write_package(path, parts)
+
+
+# Form 1-GPN (blank 21). Sheet 1, the title page: the program writes B6 (the
+# territory), B7 (cleared), B9 (the quarter), D9 (the year), B11 and B13 (the
+# head), B15 and B17 (the executor and telephone) and B19 (the date). Sheet 2:
+# line Б-n in row 18 + n with its value in column F; the sum lines are SUM
+# formulas of the blank.
+
+GROUPS = [
+    'содержание территорий, эксплуатация электроустановок, печей, газового и иного оборудования, '
+    'технологические процессы, строительные работы',
+    'организация пожарной безопасности, пути эвакуации, средства защиты, системы сигнализации и оповещения, '
+    'обучение, противодымная защита',
+    'средства и системы пожаротушения, противопожарные преграды',
+    'готовность персонала, содержание пожарной охраны, водоснабжения, гидрантов и проездов',
+    'лицензирование, сертификация продукции, техническая документация',
+]
+
+FORM1GPN_LINES = {
+    1: 'Количество объектов защиты, подлежащих федеральному государственному пожарному надзору',
+    2: 'Количество объектов защиты, на которые заведены контрольно-наблюдательные дела',
+    3: 'Запланировано плановых проверок в отчетном периоде',
+    4: 'Проведено плановых проверок',
+    5: 'Выдано предписаний по результатам плановых проверок',
+    6: 'из них предписаний об устранении несоответствия',
+    7: 'Выявлено нарушений требований пожарной безопасности при плановых выездных проверках, всего '
+       '(сумма строк Б-8 – Б-12)',
+    13: 'Проведено внеплановых выездных проверок, всего (сумма строк Б-14 – Б-19)',
+    14: 'по контролю исполнения ранее выданных предписаний',
+    15: 'по обращениям и заявлениям о возникновении угрозы причинения вреда или о причинении вреда',
+    16: 'в связи с установлением особого противопожарного режима',
+    17: 'в связи с вводом в эксплуатацию, капитальным ремонтом, изменением класса функциональной пожарной опасности',
+    18: 'по поручению Президента или Правительства Российской Федерации',
+    19: 'по требованию прокурора',
+    20: 'Выдано предписаний по результатам внеплановых выездных проверок',
+    21: 'Выявлено нарушений при внеплановых выездных проверках, всего (сумма строк Б-22 – Б-26)',
+    27: 'Составлено протоколов об административных правонарушениях по частям 12–14 статьи 19.5 КоАП РФ',
+    28: 'Проведено внеплановых выездных проверок, согласованных с органами прокуратуры',
+    29: 'Отказано органами прокуратуры в согласовании проведения внеплановых выездных проверок',
+    30: 'Устранено нарушений требований пожарной безопасности, всего (сумма строк Б-31 – Б-35)',
+    36: 'Доля выполненных пунктов предписаний, проверенных в отчетном периоде, %',
+    40: 'Направлено информационных писем и представлений, всего',
+    41: 'в органы государственной власти, прокуратуры, руководителям организаций и в средства массовой информации',
+    42: 'в органы местного самоуправления',
+}
+for _base in (8, 22, 31):
+    for _k, _text in enumerate(GROUPS):
+        FORM1GPN_LINES[_base + _k] = ('в том числе: ' if _k == 0 else '') + _text
+SUM_LINES = {7: (8, 12), 13: (14, 19), 21: (22, 26), 30: (31, 35)}
+# Lines that stand under the line above them.
+SUB_LINES = set(range(8, 13)) | set(range(14, 20)) | set(range(22, 27)) | set(range(31, 36)) | {6, 41, 42}
+
+
+def form1gpn():
+    title = Sheet('Титульный лист')
+    title.widths = {1: 46, 2: 16, 3: 12, 4: 30}
+    title.text('D1', 'Приложение № 1 к приказу ЗЕМК России от 26.08.2013 № 565', ST_NOTE)
+    title.heights[1] = 24
+    title.text('A3', 'ВЕДОМСТВЕННАЯ ОТЧЕТНОСТЬ', ST_SUBTITLE)
+    title.merge('A3:D3')
+    title.text('A4', 'СВЕДЕНИЯ', ST_TITLE)
+    title.merge('A4:D4')
+    title.text('A5', 'об осуществлении федерального государственного пожарного надзора (форма 1-ГПН)', ST_SUBTITLE)
+    title.merge('A5:D5')
+    title.heights[5] = 30
+    # The captions and the lines the program writes on, with the rows' heights.
+    for row, label, height in ((6, 'Наименование территории', 48),
+                               (11, 'Должность руководителя организации', 30),
+                               (13, 'Звание/ФИО руководителя организации', 30),
+                               (15, 'ФИО дл, ответственного за составление формы', None),
+                               (17, 'Номер контакт. тел.', None)):
+        title.text('A%d' % row, label, ST_LABEL)
+        title.merge('B%d:D%d' % (row, row), ST_FIELD)
+        if height:
+            title.heights[row] = height
+    title.merge('B7:D7', ST_FIELD)
+    title.text('A9', 'Сведения нарастающим итогом за', ST_LABEL)
+    title.style('B9', ST_CENTER_FIELD)
+    title.text('C9', 'квартал', ST_LABEL)
+    title.style('D9', ST_FIELD)
+    title.text('A19', 'Дата составления отчета', ST_LABEL)
+    title.style('B19', ST_DATE)
+
+    table = Sheet('Раздел 1')
+    table.widths = {1: 30, 2: 20, 3: 20, 4: 20, 5: 9, 6: 13}
+    table.text('A1', 'Раздел 1. Сведения об осуществлении федерального государственного пожарного надзора', ST_TITLE)
+    table.merge('A1:F1')
+    table.heights[1] = 34
+    table.text('A2', '(нарастающим итогом с начала года)', ST_NOTE)
+    table.merge('A2:F2')
+    for r in range(3, 16):
+        table.hidden.add(r)
+    table.text('A17', 'Наименование показателя', ST_HEAD)
+    table.merge('A17:D17', ST_HEAD)
+    table.text('E17', 'Код строки', ST_HEAD)
+    table.text('F17', 'Значение', ST_HEAD)
+    table.heights[17] = 30
+    table.text('A18', '1', ST_HEAD)
+    table.merge('A18:D18', ST_HEAD)
+    table.text('E18', '2', ST_HEAD)
+    table.text('F18', '3', ST_HEAD)
+    for line in range(1, 64):
+        row = 18 + line
+        text = FORM1GPN_LINES.get(line, '')
+        if line in SUB_LINES and text:
+            text = '   ' + text
+        is_sum = line in SUM_LINES
+        caption_style = ST_SUM_CAPTION if is_sum else ST_CAPTION
+        if text:
+            table.text('A%d' % row, text, caption_style)
+        table.merge('A%d:D%d' % (row, row), caption_style)
+        table.text('E%d' % row, 'Б-%d' % line, ST_SUM_VALUE if is_sum else ST_CODE)
+        if is_sum:
+            first, last = SUM_LINES[line]
+            table.formula('F%d' % row, 'SUM(F%d:F%d)' % (18 + first, 18 + last), ST_SUM_VALUE)
+        else:
+            table.style('F%d' % row, ST_VALUE)
+        if len(text) > 80:
+            table.heights[row] = 27
+    return [title, table]
+
+
+def report_blanks():
+    return [('form1gpn', 'Форма 1-ГПН', form1gpn())]
+
+
 # --------------------------------------------------------------------------- the set
 
 def blanks():
@@ -615,6 +939,10 @@ def main():
     for kind, title, body in blanks():
         path = os.path.join(folder, kind + '.docx')
         write_docx(path, title, body)
+        print(path)
+    for name, title, sheets in report_blanks():
+        path = os.path.join(folder, name + '.xlsx')
+        write_xlsx(path, title, sheets)
         print(path)
 
 

@@ -44,10 +44,13 @@ const QStringList kIdUni{QStringLiteral("ID_RAION"), QStringLiteral("UNI")};
 } // namespace
 
 TDataModule1::TDataModule1(QObject* parent)
-    : QObject(parent), IBTransaction1(IBDatabase_main, db::ReadCommitted | db::RecVersion | db::Wait),
+    : QObject(parent),
+      // The reading transactions stay open all day: read-only read-committed
+      // ones hold back no garbage collection, and refuse any write.
+      IBTransaction1(IBDatabase_main, db::ReadCommitted | db::RecVersion | db::ReadOnly | db::Wait),
       IBTransaction2(IBDatabase_main, db::ReadCommitted | db::RecVersion | db::NoWait),
       IBTransaction_UNI(IBDatabase_main, db::ReadCommitted | db::RecVersion | db::Wait),
-      IBTransaction3(IBDatabase_blanc, db::ReadCommitted | db::RecVersion | db::Wait),
+      IBTransaction3(IBDatabase_blanc, db::ReadCommitted | db::RecVersion | db::ReadOnly | db::Wait),
       IBTransaction4(IBDatabase_blanc, db::ReadCommitted | db::RecVersion | db::NoWait),
       IBTransaction5(IBDatabase_blanc, db::ReadCommitted | db::RecVersion | db::NoWait),
       IBSQL_main(IBDatabase_main, IBTransaction1), IBSQL_main2(IBDatabase_main, IBTransaction1),
@@ -418,6 +421,24 @@ void TDataModule1::CloseConnections()
         t->forceEnd();
 }
 
+void TDataModule1::abandon()
+{
+    IBDatabase_main.cancelEdits();
+    IBDatabase_blanc.cancelEdits();
+    for (db::Transaction* t : {&IBTransaction2, &IBTransaction_UNI, &IBTransaction4, &IBTransaction5})
+        t->forceEnd(); // rolls back
+    try {
+        CloseConnections();
+    } catch (const db::Error&) {
+        for (db::Database* d : {&IBDatabase_main, &IBDatabase_blanc}) {
+            try {
+                d->disconnect();
+            } catch (const db::Error&) {
+            }
+        }
+    }
+}
+
 void TDataModule1::clear_cuurent_inspek()
 {
     Global.current_fio_Admin = false;
@@ -557,15 +578,16 @@ void TDataModule1::spravka(const QString& text) const
     ui::messages().spravka(text);
 }
 
+db::WriteUnit TDataModule1::writeUnit(std::initializer_list<db::Dataset*> datasets)
+{
+    return db::WriteUnit(IBTransaction2, datasets);
+}
+
 void TDataModule1::inWriteTransaction(const std::function<void(db::Transaction&)>& work)
 {
-    try {
-        work(IBTransaction2);
-        IBTransaction2.commit();
-    } catch (...) {
-        IBTransaction2.forceEnd(); // rolls back
-        throw;
-    }
+    db::WriteUnit unit(IBTransaction2);
+    work(unit.transaction());
+    unit.commit();
 }
 
 qint64 TDataModule1::execWrite(const QString& sql, const QVariantMap& params)

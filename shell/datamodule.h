@@ -8,6 +8,7 @@
 // Windows bind to these datasets instead of owning their own, and reopen
 // them with their own selection text and parameters.
 #include "platform/db/dataset.h"
+#include "platform/db/writeunit.h"
 #include "shell/global.h"
 #include "shell/objectkinds.h"
 #include "shell/requiredfields.h"
@@ -26,10 +27,10 @@ public:
     // ---- connections and transactions
     db::Database IBDatabase_main;
     db::Database IBDatabase_blanc;
-    db::Transaction IBTransaction1;    // the reading transaction of every shared dataset
-    db::Transaction IBTransaction2;    // update statements, committed at once
+    db::Transaction IBTransaction1;    // the reading transaction of every shared dataset (read-only)
+    db::Transaction IBTransaction2;    // update statements, committed at once or by a write unit
     db::Transaction IBTransaction_UNI; // keys and document numbers only
-    db::Transaction IBTransaction3;    // documents database: reading
+    db::Transaction IBTransaction3;    // documents database: reading (read-only)
     db::Transaction IBTransaction4;    // documents database: short writes
     db::Transaction IBTransaction5;    // documents database: update statements
 
@@ -70,6 +71,10 @@ public:
     void open_ags(bool open);
     // Commits the transactions, closes the references and disconnects.
     void CloseConnections();
+    // Ends the work at once (a termination request): every edit in progress
+    // is dropped, writes not yet committed are rolled back, and the databases
+    // are detached. Whatever runs afterwards cannot write.
+    void abandon();
     // Forgets the current user.
     void clear_cuurent_inspek();
 
@@ -94,8 +99,13 @@ public:
     void spravka(const QString& text) const;
     void Update_EKND();
 
-    // Runs writes that belong together in the update transaction and commits
-    // them together; on any failure nothing of them stays and the failure is raised.
+    // Writes that belong together: a write unit on the update transaction that
+    // takes the update objects of the given datasets for its lifetime
+    // (db::WriteUnit). Commit it; ended without commit it rolls back, and a
+    // unit made inside another joins it.
+    db::WriteUnit writeUnit(std::initializer_list<db::Dataset*> datasets = {});
+    // Runs writes that belong together in one write unit and commits them
+    // together; on any failure nothing of them stays and the failure is raised.
     void inWriteTransaction(const std::function<void(db::Transaction&)>& work);
     // Runs one writing statement in the update transaction and commits it.
     // Returns the rows it changed.

@@ -300,6 +300,31 @@ bool ShowLoginDialog()
     return !Global.who_rab.isEmpty();
 }
 
+// ---------------------------------------------------------------- identity of records
+
+QString RequireAuthor()
+{
+    if (Global.who_rab.isEmpty())
+        ShowLoginDialog();
+    if (Global.who_rab.isEmpty())
+        throw db::Abort();
+    return Global.who_rab;
+}
+
+Identity Identity::current()
+{
+    return Identity{Global.who_rab, Global.current_fio_Fam, Global.current_fio_Admin};
+}
+
+void Identity::restore() const
+{
+    Global.who_rab = who;
+    Global.current_fio_Fam = fam;
+    Global.current_fio_Admin = admin;
+    if (statusHook())
+        statusHook()(LoginLogic::statusText());
+}
+
 // ---------------------------------------------------------------- rights
 
 QTimer& Timer_regim()

@@ -123,6 +123,25 @@ private:
 // For callers that then read Global.current_fio_Admin themselves.
 bool ShowLoginDialog();
 
+// ---------------------------------------------------------------- identity of records
+
+// The author a new record is stamped with: Global.who_rab, never a row of a
+// dataset. When nobody is identified (before the login, after the
+// administrator's lapse) the identification dialog is shown first; when it
+// ends with nobody identified the action stops: db::Abort is raised before
+// anything is written.
+QString RequireAuthor();
+
+// Who works at a moment, to be put back when a re-identification fails:
+// Global's identity and the main window's status text.
+struct Identity {
+    QString who;
+    QString fam;
+    bool admin = false;
+    static Identity current();
+    void restore() const;
+};
+
 // ---------------------------------------------------------------- rights
 
 // Whether the function may run. An administrator passes at once (and his

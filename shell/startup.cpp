@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "platform/ui/messages.h"
+#include "platform/ui/termination.h"
 #include "shell/colorhook.h"
 #include "shell/datamodule.h"
 #include "shell/formstart.h"
@@ -12,11 +13,15 @@
 #include "shell/requiredfields.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <memory>
 
 namespace startup {
 
 namespace {
+// The start-up's stages, for diagnostics: QT_LOGGING_RULES="kestor.startup=true".
+Q_LOGGING_CATEGORY(lcStartup, "kestor.startup", QtWarningMsg)
+
 std::unique_ptr<TMain>& mainWindow()
 {
     static std::unique_ptr<TMain> w;
@@ -73,6 +78,13 @@ Result start()
         r.message = out.message;
         return r;
     }
+    // The database client has taken SIGTERM and SIGINT for itself by now:
+    // they end the program as "Выход" does.
+    ui::watchTermination([](int sig) {
+        qCInfo(lcStartup, "termination requested (signal %d)", sig);
+        endOnRequest();
+    });
+    qCInfo(lcStartup, "connected");
     DataModule1->clear_cuurent_inspek();
     Global.Flag_colr = false;
     if (!out.blancWarning.isEmpty())
@@ -82,8 +94,18 @@ Result start()
         subsystems().afterConnect();
 
     chooseDepartmentIfNeeded();
+    if (ui::terminationRequested()) {
+        r.stage = Stage::Terminated;
+        return r;
+    }
 
-    if (!CheckUserRights(false)) {
+    qCInfo(lcStartup, "identification");
+    const bool identified = CheckUserRights(false);
+    if (ui::terminationRequested()) {
+        r.stage = Stage::Terminated;
+        return r;
+    }
+    if (!identified) {
         r.stage = Stage::NobodyIdentified;
         return r;
     }
@@ -92,7 +114,17 @@ Result start()
     mainWindow()->setUserPanel(LoginLogic::statusText());
     mainWindow()->showMaximized();
     r.stage = Stage::Running;
+    qCInfo(lcStartup, "running");
     return r;
+}
+
+void endOnRequest()
+{
+    if (DataModule1)
+        DataModule1->abandon();
+    if (mainWindow())
+        mainWindow()->close();
+    ui::endAllEventLoops(0);
 }
 
 void finish()
@@ -108,11 +140,12 @@ int run(QApplication& app)
 {
     const Result r = start();
     int code = 0;
-    if (r.stage == Stage::Running)
+    if (r.stage == Stage::Running && !ui::terminationRequested())
         code = app.exec();
     else if (r.stage == Stage::Failed)
         code = 1;
     finish();
+    qCInfo(lcStartup, "finished");
     return code;
 }
 

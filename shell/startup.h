@@ -11,7 +11,9 @@ class QApplication;
 
 namespace startup {
 
-enum class Stage { Failed, NobodyIdentified, Running };
+// Terminated: a termination request (SIGTERM, SIGINT) came before the
+// message loop; everything was ended as on the program's exit.
+enum class Stage { Failed, NobodyIdentified, Running, Terminated };
 
 // Runs start-up up to the message loop. On Running the main window is shown
 // (maximised) and *mainWindow holds it; the caller runs the loop.
@@ -32,8 +34,15 @@ void setSubsystems(Subsystems s);
 
 Result start();
 
-// Everything of a run: start(), the message loop, and shutdown.
+// Everything of a run: start(), the message loop, and shutdown. From the
+// connection of the databases on, SIGTERM and SIGINT end the run as the
+// main window's "Выход" does (see endOnRequest); the code is then 0.
 int run(QApplication& app);
+
+// The answer to a termination request: the edits in progress are dropped,
+// nothing half-written is kept, the databases are detached, the main window
+// closes and every event loop ends (a modal dialog's too).
+void endOnRequest();
 
 // Releases what start() created (tests call it between runs).
 void finish();

@@ -1,7 +1,9 @@
 #include "platform/db/database.h"
 
+#include "platform/db/dataset.h"
 #include "platform/db/fbapi.h"
 #include "platform/db/statement.h"
+#include "platform/db/writeunit.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -127,6 +129,19 @@ void Database::disconnect()
     }
 }
 
+void Database::cancelEdits()
+{
+    for (Dataset* d : std::set<Dataset*>(datasets_)) {
+        if (!datasets_.count(d) || !d->editing())
+            continue;
+        try {
+            d->cancel();
+        } catch (...) {
+            // A refused cancel keeps the edit in memory; it is never posted from here.
+        }
+    }
+}
+
 void Database::create(const ConnectParams& p, const QString& defaultCharset, int pageSize)
 {
     std::vector<unsigned char> dpb = dpbFor(p, true, defaultCharset, pageSize);
@@ -249,7 +264,20 @@ void Transaction::notifyEnding()
             (*l)();
 }
 
+void Transaction::refuseInUnit(const char* what) const
+{
+    if (unit_)
+        throw Error(QStringLiteral("Транзакцию записи ведёт единица записи: %1 отдельно от неё запрещено")
+                        .arg(QString::fromUtf8(what)));
+}
+
 void Transaction::commit()
+{
+    refuseInUnit("подтверждать её");
+    doCommit();
+}
+
+void Transaction::doCommit()
 {
     if (!tra_)
         return;
@@ -259,6 +287,12 @@ void Transaction::commit()
 }
 
 void Transaction::rollback()
+{
+    refuseInUnit("откатывать её");
+    doRollback();
+}
+
+void Transaction::doRollback()
 {
     if (!tra_)
         return;
@@ -275,6 +309,7 @@ void Transaction::rollback()
 
 void Transaction::commitRetaining()
 {
+    refuseInUnit("подтверждать её");
     if (!tra_)
         return;
     call([&](Status& st) { tra_->commitRetaining(&st); });
@@ -282,6 +317,7 @@ void Transaction::commitRetaining()
 
 void Transaction::rollbackRetaining()
 {
+    refuseInUnit("откатывать её");
     if (!tra_)
         return;
     call([&](Status& st) { tra_->rollbackRetaining(&st); });
@@ -291,8 +327,11 @@ void Transaction::forceEnd()
 {
     if (!tra_)
         return;
+    // The units that hold it lose their work: their commit must not pretend.
+    for (WriteUnit* u = unit_; u; u = u->outer_)
+        u->broken_ = true;
     try {
-        rollback();
+        doRollback();
     } catch (...) {
     }
     tra_ = nullptr;

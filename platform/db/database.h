@@ -22,6 +22,8 @@ namespace db {
 
 class Transaction;
 class Statement;
+class WriteUnit;
+class Dataset;
 
 struct ConnectParams {
     QString path;
@@ -68,12 +70,19 @@ public:
     void detach(Transaction* t) { transactions_.erase(t); }
     void attach(Statement* s) { statements_.insert(s); }
     void detach(Statement* s) { statements_.erase(s); }
+    void attach(Dataset* d) { datasets_.insert(d); }
+    void detach(Dataset* d) { datasets_.erase(d); }
+
+    // Drops the edit in progress of every dataset on this database (ending
+    // the work at once: nothing half-written may be posted afterwards).
+    void cancelEdits();
 
 private:
     ConnectParams params_;
     Firebird::IAttachment* att_ = nullptr;
     std::set<Transaction*> transactions_;
     std::set<Statement*> statements_;
+    std::set<Dataset*> datasets_;
 };
 
 // Transaction parameter sets by name.
@@ -100,11 +109,15 @@ public:
     void setFlags(unsigned f) { flags_ = f; }
 
     void start();
+    // Ending a transaction that a write unit holds is refused: the unit ends it.
     void commit();
     void rollback();
     void commitRetaining();
     void rollbackRetaining();
     bool active() const { return tra_ != nullptr; }
+    bool readOnly() const { return flags_ & ReadOnly; }
+    // The write unit whose writes this transaction carries now, if any.
+    WriteUnit* writeUnit() const { return unit_; }
     // The handle, starting the transaction on first use.
     Firebird::ITransaction* handle();
 
@@ -118,10 +131,15 @@ public:
     void forceEnd();
 
 private:
+    friend class WriteUnit;
+    void refuseInUnit(const char* what) const;
+    void doCommit();
+    void doRollback();
     void notifyEnding();
     Database* db_;
     unsigned flags_;
     Firebird::ITransaction* tra_ = nullptr;
+    WriteUnit* unit_ = nullptr;
     std::vector<std::function<void()>*> listeners_;
 };
 

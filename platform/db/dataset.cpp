@@ -138,11 +138,13 @@ Dataset::Dataset(Database& db, Transaction& tr, const QString& name, QObject* pa
 {
     setObjectName(name);
     onTxEnding_ = [this] { onTransactionEnding(); };
+    db_->attach(this);
 }
 
 Dataset::~Dataset()
 {
     tr_->removeListener(&onTxEnding_);
+    db_->detach(this);
 }
 
 void Dataset::setTransaction(Transaction& tr)
@@ -809,8 +811,15 @@ void Dataset::insert()
 
 void Dataset::applyUpdate(const QString& sql, const Row& newValues, const Row& oldValues)
 {
-    Transaction& t = update_ && update_->transaction ? *update_->transaction : *tr_;
-    const bool autoCommit = update_ ? update_->autoCommit : false;
+    if (!update_ || !update_->transaction)
+        throw Error(QStringLiteral("%1: нет транзакции записи, изменения не сохранены").arg(objectName()));
+    Transaction& t = *update_->transaction;
+    if (&t == tr_)
+        throw Error(QStringLiteral("%1: запись в читающей транзакции запрещена").arg(objectName()));
+    // Inside a write unit the unit commits; anything else is committed at once.
+    const bool inUnit = t.writeUnit() != nullptr;
+    if (!inUnit && !update_->autoCommit)
+        throw Error(QStringLiteral("%1: запись вне единицы записи осталась бы неподтверждённой").arg(objectName()));
     Statement q(*db_, t, sql);
     for (const QString& p : q.paramNames()) {
         int i = fieldIndex(p);
@@ -824,13 +833,14 @@ void Dataset::applyUpdate(const QString& sql, const Row& newValues, const Row& o
         q.execute();
         if (q.rowsAffected() != 1)
             throw Error(QStringLiteral("Update Failed"));
-        if (autoCommit && &t != tr_)
+        if (!inUnit)
             t.commit();
     } catch (...) {
-        if (autoCommit && &t != tr_) {
+        if (!inUnit) {
             try {
                 t.rollback();
             } catch (...) {
+                t.forceEnd();
             }
         }
         throw;

@@ -20,9 +20,12 @@ namespace db {
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
-// Update statements of one table. When transaction is null the dataset's own
-// transaction is used; with autoCommit each statement is committed at once
-// (and rolled back when it fails).
+// Update statements of one table, run in their write transaction: a dataset
+// whose update object has none, or names the dataset's own reading
+// transaction, refuses to write. Each statement is committed at once (and
+// rolled back when it fails) unless a write unit holds the transaction; then
+// the unit commits or rolls back (see writeunit.h), and autoCommit is off only
+// while a unit has taken the update object.
 struct UpdateSql {
     QString refreshSql;
     QString modifySql;

@@ -1,7 +1,7 @@
 #include "platform/office/formula.h"
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
 
 namespace office::xl {
 
@@ -514,256 +514,59 @@ bool mentionsSheet(const QString& formula)
     return found;
 }
 
-namespace {
-
-class Evaluator {
-public:
-    Evaluator(const QString& f, const CellLookup& look) : s(f), lookup(look) {}
-
-    std::optional<double> run()
-    {
-        auto v = expr();
-        ws();
-        if (!v || i != s.size())
-            return std::nullopt;
-        return v;
-    }
-
-private:
-    const QString& s;
-    const CellLookup& lookup;
-    qsizetype i = 0;
-
-    void ws()
-    {
-        while (i < s.size() && s[i].isSpace())
-            ++i;
-    }
-    bool eat(QChar c)
-    {
-        ws();
-        if (i < s.size() && s[i] == c) {
-            ++i;
-            return true;
-        }
-        return false;
-    }
-
-    std::optional<double> expr()
-    {
-        auto v = term();
-        while (v) {
-            if (eat(QLatin1Char('+'))) {
-                auto r = term();
-                if (!r)
-                    return std::nullopt;
-                *v += *r;
-            } else if (eat(QLatin1Char('-'))) {
-                auto r = term();
-                if (!r)
-                    return std::nullopt;
-                *v -= *r;
-            } else {
-                break;
-            }
-        }
-        return v;
-    }
-
-    std::optional<double> term()
-    {
-        auto v = unary();
-        while (v) {
-            if (eat(QLatin1Char('*'))) {
-                auto r = unary();
-                if (!r)
-                    return std::nullopt;
-                *v *= *r;
-            } else if (eat(QLatin1Char('/'))) {
-                auto r = unary();
-                if (!r || *r == 0)
-                    return std::nullopt;
-                *v /= *r;
-            } else {
-                break;
-            }
-        }
-        return v;
-    }
-
-    std::optional<double> unary()
-    {
-        if (eat(QLatin1Char('-'))) {
-            auto v = unary();
-            if (v)
-                *v = -*v;
-            return v;
-        }
-        if (eat(QLatin1Char('+')))
-            return unary();
-        return primary();
-    }
-
-    // A reference with its sheet at the current position.
-    bool reference(QString* sheet, Area* area, bool* single)
-    {
-        ws();
-        const qsizetype start = i;
-        sheet->clear();
-        qsizetype body = i;
-        if (i < s.size() && s[i] == QLatin1Char('\'')) {
-            qsizetype j = i + 1;
-            while (j < s.size()) {
-                if (s[j] == QLatin1Char('\'')) {
-                    if (j + 1 < s.size() && s[j + 1] == QLatin1Char('\'')) {
-                        *sheet += QLatin1Char('\'');
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                *sheet += s[j++];
-            }
-            if (j + 1 >= s.size() || s[j + 1] != QLatin1Char('!'))
-                return false;
-            body = j + 2;
-        } else {
-            const qsizetype e = identEnd(s, i);
-            if (e < s.size() && s[e] == QLatin1Char('!')) {
-                *sheet = s.mid(i, e - i);
-                body = e + 1;
-            }
-        }
-        RefTok tok;
-        qsizetype end;
-        if (!parseRefBody(s, body, &tok, &end) || (tok.kind != RefTok::Cell && tok.kind != RefTok::Range)) {
-            i = start;
-            return false;
-        }
-        if (tok.kind == RefTok::Cell) {
-            *area = {tok.a.row, tok.a.col, tok.a.row, tok.a.col};
-            *single = true;
-        } else {
-            *area = {std::min(tok.a.row, tok.b.row), std::min(tok.a.col, tok.b.col), std::max(tok.a.row, tok.b.row),
-                     std::max(tok.a.col, tok.b.col)};
-            *single = false;
-        }
-        i = end;
-        return true;
-    }
-
-    std::optional<double> sumArgs()
-    {
-        double total = 0;
-        if (eat(QLatin1Char(')')))
-            return total;
-        for (;;) {
-            const qsizetype save = i;
-            QString sheet;
-            Area area;
-            bool single;
-            bool done = false;
-            if (reference(&sheet, &area, &single)) {
-                ws();
-                if (i < s.size() && (s[i] == QLatin1Char(',') || s[i] == QLatin1Char(')'))) {
-                    const qint64 cells = qint64(area.row2 - area.row1 + 1) * (area.col2 - area.col1 + 1);
-                    if (cells > 200000)
-                        return std::nullopt;
-                    for (int r = area.row1; r <= area.row2; ++r) {
-                        for (int c = area.col1; c <= area.col2; ++c) {
-                            const EvalCell v = lookup(sheet, r, c);
-                            if (v.kind == EvalCell::Number)
-                                total += v.number;
-                            else if (v.kind == EvalCell::Other)
-                                return std::nullopt;
-                        }
-                    }
-                    done = true;
-                } else {
-                    i = save;
-                }
-            }
-            if (!done) {
-                auto v = expr();
-                if (!v)
-                    return std::nullopt;
-                total += *v;
-            }
-            if (eat(QLatin1Char(',')))
-                continue;
-            if (eat(QLatin1Char(')')))
-                return total;
-            return std::nullopt;
-        }
-    }
-
-    std::optional<double> primary()
-    {
-        ws();
-        if (i >= s.size())
-            return std::nullopt;
-        const QChar c = s[i];
-        if (c == QLatin1Char('(')) {
-            ++i;
-            auto v = expr();
-            if (!v || !eat(QLatin1Char(')')))
-                return std::nullopt;
-            return v;
-        }
-        if (isDigit(c) || c == QLatin1Char('.')) {
-            qsizetype j = i;
-            while (j < s.size() && (isDigit(s[j]) || s[j] == QLatin1Char('.')))
-                ++j;
-            if (j < s.size() && (s[j] == QLatin1Char('E') || s[j] == QLatin1Char('e'))) {
-                qsizetype k = j + 1;
-                if (k < s.size() && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-')))
-                    ++k;
-                if (k < s.size() && isDigit(s[k])) {
-                    while (k < s.size() && isDigit(s[k]))
-                        ++k;
-                    j = k;
-                }
-            }
-            bool ok = false;
-            const double v = QStringView(s).mid(i, j - i).toDouble(&ok);
-            if (!ok)
-                return std::nullopt;
-            i = j;
-            return v;
-        }
-        const qsizetype e = identEnd(s, i);
-        if (e > i && e < s.size() && s[e] == QLatin1Char('(')) {
-            const QStringView name = QStringView(s).mid(i, e - i);
-            if (name.compare(QLatin1String("SUM"), Qt::CaseInsensitive) != 0)
-                return std::nullopt;
-            i = e + 1;
-            return sumArgs();
-        }
-        QString sheet;
-        Area area;
-        bool single;
-        if (reference(&sheet, &area, &single) && single) {
-            const EvalCell v = lookup(sheet, area.row1, area.col1);
-            if (v.kind == EvalCell::Number)
-                return v.number;
-            if (v.kind == EvalCell::Empty)
-                return 0.0;
-        }
-        return std::nullopt;
-    }
-};
-
-} // namespace
-
-std::optional<double> evaluate(const QString& formula, const CellLookup& lookup)
+bool scanReference(const QString& s, qsizetype pos, ScannedRef* ref, qsizetype* end)
 {
-    QString f = formula;
-    if (f.startsWith(QLatin1Char('=')))
-        f.remove(0, 1);
-    auto v = Evaluator(f, lookup).run();
-    if (v && !std::isfinite(*v))
-        return std::nullopt;
-    return v;
+    ScannedRef out;
+    qsizetype body = pos;
+    if (pos < s.size() && s[pos] == QLatin1Char('\'')) {
+        qsizetype j = pos + 1;
+        while (j < s.size()) {
+            if (s[j] == QLatin1Char('\'')) {
+                if (j + 1 < s.size() && s[j + 1] == QLatin1Char('\'')) {
+                    out.sheet += QLatin1Char('\'');
+                    j += 2;
+                    continue;
+                }
+                break;
+            }
+            out.sheet += s[j++];
+        }
+        if (j + 1 >= s.size() || s[j + 1] != QLatin1Char('!'))
+            return false;
+        body = j + 2;
+    } else {
+        const qsizetype e = identEnd(s, pos);
+        if (e < s.size() && s[e] == QLatin1Char('!')) {
+            out.sheet = s.mid(pos, e - pos);
+            body = e + 1;
+        }
+    }
+    out.external = out.sheet.startsWith(QLatin1Char('['));
+    RefTok tok;
+    qsizetype stop;
+    if (!parseRefBody(s, body, &tok, &stop))
+        return false;
+    switch (tok.kind) {
+    case RefTok::Cell:
+        out.area = {tok.a.row, tok.a.col, tok.a.row, tok.a.col};
+        out.single = true;
+        break;
+    case RefTok::Range:
+        out.area = {std::min(tok.a.row, tok.b.row), std::min(tok.a.col, tok.b.col), std::max(tok.a.row, tok.b.row),
+                    std::max(tok.a.col, tok.b.col)};
+        break;
+    case RefTok::Cols:
+        out.area = {1, std::min(tok.a.col, tok.b.col), kMaxRow, std::max(tok.a.col, tok.b.col)};
+        break;
+    case RefTok::Rows:
+        out.area = {std::min(tok.a.row, tok.b.row), 1, std::max(tok.a.row, tok.b.row), kMaxCol};
+        break;
+    }
+    if (ref)
+        *ref = out;
+    if (end)
+        *end = stop;
+    return true;
 }
 
 } // namespace office::xl

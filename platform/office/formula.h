@@ -1,11 +1,11 @@
 #pragma once
 // Cell addresses and formulas of a workbook: A1 references, the moving of
 // references when rows or columns are inserted or deleted, and the
-// evaluation of the simple formulas whose results the workbook layer stores.
+// evaluation of the formulas whose results the workbook layer stores.
 #include <QString>
 #include <QStringView>
 #include <functional>
-#include <optional>
+#include <memory>
 
 namespace office::xl {
 
@@ -55,17 +55,83 @@ QString dropSheetInFormula(const QString& formula, const QString& deleted);
 bool mentionsSheet(const QString& formula);
 QString quoteSheetName(const QString& name);
 
-// What a referenced cell holds, for evaluation.
-struct EvalCell {
-    enum Kind { Empty, Number, Text, Other } kind = Empty; // Other: boolean, error or unknown
-    double number = 0;
+// A reference as the evaluator reads it at `pos` of formula text (without
+// the leading '='): "B3", "$A$1:B2", "A:C", "3:5", with or without a sheet
+// ("Итог!B3", "'Отчёт за год'!B3:C4"). False when no reference starts there;
+// `end` receives the position after it.
+struct ScannedRef {
+    QString sheet;         // unquoted; empty when the reference names none
+    Area area;
+    bool single = false;   // one cell rather than an area
+    bool external = false; // another workbook's ("[1]Лист!A1")
 };
-// sheet is empty for the formula's own sheet.
-using CellLookup = std::function<EvalCell(const QString& sheet, int row, int col)>;
+bool scanReference(const QString& formula, qsizetype pos, ScannedRef* ref, qsizetype* end);
 
-// Value of a formula built from numbers, cell references, SUM over areas and
-// references, + - * / and parentheses. Nothing for anything else (other
-// functions, text, errors, division by zero).
-std::optional<double> evaluate(const QString& formula, const CellLookup& lookup);
+// ---- evaluation
+
+// A value met in evaluation. Unknown stands for what this layer cannot
+// compute (a function it does not know, text it would have to read as a
+// number in the user's locale, ...): a formula meeting it has no value here.
+struct Value {
+    enum Kind : unsigned char { Empty, Number, Text, Bool, Error, Unknown };
+    Kind kind = Empty;
+    double number = 0; // a Number; a Bool as 1 or 0
+    QString text;      // a Text; an Error's code ("#DIV/0!")
+
+    static Value num(double v);
+    static Value str(const QString& text);
+    static Value boolean(bool b);
+    static Value error(const QString& code);
+    static Value unknown();
+    bool operator==(const Value&) const = default;
+};
+
+// Parentheses and function calls nested deeper than this are refused (the
+// formula reads as Unknown); Excel itself stops at 64 levels of functions.
+constexpr int kMaxNesting = 64;
+// The value of every cell on a reference cycle (a cell that refers to
+// itself, directly or through other cells or areas).
+QString cycleError();
+
+// What one cell holds, as the calculator reads it.
+struct CellContent {
+    const QString* formula = nullptr; // without '='; null when the cell holds a value
+    Value value;                      // the value when there is no formula (Empty: nothing)
+};
+
+// The cells of a workbook. Sheets are numbered from 0.
+class Grid {
+public:
+    virtual ~Grid() = default;
+    // The sheet a reference names, an empty name being the formula's own
+    // sheet `host`; -1 when the workbook has no such sheet.
+    virtual int sheetIndex(int host, const QString& name) const = 0;
+    virtual CellContent content(int sheet, int row, int col) const = 0;
+    // Every cell of the area that holds something, row by row.
+    virtual void forEachCell(int sheet, const Area& area,
+                             const std::function<void(int row, int col, const CellContent&)>& visit) const = 0;
+};
+
+// Computes formula cells over a grid that does not change while the
+// calculator lives. Formulas are built from numbers, text, TRUE/FALSE,
+// references, + - * / ^ % & = <> < > <= >= and the functions SUM, MIN, MAX,
+// AND, OR, IF, ROUND and ABS, with Excel's rules for empty cells, text and
+// errors. Cells are computed in dependency order without recursion, each
+// formula cell and each area once; chains of any length are fine.
+class Calculator {
+public:
+    explicit Calculator(const Grid& grid);
+    ~Calculator();
+    Calculator(const Calculator&) = delete;
+    Calculator& operator=(const Calculator&) = delete;
+
+    // A formula cell's computed value (never Empty: a reference to an empty
+    // cell gives 0), else what the cell holds.
+    Value value(int sheet, int row, int col);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 
 } // namespace office::xl

@@ -2,10 +2,16 @@
 // An Excel workbook (.xlsx) held in memory. Sheets are numbered from 1 in
 // workbook order, rows and columns from 1, as Excel counts them.
 //
-// Saving stores the value of every formula that `office::xl::evaluate` can
-// compute (SUM over areas, references, + - * /), drops the stored value of
-// any other formula that may have gone stale, and asks the spreadsheet
-// program to recalculate the whole workbook on opening.
+// Saving stores the value of every formula that `office::xl::Calculator` can
+// compute (arithmetic, comparisons, text joined with &, SUM, MIN, MAX, AND,
+// OR, IF, ROUND, ABS), drops the stored value of any other formula that may
+// have gone stale, and asks the spreadsheet program to recalculate the whole
+// workbook on opening.
+//
+// Opening reads every part the workbook needs; a missing or damaged one
+// (workbook, sheet, shared strings, styles), a cell or row outside the
+// sheet's bounds, or a shared-string index that is not one refuses the
+// whole workbook with a message naming the part.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -49,8 +55,10 @@ public:
     int lastRow(int sheet) const;
     int lastColumn(int sheet) const;
 
-    // The cell's value: double, QString or bool; an invalid QVariant for an
-    // empty cell. A formula cell gives its computed value, else the stored one.
+    // The cell's value: double, QString or bool (an error as its code,
+    // "#DIV/0!"); an invalid QVariant for an empty cell. A formula cell gives
+    // its computed value, and nothing when it cannot be computed here (never
+    // a stored value that may be stale); a reference cycle gives "#REF!".
     QVariant value(int sheet, int row, int col) const;
     // What saving would store as the formula's value (invalid when it would
     // store none). For other cells the same as value().

@@ -9,6 +9,7 @@
 #include "tests/documents/fill_fixture.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <functional>
 
 using namespace fill_tests;
@@ -36,7 +37,10 @@ TEST_F(FillBlanks, TheDemoDocumentsDatabaseShipsTheSystemBlanksWithTheirTables)
         {"act_go", 2, 4, 38},    {"act_chs", 2, 4, 38},  {"predp", 6, 5, 38},    {"predp_go", 6, 5, 38},
         {"predp_chs", 6, 5, 38}, {"forma13", 0, 0, 35},
     };
-    ASSERT_EQ(schema::systemBlanks().size(), std::size(layouts));
+    // The blanks chosen by kind are documents; the report blanks (by code) are workbooks.
+    const auto documents = std::count_if(schema::systemBlanks().begin(), schema::systemBlanks().end(),
+                                         [](const schema::SystemBlank& b) { return !b.kind.isEmpty(); });
+    ASSERT_EQ(size_t(documents), std::size(layouts));
     for (const Layout& l : layouts) {
         SCOPED_TRACE(l.kind);
         const QString kind = QString::fromLatin1(l.kind);
@@ -59,10 +63,10 @@ TEST_F(FillBlanks, TheDemoDocumentsDatabaseShipsTheSystemBlanksWithTheirTables)
                                         "sum(case when NAME is null or FAM is not null then 1 else 0 end) "
                                         "from BLANC where ID_RAION=0"));
         st.execute();
-        EXPECT_EQ(st.value(0).toInt(), 10);
+        EXPECT_EQ(st.value(0).toInt(), 11);
         EXPECT_EQ(st.value(1).toInt(), 10);
         EXPECT_EQ(st.value(2).toString(), QStringLiteral(".docx"));
-        EXPECT_EQ(st.value(3).toString(), QStringLiteral(".docx"));
+        EXPECT_EQ(st.value(3).toString(), QStringLiteral(".xlsx"));
         EXPECT_EQ(st.value(4).toInt(), 0);
         st.close();
     });

@@ -6,6 +6,7 @@
 #include "inspections/acts.h"
 #include "inspections/actsform.h"
 #include "inspections/actsshared.h"
+#include "inspections/prescriptions.h"
 #include "platform/office/desktop.h"
 #include "platform/office/docx.h"
 #include "platform/ui/screenshot.h"
@@ -67,7 +68,8 @@ TEST_F(Acts, ANewActTakesTheInspectionsKeysAndANumberOfItsSupervision)
     // Numbers run per supervision type: each case's first act is number 1.
     const Case cases[] = {
         {1, kInspector, kInspector},
-        {3, QString(), QStringLiteral("Шевченко О.И.")}, // nobody identified: the inspection's head
+        // Nobody identified: the dialog asks, never the inspection's head (Шевченко О.И.).
+        {3, QString(), kInspector},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typNadzor);
@@ -78,7 +80,10 @@ TEST_F(Acts, ANewActTakesTheInspectionsKeysAndANumberOfItsSupervision)
         const int insp = addInspection(s);
         Global.who_rab = c.who;
         auto logic = fromInspection(insp);
+        if (c.who.isEmpty())
+            messages().dialogs.push_back(testing_support::AppEnv::typePassword(testing_support::AppEnv::kInspectorPassword));
         logic->NEW_ZAP();
+        EXPECT_EQ(messages().texts(ui::MessageKind::Exec).size(), c.who.isEmpty() ? 1 : 0);
 
         db::Dataset& a = logic->acts();
         ASSERT_EQ(a.state(), db::DataSetState::Browse);
@@ -110,6 +115,35 @@ TEST_F(Acts, ANewActTakesTheInspectionsKeysAndANumberOfItsSupervision)
         a.field("KOL_M") = 0;
         logic->closeWindow();
         Global.who_rab = kInspector;
+    }
+}
+
+TEST_F(Acts, WithNobodyIdentifiedAndTheDialogLeftNoActOrPrescriptionIsWritten)
+{
+    const int insp = addInspection({});
+    auto acts = fromInspection(insp);
+    inspections::PrescriptionsLogic prescriptions(dm());
+    prescriptions.RANGE_ZAP();
+    struct Case {
+        const char* table;
+        db::Dataset& list;
+        std::function<void()> create;
+    };
+    const Case cases[] = {
+        {"OB_ACT", acts->acts(), [&] { acts->NEW_ZAP(); }},
+        {"OB_PREDP", prescriptions.prescriptions(), [&] { prescriptions.NEW_ZAP(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        dm().clear_cuurent_inspek();
+        messages().said.clear();
+        messages().dialogs.push_back(testing_support::AppEnv::closePasswordDialog());
+        EXPECT_THROW(c.create(), db::Abort);
+        EXPECT_EQ(messages().texts(ui::MessageKind::Exec), QStringList{QStringLiteral("TPAS_FORM")});
+        EXPECT_EQ(count(QStringLiteral("select count(*) from ") + QString::fromLatin1(c.table)), 0);
+        EXPECT_EQ(c.list.state(), db::DataSetState::Browse);
+        EXPECT_TRUE(c.list.isEmpty());
+        EXPECT_TRUE(Global.who_rab.isEmpty());
     }
 }
 

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 using namespace insptest;
 using inspections::Document;
@@ -161,12 +162,59 @@ TEST_F(InspectionCard, TheIssuerIsFilledOnlyWhenTheDepartmentHasExactlyOneSigner
     }
 }
 
-TEST_F(InspectionCard, WithNobodyIdentifiedTheHeadIsTheObjectsInspector)
+TEST_F(InspectionCard, WithNobodyIdentifiedANewInspectionAsksWhoCreatesIt)
 {
-    dm_->clear_cuurent_inspek();
-    auto card = fromObjectCard(3, 3); // the kindergarten, inspector Шевченко О.И.
-    card->NEW_ZAP();
-    EXPECT_EQ(stored(field("UNI").toInt(), "FAM").toString(), QStringLiteral("Шевченко О.И."));
+    // The kindergarten's inspector is Шевченко О.И.: the head is never taken from the object.
+    struct Case {
+        const char* what;
+        bool lapse; // an administrator's identity lapses while the card is open
+        std::function<int(QDialog*)> dialog;
+        QString head; // empty: nothing is created
+    };
+    const Case cases[] = {
+        {"identified in the dialog", false, testing_support::AppEnv::typePassword("1111"),
+         QStringLiteral("Петренко А.В.")},
+        {"dialog left", false, testing_support::AppEnv::closePasswordDialog(), {}},
+        {"administrator's lapse, identified again", true, testing_support::AppEnv::typePassword("admin"),
+         QStringLiteral("Ковалев С.Н.")},
+        {"administrator's lapse, dialog left", true, testing_support::AppEnv::closePasswordDialog(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.lapse) {
+            LoginLogic l;
+            l.activate();
+            l.submit(QString::fromLatin1(testing_support::AppEnv::kAdminPassword));
+            ASSERT_TRUE(CheckUserRights(true)); // the 30 minutes start
+        } else {
+            dm_->clear_cuurent_inspek();
+        }
+        auto card = fromObjectCard(3, 3);
+        if (c.lapse) {
+            Timer_regim().start(0); // the 30 minutes are over
+            for (int i = 0; i < 100 && !Global.who_rab.isEmpty(); ++i)
+                QCoreApplication::processEvents();
+            Timer_regim().stop();
+            Timer_regim().setInterval(kTimerRegimInterval);
+            ASSERT_TRUE(Global.who_rab.isEmpty());
+        }
+        const qint64 before = count(QStringLiteral("select count(*) from PROV_OB"));
+        const qint64 keys = count(QStringLiteral("select gen_id(GEN_PROV_OB_ID, 0) from rdb$database"));
+        messages().said.clear();
+        messages().dialogs.push_back(c.dialog);
+        if (c.head.isEmpty()) {
+            EXPECT_THROW(card->NEW_ZAP(), db::Abort);
+            EXPECT_EQ(count(QStringLiteral("select count(*) from PROV_OB")), before);
+            EXPECT_EQ(count(QStringLiteral("select gen_id(GEN_PROV_OB_ID, 0) from rdb$database")), keys);
+            EXPECT_FALSE(prov().editing());
+            EXPECT_FALSE(card->editingEnabled());
+        } else {
+            card->NEW_ZAP();
+            EXPECT_EQ(stored(field("UNI").toInt(), "FAM").toString(), c.head);
+        }
+        EXPECT_EQ(messages().texts(ui::MessageKind::Exec), QStringList{QStringLiteral("TPAS_FORM")});
+        card->closeCard();
+    }
 }
 
 TEST_F(InspectionCard, ANumberingFailureLeavesTheNumberEmptyAndSaysSo)
@@ -186,17 +234,49 @@ TEST_F(InspectionCard, ANumberingFailureLeavesTheNumberEmptyAndSaysSo)
 TEST_F(InspectionCard, AnInspectionIsNotWrittenWithoutTheRowOfItsObject)
 {
     seedComplete(301);
-    execRaw(QStringLiteral("create exception NO_LINKS 'links are closed'"));
-    execRaw(QStringLiteral("create trigger LINKS_CLOSED for OB_PROV_TO_OBJCT before insert as "
-                           "begin exception NO_LINKS; end"));
+    struct Case {
+        const char* what;
+        QStringList breakIt; // run after the card opened, before the new inspection
+        QStringList mendIt;
+    };
+    const Case cases[] = {
+        {"the row is refused",
+         {QStringLiteral("create exception NO_LINKS 'links are closed'"),
+          QStringLiteral("create trigger LINKS_CLOSED for OB_PROV_TO_OBJCT before insert as "
+                         "begin exception NO_LINKS; end")},
+         {QStringLiteral("drop trigger LINKS_CLOSED"), QStringLiteral("drop exception NO_LINKS")}},
+        {"the row's key cannot be had",
+         {QStringLiteral("alter sequence GEN_OB_PROV_TO_OBJCT restart with -10")},
+         {QStringLiteral("alter sequence GEN_OB_PROV_TO_OBJCT restart with 100000")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto card = fromObjectCard(1, 1);
+        ASSERT_EQ(prov().recordCount(), 1);
+        for (const QString& sql : c.breakIt)
+            execRaw(sql);
+        EXPECT_THROW(card->NEW_ZAP(), db::Error);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from PROV_OB")), 1);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from OB_PROV_TO_OBJCT")), 1);
+        // No phantom row in the list, which stands where it stood.
+        EXPECT_EQ(prov().recordCount(), 1);
+        EXPECT_EQ(field("UNI").toInt(), 301);
+        EXPECT_FALSE(prov().editing());
+        // The list's own update statements are back: the next write is committed at once.
+        EXPECT_EQ(dm_->IBTransaction2.writeUnit(), nullptr);
+        EXPECT_FALSE(dm_->IBTransaction2.active());
+        EXPECT_EQ(prov().updateObject()->transaction, &dm_->IBTransaction2);
+        EXPECT_TRUE(prov().updateObject()->autoCommit);
+        for (const QString& sql : c.mendIt)
+            execRaw(sql);
+        card->closeCard();
+    }
+    // Mended, the same steps store both rows.
     auto card = fromObjectCard(1, 1);
-    ASSERT_EQ(prov().recordCount(), 1);
-    EXPECT_THROW(card->NEW_ZAP(), db::Error);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from PROV_OB")), 1);
-    // No phantom row in the list, which stands where it stood.
-    EXPECT_EQ(prov().recordCount(), 1);
-    EXPECT_EQ(field("UNI").toInt(), 301);
-    EXPECT_FALSE(prov().editing());
+    card->NEW_ZAP();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from OB_PROV_TO_OBJCT where UNI_PROVERKA=:U"),
+                    {{"U", field("UNI").toInt()}}),
+              1);
 }
 
 TEST_F(InspectionCard, ANewInspectionNeedsAnObject)

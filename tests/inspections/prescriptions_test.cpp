@@ -359,7 +359,11 @@ TEST_F(Prescriptions, LeavingWithAFutureDueDateOffersTheControlInspectionOnce)
     InspectionSpec s;
     s.podObj = QStringLiteral("КОРПУС 2");
     const int insp = addInspection(s);
-    const int predp = addPrescription(insp, {{"KOL_M", 0}, {"DAT_VIEP", due}, {"POD_OBJ", QStringLiteral("КОРПУС 2")}});
+    // Written by another inspector: the new inspection's head is who leaves the window.
+    const int predp = addPrescription(insp, {{"KOL_M", 0},
+                                             {"DAT_VIEP", due},
+                                             {"POD_OBJ", QStringLiteral("КОРПУС 2")},
+                                             {"FAM", QStringLiteral("Шевченко О.И.")}});
     auto logic = open(insp);
     answer({true});
     EXPECT_TRUE(logic->exitClicked());
@@ -376,6 +380,8 @@ TEST_F(Prescriptions, LeavingWithAFutureDueDateOffersTheControlInspectionOnce)
               kSchool);
     EXPECT_EQ(value(QStringLiteral("select POD_OBJ from PROV_OB where ID_RAION=:R and UNI_PREDP=:P"), p).toString(),
               QStringLiteral("КОРПУС 2"));
+    EXPECT_EQ(value(QStringLiteral("select FAM from PROV_OB where ID_RAION=:R and UNI_PREDP=:P"), p).toString(),
+              kInspector);
     EXPECT_TRUE(value(QStringLiteral("select DAT_BEG from PROV_OB where ID_RAION=:R and UNI_PREDP=:P"), p).isNull());
     EXPECT_TRUE(value(QStringLiteral("select NOM from PROV_OB where ID_RAION=:R and UNI_PREDP=:P"), p).isNull());
     EXPECT_EQ(count(QStringLiteral("select count(*) from OB_PROV_TO_OBJCT L join PROV_OB B on "
@@ -476,6 +482,26 @@ TEST_F(Prescriptions, DeletingAPrescriptionTakesItsItemsAlong)
 }
 
 // ---------------------------------------------------------------- printing and the window
+
+TEST_F(Prescriptions, APrescriptionThatCannotBeDeletedKeepsItsItems)
+{
+    const int insp = addInspection({});
+    const int predp = addPrescription(insp, {{"KOL_M", 2}});
+    addMeasures(predp, 2);
+    execRaw(QStringLiteral("create exception E_TEST_KEEP 'Предписание защищено'"));
+    execRaw(QStringLiteral("create trigger TEST_OB_PREDP_KEEP for OB_PREDP before delete as begin "
+                           "exception E_TEST_KEEP; end"));
+    auto logic = open(insp);
+    answer({true});
+    EXPECT_THROW(logic->deleteCurrent(), db::Error);
+    EXPECT_EQ(measuresOf(predp), 2); // rolled back together with the prescription
+    EXPECT_EQ(column(predp, "UNI").toInt(), predp);
+    EXPECT_EQ(logic->prescriptions().recordCount(), 1);
+    // The next edit is stored at once through the prescription's own update statements.
+    set(*logic, {{"KOL_NV", 1}});
+    EXPECT_FALSE(dm().IBTransaction2.active());
+    EXPECT_EQ(column(predp, "KOL_NV").toInt(), 1);
+}
 
 TEST_F(Prescriptions, PrintingAsksForTheBlankOfItsSupervision)
 {

@@ -256,6 +256,30 @@ TEST_F(ObjectCard, ANewObjectCannotBeLeftIncompleteButAViewOnlyUserOrAnotherDepa
                     .startsWith(Global.who_rab.left(14) + QLatin1Char(' ')));
 }
 
+TEST_F(ObjectCard, AfterTheLapseTheCorrectionAsksWhoCorrectsBeforeItIsStamped)
+{
+    openObject(1);
+    ObjectCardLogic l(dm());
+    l.create();
+    dm().OBJ().edit();
+    dm().OBJ().field("TELEFON") = QStringLiteral("22-33-44");
+    dm().clear_cuurent_inspek(); // what the administrator's lapse does
+    const auto stamp = [this] {
+        return value(QStringLiteral("select WHO_KOR from OBJCT where ID_RAION=:R and OBJCT_COD=1"), {{"R", kOwn}});
+    };
+    const QVariant before = stamp();
+    // The dialog left: the card stays open, nothing is stamped or stored.
+    messages().dialogs.push_back(testing_support::AppEnv::closePasswordDialog());
+    EXPECT_THROW(l.closeCard(), db::Abort);
+    EXPECT_TRUE(dm().OBJ().editing());
+    EXPECT_EQ(stamp(), before);
+    // Identified: stamped with who corrected.
+    messages().dialogs.push_back(testing_support::AppEnv::typePassword("2222"));
+    EXPECT_TRUE(l.closeCard());
+    EXPECT_TRUE(stamp().toString().startsWith(QStringLiteral("Шевченко О.И. ")));
+    EXPECT_EQ(messages().texts(ui::MessageKind::Exec), (QStringList{QStringLiteral("TPAS_FORM"), QStringLiteral("TPAS_FORM")}));
+}
+
 TEST_F(ObjectCard, TheCorrectorStampIsTheUserAndTheDate)
 {
     EXPECT_EQ(ObjectCardLogic::correctorStamp(QStringLiteral("Константинопольский К.К."), QDate(2024, 2, 5)),

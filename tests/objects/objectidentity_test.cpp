@@ -97,6 +97,22 @@ TEST_F(ObjectIdentity, ANewObjectHasItsDefaultsAndGetsItsNumberWithItsKind)
     EXPECT_EQ(dm().OBJ().field("VAGN").asInt(), 13);
 }
 
+TEST_F(ObjectIdentity, WithNobodyIdentifiedANewObjectAsksWhoEntersIt)
+{
+    const qint64 keys = count(QStringLiteral("select gen_id(GEN_OBJCT_ID, 0) from rdb$database"));
+    // Left dialog: nothing is begun and no key is drawn.
+    dm().clear_cuurent_inspek();
+    messages().dialogs.push_back(testing_support::AppEnv::closePasswordDialog());
+    EXPECT_THROW(objects::appendNewObject(dm()), db::Abort);
+    EXPECT_NE(dm().OBJ().state(), db::DataSetState::Insert);
+    EXPECT_EQ(count(QStringLiteral("select gen_id(GEN_OBJCT_ID, 0) from rdb$database")), keys);
+    // Identified in the dialog: the object's inspector is who entered it.
+    messages().dialogs.push_back(testing_support::AppEnv::typePassword("2222"));
+    objects::appendNewObject(dm());
+    EXPECT_EQ(dm().OBJ().field("INSPEK").asString(), QStringLiteral("Шевченко О.И."));
+    EXPECT_EQ(messages().texts(ui::MessageKind::Exec), (QStringList{QStringLiteral("TPAS_FORM"), QStringLiteral("TPAS_FORM")}));
+}
+
 TEST_F(ObjectIdentity, PicksThatAreNoKindChangeNothing)
 {
     objects::appendNewObject(dm());

@@ -67,30 +67,6 @@ void OrgEnv::login(const char* password)
     l.submit(QString::fromLatin1(password));
 }
 
-std::function<int(QDialog*)> OrgEnv::typePassword(const char* password)
-{
-    const QString pw = QString::fromLatin1(password);
-    return [pw](QDialog* d) {
-        auto* f = qobject_cast<TPAS_FORM*>(d);
-        if (!f)
-            return int(QDialog::Rejected);
-        f->Edit1->setText(pw);
-        f->BitBtn1->click();
-        return f->result();
-    };
-}
-
-std::function<int(QDialog*)> OrgEnv::closePasswordDialog()
-{
-    return [](QDialog* d) {
-        auto* f = qobject_cast<TPAS_FORM*>(d);
-        if (!f)
-            return int(QDialog::Rejected);
-        f->BitBtn2->click();
-        return f->result();
-    };
-}
-
 void OrgEnv::exec(const QString& sql, const QVariantMap& params) { DataModule1->execWrite(sql, params); }
 
 QVariant OrgEnv::otherConnection(const QString& sql, const QVariantMap& params, bool documents)

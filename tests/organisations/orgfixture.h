@@ -45,10 +45,6 @@ public:
 
     // Identifies as the user of that password (Global as after the login dialog).
     static void login(const char* password);
-    // A driver for the login dialog shown through ui::messages().exec.
-    static std::function<int(QDialog*)> typePassword(const char* password);
-    // A driver that leaves the login dialog with "Выход".
-    static std::function<int(QDialog*)> closePasswordDialog();
 
     // Runs a write through the data module, committed at once.
     void exec(const QString& sql, const QVariantMap& params = {});

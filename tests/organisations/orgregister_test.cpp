@@ -2,6 +2,7 @@
 
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "shell/login.h"
 #include "tests/organisations/orgfixture.h"
 
 #include <QSet>
@@ -9,6 +10,7 @@
 
 using namespace orgs;
 using namespace orgtest;
+using testing_support::AppEnv;
 using ui::MessageKind;
 
 namespace {
@@ -372,13 +374,31 @@ TEST(OrgRegisterDelete, AnOrganisationWhoseInnIsUsedAnywhereStays)
         r.setSearchText(inn);
         r.runSearch();
         go(r, cod);
-        e.messages().dialogs.push_back(OrgEnv::typePassword(testing_support::AppEnv::kInspectorPassword));
+        e.messages().dialogs.push_back(AppEnv::typePassword(testing_support::AppEnv::kInspectorPassword));
         e.messages().answers = {true};
         EXPECT_EQ(r.deleteCurrent(), OrgRegister::DeleteResult::Refused) << c.insert;
         EXPECT_EQ(lastSaid(e.messages(), MessageKind::Spravka), c.message);
         EXPECT_TRUE(e.otherConnection(QStringLiteral("select 1 from OB_ORGANIZ where COD=:C"), kFixtureCod(cod)).isValid())
             << c.insert;
     }
+}
+
+TEST(OrgRegisterRecords, WithNobodyIdentifiedANewOrganisationAsksWhoEntersIt)
+{
+    OrgEnv e;
+    OrgRegister r(kRegister);
+    r.show();
+    // Left dialog: nothing is begun.
+    DataModule1->clear_cuurent_inspek();
+    e.messages().dialogs.push_back(AppEnv::closePasswordDialog());
+    EXPECT_THROW(r.appendOrganization(), db::Abort);
+    EXPECT_NE(r.org().state(), db::DataSetState::Insert);
+    EXPECT_FALSE(r.newRecord());
+    // Identified in the dialog: the author is who entered it.
+    e.messages().dialogs.push_back(AppEnv::typePassword("2222"));
+    r.appendOrganization();
+    EXPECT_EQ(r.org().field(QStringLiteral("EDIT_US")).asString(), QStringLiteral("Шевченко О.И."));
+    EXPECT_EQ(e.messages().texts(MessageKind::Exec), (QStringList{QStringLiteral("TPAS_FORM"), QStringLiteral("TPAS_FORM")}));
 }
 
 TEST(OrgRegisterDelete, RightsDecideWhoMayDelete)
@@ -401,7 +421,7 @@ TEST(OrgRegisterDelete, RightsDecideWhoMayDelete)
         r.show();
         go(r, c.cod);
         e.messages().said.clear();
-        e.messages().dialogs.push_back(c.password ? OrgEnv::typePassword(c.password) : OrgEnv::closePasswordDialog());
+        e.messages().dialogs.push_back(c.password ? AppEnv::typePassword(c.password) : AppEnv::closePasswordDialog());
         e.messages().answers = {true};
         EXPECT_EQ(r.deleteCurrent(), c.result) << c.cod;
         const bool stored =
@@ -417,6 +437,46 @@ TEST(OrgRegisterDelete, RightsDecideWhoMayDelete)
             EXPECT_EQ(Global.who_rab, e.inspector());
         }
     }
+}
+
+TEST(OrgRegisterDelete, AFailedReidentificationLeavesTheEarlierIdentityAsItWas)
+{
+    OrgEnv e;
+    QString status;
+    setStatusUserHook([&](const QString& s) { status = s; });
+    struct Case {
+        const char* before; // who works when deletion is asked
+        std::function<int(QDialog*)> dialog;
+        const char* what;
+    };
+    const Case cases[] = {
+        {AppEnv::kInspectorPassword, AppEnv::closePasswordDialog(), "inspector, Выход"},
+        {AppEnv::kInspectorPassword, AppEnv::typePassword("0000", LoginLogic::kMaxAttempts), "inspector, wrong passwords"},
+        {AppEnv::kInspectorPassword, AppEnv::typePassword("2222"), "inspector, another inspector identifies"},
+        {AppEnv::kAdminPassword, AppEnv::closePasswordDialog(), "administrator, Выход"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e.login(c.before);
+        const Identity before = Identity::current();
+        ASSERT_FALSE(before.who.isEmpty());
+        OrgRegister r(kRegister);
+        r.show();
+        go(r, kArtagnan); // written by another user
+        e.messages().said.clear();
+        e.messages().dialogs.push_back(c.dialog);
+        e.messages().answers = {true};
+        EXPECT_EQ(r.deleteCurrent(), OrgRegister::DeleteResult::Refused);
+        EXPECT_EQ(e.messages().texts(MessageKind::Exec), QStringList{QStringLiteral("TPAS_FORM")});
+        EXPECT_EQ(lastSaid(e.messages(), MessageKind::Spravka), kNoRights);
+        EXPECT_EQ(Global.who_rab, before.who);
+        EXPECT_EQ(Global.current_fio_Fam, before.fam);
+        EXPECT_EQ(Global.current_fio_Admin, before.admin);
+        EXPECT_EQ(status, QStringLiteral("Работает : ") + before.who);
+        EXPECT_TRUE(
+            e.otherConnection(QStringLiteral("select 1 from OB_ORGANIZ where COD=:C"), kFixtureCod(kArtagnan)).isValid());
+    }
+    setStatusUserHook({});
 }
 
 // ---------------------------------------------------------------- picking

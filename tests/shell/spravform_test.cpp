@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using testing_support::AppEnv;
@@ -78,6 +79,7 @@ protected:
         return dm->src("DS_AGS_VID_DOC");
     }
 
+    // The keys of the rows shown, sorted: the search selects in no particular order.
     static QList<int> unis(db::Dataset& d)
     {
         QList<int> out;
@@ -86,6 +88,7 @@ protected:
             out << d.field("UNI").asInt();
             d.next();
         }
+        std::sort(out.begin(), out.end());
         return out;
     }
 

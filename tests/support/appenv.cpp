@@ -5,6 +5,7 @@
 #include "shell/global.h"
 #include "platform/settings/inifile.h"
 #include "platform/settings/paths.h"
+#include "shell/login.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QLockFile>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <mutex>
 
@@ -113,6 +116,32 @@ TDataModule1& AppEnv::startDataModule()
         throw db::Error(QStringLiteral("start failed: ") + out.message);
     dm_->requiredFields() = mandatory_fields();
     return *dm_;
+}
+
+std::function<int(QDialog*)> AppEnv::typePassword(const char* password, int times)
+{
+    const QString pw = QString::fromLatin1(password);
+    return [pw, times](QDialog* d) {
+        auto* f = qobject_cast<TPAS_FORM*>(d);
+        if (!f)
+            return int(QDialog::Rejected);
+        for (int i = 0; i < times && !f->logic().finished(); ++i) {
+            f->Edit1->setText(pw);
+            f->BitBtn1->click();
+        }
+        return f->result();
+    };
+}
+
+std::function<int(QDialog*)> AppEnv::closePasswordDialog()
+{
+    return [](QDialog* d) {
+        auto* f = qobject_cast<TPAS_FORM*>(d);
+        if (!f)
+            return int(QDialog::Rejected);
+        f->BitBtn2->click();
+        return f->result();
+    };
 }
 
 } // namespace testing_support

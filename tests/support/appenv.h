@@ -7,8 +7,10 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
+class QDialog;
 class TDataModule1;
 
 namespace testing_support {
@@ -36,6 +38,11 @@ public:
     static constexpr int kDemoRaion = 123001;
     static constexpr const char* kAdminPassword = "admin";
     static constexpr const char* kInspectorPassword = "1111";
+
+    // Drivers for the identification dialog shown through ui::messages().exec:
+    // types a password and presses "OK" (as many times as given), or leaves with "Выход".
+    static std::function<int(QDialog*)> typePassword(const char* password, int times = 1);
+    static std::function<int(QDialog*)> closePasswordDialog();
 
 private:
     QTemporaryDir dir_;

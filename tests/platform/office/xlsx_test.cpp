@@ -185,7 +185,7 @@ TEST(Xlsx, RowDeletionShrinksRangesAndInvalidatesLostReferences)
     ASSERT_TRUE(y.deleteRows(1, 3, 3));
     EXPECT_EQ(y.formula(1, 3, 2), QStringLiteral("=SUM(#REF!)"));
     EXPECT_EQ(y.formula(1, 3, 4), QStringLiteral("=B3+C3*2-#REF!"));
-    EXPECT_FALSE(y.storedValue(1, 3, 2).isValid());
+    EXPECT_EQ(y.storedValue(1, 3, 2), QVariant(QStringLiteral("#REF!"))); // as Excel computes it
     EXPECT_EQ(y.formula(2, 1, 1), QStringLiteral("='Отчёт'!B3"));
     ASSERT_TRUE(y.deleteRows(1, 5, 1)); // the row of the lower merged area
     EXPECT_EQ(y.mergedAreas(1), QStringList{QStringLiteral("A1:C1")});

@@ -1,0 +1,69 @@
+#pragma once
+// Writes that belong together.
+//
+// A write unit holds one write transaction for its lifetime. The update
+// objects of the datasets it takes write into that transaction and are not
+// committed one by one; they get their own transaction and commit rule back
+// when the unit ends. commit() stores all the unit's writes at once and ends
+// the unit; a unit that ends without commit (an exception, an early return)
+// rolls them all back.
+//
+// While a unit holds its transaction nothing else ends it: a dataset posting
+// into it joins the unit, and committing or rolling it back directly is
+// refused. A unit made on a transaction another unit holds joins that outer
+// unit: its commit leaves the storing to the outer one, and when it ends
+// without commit the outer unit is spoilt, so that the outer commit rolls
+// everything back and raises. Nothing inside ever commits the outer work early.
+#include "platform/db/database.h"
+
+#include <initializer_list>
+#include <vector>
+
+namespace db {
+
+class Dataset;
+struct UpdateSql;
+
+class WriteUnit {
+public:
+    // Raises db::Error when the transaction only reads, or carries writes of
+    // its own that nobody committed.
+    explicit WriteUnit(Transaction& tx, std::initializer_list<Dataset*> datasets = {});
+    ~WriteUnit();
+    WriteUnit(const WriteUnit&) = delete;
+    WriteUnit& operator=(const WriteUnit&) = delete;
+
+    // Points the dataset's update object at the unit's transaction until the
+    // unit ends. Raises db::Error when the dataset has no update object or
+    // works on another database.
+    void take(Dataset& ds);
+    Transaction& transaction() const { return *tx_; }
+    // Whether this unit joined an outer one.
+    bool joined() const { return outer_ != nullptr; }
+    bool ended() const { return ended_; }
+
+    // Stores the unit's writes (the outermost unit) or leaves them to the
+    // outer unit (a joined one), and ends the unit. Raises db::Error when the
+    // commit fails, a joined unit failed, or the transaction was ended under
+    // the unit (a disconnect); everything is then rolled back.
+    void commit();
+
+private:
+    friend class Transaction;
+    struct Taken {
+        UpdateSql* update;
+        Transaction* transaction;
+        bool autoCommit;
+    };
+    void release();
+    void rollbackQuietly();
+
+    Transaction* tx_;
+    WriteUnit* outer_ = nullptr;
+    std::vector<Taken> taken_;
+    bool ended_ = false;
+    bool spoilt_ = false;
+    bool broken_ = false; // the transaction was ended under the unit
+};
+
+} // namespace db

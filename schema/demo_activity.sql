@@ -1,0 +1,248 @@
+/*
+  Demonstration data: the department's work of the current year, so that
+  the journals and the report forms of a demonstration data root show
+  figures. Runs after demo_objects.sql.
+
+  Every date lies between 1 January of the year in which the data is made
+  and that day itself: inspections of each kind (planned, control of a
+  prescription, on applications, special fire regime, commissioning, on
+  orders of the Government, on the prosecutor's demand, a fire inquiry,
+  documentary ones and one refused by the prosecutor's office), an act for
+  each finished inspection with violations of every group of form 1-GPN,
+  prescriptions with their items (some carried out, some checked),
+  protocols under parts 12 to 14 of article 19.5 and other articles, and
+  letters of each kind. A few inspections of civil defence and emergencies
+  stand beside them.
+
+  The head of the department, Бондаренко В.А., joins its inspectors
+  (password 4444), so that the title pages of the reports are complete.
+*/
+
+INSERT INTO FIO (ID_RAION, F_PASSWORD, FAM, NAME, OTCH, DOLG, ZVAN, STATUS, TEL, SUPER, PODPIS, UVOLEN, PRIM, TMP)
+VALUES (123001, '4444', 'Бондаренко', 'Виктор', 'Александрович', 'Начальник отдела',
+    'полковник внутренней службы', 'Главный государственный инспектор г. Краснодара по пожарному надзору',
+    '(861) 262-45-18', 'N', 'Y', 'N', NULL, 'Бондаренко В.А.');
+
+/* Parts 12 to 14 of article 19.5 under the codes form 1-GPN counts, and
+   the budget classification codes of the fines. */
+INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, NAME3, GPN, KEM_RASM, ENABLE_PROT, FL_L, FL_H, DOL_L, DOL_H,
+    UL_L, UL_H, IP_L, IP_H)
+VALUES (46, 46, 1905, '19.5 ч.12', 'Невыполнение в срок предписания органа ГПН',
+    'Невыполнение в установленный срок законного предписания органа, осуществляющего федеральный государственный пожарный надзор',
+    'Y', 'o', 'PR', 1500, 2000, 3000, 4000, 70000, 80000, 3000, 4000);
+INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, NAME3, GPN, KEM_RASM, ENABLE_PROT, FL_L, FL_H, DOL_L, DOL_H,
+    UL_L, UL_H, IP_L, IP_H)
+VALUES (47, 47, 1905, '19.5 ч.13', 'Невыполнение предписания ГПН на объектах здравоохранения, образования, соцзащиты',
+    'Невыполнение в установленный срок законного предписания органа, осуществляющего федеральный государственный пожарный надзор, на объектах защиты, на которых осуществляется деятельность в сфере здравоохранения, образования и социального обслуживания',
+    'Y', 'o', 'PR', 3000, 4000, 15000, 20000, 90000, 100000, 15000, 20000);
+INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, NAME3, GPN, KEM_RASM, ENABLE_PROT, FL_L, FL_H, DOL_L, DOL_H,
+    UL_L, UL_H, IP_L, IP_H)
+VALUES (48, 48, 1905, '19.5 ч.14', 'Повторное невыполнение предписания органа ГПН',
+    'Повторное совершение административного правонарушения, предусмотренного частью 12 или 13 настоящей статьи',
+    'Y', 'o', 'PR', 4000, 5000, 15000, 20000, 150000, 200000, 15000, 20000);
+INSERT INTO AGS_ST_KBK (ID_RAION, COD, TEXT, KBK, FEDB, MESB) VALUES (0, 1, 'Штрафы по ст. 20.4 КоАП РФ', '17711627000016000140', 100, 0);
+INSERT INTO AGS_ST_KBK (ID_RAION, COD, TEXT, KBK, FEDB, MESB) VALUES (0, 46, 'Штрафы по ст. 19.5 КоАП РФ', '17711690040046000140', 0, 100);
+INSERT INTO AGS_ST_KBK (ID_RAION, COD, TEXT, KBK, FEDB, MESB) VALUES (0, 47, 'Штрафы по ст. 19.5 КоАП РФ', '17711690040046000140', 0, 100);
+INSERT INTO AGS_ST_KBK (ID_RAION, COD, TEXT, KBK, FEDB, MESB) VALUES (0, 48, 'Штрафы по ст. 19.5 КоАП РФ', '17711690040046000140', 0, 100);
+
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE jan1 DATE;
+  DECLARE days INTEGER;
+  DECLARE i INTEGER;
+  DECLARE k INTEGER;
+  DECLARE m INTEGER = 0;
+  DECLARE kind INTEGER;
+  DECLARE typ INTEGER;
+  DECLARE obj INTEGER;
+  DECLARE ident VARCHAR(10);
+  DECLARE inspector VARCHAR(50);
+  DECLARE pos INTEGER;
+  DECLARE dat_p DATE;
+  DECLARE dat_beg DATE;
+  DECLARE dat_f DATE;
+  DECLARE otkaz DATE;
+  DECLARE docum CHAR(1);
+  DECLARE procurat DATE;
+  DECLARE prov INTEGER;
+  DECLARE act INTEGER;
+  DECLARE predp INTEGER;
+  DECLARE nviol INTEGER;
+  DECLARE notdone INTEGER;
+  DECLARE meropr INTEGER;
+  DECLARE vidnar INTEGER;
+  DECLARE done DATE;
+  DECLARE nom_prov1 INTEGER = 0;
+  DECLARE nom_prov2 INTEGER = 0;
+  DECLARE nom_prov3 INTEGER = 0;
+  DECLARE nom INTEGER;
+  DECLARE nom_act INTEGER = 0;
+  DECLARE nom_predp INTEGER = 0;
+  DECLARE year_now INTEGER;
+BEGIN
+  year_now = EXTRACT(YEAR FROM CURRENT_DATE);
+  jan1 = CAST(year_now || '-01-01' AS DATE);
+  days = CURRENT_DATE - jan1;
+
+  i = 1;
+  WHILE (i <= 24) DO
+  BEGIN
+    /* kinds: 1 planned, 2 control, 3 and 35 applications, 33 special regime,
+       34 commissioning, 24 Government, 4 prosecutor, 8 fire inquiry */
+    kind = DECODE(i, 7, 2, 8, 2, 9, 2, 10, 3, 11, 35, 12, 33, 13, 34, 14, 24, 15, 4, 16, 8,
+                  18, 3, 19, 3, 21, 2, 22, 3, 1);
+    typ = DECODE(i, 23, 2, 24, 3, 1);
+    obj = DECODE(i, 23, 4, 24, 11, MOD(i * 7, 25) + 1);
+    IF (typ = 1 AND obj IN (4, 11)) THEN obj = obj + 1;
+    SELECT COD_IDENT FROM OBJCT WHERE ID_RAION = 123001 AND OBJCT_COD = :obj INTO :ident;
+    inspector = DECODE(MOD(i, 3), 0, 'Ковалев С.Н.', 1, 'Петренко А.В.', 'Шевченко О.И.');
+    pos = DECODE(i, 1, 3, 2, 12, 3, 25, 4, 38, 5, 52, 6, 66, 7, 30, 8, 55, 9, 80, 10, 20, 11, 33, 12, 41,
+                 13, 47, 14, 58, 15, 63, 16, 72, 17, 44, 18, 61, 19, 50, 20, 100, 21, 90, 22, 85, 23, 28, 24, 57);
+    docum = IIF(i IN (17, 18), 'Y', NULL);
+    dat_beg = jan1 + (days * pos) / 100;
+    dat_p = IIF(kind = 1, dat_beg, NULL);
+    dat_f = MINVALUE(dat_beg + MOD(i, 3) + 1, CURRENT_DATE);
+    otkaz = NULL;
+    procurat = IIF(kind IN (3, 35, 33, 34), dat_beg - 1, NULL);
+    IF (i = 19) THEN
+    BEGIN
+      /* refused by the prosecutor's office */
+      otkaz = dat_beg;
+      dat_f = NULL;
+      procurat = NULL;
+    END
+    IF (i = 20) THEN
+      /* planned for today, not finished yet */
+      dat_f = NULL;
+    IF (typ = 1) THEN BEGIN nom_prov1 = nom_prov1 + 1; nom = nom_prov1; END
+    ELSE IF (typ = 2) THEN BEGIN nom_prov2 = nom_prov2 + 1; nom = nom_prov2; END
+    ELSE BEGIN nom_prov3 = nom_prov3 + 1; nom = nom_prov3; END
+
+    prov = GEN_ID(GEN_PROV_OB_ID, 1);
+    INSERT INTO PROV_OB (ID_RAION, UNI, COD_IDENT, COD_IDENT_OBJCT, TIP_P, TYP_NADZOR, NOM, NOM_GOD, DAT_P,
+        DATE_PROCURAT, NOM_PROCURAT, DAT_BEG, DOCUMENTAR, KOL_D, KOL_HOURS, DAT_F, DAT_OTKAZ, MOTIVE_OTKAZ, FAM, PRIM)
+    VALUES (123001, :prov, :ident, :ident, :kind, :typ, :nom, :year_now, :dat_p,
+        :procurat, IIF(:procurat IS NULL, NULL, '7-' || :i || '-' || :year_now), :dat_beg, :docum,
+        MOD(:i, 3) + 1, 8 * (MOD(:i, 3) + 1), :dat_f, :otkaz, IIF(:otkaz IS NULL, NULL, 20), :inspector,
+        IIF(:kind = 8, 'Проверка по факту пожара', NULL));
+    INSERT INTO OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT)
+    VALUES (123001, GEN_ID(GEN_OB_PROV_TO_OBJCT, 1), :prov, :ident);
+
+    IF (dat_f IS NOT NULL) THEN
+    BEGIN
+      /* the act: violations of the kinds in turn, so that every group shows */
+      nviol = IIF(i = 18, 0, MOD(i, 4) + 2);
+      act = GEN_ID(GEN_OB_ACT_ID, 1);
+      nom_act = nom_act + 1;
+      INSERT INTO OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, TIP_O, TYP_NADZOR, NOM, NOM_GOD, DAT, DAT_VIP,
+          KOL_M, FAM)
+      VALUES (123001, :act, :prov, :ident, :kind, :typ, :nom_act, :year_now, :dat_f, :dat_f, :nviol, :inspector);
+      IF (nviol > 0 AND typ = 1) THEN
+      BEGIN
+        predp = GEN_ID(GEN_OB_PREDP_ID, 1);
+        nom_predp = nom_predp + 1;
+        INSERT INTO OB_PREDP (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, TIP_O, TYP_NADZOR, NOM, NOM_GOD, DAT,
+            DAT_VIEP, VID, KOL_M, FAM, INSPEK)
+        VALUES (123001, :predp, :prov, :ident, :kind, :typ, :nom_predp, :year_now, :dat_f, :dat_f + 90,
+            IIF(:i IN (2, 10), 23, 22), :nviol, :inspector, :inspector);
+      END
+      notdone = 0;
+      k = 1;
+      WHILE (k <= nviol) DO
+      BEGIN
+        meropr = DECODE(MOD(m, 17), 0, 12, 1, 1, 2, 24, 3, 6, 4, 10, 5, 20, 6, 3, 7, 11, 8, 21, 9, 4,
+                        10, 22, 11, 5, 12, 23, 13, 13, 14, 2, 15, 35, 40);
+        IF (typ <> 1) THEN meropr = DECODE(typ, 2, 201, 311);
+        vidnar = NULL;
+        SELECT FIRST 1 UNI FROM AGS_VID_NAR
+         WHERE COD_MEROPR = :meropr AND TYP_NADZOR = :typ ORDER BY UNI INTO :vidnar;
+        INSERT INTO ACT_NAR (ID_RAION, COD, ACT, NUM_PP, COD_MEROPR, NAME, NAIMEN, DOC_COD, FULL_NAME_DOC,
+            COD_IDENT)
+        SELECT 123001, GEN_ID(GEN_ACT_NAR, 1), :act, :k, v.COD_MEROPR, m.NAME1, v.NAIMEN, v.DOC_COD,
+               v.FULL_NAME_DOC, :ident
+          FROM AGS_VID_NAR v LEFT JOIN AGS_VID_MEROPR m ON m.COD = v.COD_MEROPR
+         WHERE v.ID_RAION = 0 AND v.UNI = :vidnar;
+        IF (typ = 1) THEN
+        BEGIN
+          /* two items in three carried out by now */
+          done = IIF(MOD(m, 3) = 0, NULL, dat_f + (CURRENT_DATE - dat_f) * 2 / 3);
+          IF (done IS NULL) THEN notdone = notdone + 1;
+          INSERT INTO AGS_WORK (ID_RAION, COD, PREDP, NUM_PP, COD_MEROPR, NAME, NAIMEN, DOC_COD, FULL_NAME_DOC,
+              COD_IDENT, SROK_VIP, DATE_VIP)
+          SELECT 123001, GEN_ID(GEN_PREDP, 1), :predp, :k, v.COD_MEROPR, m.NAME1, v.NAIMEN, v.DOC_COD,
+                 v.FULL_NAME_DOC, :ident, :dat_f + 90, :done
+            FROM AGS_VID_NAR v LEFT JOIN AGS_VID_MEROPR m ON m.COD = v.COD_MEROPR
+           WHERE v.ID_RAION = 0 AND v.UNI = :vidnar;
+        END
+        m = m + 1;
+        k = k + 1;
+      END
+      /* the first prescriptions have had their control check */
+      IF (nviol > 0 AND typ = 1 AND pos <= 45) THEN
+        UPDATE OB_PREDP SET DAT_K_P = :dat_f + (CURRENT_DATE - :dat_f) * 3 / 4, KOL_NV = :notdone
+         WHERE ID_RAION = 123001 AND UNI = :predp;
+    END
+    i = i + 1;
+  END
+
+  /* The control inspections check the first prescriptions. */
+  UPDATE PROV_OB p SET UNI_PREDP = (SELECT MIN(r.UNI) FROM OB_PREDP r WHERE r.ID_RAION = 123001 AND r.DAT < p.DAT_BEG)
+   WHERE p.ID_RAION = 123001 AND p.TIP_P = 2 AND p.TYP_NADZOR = 1;
+
+  /* Protocols: parts 12 to 14 of article 19.5 and article 20.4. */
+  i = 1;
+  WHILE (i <= 6) DO
+  BEGIN
+    pos = DECODE(i, 1, 18, 2, 34, 3, 49, 4, 66, 5, 81, 93);
+    dat_beg = jan1 + (days * pos) / 100;
+    SELECT FIRST 1 SKIP (:i - 1) UNI, COD_IDENT FROM PROV_OB
+     WHERE ID_RAION = 123001 AND TYP_NADZOR = 1 AND DAT_F IS NOT NULL ORDER BY UNI INTO :prov, :ident;
+    k = GEN_ID(GEN_OB_ADMPR_ID, 1);
+    INSERT INTO OB_ADMPR (ID_RAION, UNI, COD_IDENT, UNI_PROVERKA, DAT_V, NOM, NOM_GOD, TYP_NADZOR, TIP_O, COD_N,
+        LISO, FIO_NAK, NAK_NAME, NAK_OTCH, FAM, DAT_PRTCL, TIP_AD_PR, SUMMA, DAT_POST, NOM1, NUM_POST)
+    VALUES (123001, :k, :ident, :prov, :dat_beg, :i, :year_now, 1, 9, DECODE(:i, 1, 46, 2, 47, 3, 48, 4, 46, 5, 1, 3),
+        DECODE(:i, 3, 'Юридическое лицо', 6, 'Юридическое лицо', 'Должностное лицо'),
+        DECODE(:i, 1, 'Кравченко', 2, 'Морозов', 3, 'ООО "Южный торговый центр"', 4, 'Белова', 5, 'Гончаренко',
+               'ГБУЗ "Городская больница № 3"'),
+        DECODE(:i, 1, 'Елена', 2, 'Игорь', 4, 'Марина', 5, 'Сергей', NULL),
+        DECODE(:i, 1, 'Михайловна', 2, 'Петрович', 4, 'Андреевна', 5, 'Васильевич', NULL),
+        DECODE(MOD(:i, 3), 0, 'Ковалев С.Н.', 1, 'Петренко А.В.', 'Шевченко О.И.'), :dat_beg,
+        IIF(:i <= 4, 'Штраф', NULL), DECODE(:i, 1, 3000, 2, 15000, 3, 90000, 4, 4000, NULL),
+        IIF(:i <= 4, MINVALUE(:dat_beg + 10, CURRENT_DATE), NULL), IIF(:i <= 4, :i, NULL),
+        IIF(:i <= 4, :i || '/' || :year_now, NULL));
+    INSERT INTO OB_ADMDELO (ID_RAION, UNI, COD, NOM_GOD, TYP_NADZOR)
+    VALUES (123001, GEN_ID(GEN_OB_ADMDELO, 1), :k, :year_now, 1);
+    i = i + 1;
+  END
+
+  /* Letters: a representation and information letters of each kind. */
+  i = 1;
+  WHILE (i <= 9) DO
+  BEGIN
+    kind = DECODE(i, 1, 1, 2, 30, 3, 31, 4, 32, 5, 33, 6, 34, 7, 35, 8, 30, 33);
+    pos = DECODE(i, 1, 22, 2, 31, 3, 40, 4, 52, 5, 60, 6, 68, 7, 77, 8, 88, 96);
+    dat_beg = jan1 + (days * pos) / 100;
+    SELECT FIRST 1 SKIP (:i - 1) UNI, COD_IDENT FROM PROV_OB
+     WHERE ID_RAION = 123001 AND TYP_NADZOR = 1 ORDER BY UNI INTO :prov, :ident;
+    INSERT INTO OB_PRED (ID_RAION, UNI, COD_P, N_ISX, DAT_S, TEXT, NOM, GOD, UNI_PROVERKA, COD_IDENT, FAM, TYP_NADZOR)
+    VALUES (123001, GEN_ID(GEN_OB_PRED_ID, 1), :kind, '23-1-1-' || (100 + :i * 7), :dat_beg,
+        DECODE(:kind, 1, 'Об устранении причин и условий, способствовавших совершению административного правонарушения',
+               30, 'О состоянии пожарной безопасности объектов муниципального образования',
+               31, 'О нарушениях требований пожарной безопасности на объектах социальной сферы',
+               32, 'О нарушениях требований пожарной безопасности, выявленных при проверках',
+               33, 'О необходимости устранения нарушений требований пожарной безопасности',
+               34, 'О соблюдении мер пожарной безопасности в период новогодних праздников',
+               35, 'О результатах надзорной деятельности'),
+        :i, :year_now, :prov, :ident, 'Ковалев С.Н.', 1);
+    i = i + 1;
+  END
+END^
+SET TERM ; ^
+
+/* Document numbers continue after the demonstration documents (common numbering of the department). */
+INSERT INTO SERIAL_NOM (TABLE_NAME, TYP_NADZOR, ID_RAION, NOM_GOD, NOM)
+SELECT 'PROV_OB', TYP_NADZOR, 0, NOM_GOD, MAX(NOM) FROM PROV_OB WHERE ID_RAION = 123001 GROUP BY TYP_NADZOR, NOM_GOD;
+INSERT INTO SERIAL_NOM (TABLE_NAME, TYP_NADZOR, ID_RAION, NOM_GOD, NOM)
+SELECT 'OB_ACT', TYP_NADZOR, 0, NOM_GOD, MAX(NOM) FROM OB_ACT WHERE ID_RAION = 123001 GROUP BY TYP_NADZOR, NOM_GOD;
+INSERT INTO SERIAL_NOM (TABLE_NAME, TYP_NADZOR, ID_RAION, NOM_GOD, NOM)
+SELECT 'OB_PREDP', TYP_NADZOR, 0, NOM_GOD, MAX(NOM) FROM OB_PREDP WHERE ID_RAION = 123001 GROUP BY TYP_NADZOR, NOM_GOD;
