@@ -3,6 +3,7 @@
 #include "platform/exchange/backup.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/termination.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -277,6 +278,18 @@ void FusionLogic::onFinished()
     reloadLog();
     emit changed();
     emit runFinished();
+    if (terminating_)
+        ui::endAllEventLoops(0);
+}
+
+void FusionLogic::terminate()
+{
+    if (state_ != 1) {
+        ui::endAllEventLoops(0);
+        return;
+    }
+    terminating_ = true;
+    run_->stop = true;
 }
 
 bool FusionLogic::mayClose()

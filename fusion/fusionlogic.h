@@ -65,6 +65,9 @@ public:
     // The window asks before it closes: false while a run goes on (the user
     // may ask it to stop after the current archive).
     bool mayClose();
+    // A request from outside to end the program: a run stops after the
+    // current archive and logs itself, then every event loop ends.
+    void terminate();
 
     // Opens a saved log (the desktop's program); replaceable in tests.
     std::function<void(const QString&)> openFile;
@@ -90,6 +93,7 @@ private:
     QThread* thread_ = nullptr;
     QTimer spinner_;
     int spin_ = 0;
+    bool terminating_ = false;
 };
 
 // A message box with a caption of the tool's own (the shared information box

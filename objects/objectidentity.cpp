@@ -4,8 +4,8 @@
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
-#include "shell/login.h"
 #include "platform/settings/inifile.h"
+#include "shell/login.h"
 
 #include <QDate>
 

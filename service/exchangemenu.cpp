@@ -146,20 +146,17 @@ void ExportDataToXml(const QString& folder)
     TDataModule1& dm = *DataModule1;
     ChangeSetRequest r;
     r.sender = Global.id_raion;
-    r.departments = exportedDepartments(Global.tip_bd, Global.id_raion, DistrictIds());
     r.folder = folder;
-    {
+    try {
         // A failing version query leaves the version empty.
-        try {
-            db::Statement& q = dm.IBSQL_main;
-            q.close();
-            q.setSql(QStringLiteral("select VERSION from DISP_RAION where COD=:id"));
-            q.setParam(QStringLiteral("id"), Global.id_raion);
-            q.execute();
-            r.version = q.eof() ? QString() : q.value(0).toString();
-            q.close();
-        } catch (const db::Error&) {
-        }
+        db::Statement& q = dm.IBSQL_main;
+        q.close();
+        q.setSql(QStringLiteral("select VERSION from DISP_RAION where COD=:id"));
+        q.setParam(QStringLiteral("id"), Global.id_raion);
+        q.execute();
+        r.version = q.eof() ? QString() : q.value(0).toString();
+        q.close();
+    } catch (const db::Error&) {
     }
     if (Global.tip_bd == 3 || Global.tip_bd == 4) {
         // The regional export sends every subordinate department: the shared
@@ -167,8 +164,8 @@ void ExportDataToXml(const QString& folder)
         QStringList& checks = Global.subordinate_raion.List_checkraion;
         for (int i = 0; i < checks.size(); ++i)
             checks[i] = i == 0 ? QStringLiteral("Y") : QStringLiteral("N");
-        r.departments = exportedDepartments(Global.tip_bd, Global.id_raion, DistrictIds());
     }
+    r.departments = exportedDepartments(Global.tip_bd, Global.id_raion, DistrictIds());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ChangeSetResult out = writeChangeSet(dm.IBDatabase_main, r);
     QApplication::restoreOverrideCursor();

@@ -199,3 +199,29 @@ TEST_F(Faults, OneCompleteBackupADayWhenAskedOtherwiseNumbered)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MergeNames, DepartmentCodeFromTheNameAndBuildFromTheVersion)
+{
+    const std::vector<std::pair<const char*, int>> names = {
+        {"vexo12_5_3.xml", 12}, {"kestor775017_25_9.rar", 775017}, {"_12_1.zip", 0}, {"vexo_1_1.zip", 0}, {"vexo12.zip", 0}};
+    for (const auto& [name, code] : names)
+        EXPECT_EQ(fusion::DistrictCodeFromName(QString::fromLatin1(name)), code) << name;
+    EXPECT_EQ(fusion::buildOf(QStringLiteral("v14.04(30):29")), 29);
+    EXPECT_EQ(fusion::buildOf(QStringLiteral("v14.04(30)")), 0);
+    EXPECT_EQ(fusion::buildOf(QString()), 0);
+}
+
+TEST_F(Faults, AnOlderBuildMergesNothingAndIsFiled)
+{
+    exec(common, QStringLiteral("insert into DISP_RAION (COD, FULL_NAME, VERSION) values (123001, 'ОНД', 'v14.05(31):30')"));
+    const QString before = digest(common);
+    putArchive(QStringLiteral("vexo123001_1_1.zip"), changeSet(kDept, at, good())); // build 29
+    auto run = runMerge();
+    EXPECT_EQ(digest(common), before);
+    EXPECT_EQ(filesIn(today()), (QStringList{QStringLiteral("kestor.gbk"), QStringLiteral("vexo123001_1_1.zip")}));
+    EXPECT_EQ(lastSummary(*run), QStringLiteral("vexo123001_1_1.zip: ОНД v14.05(31). Данные не добавлены(прислана старая версия)."));
+}
+
+} // namespace

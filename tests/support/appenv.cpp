@@ -3,18 +3,18 @@
 #include "schema/schema.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
-#include "shell/login.h"
 #include "platform/settings/inifile.h"
 #include "platform/settings/paths.h"
+#include "shell/login.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QLockFile>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <mutex>
 
