@@ -1,6 +1,7 @@
 #include "inspections/copyitems.h"
 
 #include "inspections/violations.h"
+#include "platform/db/search.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/spravform.h"
@@ -159,7 +160,8 @@ QString CopyItemsLogic::documentsSql(QVariantMap* params) const
         sql += QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QStringLiteral(")");
     }
     if (!namePattern_.isEmpty()) {
-        sql += QStringLiteral(" AND UPPER(C.OBJCT_NAME) like UPPER(CAST(:NAME AS VARCHAR(400))) escape '\\'");
+        sql += QStringLiteral(" AND UPPER(C.OBJCT_NAME) like UPPER(") + db::searchParam(QStringLiteral("NAME")) +
+               QLatin1Char(')') + db::kLikeEscape;
         p.insert(QStringLiteral("NAME"), namePattern_);
     }
     sql += QStringLiteral(" and A.ID_RAION=:RAION");
@@ -215,7 +217,7 @@ bool CopyItemsLogic::nameEdited(const QString& text) const
 void CopyItemsLogic::nameTimer(const QString& text)
 {
     const QString t = text.trimmed();
-    namePattern_ = t.size() < 3 ? QString() : SpravSearch::containingPattern(t);
+    namePattern_ = t.size() < 3 ? QString() : db::likeContaining(t);
     apply();
 }
 

@@ -1079,7 +1079,8 @@ void TKOD_FORM::printCard()
 void TKOD_FORM::exitCard()
 {
     BtnExit->setFocus(Qt::OtherFocusReason); // the control being edited hands its value over
-    ui::Binder::storeFocused();
+    if (!ui::Binder::storeFocused())
+        return;
     RequiredCheck failed;
     bool ok = false;
     if (!ui::runGuarded([&] { ok = logic_->closeCard(&failed); }))

@@ -9,6 +9,7 @@
 #include "shell/login.h"
 #include "shell/mainwindow.h"
 #include "shell/paths.h"
+#include "shell/routines.h"
 
 #include <QApplication>
 #include <memory>
@@ -48,6 +49,7 @@ Result start()
     Result r;
     Global.reset();
     installRequiredFieldColouring();
+    installDocumentNotShownReport();
     if (subsystems().registerWindows)
         subsystems().registerWindows();
     // The data module object exists before the main window so that the

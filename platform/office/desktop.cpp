@@ -1,11 +1,14 @@
 #include "platform/office/desktop.h"
 
 #include <QCursor>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeDatabase>
 #include <QMutex>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -16,17 +19,43 @@ namespace {
 
 QMutex g_mutex;
 OpenFileHook g_hook;
+OpenFailedHandler g_failed;
 bool g_busy = false;
+
+void reportOpenFailed(const QString& path)
+{
+    OpenFailedHandler handler;
+    {
+        QMutexLocker lock(&g_mutex);
+        handler = g_failed;
+    }
+    qWarning().noquote() << "no program opened" << QDir::toNativeSeparators(path);
+    if (handler)
+        handler(path);
+}
+
+// On the application's thread.
+bool openNow(const QString& path)
+{
+    if (!hasDefaultProgram(path))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
 
 bool defaultOpen(const QString& path)
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!app)
         return false;
-    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     if (QThread::currentThread() == app->thread())
-        return QDesktopServices::openUrl(url);
-    QMetaObject::invokeMethod(app, [url] { QDesktopServices::openUrl(url); }, Qt::QueuedConnection);
+        return openNow(path);
+    QMetaObject::invokeMethod(
+        app,
+        [path] {
+            if (!openNow(path))
+                reportOpenFailed(path);
+        },
+        Qt::QueuedConnection);
     return true;
 }
 
@@ -53,7 +82,64 @@ bool openInDefaultProgram(const QString& path)
         QMutexLocker lock(&g_mutex);
         hook = g_hook;
     }
-    return hook ? hook(path) : defaultOpen(path);
+    const bool opened = hook ? hook(path) : defaultOpen(path);
+    if (!opened) {
+        // The report speaks through the application's thread, like the opening.
+        auto* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() != app->thread())
+            QMetaObject::invokeMethod(app, [path] { reportOpenFailed(path); }, Qt::QueuedConnection);
+        else
+            reportOpenFailed(path);
+    }
+    return opened;
+}
+
+OpenFailedHandler setOpenFailedHandler(OpenFailedHandler handler)
+{
+    QMutexLocker lock(&g_mutex);
+    OpenFailedHandler old = g_failed;
+    g_failed = std::move(handler);
+    return old;
+}
+
+bool openContainingFolder(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    OpenFileHook hook;
+    {
+        QMutexLocker lock(&g_mutex);
+        hook = g_hook;
+    }
+    if (hook)
+        return hook(folder);
+    if (!guiOnThisThread() || !hasDefaultProgram(folder))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+bool hasDefaultProgram(const QString& path)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The desktop's opener starts whatever it finds and says nothing when it
+    // finds nothing: ask it first which program it would start.
+    const QFileInfo info(path);
+    const QString type = info.isDir() ? QStringLiteral("inode/directory")
+                                      : QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).name();
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForStarted(3000))
+        return true; // nobody to ask
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return true;
+    }
+    return query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0 ||
+           !query.readAllStandardOutput().trimmed().isEmpty();
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
 }
 
 void setBusyCursor(bool busy)
