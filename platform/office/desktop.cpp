@@ -22,13 +22,25 @@ OpenFileHook g_hook;
 OpenFailedHandler g_failed;
 bool g_busy = false;
 
+template <typename T>
+T swapped(T& slot, T value)
+{
+    QMutexLocker lock(&g_mutex);
+    T old = std::move(slot);
+    slot = std::move(value);
+    return old;
+}
+
+template <typename T>
+T copied(const T& slot)
+{
+    QMutexLocker lock(&g_mutex);
+    return slot;
+}
+
 void reportOpenFailed(const QString& path)
 {
-    OpenFailedHandler handler;
-    {
-        QMutexLocker lock(&g_mutex);
-        handler = g_failed;
-    }
+    const OpenFailedHandler handler = copied(g_failed);
     qWarning().noquote() << "no program opened" << QDir::toNativeSeparators(path);
     if (handler)
         handler(path);
@@ -67,21 +79,11 @@ QGuiApplication* guiOnThisThread()
 
 } // namespace
 
-OpenFileHook setOpenFileHook(OpenFileHook hook)
-{
-    QMutexLocker lock(&g_mutex);
-    OpenFileHook old = g_hook;
-    g_hook = std::move(hook);
-    return old;
-}
+OpenFileHook setOpenFileHook(OpenFileHook hook) { return swapped(g_hook, std::move(hook)); }
 
 bool openInDefaultProgram(const QString& path)
 {
-    OpenFileHook hook;
-    {
-        QMutexLocker lock(&g_mutex);
-        hook = g_hook;
-    }
+    const OpenFileHook hook = copied(g_hook);
     const bool opened = hook ? hook(path) : defaultOpen(path);
     if (!opened) {
         // The report speaks through the application's thread, like the opening.
@@ -94,22 +96,12 @@ bool openInDefaultProgram(const QString& path)
     return opened;
 }
 
-OpenFailedHandler setOpenFailedHandler(OpenFailedHandler handler)
-{
-    QMutexLocker lock(&g_mutex);
-    OpenFailedHandler old = g_failed;
-    g_failed = std::move(handler);
-    return old;
-}
+OpenFailedHandler setOpenFailedHandler(OpenFailedHandler handler) { return swapped(g_failed, std::move(handler)); }
 
 bool openContainingFolder(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    OpenFileHook hook;
-    {
-        QMutexLocker lock(&g_mutex);
-        hook = g_hook;
-    }
+    const OpenFileHook hook = copied(g_hook);
     if (hook)
         return hook(folder);
     if (!guiOnThisThread() || !hasDefaultProgram(folder))
