@@ -514,8 +514,11 @@ QWidget* TKOD_FORM::buildBuildingPage()
     og->setColumnStretch(1, 1);
     og->setColumnStretch(2, 1);
     h->addWidget(other, 1);
-    for (QComboBox* c : {ComboElshit, ComboKrovl, ComboEtagPerSg, ComboSovmPodv, ComboPodvPerSg, ComboSostPodv})
+    // The group has room for the longest choice of each list.
+    for (QComboBox* c : {ComboElshit, ComboKrovl, ComboEtagPerSg, ComboSovmPodv, ComboPodvPerSg, ComboSostPodv}) {
         c->setMinimumContentsLength(18);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    }
 
     connect(CheckPodval, &QCheckBox::toggled, this, [this](bool on) { FramePodval->setVisible(on); });
     return page;
