@@ -505,20 +505,23 @@ QWidget* TKOD_FORM::buildBuildingPage()
     pg->addWidget(ComboSovmPodv, 0, 1);
     pg->addWidget(label(QStringLiteral("Перекр. надподвал."), FramePodval), 1, 0);
     pg->addWidget(ComboPodvPerSg, 1, 1);
-    pg->addWidget(label(QStringLiteral("Состояние:"), FramePodval), 2, 0);
-    pg->addWidget(ComboSostPodv, 2, 1);
-    pg->addWidget(star(FramePodval), 2, 2);
+    // The state's choices are long: the box takes the frame's whole width under its caption.
+    QLabel* sostCaption = label(QStringLiteral("Состояние:"), FramePodval);
+    sostCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    pg->addWidget(sostCaption, 2, 0, 1, 2);
+    pg->addWidget(ComboSostPodv, 3, 0, 1, 2);
+    pg->addWidget(star(FramePodval), 3, 2);
     pg->setColumnStretch(1, 1);
     og->addWidget(FramePodval, 4, 0, 1, 3);
     og->setRowStretch(5, 1);
     og->setColumnStretch(1, 1);
     og->setColumnStretch(2, 1);
     h->addWidget(other, 1);
-    // The group has room for the longest choice of each list.
-    for (QComboBox* c : {ComboElshit, ComboKrovl, ComboEtagPerSg, ComboSovmPodv, ComboPodvPerSg, ComboSostPodv}) {
+    for (QComboBox* c : {ComboElshit, ComboKrovl, ComboEtagPerSg, ComboSovmPodv, ComboPodvPerSg, ComboSostPodv})
         c->setMinimumContentsLength(18);
-        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    }
+    // The state's box keeps room for its longest choice.
+    ComboSostPodv->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ComboSostPodv->setSizePolicy(QSizePolicy::Minimum, ComboSostPodv->sizePolicy().verticalPolicy());
 
     connect(CheckPodval, &QCheckBox::toggled, this, [this](bool on) { FramePodval->setVisible(on); });
     return page;

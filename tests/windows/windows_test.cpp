@@ -120,8 +120,9 @@ QStringList clippedIn(QWidget* window)
             continue;
         QStyleOptionComboBox o;
         o.initFrom(c);
-        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c);
-        note(c, c->currentText(), textWidth(c->fontMetrics(), c->currentText()), field.width());
+        // The box less its arrow.
+        const QRect arrow = c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxArrow, c);
+        note(c, c->currentText(), textWidth(c->fontMetrics(), c->currentText()), c->width() - arrow.width());
     }
     // Items of lists laid out in cells (a list that scrolls sideways shows every item whole).
     for (QListView* v : window->findChildren<QListView*>()) {
@@ -167,6 +168,15 @@ protected:
         ObjectKindFilter = QStringLiteral(" ");
     }
 
+    // Lets the window lay itself out (lists filled on showing resize their boxes).
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QApplication::processEvents();
+        }
+    }
+
     // Shows the window as it first appears, looks for what is cut off and keeps a picture.
     void check(const char* name, QWidget* w, bool maximized = false)
     {
@@ -175,8 +185,7 @@ protected:
             w->showMaximized();
         else
             w->show();
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
+        settle();
         const QString shot = shots_.filePath(QString::fromLatin1(name));
         EXPECT_TRUE(ui::saveScreenshot(w, shot + QStringLiteral(".png")));
         QStringList cut = clippedIn(w);
@@ -189,7 +198,7 @@ protected:
                 if (page == current)
                     continue;
                 stack->setCurrentIndex(page);
-                QApplication::processEvents();
+                settle();
                 EXPECT_TRUE(ui::saveScreenshot(
                     w, shot + QStringLiteral("-%1-%2.png").arg(stack->objectName()).arg(page)));
                 for (const QString& c : clippedIn(stack->widget(page)))
