@@ -2,6 +2,7 @@
 
 #include "documents/datamodule3.h"
 #include "documents/print.h"
+#include "platform/db/search.h"
 #include "platform/ui/binder.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
@@ -174,19 +175,14 @@ void BlankDesignerLogic::reopenAdminList()
         sql += QStringLiteral(" and TYPE_DOC=:TYPE_DOC");
     // The search text travels as a parameter: quotes and percent signs are plain text.
     if (!nameSearch_.isEmpty())
-        sql += QStringLiteral(" and Upper(NAME) like :NAME escape '\\'");
+        sql += QStringLiteral(" and Upper(NAME) like ") + db::searchParam(QStringLiteral("NAME")) + db::kLikeEscape;
     d.checkBrowse();
     d.close();
     d.setSelectSql(sql);
     if (kindFilter_ > 0)
         d.setParam(QStringLiteral("TYPE_DOC"), blankKinds()[size_t(kindFilter_ - 1)].code);
-    if (!nameSearch_.isEmpty()) {
-        QString pattern = nameSearch_.toUpper();
-        pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-        pattern.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-        pattern.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        d.setParam(QStringLiteral("NAME"), QLatin1Char('%') + pattern + QLatin1Char('%'));
-    }
+    if (!nameSearch_.isEmpty())
+        d.setParam(QStringLiteral("NAME"), db::likeContaining(nameSearch_.toUpper()));
     d.open();
     d.fetchAll();
 }

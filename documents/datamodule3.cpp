@@ -290,7 +290,7 @@ int TDataModule3::nextBlancUni()
         return v;
     } catch (const db::Error& e) {
         dm1_.IBTransaction4.forceEnd();
-        throw db::Error(QStringLiteral("Не удалось получить номер бланка:\n") + e.message());
+        throw db::Error(QStringLiteral("Не удалось получить номер бланка:\n") + ui::failureText(e));
     }
 }
 

@@ -95,7 +95,8 @@ bool FillBlankDocument(const QString& fileName, bool showProgress, const QString
     fill_detail::Filler filler(*office::ActiveDocument(), source ? source->dataset() : nullptr, blankKind, progress);
     filler.run();
     const bool shown = office::SetWordVisible(true);
-    if (!shown)
+    // Saved but not opened (no program for it): the opener has told where the file is.
+    if (!shown && !office::WordLastError().isEmpty())
         ui::messages().error(QStringLiteral("Не удалось сохранить и показать документ ")
                              + QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + office::WordLastError());
     if (!filler.failures().isEmpty())
@@ -117,12 +118,19 @@ QString oneLine(const QString& s)
     return out;
 }
 
+// An empty date prints as blanks to be written by hand: «__» ________ 20__ г. (__.__.____).
 QString monthYear(const QDate& d)
 {
-    return d.isValid() ? rutext::MonthNameRu(true, d) + QLatin1Char(' ') + QString::number(d.year()) : QString();
+    return d.isValid() ? rutext::MonthNameRu(true, d) + QLatin1Char(' ') + QString::number(d.year())
+                       : QStringLiteral("________ 20__");
 }
 
-QString dayText(const QDate& d) { return d.isValid() ? QString::number(d.day()) : QString(); }
+QString dayText(const QDate& d) { return d.isValid() ? QString::number(d.day()) : QStringLiteral("__"); }
+
+QString fullDate(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("__.__.____"); }
+
+// A count missing from the record prints as a blank to be written by hand.
+const QString kCountBlank = QStringLiteral("___");
 
 QString trimDecimal(const QString& s)
 {
@@ -328,17 +336,15 @@ void Filler::section(const QString& what, const std::function<void()>& part)
         part();
     } catch (const db::Abort&) {
         throw;
-    } catch (const db::Error& e) {
-        failures_ << what + QStringLiteral(": ") + oneLine(e.message()).simplified();
     } catch (const std::exception& e) {
-        failures_ << what + QStringLiteral(": ") + oneLine(QString::fromUtf8(e.what())).simplified();
+        failures_ << what + QStringLiteral(": ") + oneLine(ui::failureText(e)).simplified();
     }
 }
 
 void Filler::putDate(const QDate& d, const QString& fullToken, const QString& dayToken, const QString& monthToken)
 {
     if (!fullToken.isEmpty())
-        put(fullToken, d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+        put(fullToken, fullDate(d));
     put(dayToken, dayText(d));
     put(monthToken, monthYear(d));
 }
@@ -455,12 +461,20 @@ void Filler::inspection()
                           : QDate();
     putDate(end, QStringLiteral("dat_f_r5"), QStringLiteral("dr5"), QStringLiteral("MesGodRasp5"));
 
+    // The duration agrees with its noun where the blank words it so.
+    const bool days = !insp.isNull(QStringLiteral("KOL_D"));
+    put(QStringLiteral("kol_d рабочих дней"),
+        days ? docs::CountWithWords(insp.toInt(QStringLiteral("KOL_D")), QStringLiteral("рабочий день"),
+                                    QStringLiteral("рабочих дня"), QStringLiteral("рабочих дней"))
+             : kCountBlank + QStringLiteral(" рабочих дней"));
+    const QString hours = trimDecimal(insp.text(QStringLiteral("KOL_HOURS")));
+
     // Plain fields.
     const std::pair<const char*, QString> plain[] = {
         {"#nom_proc#", insp.text(QStringLiteral("NOM_PROCURAT"))},
         {"#purpose_p#", oneLine(insp.text(QStringLiteral("PRIM")))},
-        {"kol_d", insp.text(QStringLiteral("KOL_D"))},
-        {"kol_h", trimDecimal(insp.text(QStringLiteral("KOL_HOURS")))},
+        {"kol_d", days ? insp.text(QStringLiteral("KOL_D")) : kCountBlank},
+        {"kol_h", hours.isEmpty() ? kCountBlank : hours},
         {"NM2", insp.text(QStringLiteral("NOM"))},
         {"fam_vines", insp.text(QStringLiteral("FAM_VINES"))},
         {"SovmestnoSKem", insp.text(QStringLiteral("SOVMESTNO"))},

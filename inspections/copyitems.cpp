@@ -1,6 +1,7 @@
 #include "inspections/copyitems.h"
 
 #include "inspections/violations.h"
+#include "platform/db/search.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/spravform.h"
@@ -137,7 +138,8 @@ QString CopyItemsLogic::documentsSql(QVariantMap* params) const
     QString sql = documentsBase(docKind_);
     sql += ObjectKindFilter.condition(QStringLiteral("A.COD_IDENT"), QStringLiteral("K"), p);
     if (!namePattern_.isEmpty()) {
-        sql += QStringLiteral(" AND UPPER(C.OBJCT_NAME) like UPPER(CAST(:NAME AS VARCHAR(400))) escape '\\'");
+        sql += QStringLiteral(" AND UPPER(C.OBJCT_NAME) like UPPER(") + db::searchParam(QStringLiteral("NAME")) +
+               QLatin1Char(')') + db::kLikeEscape;
         p.insert(QStringLiteral("NAME"), namePattern_);
     }
     sql += QStringLiteral(" and A.ID_RAION=:RAION");
@@ -193,7 +195,7 @@ bool CopyItemsLogic::nameEdited(const QString& text) const
 void CopyItemsLogic::nameTimer(const QString& text)
 {
     const QString t = text.trimmed();
-    namePattern_ = t.size() < 3 ? QString() : SpravSearch::containingPattern(t);
+    namePattern_ = t.size() < 3 ? QString() : db::likeContaining(t);
     apply();
 }
 

@@ -474,7 +474,7 @@ void InspectionCardLogic::NEW_ZAP()
         try {
             nom = dm_.GetSerialNom(QStringLiteral("prov_ob"), nomGod, typ.toInt());
         } catch (const db::Error& e) {
-            spravka(e.message() + QStringLiteral("\rНомер распоряжения будет присвоен при вводе даты распоряжения."));
+            spravka(ui::failureText(e) + QStringLiteral("\rНомер распоряжения будет присвоен при вводе даты распоряжения."));
         }
     }
 

@@ -1,6 +1,7 @@
 // The objects of an order: the list of the inspection and the search for more objects.
 #include "inspections/orderobjects.h"
 
+#include "platform/db/search.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 
@@ -15,18 +16,6 @@ const QString kUni = QStringLiteral("UNI");
 bool isSet(const QVariant& v) { return v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty(); }
 
 bool hasRow(const db::Dataset& d) { return d.isOpen() && d.recNo() >= 0; }
-
-// A LIKE pattern that finds the text anywhere, its wildcards taken literally.
-QString containsPattern(const QString& text)
-{
-    QString escaped;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
 
 } // namespace
 
@@ -103,8 +92,9 @@ OrderObjectsLogic::Query OrderObjectsLogic::findQuery(const Filter& f) const
     }
     const QString name = f.name.trimmed();
     if (!name.isEmpty()) {
-        q.sql += QStringLiteral(" and upper(A.OBJCT_NAME) like :NAME escape '\\'");
-        q.params.insert(QStringLiteral("NAME"), containsPattern(name.toUpper()));
+        q.sql += QStringLiteral(" and upper(A.OBJCT_NAME) like ") + db::searchParam(QStringLiteral("NAME")) +
+                 db::kLikeEscape;
+        q.params.insert(QStringLiteral("NAME"), db::likeContaining(name.toUpper()));
     }
     q.sql += QStringLiteral(" order by A.OBJCT_NAME");
     return q;

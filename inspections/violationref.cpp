@@ -407,7 +407,8 @@ void TForm_Add_VID_NAR::SetWordingPanelEnabled(bool on)
 
 void TForm_Add_VID_NAR::run(const std::function<void()>& handler)
 {
-    ui::Binder::storeFocused();
+    if (!ui::Binder::storeFocused())
+        return;
     ui::runGuarded(handler);
     refresh();
 }
@@ -450,7 +451,8 @@ void TForm_Add_VID_NAR::done(int result)
 {
     if (closing_)
         return;
-    ui::Binder::storeFocused();
+    if (!ui::Binder::storeFocused())
+        return;
     if (!ui::runGuarded([this] { logic_->close(); })) {
         refresh();
         return;

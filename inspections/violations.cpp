@@ -92,7 +92,10 @@ bool startProgram(const QString& program, const QStringList& args, const QString
     return QProcess::startDetached(paths::mapPath(program), args, paths::mapPath(dir));
 }
 
-void openPath(const QString& path) { openUrl(QUrl::fromLocalFile(paths::mapPath(path))); }
+void openPath(const QString& path)
+{
+    showUrl(QUrl::fromLocalFile(paths::mapPath(path)), QStringLiteral("документ"));
+}
 
 // The rows of a selection as name -> value maps.
 std::vector<QVariantMap> readRows(TDataModule1& dm, const QString& sql, const QVariantMap& params)
@@ -317,7 +320,7 @@ void openRegulationText(const RegulationRow& row, RegulationViewMode mode,
             if (row.address.trimmed().isEmpty())
                 report(QStringLiteral("Документ в базе не найден!"));
             else
-                openUrl(QUrl(path));
+                showUrl(QUrl(path), QStringLiteral("документ"));
             return;
         }
         if (fileExists(path)) {
@@ -349,7 +352,8 @@ void openRegulationText(const RegulationRow& row, RegulationViewMode mode,
         name = name.trimmed();
         auto run = [&](const QString& p) {
             const int cut = std::max(p.lastIndexOf(QLatin1Char('\\')), p.lastIndexOf(QLatin1Char('/')));
-            startProgram(p, {QStringLiteral("-s"), name}, cut >= 0 ? p.left(cut) : QString());
+            if (!startProgram(p, {QStringLiteral("-s"), name}, cut >= 0 ? p.left(cut) : QString()))
+                report(QStringLiteral("Не удалось запустить программу документов ГО/ЧС: ") + p);
         };
         if (fileExists(program)) {
             run(program);

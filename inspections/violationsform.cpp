@@ -420,7 +420,8 @@ void Tact_meropr_form::SetItemControlsEnabled(bool on)
 
 void Tact_meropr_form::run(const std::function<void()>& handler)
 {
-    ui::Binder::storeFocused(); // what is being typed reaches the record first
+    if (!ui::Binder::storeFocused()) // what is being typed reaches the record first
+        return;
     ui::runGuarded(handler);
     refresh();
 }
@@ -528,7 +529,8 @@ void Tact_meropr_form::done(int result)
 {
     if (closing_)
         return;
-    ui::Binder::storeFocused(); // what is being typed reaches the record first
+    if (!ui::Binder::storeFocused()) // what is being typed reaches the record first
+        return;
     if (!ui::runGuarded([this] { logic_->close(); })) {
         refresh();
         return;

@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -355,7 +357,11 @@ Tvib_objct::Tvib_objct(QWidget* parent) : QDialog(parent)
     ComboBox1->setCurrentIndex(0);
     fillLists();
     setTag(0);
-    resize(1180, 640);
+    // Wide enough for two columns of the longest names, as far as the screen allows.
+    int width = 2 * widestItem() + 2 * CheckListBox1->frameWidth() + 4 + 16 + 24;
+    if (const QScreen* s = screen())
+        width = std::min(width, s->availableGeometry().width() - 40);
+    resize(std::max(1180, width), 640);
 }
 
 Tvib_objct::~Tvib_objct() = default;
@@ -385,10 +391,26 @@ void Tvib_objct::resizeEvent(QResizeEvent* e)
     layoutColumns();
 }
 
+int Tvib_objct::widestItem() const
+{
+    // As the delegate draws a row: margin, mark, gap, text ("- " before a kind, headers bold), margin.
+    QFont bold = CheckListBox1->font();
+    bold.setBold(true);
+    const QFontMetrics plain(CheckListBox1->font()), strong(bold);
+    int text = 0;
+    for (const KindItem& it : logic_->items())
+        text = std::max(text, it.id < 0 ? plain.horizontalAdvance(QStringLiteral("- ") + it.text)
+                                        : strong.horizontalAdvance(it.text));
+    return 4 + style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6 + text + 4;
+}
+
 void Tvib_objct::layoutColumns()
 {
+    // Two columns side by side; a name longer than half the list widens the
+    // columns (the list then scrolls sideways) rather than being cut.
+    const int widest = widestItem();
     for (QListWidget* l : {CheckListBox1, ListBox1}) {
-        const int w = std::max(200, (Pages->width() - 2 * l->frameWidth() - 4) / 2);
+        const int w = std::max({200, (Pages->width() - 2 * l->frameWidth() - 4) / 2, widest});
         const QSize cell(w, l->fontMetrics().height() + 8);
         static_cast<KindDelegate*>(l->itemDelegate())->setCell(cell);
         l->setGridSize(cell);

@@ -135,6 +135,8 @@ protected:
 private:
     void fillLists();
     void showChecks();
+    // The width a row needs to show its whole name.
+    int widestItem() const;
     void layoutColumns();
     void activateMode();
     std::unique_ptr<KindPickerLogic> logic_;

@@ -468,9 +468,12 @@ QWidget* TKOD_FORM::buildBuildingPage()
     pg->addWidget(ComboSovmPodv, 0, 1);
     pg->addWidget(ui::caption(QStringLiteral("Перекр. надподвал."), FramePodval), 1, 0);
     pg->addWidget(ComboPodvPerSg, 1, 1);
-    pg->addWidget(ui::caption(QStringLiteral("Состояние:"), FramePodval), 2, 0);
-    pg->addWidget(ComboSostPodv, 2, 1);
-    pg->addWidget(star(FramePodval), 2, 2);
+    // The state's choices are long: the box takes the frame's whole width under its caption.
+    QLabel* sostCaption = ui::caption(QStringLiteral("Состояние:"), FramePodval);
+    sostCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    pg->addWidget(sostCaption, 2, 0, 1, 2);
+    pg->addWidget(ComboSostPodv, 3, 0, 1, 2);
+    pg->addWidget(star(FramePodval), 3, 2);
     pg->setColumnStretch(1, 1);
     og->addWidget(FramePodval, 4, 0, 1, 3);
     og->setRowStretch(5, 1);
@@ -479,6 +482,9 @@ QWidget* TKOD_FORM::buildBuildingPage()
     h->addWidget(other, 1);
     for (QComboBox* c : {ComboElshit, ComboKrovl, ComboEtagPerSg, ComboSovmPodv, ComboPodvPerSg, ComboSostPodv})
         c->setMinimumContentsLength(18);
+    // The state's box keeps room for its longest choice.
+    ComboSostPodv->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ComboSostPodv->setSizePolicy(QSizePolicy::Minimum, ComboSostPodv->sizePolicy().verticalPolicy());
 
     connect(CheckPodval, &QCheckBox::toggled, this, [this](bool on) { FramePodval->setVisible(on); });
     return page;
@@ -1040,7 +1046,8 @@ void TKOD_FORM::printCard()
 void TKOD_FORM::exitCard()
 {
     BtnExit->setFocus(Qt::OtherFocusReason); // the control being edited hands its value over
-    ui::Binder::storeFocused();
+    if (!ui::Binder::storeFocused())
+        return;
     RequiredCheck failed;
     bool ok = false;
     if (!ui::runGuarded([&] { ok = logic_->closeCard(&failed); }))

@@ -2,6 +2,7 @@
 
 #include "documents/print.h"
 #include "organisations/orgregister.h"
+#include "platform/db/search.h"
 #include "platform/db/statement.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
@@ -362,10 +363,10 @@ ObjectCardLogic::StreetQuery ObjectCardLogic::streetQuery(const QString& text, b
         for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString w = QStringLiteral("W%1").arg(i), u = QStringLiteral("U%1").arg(i);
             // Street names are kept in capitals; what was typed matches either way.
-            q.sql += QStringLiteral(" and (ADR_NAME like :") + w + QStringLiteral(" escape '\\' or ADR_NAME like :") + u +
-                     QStringLiteral(" escape '\\')");
-            q.params.insert(w, SpravSearch::containingPattern(word.trimmed()));
-            q.params.insert(u, SpravSearch::containingPattern(word.trimmed().toUpper()));
+            q.sql += QStringLiteral(" and (ADR_NAME like ") + db::searchParam(w) + db::kLikeEscape +
+                     QStringLiteral(" or ADR_NAME like ") + db::searchParam(u) + db::kLikeEscape + QLatin1Char(')');
+            q.params.insert(w, db::likeContaining(word.trimmed()));
+            q.params.insert(u, db::likeContaining(word.trimmed().toUpper()));
             ++i;
         }
     }

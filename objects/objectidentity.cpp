@@ -399,7 +399,7 @@ KndResult assignKndNumber(TDataModule1& dm)
     try {
         i = nextKndNumber(dm, Global.id_raion);
     } catch (const db::Error& e) {
-        dm.spravka(e.message());
+        dm.spravka(ui::failureText(e));
         return KndResult::Failed;
     }
     editIfBrowsing(obj);
@@ -576,7 +576,7 @@ qint64 deleteObjectWithSubRecords(TDataModule1& dm, int idRaion, int objctCod)
             dm.IBTransaction4.forceEnd();
             ui::messages().warning(QStringLiteral("Объект удален, но прикрепленные к нему документы удалить не "
                                                   "удалось:\r") +
-                                   e.message());
+                                   ui::failureText(e));
         }
     }
     return deleted;

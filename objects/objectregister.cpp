@@ -1,6 +1,7 @@
 #include "objects/objectregister.h"
 
 #include "objects/objectidentity.h"
+#include "platform/db/search.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/login.h"
@@ -134,18 +135,6 @@ StreetSearch parseStreetSearch(const QString& text)
     if (comma < t.size() - 1)
         s.house = t.mid(comma + 1).trimmed().toUpper();
     return s;
-}
-
-QString likeEscaped(const QString& text)
-{
-    QString out;
-    out.reserve(text.size() + 4);
-    for (QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
 }
 
 // ---------------------------------------------------------------- quality control
@@ -356,7 +345,6 @@ bool ObjectRegister::setSearch(int tag, const QString& text)
 {
     const bool on = searchInForce(tag, text);
     const QString t = text.trimmed();
-    auto contains = [](const QString& s) { return QLatin1Char('%') + likeEscaped(s) + QLatin1Char('%'); };
     switch (tag) {
     case kTagStreet: {
         if (!on) {
@@ -367,48 +355,53 @@ bool ObjectRegister::setSearch(int tag, const QString& text)
         QString sql;
         QVariantMap p;
         if (!s.house.isEmpty()) {
-            sql = QStringLiteral(" and upper(A.DOM)=:F3_DOM");
-            p.insert(QStringLiteral("F3_DOM"), s.house);
+            sql = QStringLiteral(" and upper(A.DOM)=") + db::searchParam(QStringLiteral("F3_DOM"));
+            p.insert(QStringLiteral("F3_DOM"), db::searchText(s.house));
         }
         sql += QStringLiteral(" and A.ADR_COD in (select N3.ADR_COD from NADR N3 where N3.ADMRN_COD=A.ID_RAION"
-                              " and upper(N3.ADR_NAME) like :F3_STREET escape '\\')");
-        p.insert(QStringLiteral("F3_STREET"), contains(s.street.toUpper()));
+                              " and upper(N3.ADR_NAME) like ") +
+               db::searchParam(QStringLiteral("F3_STREET")) + db::kLikeEscape + QLatin1Char(')');
+        p.insert(QStringLiteral("F3_STREET"), db::likeContaining(s.street.toUpper()));
         set(kStreet, sql, p);
         break;
     }
     case kTagObjectName:
         if (on)
-            set(kObjectName, QStringLiteral(" and upper(A.OBJCT_NAME) like :F6 escape '\\'"),
-                {{QStringLiteral("F6"), contains(t.toUpper())}});
+            set(kObjectName,
+                QStringLiteral(" and upper(A.OBJCT_NAME) like ") + db::searchParam(QStringLiteral("F6")) + db::kLikeEscape,
+                {{QStringLiteral("F6"), db::likeContaining(t.toUpper())}});
         else
             clear(kObjectName);
         break;
     case kTagKnd:
         if (on)
-            set(kKnd, QStringLiteral(" and upper(A.REAL_KND)=:F7"), {{QStringLiteral("F7"), t.toUpper()}});
+            set(kKnd, QStringLiteral(" and upper(A.REAL_KND)=") + db::searchParam(QStringLiteral("F7")),
+                {{QStringLiteral("F7"), db::searchText(t.toUpper())}});
         else
             clear(kKnd);
         break;
     case kTagInn:
         if (on)
-            set(kInn, QStringLiteral(" and A.INN starting with :F9"), {{QStringLiteral("F9"), t}});
+            set(kInn, QStringLiteral(" and A.INN starting with ") + db::searchParam(QStringLiteral("F9")),
+                {{QStringLiteral("F9"), db::searchText(t)}});
         else
             clear(kInn);
         break;
     case kTagOgrn:
         if (on)
             set(kOgrn,
-                QStringLiteral(" and A.INN in (select O11.INN from OB_ORGANIZ O11 where O11.OGRN starting with :F11)"),
-                {{QStringLiteral("F11"), t}});
+                QStringLiteral(" and A.INN in (select O11.INN from OB_ORGANIZ O11 where O11.OGRN starting with ") +
+                    db::searchParam(QStringLiteral("F11")) + QLatin1Char(')'),
+                {{QStringLiteral("F11"), db::searchText(t)}});
         else
             clear(kOgrn);
         break;
     case kTagOrgName:
         if (on)
             set(kOrgName,
-                QStringLiteral(" and A.INN in (select O12.INN from OB_ORGANIZ O12 where upper(O12.NAME) like :F12"
-                               " escape '\\')"),
-                {{QStringLiteral("F12"), contains(t.toUpper())}});
+                QStringLiteral(" and A.INN in (select O12.INN from OB_ORGANIZ O12 where upper(O12.NAME) like ") +
+                    db::searchParam(QStringLiteral("F12")) + db::kLikeEscape + QLatin1Char(')'),
+                {{QStringLiteral("F12"), db::likeContaining(t.toUpper())}});
         else
             clear(kOrgName);
         break;
@@ -416,8 +409,9 @@ bool ObjectRegister::setSearch(int tag, const QString& text)
         if (on)
             set(kTerritoryName,
                 QStringLiteral(" and A.ID_TERRITORY in (select K23.UNI from OB_TERRITORY K23"
-                               " where K23.ID_RAION=A.ID_RAION and upper(K23.NAME) starting with :F23)"),
-                {{QStringLiteral("F23"), t.toUpper()}});
+                               " where K23.ID_RAION=A.ID_RAION and upper(K23.NAME) starting with ") +
+                    db::searchParam(QStringLiteral("F23")) + QLatin1Char(')'),
+                {{QStringLiteral("F23"), db::searchText(t.toUpper())}});
         else
             clear(kTerritoryName);
         break;
@@ -626,21 +620,40 @@ bool ObjectRegister::openList()
     Query q = listQuery(true);
     bool ordered = true;
     try {
-        openWith(q);
+        try {
+            openWith(q);
+        } catch (const db::Error& e) {
+            // Only a failure of no known kind can come from the ordering;
+            // a text too long or a lost connection is not the ordering's fault.
+            if (filt_[kOrder].filt.isEmpty() || e.failure() != db::Failure::Other)
+                throw;
+            q = listQuery(false);
+            openWith(q); // failing without the ordering too, the ordering stays
+            ui::messages().warning(kSortFailed);
+            clearOrdering();
+            ordered = false;
+        }
     } catch (const db::Error&) {
-        if (filt_[kOrder].filt.isEmpty())
-            throw;
-        list_.close();
-        ui::messages().warning(kSortFailed);
-        clearOrdering();
-        ordered = false;
-        q = listQuery(true);
-        openWith(q);
+        reopenLastGood();
+        throw;
     }
     current_ = q;
     if (afterRebuild)
         afterRebuild();
     return ordered;
+}
+
+void ObjectRegister::reopenLastGood()
+{
+    // The list the counters and the sort box still describe.
+    list_.close();
+    if (current_.sql.isEmpty())
+        return;
+    try {
+        openWith(current_);
+    } catch (const db::Error&) {
+        list_.close();
+    }
 }
 
 const Counters& ObjectRegister::recount()

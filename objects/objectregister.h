@@ -107,8 +107,6 @@ struct StreetSearch {
 };
 StreetSearch parseStreetSearch(const QString& text);
 
-// The text escaped for "like ... escape '\'": "%", "_" and "\" match themselves.
-QString likeEscaped(const QString& text);
 
 // ---------------------------------------------------------------- quality control
 
@@ -232,8 +230,10 @@ public:
     db::Dataset& list() { return list_; }
     db::UpdateSql& updateObject() { return list_.ownUpdate(); }
     // Opens the list anew over the current conditions. When it fails with an
-    // ordering, says so, drops the ordering and opens again without it
-    // (a second failure is raised); returns false in that case.
+    // ordering for no known reason and opens without it, says so, drops the
+    // ordering and returns false. Any other failure is raised with the list
+    // opened again as it last stood, so that it, the counters and the sort
+    // box still agree.
     bool openList();
     // Runs the counters now.
     const Counters& recount();
@@ -283,6 +283,7 @@ private:
     void clear(int i) { set(i, QString()); }
     QString conditions(QVariantMap& params) const;
     void openWith(const Query& q);
+    void reopenLastGood();
     bool mayChange(const QString& refusal);
     // The counters for the current conditions: nothing when they are counted
     // or being counted for them already, unless the data changed (force).

@@ -1,6 +1,7 @@
 #include "organisations/orgregister.h"
 
 #include "documents/check_digits.h"
+#include "platform/db/search.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -24,19 +25,6 @@ QString text(const db::Dataset& d, const QString& field)
 }
 
 bool isBlank(const db::Dataset& d, const QString& field) { return text(d, field).trimmed().isEmpty(); }
-
-// "!" escapes the LIKE wildcards so that a typed text matches as typed.
-QString likeLiteral(const QString& s)
-{
-    QString out;
-    out.reserve(s.size());
-    for (QChar c : s) {
-        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            out += QLatin1Char('!');
-        out += c;
-    }
-    return out;
-}
 
 QString usedInnColumnName(UsedInnColumn c)
 {
@@ -177,28 +165,28 @@ ListQuery composeListQuery(const ListRequest& r, ListKind kind)
 {
     ListQuery q;
     QStringList search;
-    // The pattern is cast: the server would otherwise type it after the
-    // column, and a text longer than the column would fail instead of
-    // finding nothing.
     if (searchTextCounts(r.text)) {
-        const QString t = likeLiteral(r.text.toUpper());
+        const QString t = r.text.toUpper();
+        auto like = [](const char* column) {
+            return QStringLiteral("UPPER(A.") + QLatin1String(column) + QStringLiteral(") like ") +
+                   db::searchParam(QStringLiteral("SEARCH")) + db::kLikeEscape;
+        };
         switch (r.mode) {
         case SearchMode::NameOrHead:
-            search << QStringLiteral(
-                "(UPPER(A.NAME) like cast(:SEARCH as varchar(4000)) escape '!' or UPPER(A.FIO_RUK) like cast(:SEARCH as varchar(4000)) escape '!')");
-            q.params[QStringLiteral("SEARCH")] = QLatin1Char('%') + t + QLatin1Char('%');
+            search << QLatin1Char('(') + like("NAME") + QStringLiteral(" or ") + like("FIO_RUK") + QLatin1Char(')');
+            q.params[QStringLiteral("SEARCH")] = db::likeContaining(t);
             break;
         case SearchMode::Inn:
-            search << QStringLiteral("UPPER(A.INN) like cast(:SEARCH as varchar(4000)) escape '!'");
-            q.params[QStringLiteral("SEARCH")] = t + QLatin1Char('%');
+            search << like("INN");
+            q.params[QStringLiteral("SEARCH")] = db::likeStarting(t);
             break;
         case SearchMode::Ogrn:
-            search << QStringLiteral("UPPER(A.OGRN) like cast(:SEARCH as varchar(4000)) escape '!'");
-            q.params[QStringLiteral("SEARCH")] = t + QLatin1Char('%');
+            search << like("OGRN");
+            q.params[QStringLiteral("SEARCH")] = db::likeStarting(t);
             break;
         case SearchMode::Kpp:
-            search << QStringLiteral("UPPER(A.KPP) like cast(:SEARCH as varchar(4000)) escape '!'");
-            q.params[QStringLiteral("SEARCH")] = t + QLatin1Char('%');
+            search << like("KPP");
+            q.params[QStringLiteral("SEARCH")] = db::likeStarting(t);
             break;
         }
     }
@@ -763,7 +751,7 @@ bool OrgRegister::closeQuery()
             try {
                 settleRow();
             } catch (const db::Error& e) {
-                ui::messages().error(e.message());
+                ui::messages().error(ui::failureText(e));
                 if (!ui::messages().question(kNotSavedCloseAnyway, ui::kWarningCaption))
                     return false;
                 d.cancel();

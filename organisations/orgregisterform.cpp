@@ -327,10 +327,12 @@ void Turidit_org_form::build()
     root->addWidget(PanelDetail, 3);
 
     // Lists of long names must not widen the window.
-    for (QComboBox* c : {DBLookupComboBox3, DBLookupComboBoxVID, DBLookupComboBoxFORMA, DBLookupComboBoxORGANIZ1}) {
+    for (QComboBox* c : {DBLookupComboBoxVID, DBLookupComboBoxFORMA, DBLookupComboBoxORGANIZ1}) {
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(12);
     }
+    // The search row has room for the longest type of organisation.
+    DBLookupComboBox3->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     DBLookupComboBox3->setMinimumWidth(330);
     DBEditOKATO->setMinimumWidth(120);
     ui::setColour(DBDateINPUT_ABOUT_SOST, kReadOnlyColour); // shown, never edited

@@ -1,5 +1,6 @@
 #include "shell/datamodule.h"
 
+#include "platform/ui/binder.h"
 #include "platform/ui/messages.h"
 #include "platform/settings/inifile.h"
 #include "platform/settings/paths.h"
@@ -186,10 +187,14 @@ TDataModule1::TDataModule1(QObject* parent)
         q.close();
     };
     bindEvents();
+    // A required field of the record forms refuses a blank control as soon as it is left.
+    ui::Binder::setRequiredRule(
+        [this](const db::Dataset& ds, const QString& field) { return isRequiredField(ds, field); });
 }
 
 TDataModule1::~TDataModule1()
 {
+    ui::Binder::setRequiredRule({});
     try {
         CloseConnections();
     } catch (...) {
@@ -466,7 +471,7 @@ qint64 TDataModule1::NextGenId(const QString& generator)
     } catch (const db::Error& e) {
         IBTransaction_UNI.forceEnd();
         throw db::Error(QStringLiteral("Не удалось получить новый ключ записи (") + generator + QStringLiteral("):\n") +
-                        e.message());
+                        ui::failureText(e));
     }
 }
 
@@ -490,7 +495,7 @@ int TDataModule1::GetSerialNom(const QString& tableName, int year, int supervisi
     } catch (const db::Error& e) {
         IBTransaction_UNI.forceEnd();
         throw db::Error(QStringLiteral("Не удалось получить номер документа (") + tableName + QStringLiteral("):\n") +
-                        e.message());
+                        ui::failureText(e));
     }
 }
 
@@ -503,19 +508,33 @@ void TDataModule1::ColorRequiredControls(const db::Dataset& d, const QStringList
     Global.Flag_colr = missing;
 }
 
+bool TDataModule1::requiredChecked(const db::Dataset& table) const
+{
+    const QVariant raion = table.hasField(QStringLiteral("ID_RAION")) ? table.value(QStringLiteral("ID_RAION")) : QVariant();
+    if (raion.isValid() && !raion.isNull() && raion.toInt() != Global.id_raion)
+        return false;
+    return Global.Flags_karta_zemk != 1;
+}
+
+const TTable* TDataModule1::requiredEntry(const db::Dataset& table) const
+{
+    for (const TTable& t : required_)
+        if (t.TibDSet == table.objectName())
+            return &t;
+    return nullptr;
+}
+
+bool TDataModule1::isRequiredField(const db::Dataset& table, const QString& field) const
+{
+    const TTable* entry = requiredChecked(table) ? requiredEntry(table) : nullptr;
+    return entry && entry->fields_name.contains(field, Qt::CaseInsensitive);
+}
+
 void TDataModule1::CheckRecord(db::Dataset& table)
 {
-    if (table.hasField(QStringLiteral("ID_RAION")) && !table.field(QStringLiteral("ID_RAION")).isNull() &&
-        table.field(QStringLiteral("ID_RAION")).asInt() != Global.id_raion)
+    if (!requiredChecked(table))
         return;
-    if (Global.Flags_karta_zemk == 1)
-        return;
-    const TTable* entry = nullptr;
-    for (const TTable& t : required_)
-        if (t.TibDSet == table.objectName()) {
-            entry = &t;
-            break;
-        }
+    const TTable* entry = requiredEntry(table);
     if (Global.Flag_colr) {
         QStringList all;
         if (entry)

@@ -113,6 +113,8 @@ public:
 
     // The required-fields table (filled by the main window at creation).
     std::vector<TTable>& requiredFields() { return required_; }
+    // Whether the table names the field of the dataset as required for its current row.
+    bool isRequiredField(const db::Dataset& table, const QString& field) const;
 
     // Colouring of the controls bound to a dataset's fields; the window glue
     // installs it. fields are written "{FIELD}".
@@ -132,6 +134,8 @@ private:
     std::map<QString, Entry> entries_;
     std::map<QString, db::DataSource*> sources_;
     std::vector<TTable> required_;
+    bool requiredChecked(const db::Dataset& table) const;
+    const TTable* requiredEntry(const db::Dataset& table) const;
 };
 
 // The one data module of a run.

@@ -55,6 +55,13 @@ TW_INS_FORM::TW_INS_FORM(QWidget* parent) : QDialog(parent), fio_(nullptr)
     setFixedSize(660, 420);
 }
 
+void TW_INS_FORM::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // Long positions show whole; the department column takes what is left.
+    ui::fitColumnsToContents(DBGrid1);
+}
+
 void TW_INS_FORM::choose()
 {
     if (fio_)

@@ -34,6 +34,9 @@ public:
     QPushButton* BitBtn1; // "Выбрать"
     QPushButton* BitBtn2; // "Отмена"
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     db::Dataset* fio_;
 };

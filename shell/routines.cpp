@@ -9,6 +9,7 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/inspekpicker.h"
+#include "shell/mainlogic.h"
 
 #include <QAbstractItemView>
 #include <QDesktopServices>
@@ -140,8 +141,10 @@ void setSubObjectPickerFactory(SubObjectPickerFactory factory) { subObjectFactor
 void ChooseSubObject(db::Dataset* ds)
 {
     TDataModule1& dm = dataModule();
-    if (!subObjectFactory())
-        throw db::Error(QStringLiteral("Список подобъектов недоступен"));
+    if (!subObjectFactory()) {
+        notAvailable(QStringLiteral("Подобъекты"));
+        return;
+    }
     std::unique_ptr<SubObjectPicker> form = subObjectFactory()();
     if (ds)
         form->setTag(1);
@@ -545,8 +548,49 @@ bool openUrl(const QUrl& url)
     return QDesktopServices::openUrl(url);
 }
 
+bool showUrl(const QUrl& url, const QString& what, const QString& missingSetting)
+{
+    if (url.isEmpty() || url.isRelative()) {
+        spravka(QStringLiteral("Не удалось открыть ") + what + QStringLiteral(": адрес не задан.") +
+                (missingSetting.isEmpty() ? QString() : QLatin1Char(' ') + missingSetting));
+        return false;
+    }
+    if (openUrl(url))
+        return true;
+    const QString shown = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
+    ui::messages().warning(QStringLiteral("Не удалось открыть ") + what + QStringLiteral(" (") + shown +
+                           QStringLiteral("): на компьютере нет программы, которая его показывает, или адрес "
+                                          "недоступен."));
+    return false;
+}
+
 void OpenWebMenu(int n, QWidget*)
 {
-    openUrl(QUrl(Global.Path_pack_gpn + QStringLiteral("/pak/flex/ref.jsp?idMenu=") + QString::number(n),
-                 QUrl::TolerantMode));
+    const QString root = Global.Path_pack_gpn.trimmed();
+    const QUrl url = root.isEmpty() ? QUrl()
+                                    : QUrl(root + QStringLiteral("/pak/flex/ref.jsp?idMenu=") + QString::number(n),
+                                           QUrl::TolerantMode);
+    showUrl(url, QStringLiteral("страницу ПАК ГПН"),
+            QStringLiteral("Его указывает администратор в поле «Путь к ПАК ГПН» на странице «Настройки программы»."));
+}
+
+QString documentNotShownText(const QString& path)
+{
+    const QFileInfo f(path);
+    return QStringLiteral("Документ сохранён, но открыть его не удалось: на компьютере нет программы для файлов .") +
+           f.suffix().toLower() + QStringLiteral(" (например, LibreOffice).\nФайл: ") +
+           QDir::toNativeSeparators(f.absoluteFilePath()) + QStringLiteral("\n\nОткрыть папку с файлом?");
+}
+
+void installDocumentNotShownReport()
+{
+    office::setOpenFailedHandler([](const QString& path) {
+        if (!ui::messages().question(documentNotShownText(path), QStringLiteral("Справка")))
+            return;
+        if (!office::openContainingFolder(path))
+            ui::messages().warning(QStringLiteral("Не удалось открыть папку ") +
+                                   QDir::toNativeSeparators(QFileInfo(path).absolutePath()) +
+                                   QStringLiteral(": на компьютере нет программы для просмотра папок. Откройте её "
+                                                  "вручную."));
+    });
 }

@@ -60,7 +60,8 @@ void setSubObjectPickerFactory(SubObjectPickerFactory factory);
 
 // Lets the user choose a sub-object of the current object (DataModule1's
 // POD_OBJ) and writes its XAR_STREET into ds.POD_OBJ. Without ds the list is
-// only shown. Nothing changes when the list closes without a choice.
+// only shown. Nothing changes when the list closes without a choice. While no
+// list is installed the user is told, as for every window not built yet.
 void ChooseSubObject(db::Dataset* ds);
 
 // target.TIP_O := source.TIP_P when they differ.
@@ -174,7 +175,8 @@ QString DistrictInList(const QList<int>& ids, const QString& prefix, QVariantMap
 // the file written, empty when nothing was written.
 QString ExportGridToExcelFile(const QString& name, QTableView* grid);
 
-// Opens Global.Path_pack_gpn + "/pak/flex/ref.jsp?idMenu=" + n. Failures are not reported.
+// Opens Global.Path_pack_gpn + "/pak/flex/ref.jsp?idMenu=" + n. When that
+// address is not set, or nothing opens it, the user is told (showUrl).
 void OpenWebMenu(int n, QWidget* window);
 
 // What opens web pages (QDesktopServices::openUrl unless a test replaces it).
@@ -182,3 +184,13 @@ using OpenUrlHook = std::function<bool(const QUrl&)>;
 // Installs hook (empty restores the default); returns the previous one.
 OpenUrlHook setOpenUrlHook(OpenUrlHook hook);
 bool openUrl(const QUrl& url);
+// Opens a web page or a local file for the user; what names it in the
+// messages ("страницу ..."). An empty or relative address is not set: the
+// user is told which setting gives it (missingSetting). An address nothing
+// opens is told with the address. Returns whether it was opened.
+bool showUrl(const QUrl& url, const QString& what, const QString& missingSetting = {});
+
+// What the user is told of a document saved but not shown, and the handler
+// that tells it and offers the document's folder (installed at start).
+QString documentNotShownText(const QString& path);
+void installDocumentNotShownReport();

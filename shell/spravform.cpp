@@ -1,6 +1,7 @@
 #include "shell/spravform.h"
 
 #include "platform/db/dataset.h"
+#include "platform/db/search.h"
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
@@ -32,8 +33,8 @@ const QString kHint = QStringLiteral("срабатывание по 3-му си�
 // same way for the column and the typed text.
 QString likeUpper(const QString& column, const QString& param)
 {
-    return QStringLiteral("UPPER(") + column + QStringLiteral(") like UPPER(CAST(:") + param +
-           QStringLiteral(" AS VARCHAR(4000))) escape '\\'");
+    return QStringLiteral("UPPER(") + column + QStringLiteral(") like UPPER(") + db::searchParam(param) +
+           QLatin1Char(')') + db::kLikeEscape;
 }
 
 // Inserts a condition into a selection text: before its "order by" when it
@@ -104,21 +105,12 @@ void SpravSearch::choose()
         src_->tag = 1;
 }
 
-QString SpravSearch::containingPattern(const QString& text)
-{
-    QString t = text;
-    t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    t.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    t.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
 bool SpravSearch::violationNameChanged(const QString& text)
 {
     const QString t = text.trimmed();
     if (!(t.size() > 2 || hasNameSearch()))
         return false;
-    namePattern_ = t.size() < 3 ? QString() : containingPattern(t);
+    namePattern_ = t.size() < 3 ? QString() : db::likeContaining(t);
     reselectViolations();
     return true;
 }
@@ -126,7 +118,7 @@ bool SpravSearch::violationNameChanged(const QString& text)
 bool SpravSearch::violationDocChanged(const QString& text)
 {
     const QString t = text.trimmed();
-    docPattern_ = t.isEmpty() ? QString() : containingPattern(t);
+    docPattern_ = t.isEmpty() ? QString() : db::likeContaining(t);
     reselectViolations();
     return true;
 }
@@ -172,7 +164,7 @@ bool SpravSearch::cursorSearch(CursorPanel panel, const QString& text)
 
     QString sql;
     QString field;
-    QVariantMap params{{QStringLiteral("PAT"), containingPattern(t)}};
+    QVariantMap params{{QStringLiteral("PAT"), db::likeContaining(t)}};
     switch (panel) {
     case Documents:
         field = QStringLiteral("NAIM");

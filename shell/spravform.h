@@ -75,10 +75,6 @@ public:
     // empty for all departments) and stands on the identified user's row.
     void inspekVibor(const QString& idr);
 
-    // "%" + text + "%" for a "like ... escape '\'" comparison, with the
-    // text's own "%", "_" and "\" matching themselves.
-    static QString containingPattern(const QString& text);
-
 private:
     void reselectViolations();
     TDataModule1& dm_;

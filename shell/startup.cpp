@@ -11,6 +11,7 @@
 #include "shell/mainwindow.h"
 #include "platform/settings/paths.h"
 #include "shell/requiredfields.h"
+#include "shell/routines.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -54,6 +55,7 @@ Result start()
     Result r;
     Global.reset();
     installRequiredFieldColouring();
+    installDocumentNotShownReport();
     if (subsystems().registerWindows)
         subsystems().registerWindows();
     // The main window is built only once somebody is identified, so that the

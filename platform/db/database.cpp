@@ -40,16 +40,53 @@ QString statusText(const IStatus* status)
 void raise(const IStatus* status)
 {
     const intptr_t* v = const_cast<IStatus*>(status)->getErrors();
-    long gds = 0;
-    if (v && v[0] == isc_arg_gds)
-        gds = long(v[1]);
+    std::vector<long> codes;
+    for (const intptr_t* p = v; p && *p != isc_arg_end;) {
+        const intptr_t kind = p[0];
+        if (kind == isc_arg_gds)
+            codes.push_back(long(p[1]));
+        p += kind == isc_arg_cstring ? 3 : 2;
+    }
     int sqlcode = 0;
     if (v)
         sqlcode = isc_sqlcode(v);
-    throw Error(statusText(status), gds, sqlcode);
+    throw Error(statusText(status), std::move(codes), sqlcode);
 }
 
 } // namespace detail
+
+Failure Error::failure() const
+{
+    if (codes_.empty())
+        return Failure::None;
+    auto any = [this](std::initializer_list<long> list) {
+        for (long c : list)
+            if (hasCode(c))
+                return true;
+        return false;
+    };
+    // The connection first: a lost attachment drags other codes along.
+    if (any({isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection, isc_conn_lost,
+             isc_shutdown, isc_att_shutdown, isc_bad_db_handle}))
+        return Failure::ConnectionLost;
+    if (any({isc_except}))
+        return Failure::UserException;
+    if (any({isc_lock_conflict, isc_deadlock, isc_update_conflict, isc_lock_timeout}))
+        return Failure::LockConflict;
+    if (any({isc_foreign_key}))
+        return Failure::ForeignKey;
+    if (any({isc_unique_key_violation, isc_no_dup}))
+        return Failure::UniqueKey;
+    if (any({isc_transliteration_failed}))
+        return Failure::Transliteration;
+    if (any({isc_string_truncation, isc_arith_except}))
+        return Failure::Truncation;
+    if (any({isc_not_valid}))
+        return Failure::Required;
+    if (any({isc_dsql_relation_err, isc_dsql_field_err, isc_dsql_procedure_err}))
+        return Failure::MissingObject;
+    return Failure::Other;
+}
 
 using detail::call;
 using detail::Status;

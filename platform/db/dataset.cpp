@@ -1,5 +1,6 @@
 #include "platform/db/dataset.h"
 
+#include <climits>
 
 namespace db {
 
@@ -972,7 +973,7 @@ QVariant Dataset::convertTo(FieldType t, const QVariant& v, const QString& field
             return QVariant::fromValue(qint64(v.value<Decimal>().integerPart()));
         bool ok = true;
         qint64 n = isText ? s.toLongLong(&ok) : v.toLongLong(&ok);
-        if (!ok)
+        if (!ok || (t == FieldType::Integer && (n < INT_MIN || n > INT_MAX)))
             throw bad(QStringLiteral("целым числом"));
         return t == FieldType::Integer ? QVariant(int(n)) : QVariant(n);
     }

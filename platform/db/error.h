@@ -1,8 +1,24 @@
 #pragma once
 #include <QString>
 #include <stdexcept>
+#include <vector>
 
 namespace db {
+
+// The engine's common failures, told apart by the codes of its status.
+enum class Failure {
+    None,           // not the engine's: a message of the program itself
+    Other,          // an engine failure of no kind below
+    Truncation,     // a text longer than its column, a number too large for it
+    LockConflict,   // the row is being changed by another transaction
+    ForeignKey,     // a reference to a missing row, or a referenced row deleted
+    UniqueKey,      // a duplicate of a primary or unique key
+    Required,       // an empty value for a column that must have one
+    Transliteration,// characters the database's character set cannot hold
+    ConnectionLost, // the network, the server or the attachment is gone
+    MissingObject,  // a table, column or procedure the database does not have (an older structure)
+    UserException,  // an exception raised by a procedure or trigger, with its own text
+};
 
 // A database failure as the server reported it. Every failure of the
 // data-access layer reaches the caller as this exception; nothing is
@@ -10,14 +26,26 @@ namespace db {
 class Error : public std::runtime_error {
 public:
     explicit Error(const QString& message, long gdsCode = 0, int sqlCode = 0)
-        : std::runtime_error(message.toStdString()), message_(message), gds_(gdsCode), sql_(sqlCode) {}
+        : Error(message, gdsCode ? std::vector<long>{gdsCode} : std::vector<long>{}, sqlCode) {}
+    // codes: every code of the engine's status, in order.
+    Error(const QString& message, std::vector<long> codes, int sqlCode)
+        : std::runtime_error(message.toStdString()), message_(message), codes_(std::move(codes)), sql_(sqlCode) {}
     const QString& message() const { return message_; }
-    long gdsCode() const { return gds_; }
+    long gdsCode() const { return codes_.empty() ? 0 : codes_.front(); }
+    const std::vector<long>& codes() const { return codes_; }
     int sqlCode() const { return sql_; }
+    bool hasCode(long code) const
+    {
+        for (long c : codes_)
+            if (c == code)
+                return true;
+        return false;
+    }
+    Failure failure() const;
 
 private:
     QString message_;
-    long gds_;
+    std::vector<long> codes_;
     int sql_;
 };
 

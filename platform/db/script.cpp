@@ -93,7 +93,7 @@ void runScript(Database& db, const QString& script, const std::function<void(int
             } catch (...) {
             }
             const QString first = s.section(QLatin1Char('\n'), 0, 0).left(120);
-            throw Error(e.message() + QStringLiteral("\nОператор: ") + first, e.gdsCode(), e.sqlCode());
+            throw Error(e.message() + QStringLiteral("\nОператор: ") + first, e.codes(), e.sqlCode());
         }
         if (progress)
             progress(++done, int(statements.size()));

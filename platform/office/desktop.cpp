@@ -1,11 +1,14 @@
 #include "platform/office/desktop.h"
 
 #include <QCursor>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeDatabase>
 #include <QMutex>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -16,17 +19,55 @@ namespace {
 
 QMutex g_mutex;
 OpenFileHook g_hook;
+OpenFailedHandler g_failed;
 bool g_busy = false;
+
+template <typename T>
+T swapped(T& slot, T value)
+{
+    QMutexLocker lock(&g_mutex);
+    T old = std::move(slot);
+    slot = std::move(value);
+    return old;
+}
+
+template <typename T>
+T copied(const T& slot)
+{
+    QMutexLocker lock(&g_mutex);
+    return slot;
+}
+
+void reportOpenFailed(const QString& path)
+{
+    const OpenFailedHandler handler = copied(g_failed);
+    qWarning().noquote() << "no program opened" << QDir::toNativeSeparators(path);
+    if (handler)
+        handler(path);
+}
+
+// On the application's thread.
+bool openNow(const QString& path)
+{
+    if (!hasDefaultProgram(path))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
 
 bool defaultOpen(const QString& path)
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!app)
         return false;
-    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     if (QThread::currentThread() == app->thread())
-        return QDesktopServices::openUrl(url);
-    QMetaObject::invokeMethod(app, [url] { QDesktopServices::openUrl(url); }, Qt::QueuedConnection);
+        return openNow(path);
+    QMetaObject::invokeMethod(
+        app,
+        [path] {
+            if (!openNow(path))
+                reportOpenFailed(path);
+        },
+        Qt::QueuedConnection);
     return true;
 }
 
@@ -38,22 +79,59 @@ QGuiApplication* guiOnThisThread()
 
 } // namespace
 
-OpenFileHook setOpenFileHook(OpenFileHook hook)
-{
-    QMutexLocker lock(&g_mutex);
-    OpenFileHook old = g_hook;
-    g_hook = std::move(hook);
-    return old;
-}
+OpenFileHook setOpenFileHook(OpenFileHook hook) { return swapped(g_hook, std::move(hook)); }
 
 bool openInDefaultProgram(const QString& path)
 {
-    OpenFileHook hook;
-    {
-        QMutexLocker lock(&g_mutex);
-        hook = g_hook;
+    const OpenFileHook hook = copied(g_hook);
+    const bool opened = hook ? hook(path) : defaultOpen(path);
+    if (!opened) {
+        // The report speaks through the application's thread, like the opening.
+        auto* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() != app->thread())
+            QMetaObject::invokeMethod(app, [path] { reportOpenFailed(path); }, Qt::QueuedConnection);
+        else
+            reportOpenFailed(path);
     }
-    return hook ? hook(path) : defaultOpen(path);
+    return opened;
+}
+
+OpenFailedHandler setOpenFailedHandler(OpenFailedHandler handler) { return swapped(g_failed, std::move(handler)); }
+
+bool openContainingFolder(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const OpenFileHook hook = copied(g_hook);
+    if (hook)
+        return hook(folder);
+    if (!guiOnThisThread() || !hasDefaultProgram(folder))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+bool hasDefaultProgram(const QString& path)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The desktop's opener starts whatever it finds and says nothing when it
+    // finds nothing: ask it first which program it would start.
+    const QFileInfo info(path);
+    const QString type = info.isDir() ? QStringLiteral("inode/directory")
+                                      : QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).name();
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForStarted(3000))
+        return true; // nobody to ask
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return true;
+    }
+    return query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0 ||
+           !query.readAllStandardOutput().trimmed().isEmpty();
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
 }
 
 void setBusyCursor(bool busy)

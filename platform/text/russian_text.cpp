@@ -486,8 +486,21 @@ QString RublesInWords(qint64 rubles)
 
 QString KopeckWord(qint64 count)
 {
-    static const std::array<const char16_t*, 3> kKopeck = {u"копейка", u"копейки", u"копеек"};
-    return str(kKopeck[pluralForm(count < 0 ? -count : count)]);
+    return PluralForm(count, str(u"копейка"), str(u"копейки"), str(u"копеек"));
+}
+
+QString PluralForm(qint64 count, const QString& one, const QString& few, const QString& many)
+{
+    switch (pluralForm(count < 0 ? -count : count)) {
+    case 0: return one;
+    case 1: return few;
+    default: return many;
+    }
+}
+
+QString CountWithWords(qint64 count, const QString& one, const QString& few, const QString& many)
+{
+    return QString::number(count) + u' ' + PluralForm(count, one, few, many);
 }
 
 QString AmountInWords(qint64 kopecks)

@@ -62,6 +62,15 @@ QString RublesInWords(qint64 rubles);
 QString AmountInWords(qint64 kopecks);
 // Kopeck word agreeing with a count: 1 "копейка", 2 "копейки", 5 "копеек".
 QString KopeckWord(qint64 count);
+
+// ---- Numbers with their nouns ----------------------------------------------------
+
+// The form of words that agrees with a count: one for 1, 21, 101 ("рабочий
+// день"), few for 2-4, 22-24 ("рабочих дня"), many for 0, 5-20, 11-14, 111
+// ("рабочих дней"). The sign of the count does not matter.
+QString PluralForm(qint64 count, const QString& one, const QString& few, const QString& many);
+// The count and its agreeing words: 21 -> "21 рабочий день".
+QString CountWithWords(qint64 count, const QString& one, const QString& few, const QString& many);
 // Exact parse of an amount text: "1234", "1234,5", "1 234.56" (comma or point,
 // blanks between digit groups, at most two decimals). Result in kopecks;
 // hasFraction tells whether the text had a decimal part. Malformed,

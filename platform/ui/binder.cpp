@@ -2,12 +2,17 @@
 
 #include "platform/ui/messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 
 namespace ui {
 
@@ -16,6 +21,162 @@ namespace {
 // Empty text in a text control means "no value", so a cleared required field
 // is caught by the required-field check.
 QVariant textValue(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+
+Binder::RequiredRule& requiredRule()
+{
+    static Binder::RequiredRule rule;
+    return rule;
+}
+
+// Bindings holding a refused text, until it is mended or dropped.
+std::vector<QPointer<FieldBinding>>& refusedBindings()
+{
+    static std::vector<QPointer<FieldBinding>> list;
+    return list;
+}
+
+// "Дата по плану :" -> "Дата по плану".
+QString captionText(QString t)
+{
+    t.remove(QLatin1Char('&'));
+    t = t.simplified();
+    while (t.endsWith(QLatin1Char(':')) || t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t;
+}
+
+// The layout item holding w, searched through nested layouts.
+QLayout* layoutHolding(QLayout* layout, const QWidget* w, int* index)
+{
+    if (!layout)
+        return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w) {
+            *index = i;
+            return layout;
+        }
+        if (QLayout* found = layoutHolding(item->layout(), w, index))
+            return found;
+    }
+    return nullptr;
+}
+
+QString labelBefore(const QWidget* control)
+{
+    const QWidget* parent = control->parentWidget();
+    if (!parent)
+        return {};
+    for (const QLabel* l : parent->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->buddy() == control)
+            return captionText(l->text());
+    int index = -1;
+    QLayout* layout = layoutHolding(parent->layout(), control, &index);
+    if (!layout)
+        return {};
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        if (auto* l = qobject_cast<QLabel*>(form->labelForField(const_cast<QWidget*>(control))))
+            return captionText(l->text());
+        return {};
+    }
+    QLayoutItem* before = nullptr;
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        if (column > 0)
+            before = grid->itemAtPosition(row, column - 1);
+    } else if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
+        if (box->direction() == QBoxLayout::LeftToRight && index > 0)
+            before = box->itemAt(index - 1);
+    }
+    if (before)
+        if (auto* l = qobject_cast<QLabel*>(before->widget()))
+            return captionText(l->text());
+    return {};
+}
+
+bool isParsedType(db::FieldType t)
+{
+    switch (t) {
+    case db::FieldType::Integer:
+    case db::FieldType::BigInt:
+    case db::FieldType::Decimal:
+    case db::FieldType::Float:
+    case db::FieldType::Date:
+    case db::FieldType::Time:
+    case db::FieldType::Timestamp:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What a value of the type looks like, for the message about a text that is none.
+QString expectedValue(db::FieldType t)
+{
+    switch (t) {
+    case db::FieldType::Integer:
+    case db::FieldType::BigInt:
+        return QStringLiteral("не является целым числом допустимой величины. Введите целое число");
+    case db::FieldType::Decimal:
+    case db::FieldType::Float:
+        return QStringLiteral("не является числом. Введите число (дробную часть — после запятой)");
+    case db::FieldType::Time:
+        return QStringLiteral("не является временем. Введите время в виде ЧЧ:ММ");
+    default:
+        return QStringLiteral("не является датой. Введите дату в виде ДД.ММ.ГГГГ");
+    }
+}
+
+const QString kEscBack = QStringLiteral(" или нажмите Esc, чтобы вернуть прежнее значение.");
+
+// Every press of a button, and the closing of a window from its title bar,
+// goes through Binder::mayAct first.
+class PressGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Shortcut:
+            break;
+        case QEvent::Close: {
+            // The window's close button, like any other button.
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (e->spontaneous() && w && w->isWindow() && !Binder::mayAct(w)) {
+                e->ignore();
+                return true;
+            }
+            return false;
+        }
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Select)
+                return false;
+            break;
+        }
+        default:
+            return false;
+        }
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !button->isEnabled())
+            return false;
+        return !Binder::mayAct(button);
+    }
+};
+
+void installPressGuard()
+{
+    static QPointer<PressGuard> guard;
+    if (guard || !QCoreApplication::instance())
+        return;
+    guard = new PressGuard(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(guard);
+}
 
 } // namespace
 
@@ -34,11 +195,14 @@ QDate DateEdit::date() const
 {
     if (isBlank())
         return {};
-    try {
-        return db::Dataset::convertTo(db::FieldType::Date, text(), {}).toDate();
-    } catch (const db::Error&) {
-        return {};
+    const QString t = text().trimmed();
+    // A year is written in full: "31.12.20" is a date half typed, not 2020.
+    for (const char* f : {"dd.MM.yyyy", "d.M.yyyy"}) {
+        const QDate d = QDate::fromString(t, QString::fromLatin1(f));
+        if (d.isValid())
+            return d;
     }
+    return {};
 }
 
 void DateEdit::setDate(const QDate& d)
@@ -54,6 +218,8 @@ void DateEdit::setDate(const QDate& d)
 FieldBinding::FieldBinding(QWidget* control, db::DataSource* source, const QString& field)
     : QObject(control), control_(control), source_(source), field_(field)
 {
+    installPressGuard();
+    control->installEventFilter(this);
     connect(source, &db::DataSource::dataChanged, this, [this](const QString& f) {
         if (!writing_ && (f.isEmpty() || f.compare(field_, Qt::CaseInsensitive) == 0))
             load();
@@ -63,6 +229,8 @@ FieldBinding::FieldBinding(QWidget* control, db::DataSource* source, const QStri
             setControlReadOnly(isReadOnly());
     });
 }
+
+FieldBinding::~FieldBinding() { setRefused(false); }
 
 db::Dataset* FieldBinding::dataset() const { return source_ ? source_->dataset() : nullptr; }
 
@@ -81,6 +249,56 @@ bool FieldBinding::isReadOnly() const
     return f < 0 || ds->field(f).isCalculated();
 }
 
+QString FieldBinding::caption() const { return caption_.isEmpty() ? labelBefore(control_) : caption_; }
+
+db::FieldType FieldBinding::fieldType() const
+{
+    db::Dataset* ds = dataset();
+    const int f = ds && ds->isOpen() ? ds->fieldIndex(field_) : -1;
+    return f >= 0 ? ds->column(f).type : db::FieldType::Unknown;
+}
+
+bool FieldBinding::isRequired() const
+{
+    if (required_)
+        return true;
+    db::Dataset* ds = dataset();
+    const int f = ds && ds->isOpen() ? ds->fieldIndex(field_) : -1;
+    if (f < 0)
+        return false;
+    if (!ds->field(f).isCalculated() && !ds->column(f).nullable)
+        return true;
+    return requiredRule() && requiredRule()(*ds, field_);
+}
+
+bool FieldBinding::parsed() const { return isParsedType(fieldType()); }
+
+std::optional<QString> FieldBinding::problem() const
+{
+    const QString name = caption();
+    const QString field = name.isEmpty() ? QStringLiteral("Значение") : QStringLiteral("Поле «") + name + QStringLiteral("»:");
+    const QVariant v = value();
+    const bool blank = !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+    if (blank && !malformed()) {
+        if (!isRequired())
+            return std::nullopt;
+        return (name.isEmpty() ? QStringLiteral("Это поле") : QStringLiteral("Поле «") + name + QStringLiteral("»")) +
+               QStringLiteral(" должно быть заполнено. Введите значение") + kEscBack;
+    }
+    const db::FieldType t = fieldType();
+    std::optional<QString> bad = malformed();
+    if (!bad && isParsedType(t)) {
+        try {
+            db::Dataset::convertTo(t, v, field_);
+        } catch (const db::Error&) {
+            bad = v.toString();
+        }
+    }
+    if (!bad)
+        return std::nullopt;
+    return field + QStringLiteral(" «") + bad->trimmed() + QStringLiteral("» ") + expectedValue(t) + kEscBack;
+}
+
 void FieldBinding::load()
 {
     db::Dataset* ds = dataset();
@@ -90,16 +308,18 @@ void FieldBinding::load()
     setControlReadOnly(isReadOnly());
     loading_ = false;
     dirty_ = false;
+    setRefused(false);
 }
 
-bool FieldBinding::store() { return startEdit() && write(true); }
+bool FieldBinding::store() { return !dirty_ || commit(); }
 
-void FieldBinding::edited(bool tryWrite)
+void FieldBinding::edited()
 {
     if (loading_)
         return;
     dirty_ = true;
-    if (startEdit() && tryWrite)
+    setRefused(false);
+    if (startEdit() && !parsed())
         write(false);
 }
 
@@ -108,6 +328,7 @@ void FieldBinding::chosen()
     if (loading_)
         return;
     dirty_ = true;
+    setRefused(false);
     if (startEdit())
         write(true);
 }
@@ -116,8 +337,22 @@ void FieldBinding::finished()
 {
     if (loading_ || writing_ || !dirty_)
         return;
-    if (startEdit())
-        write(true);
+    commit();
+}
+
+bool FieldBinding::commit()
+{
+    if (const std::optional<QString> p = problem()) {
+        // Said once for a text; leaving it again (the box itself takes the
+        // focus) only puts the focus back.
+        const bool tell = !refused_;
+        setRefused(true);
+        if (tell)
+            messages().error(*p);
+        refocus();
+        return false;
+    }
+    return startEdit() && write(true);
 }
 
 bool FieldBinding::startEdit()
@@ -150,15 +385,46 @@ bool FieldBinding::write(bool showErrors)
             ds->setValue(field_, value());
             ok = true;
         } catch (const std::exception&) {
-            // half typed: finished() tells the user if it stays so
+            // finished() tells the user if it stays so
         }
     }
     writing_ = false;
-    if (ok)
+    if (ok) {
         dirty_ = false;
-    else if (showErrors)
+        setRefused(false);
+    } else if (showErrors) {
         refocus();
+    }
     return ok;
+}
+
+void FieldBinding::setRefused(bool refused)
+{
+    if (refused_ == refused)
+        return;
+    refused_ = refused;
+    auto& list = refusedBindings();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [this](const QPointer<FieldBinding>& b) { return !b || b == this; }),
+               list.end());
+    if (refused)
+        list.push_back(this);
+}
+
+bool FieldBinding::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == control_ && e->type() == QEvent::KeyPress && dirty_ && parsed()) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Escape) {
+            // Esc drops the typed text: the field's value shows again.
+            load();
+            return true;
+        }
+        // Enter over a refused text neither leaves the control nor presses the window's default button.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qobject_cast<QLineEdit*>(control_) && !commit())
+            return true;
+    }
+    return QObject::eventFilter(watched, e);
 }
 
 void FieldBinding::refocus()
@@ -200,15 +466,24 @@ class DateEditBinding : public FieldBinding {
 public:
     DateEditBinding(DateEdit* e, db::DataSource* s, const QString& f) : FieldBinding(e, s, f), e_(e)
     {
-        // A box blanked to type a new date anew is not yet a request to clear the field.
-        connect(e, &QLineEdit::textEdited, this, [this] { edited(!e_->isBlank()); });
+        connect(e, &QLineEdit::textEdited, this, [this] { edited(); });
         connect(e, &QLineEdit::editingFinished, this, [this] { finished(); });
     }
+    bool parsed() const override { return true; }
 
 protected:
     void display(const QVariant& v, db::FieldType) override { e_->setDate(v.toDate()); }
-    // The dataset converts the text and names the field when it is no date.
-    QVariant value() const override { return e_->isBlank() ? QVariant() : QVariant(e_->text()); }
+    QVariant value() const override
+    {
+        const QDate d = e_->date();
+        return d.isValid() ? QVariant(d) : e_->isBlank() ? QVariant() : QVariant(e_->text());
+    }
+    std::optional<QString> malformed() const override
+    {
+        if (e_->isBlank() || e_->date().isValid())
+            return std::nullopt;
+        return e_->text();
+    }
     void setControlReadOnly(bool r) override { e_->setReadOnly(r); }
 
 private:
@@ -222,6 +497,8 @@ public:
     {
         connect(m, &Memo::textChanged, this, [this] { edited(); });
     }
+    // A memo is never left through editingFinished: whatever it holds is written as typed.
+    bool parsed() const override { return false; }
 
 protected:
     void display(const QVariant& v, db::FieldType t) override { m_->setPlainText(db::Dataset::displayText(v, t)); }
@@ -370,12 +647,36 @@ FieldBinding* Binder::bindLookup(QComboBox* c, db::DataSource* s, const QString&
     return make<LookupBinding>(c, s, keyField, list, listKeyField, listDisplayField);
 }
 
-void Binder::storeFocused()
+bool Binder::mayAct(const QWidget* actor)
 {
-    if (QWidget* f = QApplication::focusWidget())
-        if (FieldBinding* b = bindingOf(f))
-            b->store();
+    const QWidget* window = actor ? actor->window() : QApplication::activeWindow();
+    if (!window)
+        return true;
+    // A refused text of the window keeps the focus until it is mended or dropped.
+    for (const QPointer<FieldBinding>& b : refusedBindings()) {
+        if (b && b->control()->window() == window && b->control()->isVisible()) {
+            b->refocus();
+            return false;
+        }
+    }
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused->window() != window)
+        return true;
+    // An editable combo's line edit stands for the combo.
+    FieldBinding* b = bindingOf(focused);
+    if (!b && focused->parentWidget())
+        if (auto* combo = qobject_cast<QComboBox*>(focused->parentWidget()))
+            b = bindingOf(combo);
+    return !b || b->store();
 }
+
+bool Binder::storeFocused()
+{
+    QWidget* f = QApplication::focusWidget();
+    return mayAct(f ? f : QApplication::activeWindow());
+}
+
+void Binder::setRequiredRule(RequiredRule rule) { requiredRule() = std::move(rule); }
 
 FieldBinding* Binder::bindingOf(const QWidget* control)
 {

@@ -1,11 +1,17 @@
 #pragma once
 // Field bindings: edit controls that show a field of a data source's current
 // row and write what the user types back into it. Typing starts an edit of the
-// dataset; the dataset moving or refreshing refreshes the controls. A value
-// that does not convert to the field's type is reported through ui::messages()
-// when the user leaves the control (Enter or focus out), and the control gets
-// the focus back. Controls over a closed or read-only dataset, a calculated
-// field or a binding marked read-only are read-only.
+// dataset; the dataset moving or refreshing refreshes the controls. A text
+// field takes what is typed at once. A field whose value is parsed (a date,
+// a number, an amount, a time) takes it only when the user leaves the control
+// (Enter, Tab, a click elsewhere) or a button acts (storeFocused), and only
+// when the text is a whole value: otherwise the user is told, naming the field
+// by its caption on the window, the field keeps its last value, the control
+// keeps the typed text and the focus, and the buttons of the window do nothing
+// until the text is mended or Esc brings the field's value back. A blank
+// control clears its field, unless the field is required.
+// Controls over a closed or read-only dataset, a calculated field or a
+// binding marked read-only are read-only.
 //
 // A binding is a child object of its control and dies with it, so the
 // bindings of a form are found by walking the form's children.
@@ -14,6 +20,8 @@
 #include <QColor>
 #include <QLineEdit>
 #include <QPointer>
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -28,7 +36,7 @@ class DateEdit : public QLineEdit {
 public:
     explicit DateEdit(QWidget* parent = nullptr);
     bool isBlank() const;
-    // Invalid when blank or not a real date.
+    // Invalid when blank or not a real date written day.month.year in full.
     QDate date() const;
     // An invalid date blanks the box.
     void setDate(const QDate& d);
@@ -46,10 +54,31 @@ public:
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
 
-    // Shows the field's current value.
+    // The field's name for the user: set here, or else the text of the label
+    // that names the control on the window (its buddy, or the label before
+    // it in its layout), without the closing colon.
+    void setCaption(const QString& caption) { caption_ = caption; }
+    QString caption() const;
+    // A required field refuses a blank control. Required when set here, when
+    // the column may not be null, or when the rule installed by
+    // Binder::setRequiredRule says so.
+    void setRequired(bool required) { required_ = required; }
+    bool isRequired() const;
+    // Whether the field's value is parsed from the text (dates, numbers,
+    // amounts, times): such a field is written when the control is left.
+    virtual bool parsed() const;
+    // Typed text not yet in the field.
+    bool isDirty() const { return dirty_; }
+    // Typed text refused (the user was told) and not mended since.
+    bool isRefused() const { return refused_; }
+
+    ~FieldBinding() override;
+
+    // Shows the field's current value (typed text not yet written is dropped).
     void load();
-    // Writes the control's value into the field now (starting an edit); shows
-    // a conversion error and returns false when the value does not fit.
+    // Writes typed text into the field now (starting an edit), as leaving the
+    // control does; nothing to write is success. A text that is no value of
+    // the field is reported and false returned.
     bool store();
 
 protected:
@@ -57,28 +86,41 @@ protected:
     virtual void display(const QVariant& value, db::FieldType type) = 0;
     virtual QVariant value() const = 0;
     virtual void setControlReadOnly(bool readOnly) = 0;
-    // For subclasses: the user is typing. The edit starts; with tryWrite the
-    // value is written when it converts, otherwise (a date half typed) it
-    // waits for finished().
-    void edited(bool tryWrite = true);
+    // The typed text when the control itself can tell it is no value (a date
+    // box holding no real date); nothing otherwise.
+    virtual std::optional<QString> malformed() const { return std::nullopt; }
+    // For subclasses: the user is typing. The edit starts; a text field is
+    // written at once, a parsed one waits for finished().
+    void edited();
     // For subclasses: the user chose a value (a click, a list item): written at once, errors shown.
     void chosen();
     // For subclasses: the user left the control or pressed Enter.
     void finished();
     bool loading() const { return loading_; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    db::FieldType fieldType() const;
+    // What is wrong with the control's value for the field; nothing when it fits.
+    std::optional<QString> problem() const;
+    bool commit();
     bool startEdit();
     bool write(bool showErrors);
+    void setRefused(bool refused);
     void refocus();
 
     QWidget* control_;
     QPointer<db::DataSource> source_;
     QString field_;
+    QString caption_;
     bool forcedReadOnly_ = false;
+    bool required_ = false;
     bool loading_ = false;
     bool writing_ = false;
     bool dirty_ = false;
+    bool refused_ = false;
+
+    friend class Binder;
 };
 
 class Binder {
@@ -100,8 +142,19 @@ public:
     // The binding of a control, or null.
     static FieldBinding* bindingOf(const QWidget* control);
     // Hands the value of the control being edited (the focused one, when it is
-    // bound) to its field, as leaving it would: buttons call it before acting.
-    static void storeFocused();
+    // bound) to its field, as leaving it would: buttons call it before acting,
+    // and act only when it returns true. False while a control of the active
+    // window holds a refused text (it gets the focus back) or when the focused
+    // control's text is refused now (the user is told).
+    static bool storeFocused();
+    // The same for the window of a control that is about to act. Every press
+    // of a button, by mouse, key or shortcut, goes through it: while it
+    // returns false the press is dropped.
+    static bool mayAct(const QWidget* actor);
+    // Which fields are required beyond the bindings' own marks (the required
+    // fields of the record forms); an empty rule removes it.
+    using RequiredRule = std::function<bool(const db::Dataset& ds, const QString& field)>;
+    static void setRequiredRule(RequiredRule rule);
     // Bindings of the controls inside form.
     static QList<FieldBinding*> bindingsIn(const QWidget* form);
     // Controls inside form that show the field of the dataset (names compare case-insensitively).

@@ -192,6 +192,19 @@ DatasetView::DatasetView(QTableView* view, DatasetModel* model) : QObject(view),
     showDatasetRow();
 }
 
+void fitColumnsToContents(QTableView* view)
+{
+    QHeaderView* h = view->horizontalHeader();
+    const int last = h->logicalIndex(h->count() - 1);
+    for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i) || (i == last && h->stretchLastSection()))
+            continue;
+        const int need = std::max(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(i), h->sectionSizeHint(i));
+        if (need > h->sectionSize(i))
+            h->resizeSection(i, need);
+    }
+}
+
 void DatasetView::applyWidths()
 {
     if (!model_)

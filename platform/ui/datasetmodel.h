@@ -97,4 +97,8 @@ private:
 // column widths from the model) and binds their rows.
 DatasetView* bindTableView(QTableView* view, DatasetModel* model);
 
+// Widens the columns whose title or shown rows need more than their width
+// (the stretched last column takes what is left): called once the rows show.
+void fitColumnsToContents(QTableView* view);
+
 } // namespace ui

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QDebug>
 
 namespace ui {
 
@@ -167,16 +168,96 @@ Messages* setMessages(Messages* m)
     return old;
 }
 
+namespace {
+
+// The line of the engine's text at index (its lines start with "-").
+QString engineLine(const QString& engineText, int index)
+{
+    const QStringList lines = engineText.split(QLatin1Char('\n'));
+    if (index < 0 || index >= lines.size())
+        return {};
+    QString t = lines[index].trimmed();
+    if (t.startsWith(QLatin1Char('-')))
+        t.remove(0, 1);
+    return t.trimmed();
+}
+
+// The text a procedure or trigger gave its exception: the engine writes the
+// exception's number, then its name, then that text, then where it was raised.
+QString userExceptionText(const QString& engineText) { return engineLine(engineText, 2); }
+
+// The name of the missing table, column or procedure: the line after the one
+// that says what kind of thing is unknown.
+QString missingObjectName(const QString& engineText)
+{
+    const QStringList lines = engineText.split(QLatin1Char('\n'));
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].contains(QLatin1String("unknown"), Qt::CaseInsensitive))
+            return engineLine(engineText, i + 1);
+    return {};
+}
+
+} // namespace
+
+QString failureText(const std::exception& e)
+{
+    const auto* dbe = dynamic_cast<const db::Error*>(&e);
+    if (!dbe)
+        return QString::fromUtf8(e.what());
+    const db::Failure kind = dbe->failure();
+    if (kind == db::Failure::None)
+        return dbe->message();
+    qWarning().noquote() << "database:" << dbe->message();
+    switch (kind) {
+    case db::Failure::Truncation:
+        return QStringLiteral("Введённое значение не помещается в поле базы данных: текст слишком длинный или число "
+                              "слишком большое. Сократите значение и повторите.");
+    case db::Failure::LockConflict:
+        return QStringLiteral("Эти данные сейчас изменяет другой пользователь. Подождите немного и повторите.");
+    case db::Failure::ForeignKey:
+        return QStringLiteral("Запись связана с другими данными: на неё ссылаются другие записи, или она ссылается "
+                              "на запись, которой нет. Сначала измените или удалите связанные данные.");
+    case db::Failure::UniqueKey:
+        return QStringLiteral("Такая запись уже есть в базе данных. Измените значения, которые не должны "
+                              "повторяться, и повторите.");
+    case db::Failure::Required:
+        return QStringLiteral("База данных не приняла значение: обязательное поле не заполнено или значение "
+                              "недопустимо. Заполните поле и повторите.");
+    case db::Failure::Transliteration:
+        return QStringLiteral("Текст содержит знаки, которые база данных не может сохранить. Уберите их и повторите.");
+    case db::Failure::ConnectionLost:
+        return QStringLiteral("Связь с базой данных потеряна. Проверьте сеть и сервер базы данных, затем перезапустите "
+                              "программу.");
+    case db::Failure::MissingObject: {
+        const QString name = missingObjectName(dbe->message());
+        return QStringLiteral("В базе данных нет ") +
+               (name.isEmpty() ? QStringLiteral("таблицы или поля") : QStringLiteral("«") + name + QStringLiteral("»")) +
+               QStringLiteral(", нужного программе: структура базы данных старше программы. Обратитесь к "
+                              "администратору, чтобы обновить базу данных.");
+    }
+    case db::Failure::UserException: {
+        const QString t = userExceptionText(dbe->message());
+        if (!t.isEmpty())
+            return t;
+        break;
+    }
+    case db::Failure::None:
+    case db::Failure::Other:
+        break;
+    }
+    return QStringLiteral("База данных не выполнила операцию (код %1). Повторите её; если ошибка повторится, "
+                          "сообщите администратору.")
+        .arg(dbe->gdsCode());
+}
+
 bool runGuarded(const std::function<void()>& handler)
 {
     try {
         handler();
         return true;
     } catch (const db::Abort&) {
-    } catch (const db::Error& e) {
-        messages().error(e.message());
     } catch (const std::exception& e) {
-        messages().error(QString::fromUtf8(e.what()));
+        messages().error(failureText(e));
     }
     return false;
 }

@@ -98,9 +98,16 @@ Messages& messages();
 // Installs m (not owned; nullptr restores the real boxes). Returns the one it replaces.
 Messages* setMessages(Messages* m);
 
+// What the user is told of a failure. The engine's common failures (a text
+// too long, a record locked by someone else, a reference or a duplicate key,
+// the connection lost, ...) become a Russian sentence saying what to do, the
+// engine's own text going to the log; the program's own messages pass as
+// they are.
+QString failureText(const std::exception& e);
+
 // Runs an event handler and reports what it raises: db::Error and any other
-// std::exception through messages().error(); db::Abort ends it silently.
-// Returns true when the handler ran to the end.
+// std::exception through messages().error() in the words of failureText;
+// db::Abort ends it silently. Returns true when the handler ran to the end.
 bool runGuarded(const std::function<void()>& handler);
 
 } // namespace ui

@@ -6,6 +6,7 @@
 #include "platform/ui/screenshot.h"
 #include "shell/mainlogic.h"
 #include "tests/documents/blank_fixture.h"
+#include "tests/support/searchtexts.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -132,6 +133,12 @@ TEST_F(BlankDesigner, AdministratorListShowsCommonAndSystemBlanksFilteredByKindA
         SCOPED_TRACE(text.toStdString());
         logic.setNameSearch(text);
         EXPECT_EQ(listed(), expected);
+    }
+    // Texts of any length and character (the name column holds 200) find nothing and fail nothing.
+    for (const testing_support::SearchText& t : testing_support::strangeSearchTexts(200)) {
+        SCOPED_TRACE(t.name);
+        EXPECT_NO_THROW(logic.setNameSearch(t.text));
+        EXPECT_EQ(listed(), QList<int>{});
     }
     EXPECT_TRUE(env_->messages().said.isEmpty());
 }

@@ -144,7 +144,7 @@ TEST_F(FillRules, RecordValuesReachTheDatabaseAsParameters)
 
 // ---------------------------------------------------------------- the inspection not found
 
-TEST_F(FillRules, AnActWithoutItsInspectionGetsEmptyInspectionTextsAndItsOwnInspector)
+TEST_F(FillRules, AnActWithoutItsInspectionGetsBlankInspectionTextsAndItsOwnInspector)
 {
     sql(QStringLiteral("update OB_ACT set UNI_PROVERKA=null where ID_RAION=:R and UNI=:U"),
         {{QStringLiteral("R"), kRaion}, {QStringLiteral("U"), kAct}});
@@ -154,8 +154,44 @@ TEST_F(FillRules, AnActWithoutItsInspectionGetsEmptyInspectionTextsAndItsOwnInsp
                            para({"Комиссия:comm_insp"}) + para({"Эксперты: comm_expert"})));
     const Result r = fillFile(path, &actRecord(), QStringLiteral("act"));
     EXPECT_TRUE(r.returned);
-    EXPECT_EQ(r.doc.text(), QStringLiteral("[][][][][][][]\nКомиссия:Старший инспектор Петренко Андрей Викторович\n"
+    // Dates print as blanks to be written by hand.
+    EXPECT_EQ(r.doc.text(), QStringLiteral("[][__.__.____][__][][][][]\nКомиссия:Старший инспектор Петренко Андрей Викторович\n"
                                            "Эксперты: эксперты не привлекаются"));
+}
+
+// Empty dates and counts read as blanks to be written by hand; counts agree with their nouns.
+TEST_F(FillRules, EmptyDatesAndCountsPrintAsBlanksThatReadWell)
+{
+    struct Case {
+        const char* name;
+        QVariant datF;
+        QVariant kolD;
+        QString expected;
+    };
+    const QString blank = QStringLiteral("Проверку окончить не позднее «#D_3#» MesGodRasp3 г. (dat_f_r1); "
+                                         "срок: kol_d рабочих дней.");
+    const std::vector<Case> cases = {
+        {"empty", QVariant(), QVariant(),
+         QStringLiteral("Проверку окончить не позднее «__» ________ 20__ г. (__.__.____); срок: ___ рабочих дней.")},
+        {"one day", QDate(2014, 3, 11), 1,
+         QStringLiteral("Проверку окончить не позднее «11» марта 2014 г. (11.03.2014); срок: 1 рабочий день.")},
+        {"three days", QDate(2014, 3, 11), 3,
+         QStringLiteral("Проверку окончить не позднее «11» марта 2014 г. (11.03.2014); срок: 3 рабочих дня.")},
+        {"twenty-one days", QDate(2014, 3, 11), 21,
+         QStringLiteral("Проверку окончить не позднее «11» марта 2014 г. (11.03.2014); срок: 21 рабочий день.")},
+        {"eleven days", QDate(2014, 3, 11), 11,
+         QStringLiteral("Проверку окончить не позднее «11» марта 2014 г. (11.03.2014); срок: 11 рабочих дней.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql(QStringLiteral("update PROV_OB set DAT_F=:F, KOL_D=:D where ID_RAION=:R and UNI=:U"),
+            {{QStringLiteral("F"), c.datF}, {QStringLiteral("D"), c.kolD}, {QStringLiteral("R"), kRaion},
+             {QStringLiteral("U"), kInspection}});
+        const QString path = writeFile(QStringLiteral("dates.docx"), makeDocx(para({blank})));
+        const Result r = fillFile(path, &actRecord(), QStringLiteral("act"));
+        EXPECT_TRUE(r.returned);
+        EXPECT_EQ(r.doc.text(), c.expected);
+    }
 }
 
 // ---------------------------------------------------------------- tables of other shapes

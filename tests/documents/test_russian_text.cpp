@@ -203,6 +203,22 @@ TEST(AmountInWords, RoublesAndKopecks)
     EXPECT_EQ(KopeckWord(3), u"копейки"_s);
 }
 
+TEST(CountWithWords, NumbersAgreeWithTheirNouns)
+{
+    const QString one = u"рабочий день"_s, few = u"рабочих дня"_s, many = u"рабочих дней"_s;
+    const std::pair<qint64, QString> cases[] = {
+        {0, u"0 рабочих дней"_s},    {1, u"1 рабочий день"_s},     {2, u"2 рабочих дня"_s},
+        {4, u"4 рабочих дня"_s},     {5, u"5 рабочих дней"_s},     {11, u"11 рабочих дней"_s},
+        {12, u"12 рабочих дней"_s},  {14, u"14 рабочих дней"_s},   {20, u"20 рабочих дней"_s},
+        {21, u"21 рабочий день"_s},  {22, u"22 рабочих дня"_s},    {25, u"25 рабочих дней"_s},
+        {101, u"101 рабочий день"_s}, {111, u"111 рабочих дней"_s}, {112, u"112 рабочих дней"_s},
+        {1001, u"1001 рабочий день"_s}, {-2, u"-2 рабочих дня"_s},
+    };
+    for (const auto& [n, expected] : cases)
+        EXPECT_EQ(CountWithWords(n, one, few, many), expected) << n;
+    EXPECT_EQ(PluralForm(3, u"объект"_s, u"объекта"_s, u"объектов"_s), u"объекта"_s);
+}
+
 TEST(AmountInWords, ParsesAmountTextExactly)
 {
     struct Row {

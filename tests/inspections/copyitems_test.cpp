@@ -9,6 +9,7 @@
 #include "shell/mainlogic.h"
 #include "shell/pickers.h"
 #include "tests/inspections/violationsfixture.h"
+#include "tests/support/searchtexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -269,6 +270,14 @@ TEST_F(CopyItemsTest, ObjectNameSearchTakesTypedTextLiterally)
         } else {
             EXPECT_FALSE(params.contains(QStringLiteral("NAME"))) << c.typed;
         }
+    }
+    // Texts of any length and character (the name column holds 200) find nothing and fail nothing.
+    for (const testing_support::SearchText& t : testing_support::strangeSearchTexts(200)) {
+        SCOPED_TRACE(t.name);
+        EXPECT_NO_THROW(logic.nameTimer(t.text));
+        EXPECT_TRUE(logic.documents().isOpen());
+        if (t.text.trimmed().size() > 2)
+            EXPECT_TRUE(listed(logic.documents(), QStringLiteral("NOM")).isEmpty());
     }
     // A short text after a filter restarts the timer, which clears it.
     logic.nameTimer(QStringLiteral("СКЛАД"));

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QTest>
 
 using namespace insptest;
 using inspections::Document;
@@ -720,6 +721,64 @@ TEST_F(InspectionCard, ADuplicateNumberAndTooManyWorkingDaysAreWarnedAbout)
     EXPECT_EQ(stored(214, "KOL_D").toInt(), 21);
     ASSERT_EQ(spravki().size(), 2);
     EXPECT_TRUE(spravki()[1].startsWith(QStringLiteral("В соответствии с регламентом")));
+}
+
+// The plan date typed by hand: nothing reaches the inspection before the
+// text is a whole date and the box is left; a date that does not exist is
+// refused by the caption's name and stays to be mended; "Выход" does
+// nothing meanwhile; Esc brings the stored date back.
+TEST_F(InspectionCard, ThePlanDateTypedByHandIsStoredOnlyWhole)
+{
+    Seed s;
+    s.uni = 215;
+    s.nomGod = 2026;
+    seed(s);
+    exec(QStringLiteral("update PROV_OB set DAT_P=:P where UNI=215"), {{"P", QDate(2026, 12, 12)}});
+    openObject(1);
+    Global.Tag = 10;
+    Global.ID_PR_OB = 1;
+    Global.typ_nadzor = 1;
+    TPR_OB_FORM form;
+    form.FormCreate();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(field("UNI").toInt(), 215);
+    QTest::mouseClick(form.BitBtnEdit, Qt::LeftButton);
+    ui::DateEdit* date = form.DBDateDAT_P;
+    ASSERT_FALSE(date->isReadOnly());
+    ASSERT_EQ(date->text(), QStringLiteral("12.12.2026"));
+
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_Home);
+    for (QChar ch : QStringLiteral("31022024")) {
+        QTest::keyClicks(date, QString(ch));
+        ASSERT_EQ(field("DAT_P").toDate(), QDate(2026, 12, 12)); // nothing half typed reaches the row
+    }
+    QTest::keyClick(date, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    const QStringList errors = messages().texts(ui::MessageKind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Поле «Дата по плану»: «31.02.2024» не является датой")))
+        << errors[0].toStdString();
+    EXPECT_EQ(field("DAT_P").toDate(), QDate(2026, 12, 12));
+    EXPECT_EQ(date->text(), QStringLiteral("31.02.2024"));
+    EXPECT_EQ(QApplication::focusWidget(), date);
+
+    // "Выход" waits for the date to be mended.
+    QTest::mouseClick(form.BitBtnExit, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(messages().texts(ui::MessageKind::Error).size(), 1);
+    EXPECT_EQ(stored(215, "DAT_P").toDate(), QDate(2026, 12, 12));
+
+    // Esc drops the typed text; then "Выход" closes, storing nothing new.
+    QTest::keyClick(date, Qt::Key_Escape);
+    EXPECT_EQ(date->text(), QStringLiteral("12.12.2026"));
+    EXPECT_TRUE(form.isVisible());
+    QTest::mouseClick(form.BitBtnExit, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(stored(215, "DAT_P").toDate(), QDate(2026, 12, 12));
 }
 
 // ---------------------------------------------------------------- cancellation

@@ -3,6 +3,7 @@
 #include "inspections/inspectioncardlogic.h"
 #include "inspections/orderobjects.h"
 #include "tests/inspections/inspectioncard_fixture.h"
+#include "tests/support/searchtexts.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -102,6 +103,14 @@ TEST_F(OrderObjects, TheSearchFindsTheDepartmentsLiveObjectsByAddressLegalEntity
     };
     for (const Case& c : cases)
         EXPECT_EQ(found(l, c.f), c.expected) << c.name;
+    // Names of any length and character (the column holds 200) fail nothing; a
+    // single character finds the names holding it (quotes are common), the longer texts none.
+    for (const testing_support::SearchText& t : testing_support::strangeSearchTexts(200)) {
+        SCOPED_TRACE(t.name);
+        const QStringList f = found(l, {false, false, t.text});
+        if (t.text.size() > 1)
+            EXPECT_EQ(f, QStringList{});
+    }
     // Everything of the department without a filter.
     EXPECT_EQ(found(l, {false, false, {}}).size(), 25);
 

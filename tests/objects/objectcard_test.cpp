@@ -11,6 +11,7 @@
 #include "shell/mainlogic.h"
 #include "shell/pickers.h"
 #include "tests/objects/objfixture.h"
+#include "tests/support/searchtexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -343,6 +344,12 @@ TEST_F(ObjectCard, StreetsAreFoundByEveryTypedWordAsParameters)
     EXPECT_TRUE(names().isEmpty());
     l.reopenStreets(QStringLiteral("_"), true); // one character: no word filter
     EXPECT_EQ(names().size(), 30);
+    // Words of any length and character (the column holds 200) find nothing and fail nothing.
+    for (const testing_support::SearchText& t : testing_support::strangeSearchTexts(200)) {
+        SCOPED_TRACE(t.name);
+        EXPECT_NO_THROW(l.reopenStreets(t.text, true));
+        EXPECT_EQ(names().size(), t.text.size() > 1 ? 0 : 30);
+    }
     const ObjectCardLogic::StreetQuery q = l.streetQuery(QStringLiteral("a'b c"), true);
     EXPECT_FALSE(q.sql.contains(QLatin1Char('\'') + QStringLiteral("a")));
     EXPECT_EQ(q.params.value(QStringLiteral("W0")).toString(), QStringLiteral("%a'b%"));

@@ -12,6 +12,7 @@
 #include "shell/routines.h"
 #include "shell/spravform.h"
 #include "tests/support/appenv.h"
+#include "tests/support/searchtexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -388,6 +389,60 @@ TEST_F(RegisterQuery, SearchTextsTravelAsParametersOnly)
     // And the statement runs with all of them.
     EXPECT_NO_THROW(reg_->rebuild());
     EXPECT_TRUE(reg_->list().isEmpty());
+}
+
+TEST_F(RegisterQuery, SearchTextsOfAnyLengthAndCharacterFindNothingAndFailNothing)
+{
+    // Each search field with the length of the column it compares.
+    const std::pair<int, int> fields[] = {{kTagStreet, 200}, {kTagObjectName, 200}, {kTagKnd, 10}, {kTagInn, 12},
+                                          {kTagOgrn, 15},    {kTagOrgName, 1000},   {kTagTerritory, 1000}};
+    reg_->clearFilters();
+    reg_->setOrdering(0);
+    reg_->rebuild();
+    const std::set<int> all = codes(reg_->list());
+    const QString ordering = reg_->entry(kOrder).filt;
+    ASSERT_FALSE(ordering.isEmpty());
+    for (const auto& [tag, length] : fields) {
+        for (const testing_support::SearchText& t : testing_support::strangeSearchTexts(length)) {
+            SCOPED_TRACE("field " + std::to_string(tag) + ": " + t.name);
+            reg_->setSearch(tag, t.text);
+            EXPECT_NO_THROW(reg_->rebuild());
+            EXPECT_TRUE(env_->messages().said.isEmpty()) << env_->messages().said.value(0).text.toStdString();
+            EXPECT_EQ(reg_->entry(kOrder).filt, ordering);
+            const std::set<int> listed = codes(reg_->list());
+            EXPECT_EQ(listed, searchInForce(tag, t.text) ? std::set<int>{} : all);
+            EXPECT_EQ(reg_->counters().kol, qint64(listed.size()));
+            reg_->setSearch(tag, QString());
+        }
+    }
+}
+
+TEST_F(RegisterQuery, AFailingSearchLeavesTheListTheCountersAndTheOrderingAsTheyWere)
+{
+    reg_->clearFilters();
+    reg_->setOrdering(0);
+    reg_->rebuild();
+    const std::set<int> before = codes(reg_->list());
+    const Counters counted = reg_->counters();
+    const QString ordering = reg_->entry(kOrder).filt;
+    // A character the database's character set has no place for.
+    reg_->setSearch(kTagObjectName, QStringLiteral("склад \U0001F525"));
+    bool failed = false;
+    try {
+        reg_->rebuild();
+    } catch (const db::Error& e) {
+        failed = true;
+        EXPECT_EQ(e.failure(), db::Failure::Transliteration) << e.message().toStdString();
+        EXPECT_TRUE(ui::failureText(e).startsWith(QStringLiteral("Текст содержит знаки"))) << ui::failureText(e).toStdString();
+    }
+    EXPECT_TRUE(failed);
+    // Not blamed on the ordering: nothing said, the ordering stays, the list is the one counted.
+    EXPECT_TRUE(env_->messages().said.isEmpty());
+    EXPECT_EQ(reg_->entry(kOrder).filt, ordering);
+    EXPECT_TRUE(reg_->list().isOpen());
+    EXPECT_EQ(codes(reg_->list()), before);
+    EXPECT_EQ(reg_->counters().kol, counted.kol);
+    EXPECT_EQ(qint64(before.size()), counted.kol);
 }
 
 TEST_F(RegisterQuery, ConditionsFollowInAscendingOrderAndTheOrderingComesLast)
@@ -783,6 +838,25 @@ TEST_F(RegisterWindow, SearchWaitsForTheTimerAndActsFromTheThirdCharacter)
     EXPECT_TRUE(form_->Edit_filtr_nazv->text().isEmpty());
     EXPECT_TRUE(form_->logic().entry(kObjectName).filt.isEmpty());
     EXPECT_FALSE(form_->Label_nazv->font().bold());
+}
+
+TEST_F(RegisterWindow, ALongSearchTextFindsNothingAndKeepsTheWindowInStep)
+{
+    const int sortItem = 1;
+    form_->ComboBox1->setCurrentIndex(sortItem);
+    form_->ComboBox1->activated(sortItem);
+    for (int length : {199, 200, 400}) {
+        SCOPED_TRACE(length);
+        form_->Edit_filtr_nazv->clear();
+        typeInto(form_->Edit_filtr_nazv, QString(length, QChar(u'Ю')));
+        form_->Timer1->flush();
+        EXPECT_TRUE(env_->messages().said.isEmpty()) << env_->messages().said.value(0).text.toStdString();
+        EXPECT_TRUE(form_->logic().list().isEmpty());
+        EXPECT_EQ(form_->model()->rowCount(), 0);
+        EXPECT_EQ(form_->GroupBox_grid->title(), countersCaption(Counters{}));
+        EXPECT_EQ(form_->ComboBox1->currentIndex(), sortItem);
+        EXPECT_FALSE(form_->logic().entry(kOrder).filt.isEmpty());
+    }
 }
 
 TEST_F(RegisterWindow, ShowsCountersColoursAndTheColumnsOfTheDatabaseKind)

@@ -4,6 +4,7 @@
 #include "shell/global.h"
 #include "shell/login.h"
 #include "tests/organisations/orgfixture.h"
+#include "tests/support/searchtexts.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -88,6 +89,30 @@ TEST(OrgRegisterSearch, TypedTextsReachTheQueryAsTyped)
         EXPECT_EQ(listed(r), c.expected) << c.text.toStdString();
     }
     EXPECT_TRUE(e.messages().texts(MessageKind::Error).isEmpty());
+}
+
+TEST(OrgRegisterSearch, TextsOfAnyLengthAndCharacterFindNothingAndFailNothing)
+{
+    OrgEnv e;
+    OrgRegister r(kRegister);
+    r.show();
+    r.setSearchText(QString());
+    r.runSearch();
+    const QSet<int> all = listed(r);
+    // Each mode with the length of the longest column it compares.
+    const std::pair<SearchMode, int> modes[] = {
+        {SearchMode::NameOrHead, 1000}, {SearchMode::Inn, 12}, {SearchMode::Ogrn, 15}, {SearchMode::Kpp, 9}};
+    for (const auto& [mode, length] : modes) {
+        r.setSearchMode(mode);
+        for (const testing_support::SearchText& t : testing_support::strangeSearchTexts(length)) {
+            SCOPED_TRACE(std::to_string(int(mode)) + ": " + t.name);
+            r.setSearchText(t.text);
+            r.runSearch();
+            EXPECT_TRUE(e.messages().said.isEmpty()) << e.messages().said.value(0).text.toStdString();
+            EXPECT_TRUE(r.org().isOpen());
+            EXPECT_EQ(listed(r), searchTextCounts(t.text) ? QSet<int>{} : all);
+        }
+    }
 }
 
 TEST(OrgRegisterSearch, ShortTextListsTheWholeRegister)

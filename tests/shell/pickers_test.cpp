@@ -137,11 +137,23 @@ TEST_F(InspectorPickerTest, ChooseInspectorWritesTheShortNameAndNothingOnCancel)
 
 TEST_F(InspectorPickerTest, Screenshot)
 {
+    dm->execWrite("update FIO set DOLG='Заместитель начальника отдела надзорной деятельности' where F_PASSWORD='ip-1'");
+    fio->close();
+    fio->open();
+    fio->fetchAll();
     TW_INS_FORM f;
     f.show();
     for (int i = 0; i < 5; ++i) // the grid fetches its rows on a zero timer
         QCoreApplication::processEvents();
     EXPECT_TRUE(ui::saveScreenshot(&f, env.root() + QStringLiteral("/inspector_picker.png")));
+    // Every position shows whole: its column is as wide as the longest one.
+    QAbstractItemModel* m = f.DBGrid1->model();
+    ASSERT_EQ(m->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Должность"));
+    int longest = 0;
+    for (int r = 0; r < m->rowCount(); ++r)
+        longest = std::max(longest, f.DBGrid1->fontMetrics().horizontalAdvance(m->index(r, 3).data().toString()));
+    EXPECT_GT(longest, 0);
+    EXPECT_GE(f.DBGrid1->columnWidth(3), longest + 6);
 }
 
 // ---------------------------------------------------------------- department picker

@@ -455,20 +455,91 @@ TEST_F(ExportTest, NothingToExport)
     EXPECT_TRUE(QDir(out.path()).isEmpty());
 }
 
-TEST(WebMenu, OpensThePageOfTheMenuItem)
+TEST(WebMenu, OpensThePageOfTheMenuItemOrSaysWhatIsMissing)
 {
-    Global.reset();
-    Global.Path_pack_gpn = "http://portal.example/gpn";
-    QList<QUrl> urls;
-    OpenUrlHook old = setOpenUrlHook([&](const QUrl& u) {
-        urls << u;
-        return false; // failures are not reported
+    struct Case {
+        const char* name;
+        QString root;
+        bool opens;
+        QStringList urls;
+        ui::MessageKind kind;
+        QString says; // part of the one message; empty: nothing said
+    };
+    const QString page = QStringLiteral("http://portal.example/gpn/pak/flex/ref.jsp?idMenu=17");
+    const std::vector<Case> cases = {
+        {"opened", "http://portal.example/gpn", true, {page}, ui::MessageKind::Spravka, {}},
+        {"nothing opens it", "http://portal.example/gpn", false, {page}, ui::MessageKind::Warning, page},
+        {"no address", "", true, {}, ui::MessageKind::Spravka, QStringLiteral("«Путь к ПАК ГПН»")},
+        {"blank address", "  ", true, {}, ui::MessageKind::Spravka, QStringLiteral("адрес не задан")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ScriptedMessages said;
+        ui::Messages* previous = ui::setMessages(&said);
+        Global.reset();
+        Global.Path_pack_gpn = c.root;
+        QStringList urls;
+        OpenUrlHook old = setOpenUrlHook([&](const QUrl& u) {
+            urls << u.toString();
+            return c.opens;
+        });
+        OpenWebMenu(17, nullptr);
+        setOpenUrlHook(old);
+        ui::setMessages(previous);
+        Global.reset();
+        EXPECT_EQ(urls, c.urls);
+        if (c.says.isEmpty()) {
+            EXPECT_TRUE(said.said.isEmpty());
+        } else {
+            ASSERT_EQ(said.said.size(), 1);
+            EXPECT_EQ(said.said[0].kind, c.kind);
+            EXPECT_TRUE(said.said[0].text.contains(c.says)) << said.said[0].text.toStdString();
+        }
+    }
+}
+
+TEST(DocumentNotShown, TheUserIsToldWhereTheFileIsAndMayOpenItsFolder)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Акт 1.docx"));
+    QStringList opened;
+    bool folderOpens = true;
+    auto oldOpen = office::setOpenFileHook([&](const QString& p) {
+        opened << p;
+        return p != file && folderOpens; // no program for the document; the folder as told
     });
-    OpenWebMenu(17, nullptr);
-    setOpenUrlHook(old);
-    Global.reset();
-    ASSERT_EQ(urls.size(), 1);
-    EXPECT_EQ(urls[0].toString(), QStringLiteral("http://portal.example/gpn/pak/flex/ref.jsp?idMenu=17"));
+    installDocumentNotShownReport();
+    struct Case {
+        const char* name;
+        bool wantsFolder;
+        bool folderOpens;
+        QStringList opened;
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"folder not wanted", false, true, {file}, false},
+        {"folder shown", true, true, {file, dir.path()}, false},
+        {"no file manager either", true, false, {file, dir.path()}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ScriptedMessages said;
+        ui::Messages* previous = ui::setMessages(&said);
+        said.answers.push_back(c.wantsFolder);
+        folderOpens = c.folderOpens;
+        opened.clear();
+        EXPECT_FALSE(office::openInDefaultProgram(file));
+        ui::setMessages(previous);
+        EXPECT_EQ(opened, c.opened);
+        const QStringList asked = said.texts(ui::MessageKind::Question);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0], documentNotShownText(file));
+        EXPECT_TRUE(asked[0].contains(QDir::toNativeSeparators(file)));
+        EXPECT_TRUE(asked[0].contains(QStringLiteral(".docx")));
+        EXPECT_EQ(said.texts(ui::MessageKind::Warning).size(), c.warned ? 1 : 0);
+    }
+    office::setOpenFailedHandler({});
+    office::setOpenFileHook(oldOpen);
 }
 
 // ---------------------------------------------------------------- sub-objects
@@ -550,6 +621,16 @@ TEST_F(RoutinesTest, ChooseSubObjectOffersANewOneWhenThereIsNone)
     EXPECT_EQ(env.messages().texts(ui::MessageKind::Exec).size(), 1);
     EXPECT_FALSE(d.editing());
     setSubObjectPickerFactory({});
+}
+
+TEST_F(RoutinesTest, ChooseSubObjectWithoutItsListAnswersAsEveryUnavailableWindow)
+{
+    setSubObjectPickerFactory({});
+    db::Dataset& d = automatics(2024, QDate(2024, 1, 1));
+    ChooseSubObject(&d);
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::Spravka), QStringList{"Подобъекты: функция пока недоступна"});
+    EXPECT_TRUE(env.messages().texts(ui::MessageKind::Error).isEmpty());
+    EXPECT_FALSE(d.editing());
 }
 
 } // namespace

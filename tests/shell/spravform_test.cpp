@@ -5,6 +5,7 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "tests/support/appenv.h"
+#include "tests/support/searchtexts.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -337,6 +338,60 @@ TEST_F(SpravFormTest, SettlementAndStreetSearchesStayInTheirDepartment)
     EXPECT_EQ(streets.field("ADR_COD").asInt(), 902);
     EXPECT_TRUE(s.cursorSearch(SpravSearch::Streets, "САД"));
     EXPECT_EQ(streets.field("ADR_COD").asInt(), 901);
+}
+
+TEST_F(SpravFormTest, SearchTextsOfAnyLengthAndCharacterFindNothingAndFailNothing)
+{
+    db::Dataset& streets = dm->ds("TERR_NADR");
+    streets.close();
+    streets.setSelectSql("select * from NADR where ADMRN_COD=:P1 order by ADR_NAME");
+    streets.setParam("P1", kRaion);
+    streets.open();
+    db::Dataset& punkt = dm->ds("PUNKT");
+    punkt.close();
+    punkt.setSelectSql("select * from PUNKT order by NAME");
+    punkt.open();
+    db::Dataset& fio = dm->IBQ_main();
+    fio.close();
+    fio.setSelectSql("select * from FIO order by FAM");
+    fio.open();
+    // The violation searches, then the cursor searches, each with the length of its column.
+    for (const testing_support::SearchText& t : testing_support::strangeSearchTexts(2000)) {
+        SCOPED_TRACE("violation name: " + t.name);
+        db::DataSource& src = violations();
+        SpravSearch s(*dm);
+        s.setDataSource(&src);
+        EXPECT_NO_THROW(s.violationNameChanged(t.text));
+        if (t.text.trimmed().size() > 2)
+            EXPECT_TRUE(unis(*src.dataset()).isEmpty());
+    }
+    for (const testing_support::SearchText& t : testing_support::strangeSearchTexts(1000)) {
+        SCOPED_TRACE("violation document: " + t.name);
+        db::DataSource& src = violations();
+        SpravSearch s(*dm);
+        s.setDataSource(&src);
+        EXPECT_NO_THROW(s.violationDocChanged(t.text));
+        EXPECT_TRUE(unis(*src.dataset()).isEmpty());
+    }
+    const std::tuple<SpravSearch::CursorPanel, const char*, int> panels[] = {
+        {SpravSearch::Documents, "DS_AGS_VID_DOC", 200},
+        {SpravSearch::Settlements, "DS_PUNKT", 200},
+        {SpravSearch::Streets, "DS_TERR_NADR", 200},
+        {SpravSearch::Inspectors, "DS_main", 60},
+    };
+    documents();
+    for (const auto& [panel, source, length] : panels) {
+        SpravSearch s(*dm);
+        s.setDataSource(&dm->src(source));
+        for (const testing_support::SearchText& t : testing_support::strangeSearchTexts(length)) {
+            SCOPED_TRACE(std::string(source) + ": " + t.name);
+            bool moved = true;
+            EXPECT_NO_THROW(moved = s.cursorSearch(panel, t.text));
+            EXPECT_FALSE(moved);
+            EXPECT_FALSE(dm->IBSQL_main.isOpen());
+        }
+    }
+    EXPECT_TRUE(env.messages().said.isEmpty());
 }
 
 // ---------------------------------------------------------------- the inspector picker

@@ -202,4 +202,67 @@ TEST(Script, RunsProceduresWithVariablesAndReportsTheFailingStatement)
     EXPECT_EQ(c.value(0).toLongLong(), 1);
 }
 
+// The engine's common failures are told apart by the codes of its status,
+// whatever language its message is in.
+TEST(EngineFailures, AreToldApartByKind)
+{
+    testing_support::TempDatabase tdb;
+    db::Database d(tdb.params());
+    d.connect();
+    db::runScript(d, QStringLiteral(
+        "create table P (ID integer not null primary key, NAME varchar(10));\n"
+        "create table C (ID integer not null primary key, P_ID integer references P (ID));\n"
+        "create exception E_BUSY 'Счётчик занят, повторите';\n"
+        "insert into P values (1, 'один');\n"
+        "insert into C values (1, 1);\n"));
+    struct Case {
+        const char* name;
+        QString sql;
+        db::Failure failure;
+    };
+    const std::vector<Case> cases = {
+        {"text too long", QStringLiteral("insert into P values (2, 'одиннадцать')"), db::Failure::Truncation},
+        {"number too large", QStringLiteral("insert into P values (99999999999, 'x')"), db::Failure::Truncation},
+        {"duplicate key", QStringLiteral("insert into P values (1, 'again')"), db::Failure::UniqueKey},
+        {"missing reference", QStringLiteral("insert into C values (2, 7)"), db::Failure::ForeignKey},
+        {"referenced row", QStringLiteral("delete from P where ID=1"), db::Failure::ForeignKey},
+        {"required column", QStringLiteral("insert into P (NAME) values ('x')"), db::Failure::Required},
+        {"foreign characters", QStringLiteral("insert into P values (3, '\U0001F600')"), db::Failure::Transliteration},
+        {"procedure's exception", QStringLiteral("execute block as begin exception E_BUSY; end"), db::Failure::UserException},
+        {"unknown table", QStringLiteral("select * from NOPE"), db::Failure::MissingObject},
+        {"unknown column", QStringLiteral("select NOPE from P"), db::Failure::MissingObject},
+        {"anything else", QStringLiteral("select from P"), db::Failure::Other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction t(d);
+        try {
+            db::Statement s(d, t, c.sql);
+            s.execute();
+            ADD_FAILURE() << "no failure";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.failure(), c.failure) << e.message().toStdString();
+            EXPECT_FALSE(e.codes().empty());
+            EXPECT_EQ(e.gdsCode(), e.codes().front());
+        }
+        t.rollback();
+    }
+
+    // A row changed by a transaction still open, changed again without waiting.
+    db::Transaction first(d, db::ReadCommitted | db::RecVersion | db::NoWait);
+    db::Transaction second(d, db::ReadCommitted | db::RecVersion | db::NoWait);
+    db::Statement(d, first, QStringLiteral("update P set NAME='два' where ID=1")).execute();
+    try {
+        db::Statement(d, second, QStringLiteral("update P set NAME='три' where ID=1")).execute();
+        ADD_FAILURE() << "no conflict";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.failure(), db::Failure::LockConflict) << e.message().toStdString();
+    }
+    first.rollback();
+    second.rollback();
+
+    // The program's own messages are no engine failure.
+    EXPECT_EQ(db::Error(QStringLiteral("Не введены обязательные поля")).failure(), db::Failure::None);
+}
+
 } // namespace

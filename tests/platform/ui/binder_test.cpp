@@ -4,8 +4,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace ui;
@@ -143,63 +147,206 @@ TEST_F(BinderTest, LookupComboShowsTheListTextAndWritesTheKey)
     EXPECT_EQ(stored(QStringLiteral("KIND"), 2).toInt(), 2);
 }
 
-TEST_F(BinderTest, DateEditWritesDatesBlanksAndReportsBadOnes)
+// A record form in small: captions before their controls, a text field to
+// leave to, a "Выход" that takes the focus when clicked and a tool button that
+// does not. Row 1 stands on ("10.01.2026", 10.50, kind 2).
+class ParsedFieldsForm {
+public:
+    explicit ParsedFieldsForm(db::DataSource* src)
+    {
+        auto* g = new QGridLayout(&form);
+        date = new DateEdit(&form);
+        summa = new QLineEdit(&form);
+        kind = new QLineEdit(&form);
+        name = new QLineEdit(&form);
+        g->addWidget(new QLabel(QStringLiteral("Дата по плану :"), &form), 0, 0);
+        g->addWidget(date, 0, 1);
+        g->addWidget(new QLabel(QStringLiteral("Сумма:"), &form), 1, 0);
+        g->addWidget(summa, 1, 1);
+        g->addWidget(new QLabel(QStringLiteral("Вид"), &form), 2, 0);
+        g->addWidget(kind, 2, 1);
+        g->addWidget(name, 3, 1);
+        exit = new QPushButton(QStringLiteral("Выход"), &form);
+        tool = new QToolButton(&form);
+        tool->setFocusPolicy(Qt::NoFocus);
+        g->addWidget(exit, 4, 0);
+        g->addWidget(tool, 4, 1);
+        Binder::bind(date, src, QStringLiteral("DAT"));
+        Binder::bind(summa, src, QStringLiteral("SUMMA"));
+        Binder::bind(kind, src, QStringLiteral("KIND"));
+        Binder::bind(name, src, QStringLiteral("NAME"));
+        for (QAbstractButton* b : {static_cast<QAbstractButton*>(exit), static_cast<QAbstractButton*>(tool)})
+            QObject::connect(b, &QAbstractButton::clicked, &form, [this] { ++pressed; });
+    }
+    QWidget form;
+    DateEdit* date;
+    QLineEdit* summa;
+    QLineEdit* kind;
+    QLineEdit* name;
+    QPushButton* exit;
+    QToolButton* tool;
+    int pressed = 0;
+};
+
+TEST_F(BinderTest, ParsedFieldsAreWrittenWhenLeftAndOnlyAsWholeValues)
 {
+    enum class Leave { Tab, Enter, Esc, ExitButton, ToolButton };
+    enum class Control { Date, Summa, Kind };
     struct Case {
         const char* name;
-        QString typed;     // digits over the mask into the blanked box
-        QVariant expected; // field value afterwards; invalid = unchanged
-        bool error;
+        Control control;
+        QString typed; // over the whole text (selected), key by key
+        Leave leave;
+        bool required;
+        QVariant expected; // the field afterwards; invalid: unchanged
+        const char* said;  // part of the one message shown; null: none
     };
+    const QVariant unchanged;
+    const QVariant null(QMetaType(QMetaType::QDate));
     const std::vector<Case> cases = {
-        {"no such day", QStringLiteral("31022026"), QVariant(), true},
-        {"half a date", QStringLiteral("0502"), QVariant(), true},
-        {"a date", QStringLiteral("05022026"), QDate(2026, 2, 5), false},
-        {"blank", QString(), QVariant(QMetaType(QMetaType::QDate)), false},
+        {"whole date, Tab", Control::Date, QStringLiteral("15012027"), Leave::Tab, false, QDate(2027, 1, 15), nullptr},
+        {"whole date, Enter", Control::Date, QStringLiteral("15012027"), Leave::Enter, false, QDate(2027, 1, 15), nullptr},
+        {"whole date, Выход", Control::Date, QStringLiteral("15012027"), Leave::ExitButton, false, QDate(2027, 1, 15), nullptr},
+        {"whole date, tool button", Control::Date, QStringLiteral("15012027"), Leave::ToolButton, false, QDate(2027, 1, 15), nullptr},
+        {"31.02.2024, Tab", Control::Date, QStringLiteral("31022024"), Leave::Tab, false, unchanged, "«31.02.2024» не является датой"},
+        {"31.02.2024, Enter", Control::Date, QStringLiteral("31022024"), Leave::Enter, false, unchanged, "«31.02.2024» не является датой"},
+        {"31.02.2024, Выход", Control::Date, QStringLiteral("31022024"), Leave::ExitButton, false, unchanged, "«31.02.2024» не является датой"},
+        {"31.02.2024, tool button", Control::Date, QStringLiteral("31022024"), Leave::ToolButton, false, unchanged, "«31.02.2024» не является датой"},
+        {"31.02.2024, Esc", Control::Date, QStringLiteral("31022024"), Leave::Esc, false, unchanged, nullptr},
+        {"00.00.0000", Control::Date, QStringLiteral("00000000"), Leave::Tab, false, unchanged, "«00.00.0000» не является датой"},
+        {"half a year", Control::Date, QStringLiteral("311220"), Leave::Tab, false, unchanged, "не является датой"},
+        {"blank, allowed", Control::Date, QString(), Leave::Tab, false, null, nullptr},
+        {"blank, required", Control::Date, QString(), Leave::Tab, true, unchanged, "Поле «Дата по плану» должно быть заполнено"},
+        {"blank, required, Выход", Control::Date, QString(), Leave::ExitButton, true, unchanged, "должно быть заполнено"},
+        {"amount", Control::Summa, QStringLiteral("1234,56"), Leave::Tab, false, QVariant::fromValue(db::Decimal(123456, 2)), nullptr},
+        {"no amount", Control::Summa, QStringLiteral("12,5x"), Leave::ExitButton, false, unchanged, "Поле «Сумма»: «12,5x» не является числом"},
+        {"number", Control::Kind, QStringLiteral("7"), Leave::Tab, false, 7, nullptr},
+        {"too large a number", Control::Kind, QStringLiteral("99999999999"), Leave::Tab, false, unchanged, "Поле «Вид»: «99999999999» не является целым числом"},
     };
-    QWidget form;
-    auto* date = new DateEdit(&form);
-    auto* other = new QLineEdit(&form);
-    auto* layout = new QVBoxLayout(&form);
-    layout->addWidget(date);
-    layout->addWidget(other);
-    Binder::bind(date, src.get(), QStringLiteral("DAT"));
-    showActive(form);
-
-    go(2);
-    EXPECT_TRUE(date->isBlank());
-    go(1);
-    EXPECT_EQ(date->text(), QStringLiteral("10.01.2026"));
-
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ParsedFieldsForm f(src.get());
+        if (c.required)
+            Binder::bindingOf(f.date)->setRequired(true);
+        showActive(f.form);
+        go(1);
         said.said.clear();
-        org->cancel();
-        const QVariant before = org->value(QStringLiteral("DAT"));
-        date->setFocus();
-        date->selectAll();
-        QTest::keyClick(date, Qt::Key_Delete);
-        date->setCursorPosition(0);
-        typeText(date, c.typed);
-        other->setFocus(); // leaving the box finishes the edit
+        QLineEdit* edit = c.control == Control::Date ? f.date : c.control == Control::Summa ? f.summa : f.kind;
+        const QString field = c.control == Control::Date ? QStringLiteral("DAT")
+                              : c.control == Control::Summa ? QStringLiteral("SUMMA")
+                                                            : QStringLiteral("KIND");
+        const QVariant before = org->value(field);
+        const QString shownBefore = edit->text();
+
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        edit->setCursorPosition(0);
+        for (QChar ch : c.typed) {
+            typeText(edit, QString(ch));
+            // Nothing reaches the row while the text is being typed.
+            ASSERT_EQ(org->value(field), before);
+        }
+        switch (c.leave) {
+        case Leave::Tab: QTest::keyClick(edit, Qt::Key_Tab); break;
+        case Leave::Enter: QTest::keyClick(edit, Qt::Key_Return); break;
+        case Leave::Esc: QTest::keyClick(edit, Qt::Key_Escape); break;
+        case Leave::ExitButton: QTest::mouseClick(f.exit, Qt::LeftButton); break;
+        case Leave::ToolButton: QTest::mouseClick(f.tool, Qt::LeftButton); break;
+        }
         QCoreApplication::processEvents();
 
-        if (c.error) {
-            EXPECT_EQ(org->value(QStringLiteral("DAT")), before);
+        const bool refused = c.said != nullptr;
+        auto shown = [](const QVariant& v) { return db::Dataset::displayText(v, db::FieldType::Unknown); };
+        if (c.expected.isValid())
+            EXPECT_EQ(shown(org->value(field)), shown(c.expected));
+        else
+            EXPECT_EQ(org->value(field), before);
+        if (refused) {
             ASSERT_EQ(said.texts(MessageKind::Error).size(), 1);
-            EXPECT_TRUE(said.texts(MessageKind::Error)[0].contains(date->text()));
-            EXPECT_TRUE(said.texts(MessageKind::Error)[0].contains(QStringLiteral("DAT")));
-            EXPECT_EQ(QApplication::focusWidget(), date);
+            const QString text = said.texts(MessageKind::Error)[0];
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.said))) << text.toStdString();
+            EXPECT_FALSE(text.contains(field)) << text.toStdString();
+            // The typed text stays to be mended, with the focus.
+            EXPECT_EQ(edit->text(), edit == f.date ? f.date->text() : c.typed);
+            EXPECT_EQ(QApplication::focusWidget(), edit);
+            EXPECT_EQ(f.pressed, 0);
+            // Leaving again, or another button, says nothing more and does nothing.
+            QTest::mouseClick(f.exit, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(said.said.size(), 1);
+            EXPECT_EQ(f.pressed, 0);
+            EXPECT_EQ(QApplication::focusWidget(), edit);
+            // Esc brings the field's value back; then the button acts.
+            QTest::keyClick(edit, Qt::Key_Escape);
+            EXPECT_EQ(edit->text(), shownBefore);
+            EXPECT_TRUE(f.form.isVisible());
+            QTest::mouseClick(f.exit, Qt::LeftButton);
+            EXPECT_EQ(f.pressed, 1);
         } else {
-            // A null date reads back as an empty QDate variant or an invalid one: compare as dates.
-            EXPECT_EQ(org->field(QStringLiteral("DAT")).asDate(), c.expected.toDate());
-            EXPECT_EQ(org->field(QStringLiteral("DAT")).isNull(), c.expected.isNull());
-            EXPECT_TRUE(said.said.isEmpty());
-            EXPECT_EQ(QApplication::focusWidget(), other);
-            org->post();
-            EXPECT_EQ(stored(QStringLiteral("DAT"), 1).toDate(), c.expected.toDate());
+            EXPECT_TRUE(said.said.isEmpty()) << said.said.value(0).text.toStdString();
+            if (c.leave == Leave::Esc)
+                EXPECT_EQ(edit->text(), shownBefore);
+            const bool button = c.leave == Leave::ExitButton || c.leave == Leave::ToolButton;
+            EXPECT_EQ(f.pressed, button ? 1 : 0);
         }
+        // What is stored is the field's value: never a refused or half-typed text.
+        const QVariant expectedStored = c.expected.isValid() ? c.expected : before;
+        if (org->editing())
+            org->post();
+        EXPECT_EQ(shown(stored(field, 1)), shown(expectedStored));
+        org->refresh();
     }
+}
+
+TEST_F(BinderTest, AButtonActsOnTheValueJustTyped)
+{
+    ParsedFieldsForm f(src.get());
+    QDate seen;
+    QObject::connect(f.exit, &QPushButton::clicked, &f.form, [&] { seen = org->value(QStringLiteral("DAT")).toDate(); });
+    showActive(f.form);
+    go(1);
+    f.date->setFocus();
+    f.date->selectAll();
+    QTest::keyClick(f.date, Qt::Key_Delete);
+    f.date->setCursorPosition(0);
+    typeText(f.date, QStringLiteral("01022026"));
+    // A button that calls storeFocused itself before acting sees the value too.
+    EXPECT_TRUE(Binder::storeFocused());
+    EXPECT_EQ(org->value(QStringLiteral("DAT")).toDate(), QDate(2026, 2, 1));
+    typeText(f.date, QStringLiteral("2")); // "21.02.2026"? the cursor stands after the year: nothing changes
+    f.date->selectAll();
+    QTest::keyClick(f.date, Qt::Key_Delete);
+    f.date->setCursorPosition(0);
+    typeText(f.date, QStringLiteral("03032026"));
+    QTest::mouseClick(f.exit, Qt::LeftButton);
+    EXPECT_EQ(seen, QDate(2026, 3, 3));
+    // storeFocused refuses while the text is no date.
+    f.date->setFocus();
+    f.date->selectAll();
+    QTest::keyClick(f.date, Qt::Key_Delete);
+    typeText(f.date, QStringLiteral("3113"));
+    EXPECT_FALSE(Binder::storeFocused());
+    EXPECT_EQ(said.texts(MessageKind::Error).size(), 1);
+    EXPECT_EQ(org->value(QStringLiteral("DAT")).toDate(), QDate(2026, 3, 3));
+}
+
+TEST_F(BinderTest, ARequiredRuleRefusesBlanks)
+{
+    Binder::setRequiredRule([](const db::Dataset&, const QString& field) { return field == QLatin1String("SUMMA"); });
+    ParsedFieldsForm f(src.get());
+    showActive(f.form);
+    go(1);
+    EXPECT_TRUE(Binder::bindingOf(f.summa)->isRequired());
+    EXPECT_FALSE(Binder::bindingOf(f.date)->isRequired());
+    f.summa->setFocus();
+    f.summa->selectAll();
+    QTest::keyClick(f.summa, Qt::Key_Delete);
+    QTest::keyClick(f.summa, Qt::Key_Tab);
+    Binder::setRequiredRule({});
+    EXPECT_EQ(said.texts(MessageKind::Error), QStringList{QStringLiteral(
+        "Поле «Сумма» должно быть заполнено. Введите значение или нажмите Esc, чтобы вернуть прежнее значение.")});
+    EXPECT_FALSE(org->field(QStringLiteral("SUMMA")).isNull());
 }
 
 TEST_F(BinderTest, MemoAndTextComboWriteText)

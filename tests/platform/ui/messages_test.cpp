@@ -130,6 +130,53 @@ TEST_F(MessagesTest, RunGuardedReportsWhatAHandlerRaises)
     }
 }
 
+TEST_F(MessagesTest, EngineFailuresReachTheUserAsRussianSentences)
+{
+    // Status codes as the engine gives them (its message in English).
+    struct Case {
+        const char* name;
+        std::vector<long> codes;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"truncation", {335544321L, 335544914L}, "не помещается в поле"},
+        {"lock conflict", {335544345L, 335544336L}, "изменяет другой пользователь"},
+        {"update conflict", {335544451L}, "изменяет другой пользователь"},
+        {"foreign key", {335544466L}, "связана с другими данными"},
+        {"unique key", {335544665L}, "Такая запись уже есть"},
+        {"duplicate index value", {335544349L}, "Такая запись уже есть"},
+        {"not null", {335544347L}, "обязательное поле не заполнено"},
+        {"transliteration", {335544321L, 335544565L}, "знаки, которые база данных не может сохранить"},
+        {"network", {335544721L, 335544726L}, "Связь с базой данных потеряна"},
+        {"connection shut down", {335544856L}, "Связь с базой данных потеряна"},
+        {"anything else", {335544569L}, "База данных не выполнила операцию (код 335544569)"},
+    };
+    const QString english = QStringLiteral("string right truncation\nexpected length 200, actual 202");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        said.said.clear();
+        const db::Error e(english, c.codes, -802);
+        EXPECT_FALSE(runGuarded([&] { throw e; }));
+        ASSERT_EQ(said.texts(MessageKind::Error).size(), 1);
+        const QString shown = said.texts(MessageKind::Error)[0];
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.says))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("truncation"))) << shown.toStdString();
+        EXPECT_EQ(failureText(e), shown);
+    }
+    // A procedure's exception says its own text; the program's own messages pass as they are.
+    const db::Error busy(QStringLiteral("exception 3\n-E_BUSY\n-Счётчик занят, повторите\n-At block line: 1, col: 20"),
+                         {335544517L}, -836);
+    EXPECT_EQ(failureText(busy), QStringLiteral("Счётчик занят, повторите"));
+    const db::Error table(QStringLiteral("Dynamic SQL Error\n-SQL error code = -204\n-Table unknown\n-COMMISSION_EXPERT\n"
+                                         "-At line 1, column 17"),
+                          {335544569L, 335544580L}, -204);
+    EXPECT_TRUE(failureText(table).startsWith(QStringLiteral("В базе данных нет «COMMISSION_EXPERT»")))
+        << failureText(table).toStdString();
+    EXPECT_EQ(failureText(db::Error(QStringLiteral("Нет данных для удаления"))),
+              QStringLiteral("Нет данных для удаления"));
+    EXPECT_EQ(failureText(std::runtime_error("Файл не найден")), QStringLiteral("Файл не найден"));
+}
+
 // Waits for the next modal message box, notes what it looks like and presses one of its buttons.
 struct SeenBox {
     QString caption, text;

@@ -1,0 +1,269 @@
+// Every window of the program opened offscreen at its default size over the
+// demonstration department: no caption of a label, button or check box and no
+// grid header is cut off, nor an item of a list. A picture of each window is
+// written into the test's own temporary folder.
+#include "documents/blankdesigner.h"
+#include "documents/datamodule3.h"
+#include "inspections/actsform.h"
+#include "inspections/copyitemsform.h"
+#include "inspections/inspectioncard.h"
+#include "inspections/orderobjects.h"
+#include "inspections/prescriptionsform.h"
+#include "inspections/violationref.h"
+#include "inspections/violationsform.h"
+#include "inspections/violationskinds.h"
+#include "objects/kindpicker.h"
+#include "objects/objectcard.h"
+#include "objects/objectregisterform.h"
+#include "organisations/orgregisterform.h"
+#include "platform/ui/screenshot.h"
+#include "shell/datamodule.h"
+#include "shell/formstart.h"
+#include "shell/global.h"
+#include "shell/handlers.h"
+#include "shell/inspekpicker.h"
+#include "shell/login.h"
+#include "shell/mainwindow.h"
+#include "shell/spravform.h"
+#include "tests/support/appenv.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace documents;
+using namespace inspections;
+using namespace objects;
+using namespace objreg;
+using namespace orgs;
+
+namespace {
+
+// The widest line of a caption as drawn ("&" marks a shortcut, not a character).
+int textWidth(const QFontMetrics& fm, QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    int w = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        w = std::max(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+bool shown(const QWidget* w, const QWidget* window)
+{
+    return w->isVisibleTo(window) && w->width() > 0 && w->height() > 0;
+}
+
+// What is cut off in the window: "<object> '<text>': <needed> > <room>".
+QStringList clippedIn(QWidget* window)
+{
+    QStringList out;
+    auto note = [&](const QWidget* w, const QString& text, int need, int room) {
+        if (need > room)
+            out << QStringLiteral("%1 '%2': %3 > %4").arg(w->objectName(), text).arg(need).arg(room);
+    };
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!shown(l, window) || l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text()))
+            continue;
+        // A label that shows a value ends its text where the window is: not a caption.
+        if (l->textInteractionFlags() & Qt::TextSelectableByMouse)
+            continue;
+        const int room = l->contentsRect().width() - 2 * l->margin() - std::max(0, l->indent());
+        note(l, l->text(), textWidth(l->fontMetrics(), l->text()), room);
+    }
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!shown(b, window) || b->text().isEmpty())
+            continue;
+        int room = b->width();
+        int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+        if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) {
+            QStyleOptionButton o;
+            o.initFrom(b);
+            o.text = b->text();
+            const bool check = qobject_cast<QCheckBox*>(b);
+            room = b->style()->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents,
+                                              &o, b).width();
+        }
+        note(b, b->text(), textWidth(b->fontMetrics(), b->text()) + icon, room);
+    }
+    for (QHeaderView* h : window->findChildren<QHeaderView*>()) {
+        if (!shown(h, window) || !h->model() || h->orientation() != Qt::Horizontal)
+            continue;
+        const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i) || h->sectionSize(i) == 0)
+                continue;
+            const QString t = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (t.isEmpty())
+                continue;
+            note(h->parentWidget(), t, textWidth(h->fontMetrics(), t) + margin, h->sectionSize(i));
+        }
+    }
+    for (QComboBox* c : window->findChildren<QComboBox*>()) {
+        if (!shown(c, window) || c->isEditable() || c->currentText().isEmpty())
+            continue;
+        QStyleOptionComboBox o;
+        o.initFrom(c);
+        // The box less its arrow.
+        const QRect arrow = c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxArrow, c);
+        note(c, c->currentText(), textWidth(c->fontMetrics(), c->currentText()), c->width() - arrow.width());
+    }
+    // Items of lists laid out in cells (a list that scrolls sideways shows every item whole).
+    for (QListView* v : window->findChildren<QListView*>()) {
+        if (!shown(v, window) || !v->model() || !v->isWrapping())
+            continue;
+        const int indicator = v->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, v) + 8;
+        for (int r = 0; r < std::min(v->model()->rowCount(), 400); ++r) {
+            const QModelIndex i = v->model()->index(r, v->modelColumn());
+            const QRect rect = v->visualRect(i);
+            if (rect.isEmpty())
+                continue;
+            QFont f = v->font();
+            f.setBold(i.data(Qt::FontRole).value<QFont>().bold());
+            const int check = i.data(Qt::CheckStateRole).isValid() ? indicator : 0;
+            note(v, i.data().toString(), textWidth(QFontMetrics(f), i.data().toString()) + check, rect.width());
+        }
+    }
+    return out;
+}
+
+class Windows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dm_ = &env_.startDataModule();
+        installDataModuleHandlers(*dm_);
+        documents_ = std::make_unique<TDataModule3>(*dm_);
+        LoginLogic l;
+        l.activate();
+        l.submit(QString::fromLatin1(testing_support::AppEnv::kAdminPassword));
+        ObjectKindFilter = QStringLiteral(" ");
+        // The demonstration school as the current object.
+        db::Dataset& obj = dm_->OBJ();
+        obj.close();
+        obj.setSelectSql(QStringLiteral("select * from OBJCT where ID_RAION=:P1 and OBJCT_COD=:P2"));
+        obj.setParam(QStringLiteral("P1"), testing_support::AppEnv::kDemoRaion);
+        obj.setParam(QStringLiteral("P2"), 1);
+        obj.open();
+    }
+    void TearDown() override
+    {
+        documents_.reset();
+        ObjectKindFilter = QStringLiteral(" ");
+    }
+
+    // Lets the window lay itself out (lists filled on showing resize their boxes).
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QApplication::processEvents();
+        }
+    }
+
+    // Shows the window as it first appears, looks for what is cut off and keeps a picture.
+    void check(const char* name, QWidget* w, bool maximized = false)
+    {
+        SCOPED_TRACE(name);
+        if (maximized)
+            w->showMaximized();
+        else
+            w->show();
+        settle();
+        const QString shot = shots_.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(ui::saveScreenshot(w, shot + QStringLiteral(".png")));
+        QStringList cut = clippedIn(w);
+        // Every page of the window's tabs and page stacks, one stack at a time.
+        for (QStackedWidget* stack : w->findChildren<QStackedWidget*>()) {
+            if (!shown(stack, w))
+                continue;
+            const int current = stack->currentIndex();
+            for (int page = 0; page < stack->count(); ++page) {
+                if (page == current)
+                    continue;
+                stack->setCurrentIndex(page);
+                settle();
+                EXPECT_TRUE(ui::saveScreenshot(
+                    w, shot + QStringLiteral("-%1-%2.png").arg(stack->objectName()).arg(page)));
+                for (const QString& c : clippedIn(stack->widget(page)))
+                    if (!cut.contains(c))
+                        cut << c;
+            }
+            stack->setCurrentIndex(current);
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        w->hide();
+    }
+
+    testing_support::AppEnv env_;
+    TDataModule1* dm_ = nullptr;
+    std::unique_ptr<TDataModule3> documents_;
+    QTemporaryDir shots_;
+};
+
+TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
+{
+    const std::pair<const char*, std::function<QWidget*()>> windows[] = {
+        {"main", [] { return new TMain; }},
+        {"login", [] { return new TPAS_FORM; }},
+        {"start", [] { return new TForm_start; }},
+        {"object_register", [] { return new TFObiectInspektor; }},
+        {"kind_picker", [] { return new Tvib_objct; }},
+        {"object_card", [] { return new TKOD_FORM; }},
+        {"inspector_picker", [] { return new TW_INS_FORM; }},
+        {"department_picker", [] { return new TFormCheckTreeView; }},
+        {"reference_picker", [] {
+             auto* f = new Tsprav_Form;
+             f->inspek_vibor(QString());
+             return f;
+         }},
+        {"organisations", [] { return new Turidit_org_form; }},
+        {"okved", [] { return new TfrmOkved({QStringLiteral("Деятельность по обеспечению пожарной безопасности")}); }},
+        {"blank_chooser", [] { return new TControl_blank_Form; }},
+        {"inspection_card", [] {
+             Global.Tag = 10; // planned inspections of the object card
+             Global.ID_PR_OB = 0;
+             Global.typ_nadzor = 1;
+             auto* f = new TPR_OB_FORM;
+             f->FormCreate();
+             return f;
+         }},
+        {"inspection_objects", [this] { return new inspections::TPROV_OT_OBJCT_Form(*dm_); }},
+        {"inspection_kinds", [this] { return new inspections::TVID_PROVERKA_Help_form(*dm_); }},
+        {"acts", [] {
+             Global.Tag = 5;
+             return new TACT_FORM;
+         }},
+        {"prescriptions", [] { return new TPREDP_form; }},
+        {"violations", [] {
+             Global.Tag = 20; // an act's items
+             return new Tact_meropr_form;
+         }},
+        {"violation_reference", [] { return new TForm_Add_VID_NAR; }},
+        {"violation_kinds", [] { return new Tvibor_meropr_Form; }},
+        {"copy_items", [] { return new TForm_meropr_copy(1); }},
+    };
+    for (const auto& [name, make] : windows) {
+        std::unique_ptr<QWidget> w(make());
+        check(name, w.get(), std::string(name) == "main");
+    }
+}
+
+} // namespace
