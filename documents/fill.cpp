@@ -464,7 +464,7 @@ void Filler::inspection()
     // The duration agrees with its noun where the blank words it so.
     const bool days = !insp.isNull(QStringLiteral("KOL_D"));
     put(QStringLiteral("kol_d рабочих дней"),
-        days ? docs::CountWithWords(insp.toInt(QStringLiteral("KOL_D")), QStringLiteral("рабочий день"),
+        days ? rutext::CountWithWords(insp.toInt(QStringLiteral("KOL_D")), QStringLiteral("рабочий день"),
                                     QStringLiteral("рабочих дня"), QStringLiteral("рабочих дней"))
              : kCountBlank + QStringLiteral(" рабочих дней"));
     const QString hours = trimDecimal(insp.text(QStringLiteral("KOL_HOURS")));

@@ -153,7 +153,7 @@ protected:
         LoginLogic l;
         l.activate();
         l.submit(QString::fromLatin1(testing_support::AppEnv::kAdminPassword));
-        ObjectKindFilter = QStringLiteral(" ");
+        ObjectKindFilter = ObjectKinds{};
         // The demonstration school as the current object.
         db::Dataset& obj = dm_->OBJ();
         obj.close();
@@ -165,7 +165,7 @@ protected:
     void TearDown() override
     {
         documents_.reset();
-        ObjectKindFilter = QStringLiteral(" ");
+        ObjectKindFilter = ObjectKinds{};
     }
 
     // Lets the window lay itself out (lists filled on showing resize their boxes).
