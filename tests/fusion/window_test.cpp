@@ -201,7 +201,7 @@ TEST_F(FusionWindow, ThreeRunsLeaveThreeLogRowsThatCanBeSavedAndDeleted)
     EXPECT_EQ(w.findChild<QListWidget*>(QStringLiteral("ListBox1"))->count(), lines.size());
     for (int i = 0; i < w.tabs->count(); ++i) {
         w.tabs->setCurrentIndex(i);
-        EXPECT_TRUE(ui::saveScreenshot(&w, QStringLiteral("/tmp/kestor_fusion_tab%1.png").arg(i + 1)));
+        EXPECT_TRUE(ui::saveScreenshot(&w, root.filePath(QStringLiteral("tab%1.png").arg(i + 1))));
     }
     runAndWait(w);
     runAndWait(w);

@@ -850,6 +850,8 @@ TEST_F(RegisterWindow, ALongSearchTextFindsNothingAndKeepsTheWindowInStep)
         form_->Edit_filtr_nazv->clear();
         typeInto(form_->Edit_filtr_nazv, QString(length, QChar(u'Ю')));
         form_->Timer1->flush();
+        // The counters follow the rows from their own thread.
+        form_->logic().waitForCounters();
         EXPECT_TRUE(env_->messages().said.isEmpty()) << env_->messages().said.value(0).text.toStdString();
         EXPECT_TRUE(form_->logic().list().isEmpty());
         EXPECT_EQ(form_->model()->rowCount(), 0);
