@@ -13,6 +13,7 @@
 #include "shell/aboutwindow.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "platform/office/package.h"
 #include "platform/settings/inifile.h"
 #include "platform/settings/paths.h"
 #include "shell/startup.h"
@@ -24,6 +25,8 @@
 
 int main(int argc, char** argv)
 {
+    // Documents are filled one after another: the memory of one serves the next.
+    office::keepFreedMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KESTOR"));
     QApplication::setOrganizationName(QStringLiteral("ORVEL"));

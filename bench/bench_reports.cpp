@@ -5,6 +5,7 @@
 // blank 21, the whole build, and the old one-statement-per-cell count.
 #include "platform/db/statement.h"
 #include "platform/office/excel.h"
+#include "platform/office/package.h"
 #include "reports/form1gpn.h"
 #include "schema/schema.h"
 #include "tests/reports/form1gpn_reference.h"
@@ -135,6 +136,7 @@ BENCHMARK(BM_Form1GpnWholeBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
+    office::keepFreedMemory(); // as the program does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

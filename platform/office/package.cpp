@@ -18,21 +18,19 @@
 
 namespace office {
 
-namespace {
-
+void keepFreedMemory()
+{
 #if defined(__GLIBC__)
-// Every document read and written passes through buffers and parsed trees of
-// tens to hundreds of kilobytes that are freed when it is done. The C library
-// hands free memory at the top of its heap back to the system as soon as
-// 128 KiB of it are free and asks for it again for the next document: system
-// calls that, on a virtual machine, cost more than filling the document.
-// The freed memory is kept for reuse up to 32 MiB instead.
-const bool g_heapKept = [] {
+    // The C library hands free memory at the top of its heap back to the
+    // system as soon as 128 KiB of it are free and asks for it again for the
+    // next document: system calls that, on a virtual machine, cost more than
+    // filling the document. The freed memory is kept for reuse up to 32 MiB.
     mallopt(M_TRIM_THRESHOLD, 32 << 20);
     mallopt(M_MMAP_THRESHOLD, 4 << 20);
-    return true;
-}();
 #endif
+}
+
+namespace {
 
 // Parts are compressed here, with one deflate state kept per thread, and
 // handed to libzip already compressed: it stores them as they are. (libzip

@@ -15,6 +15,13 @@
 
 namespace office {
 
+// Every document read and written passes through buffers and parsed trees of
+// tens to hundreds of kilobytes that are freed when it is done. Keeps that
+// memory in the process for the next document instead of handing it back to
+// the system after each one. A setting of the whole process's heap: the
+// program's main calls it once, before any work.
+void keepFreedMemory();
+
 // What reading the parts of one package may inflate: each part, and all the
 // parts read from it together. The bytes actually inflated are counted; the
 // sizes the archive declares are not trusted.
