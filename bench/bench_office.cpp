@@ -75,10 +75,16 @@ Times floorMs(const QString& blank, const QString& filled, const QString& out, i
             1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / rounds};
 }
 
-// The fill's times per file against its floor's, as counters.
-void compareWithFloor(benchmark::State& state, const Times& fill, const QString& blank, const QString& filled,
-                      const QString& out)
+// The counters of a fill run: files per second, and its times per file
+// (`filling` waited in the loop, the processor's time since `cpuStart`)
+// against its floor's, timed now over as many files (500 at most).
+void reportFill(benchmark::State& state, std::chrono::steady_clock::duration filling, std::clock_t cpuStart,
+                const QString& blank, const QString& filled, const QString& out)
 {
+    const double files = double(state.iterations());
+    const Times fill{std::chrono::duration<double, std::milli>(filling).count() / files,
+                     1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / files};
+    state.counters["docs/s"] = benchmark::Counter(files, benchmark::Counter::kIsRate);
     const Times least = floorMs(blank, filled, out, int(std::min<qint64>(state.iterations(), 500)));
     if (least.wall > 0 && least.cpu > 0) {
         state.counters["floor_ms"] = least.wall;
@@ -125,10 +131,7 @@ void BM_FillAct(benchmark::State& state)
         office::CreateWord(); // forget the document
         filling += std::chrono::steady_clock::now() - start;
     }
-    state.counters["docs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    const Times fill{std::chrono::duration<double, std::milli>(filling).count() / double(state.iterations()),
-                     1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / double(state.iterations())};
-    compareWithFloor(state, fill, blank, out, dir.filePath(QStringLiteral("floor.docx")));
+    reportFill(state, filling, cpuStart, blank, out, dir.filePath(QStringLiteral("floor.docx")));
 }
 BENCHMARK(BM_FillAct)->Unit(benchmark::kMillisecond);
 
@@ -180,12 +183,8 @@ void BM_FillReport(benchmark::State& state)
         }
         filling += std::chrono::steady_clock::now() - start;
     }
-    state.counters["docs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["cells"] = double(writes.size());
-    // the floor, timed in the same run over as many files
-    const Times fill{std::chrono::duration<double, std::milli>(filling).count() / double(state.iterations()),
-                     1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / double(state.iterations())};
-    compareWithFloor(state, fill, blank, out, dir.filePath(QStringLiteral("floor.xlsx")));
+    reportFill(state, filling, cpuStart, blank, out, dir.filePath(QStringLiteral("floor.xlsx")));
 }
 BENCHMARK(BM_FillReport)->Unit(benchmark::kMillisecond);
 
