@@ -154,9 +154,6 @@ QString defaultLegacyConverter(const QString& file, const QString& targetExt, QS
                                                                            : office::OfficeKind::Document);
 }
 
-// Whether the bytes are an Office Open XML package (a zip archive).
-bool isZipPackage(const QByteArray& bytes) { return bytes.startsWith(QByteArrayLiteral("PK\x03\x04")); }
-
 } // namespace
 
 TDataModule3::TDataModule3(TDataModule1& dm1, QObject* parent)
@@ -333,11 +330,12 @@ void TDataModule3::convertLegacyBlank()
     db::Dataset& d = IBDataSet_Blanc;
     const QString ras = d.field(F_RAS).asString();
     const QByteArray bytes = d.field(F_DOC).asBytes();
-    if (bytes.isEmpty() || !documents::isLegacyExtension(ras) || isZipPackage(bytes))
+    if (bytes.isEmpty() || !documents::isLegacyExtension(ras) ||
+        office::officeFormat(bytes) == office::OfficeFormat::Package)
         return;
     const QString name = documents::workFileName(d.field(F_NAME).asString(), ras);
     const QString target = documents::modernExtension(ras);
-    if (!office::isLegacyOffice(bytes.left(8))) {
+    if (!office::isLegacyOffice(bytes)) {
         // Only a real file of the old formats goes to the converter.
         dm1_.spravka(QStringLiteral("Бланк \"") + name + QStringLiteral("\" не является документом ") +
                      (target == QLatin1String(".xlsx") ? QStringLiteral("Excel") : QStringLiteral("Word")) +

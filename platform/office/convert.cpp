@@ -15,7 +15,7 @@ bool isOpenXmlFile(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    return f.read(4) == QByteArray("PK\x03\x04", 4);
+    return officeFormat(f.read(4)) == OfficeFormat::Package;
 }
 
 OfficeFormat officeFormat(const QByteArray& head)
