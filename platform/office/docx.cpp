@@ -26,8 +26,7 @@ enum class Tag { Other, P, R, T, Tab, Br, PPr, RPr, TxbxContent, MoveFrom, Tbl, 
 // Element names with the prefix the part uses for the WordprocessingML namespace.
 struct Names {
     std::string prefix; // with its colon
-    std::string p, r, t, tab, br, cr, tbl, tr, tc, tcPr, trPr, pPr, rPr, txbxContent, sdt, sdtContent,
-        customXml, smartTag, vMerge, tblHeader, u, moveFrom, body, val, sectPr;
+    std::string p, r, t, tab, br, tcPr, trPr, pPr, rPr, vMerge, tblHeader, u, body, val, sectPr;
 
     // What an element is, by its name: one comparison of the prefix and a
     // look at the local name (the walks meet every element of a story).
@@ -83,23 +82,13 @@ struct Names {
         t = pre + "t";
         tab = pre + "tab";
         br = pre + "br";
-        cr = pre + "cr";
-        tbl = pre + "tbl";
-        tr = pre + "tr";
-        tc = pre + "tc";
         tcPr = pre + "tcPr";
         trPr = pre + "trPr";
         pPr = pre + "pPr";
         rPr = pre + "rPr";
-        txbxContent = pre + "txbxContent";
-        sdt = pre + "sdt";
-        sdtContent = pre + "sdtContent";
-        customXml = pre + "customXml";
-        smartTag = pre + "smartTag";
         vMerge = pre + "vMerge";
         tblHeader = pre + "tblHeader";
         u = pre + "u";
-        moveFrom = pre + "moveFrom";
         body = pre + "body";
         val = pre + "val";
         sectPr = pre + "sectPr";
