@@ -37,24 +37,11 @@ int sheetOf(Xlsx* wb, const QVariant& sheet)
 {
     if (!wb)
         return 0;
-    switch (sheet.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double v = sheet.toDouble();
-        const int n = int(v);
-        return n == v && n >= 1 && n <= wb->sheetCount() ? n : 0;
-    }
-    default:
+    if (!isNumber(sheet))
         return wb->sheetNumber(sheet.toString());
-    }
+    // the range first: a number beyond int does not convert
+    const double v = sheet.toDouble();
+    return v >= 1 && v <= wb->sheetCount() && v == int(v) ? int(v) : 0;
 }
 
 bool areaOf(const QString& range, xl::Area* area)

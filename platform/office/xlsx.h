@@ -109,4 +109,8 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// Whether the QVariant holds a number of any integer or floating type: what
+// Xlsx::setValue stores as a number as it is.
+bool isNumber(const QVariant& value);
+
 } // namespace office

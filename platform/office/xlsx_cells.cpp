@@ -291,19 +291,9 @@ bool plainNumber(const QString& text, double* v)
 
 } // namespace
 
-bool Xlsx::setValue(int sheet, int row, int col, const QVariant& value)
+bool isNumber(const QVariant& value)
 {
-    Sheet* s = d->sheet(sheet);
-    if (!s || row < 1 || row > xl::kMaxRow || col < 1 || col > xl::kMaxCol)
-        return false;
-    Cell& c = d->clearCell(*s, row, col);
-    if (!value.isValid() || value.isNull())
-        return true;
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        c.kind = Cell::Bool;
-        c.num = value.toBool() ? 1 : 0;
-        return true;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -314,12 +304,33 @@ bool Xlsx::setValue(int sheet, int row, int col, const QVariant& value)
     case QMetaType::UShort:
     case QMetaType::Double:
     case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Xlsx::setValue(int sheet, int row, int col, const QVariant& value)
+{
+    Sheet* s = d->sheet(sheet);
+    if (!s || row < 1 || row > xl::kMaxRow || col < 1 || col > xl::kMaxCol)
+        return false;
+    Cell& c = d->clearCell(*s, row, col);
+    if (!value.isValid() || value.isNull())
+        return true;
+    if (isNumber(value)) {
         c.kind = Cell::Number;
         c.num = value.toDouble();
         if (!std::isfinite(c.num)) {
             c.kind = Cell::Error;
             c.text = QStringLiteral("#NUM!");
         }
+        return true;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        c.kind = Cell::Bool;
+        c.num = value.toBool() ? 1 : 0;
         return true;
     case QMetaType::QDate:
     case QMetaType::QDateTime: {

@@ -1,9 +1,11 @@
 #include "fixtures.h"
+#include "platform/office/excel.h"
 #include "platform/office/xlsx.h"
 
 #include <QDate>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <limits>
 
 using office::Xlsx;
 
@@ -295,4 +297,40 @@ TEST(Xlsx, ANewWorkbookSavesAndOpensAgain)
     EXPECT_EQ(y.sheetName(1), QStringLiteral("Сводка"));
     EXPECT_EQ(y.value(1, 1, 1), QVariant(QStringLiteral("Всего")));
     EXPECT_EQ(y.storedValue(1, 2, 2), QVariant(6.0));
+}
+
+// A sheet argument of the Excel routines is a sheet number of any numeric
+// type or a sheet name; anything else names no sheet, even a number far
+// beyond the sheets.
+TEST(Excel, SheetArgumentsNameASheetOrNone)
+{
+    ASSERT_TRUE(office::CreateExcel());
+    ASSERT_TRUE(office::AddWorkbook());
+    ASSERT_TRUE(office::SetCellValue(1, QStringLiteral("A1"), 7));
+    struct Case {
+        const char* name;
+        QVariant sheet;
+        bool found;
+    };
+    const Case cases[] = {
+        {"int", 1, true},
+        {"double", 1.0, true},
+        {"unsigned", 1u, true},
+        {"name in another case", QStringLiteral("лист1"), true},
+        {"text of the number", QStringLiteral("1"), false},
+        {"past the last sheet", 2, false},
+        {"zero", 0, false},
+        {"not whole", 1.5, false},
+        {"beyond int", 1e20, false},
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariant v = office::GetCellValue(c.sheet, QStringLiteral("A1"));
+        if (c.found)
+            EXPECT_EQ(v.toDouble(), 7.0);
+        else
+            EXPECT_EQ(v, QVariant(QString()));
+    }
+    EXPECT_TRUE(office::QuitExcel());
 }
