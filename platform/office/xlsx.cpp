@@ -326,12 +326,11 @@ bool Xlsx::Impl::load(QString* error)
     for (const auto& r : rootRels.list())
         if (r.type.endsWith(QLatin1String("/officeDocument")) && !r.external)
             wbPart = r.part;
-    bool ok = false;
-    const QByteArray data = pkg.read(wbPart, &ok);
-    if (!ok)
+    if (!pkg.contains(wbPart))
         return fail(QStringLiteral("не является книгой Excel"));
-    if (!opc::loadXml(wb, data))
-        return fail(damagedPart(wbPart));
+    QString why;
+    if (!opc::loadPart(pkg, wbPart, wb, &why))
+        return fail(why);
     if (std::strcmp(localName(wb.document_element()), "workbook") != 0)
         return fail(QStringLiteral("не является книгой Excel"));
     wbPre = mainPrefix(wb.document_element());
@@ -364,7 +363,6 @@ bool Xlsx::Impl::load(QString* error)
         stylesPart = v.front()->part;
     else
         stylesPart.clear();
-    QString why;
     if (!loadStrings(&why) || !loadStyles(&why))
         return fail(why);
     for (auto& s : sheets)
@@ -376,13 +374,9 @@ bool Xlsx::Impl::load(QString* error)
 
 bool Xlsx::Impl::loadPart(const QString& part, pugi::xml_document& doc, QString* error)
 {
-    bool ok = false;
-    const QByteArray data = pkg.read(part, &ok);
-    if (!ok)
+    if (!pkg.contains(part))
         return refuse(error, missingPart(part));
-    if (!opc::loadXml(doc, data))
-        return refuse(error, damagedPart(part));
-    return true;
+    return opc::loadPart(pkg, part, doc, error);
 }
 
 bool Xlsx::Impl::loadSheet(Sheet& s, QString* error)
@@ -857,17 +851,14 @@ void Xlsx::Impl::loadNotes(Sheet& s)
     loadRels(s);
     // A notes part that cannot be read leaves the notes as they are: none is
     // added next to it.
-    bool ok = false;
     if (auto v = s.rels.byType(QStringLiteral("comments")); !v.empty()) {
-        const QByteArray data = pkg.read(v.front()->part, &ok);
-        if (ok && opc::loadXml(s.comments, data))
+        if (opc::loadPart(pkg, v.front()->part, s.comments, nullptr))
             s.commentsPart = v.front()->part;
         else
             s.notesBroken = true;
     }
     if (auto v = s.rels.byType(QStringLiteral("vmlDrawing")); !v.empty()) {
-        const QByteArray data = pkg.read(v.front()->part, &ok);
-        if (ok && opc::loadXml(s.vml, data))
+        if (opc::loadPart(pkg, v.front()->part, s.vml, nullptr))
             s.vmlPart = v.front()->part;
         else
             s.notesBroken = true;
