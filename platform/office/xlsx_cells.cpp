@@ -36,6 +36,16 @@ double storedWidth(double characters)
         return 0;
     return std::trunc((characters * 7 + 5) / 7 * 256) / 256;
 }
+
+// Indexes the entries of a styles list by their text, the first of equal ones.
+void indexEntries(const std::vector<pugi::xml_node>& list, QHash<QString, int>& index)
+{
+    for (size_t i = 0; i < list.size(); ++i) {
+        const QString key = nodeString(list[i]);
+        if (!index.contains(key))
+            index.insert(key, int(i));
+    }
+}
 } // namespace
 
 // ---------------------------------------------------------------- styles
@@ -76,15 +86,26 @@ int Xlsx::Impl::numFmtId(const QString& code)
     return maxId + 1;
 }
 
+int Xlsx::Impl::intern(const char* listName, const pugi::xml_node& entry, std::vector<pugi::xml_node>& list,
+                       QHash<QString, int>& index)
+{
+    const QString key = nodeString(entry);
+    if (auto it = index.constFind(key); it != index.constEnd())
+        return *it;
+    pugi::xml_node parent = childL(styles.document_element(), listName);
+    list.push_back(parent.append_copy(entry));
+    const int at = int(list.size() - 1);
+    index.insert(key, at);
+    setAttr(parent, "count", std::to_string(list.size()).c_str());
+    stylesDirty = true;
+    return at;
+}
+
 int Xlsx::Impl::derive(int xf, const StyleChange& ch)
 {
     if (!stylesIndexed) {
-        for (size_t i = 0; i < fonts.size(); ++i)
-            if (!fontIndex.contains(nodeString(fonts[i])))
-                fontIndex.insert(nodeString(fonts[i]), int(i));
-        for (size_t i = 0; i < xfs.size(); ++i)
-            if (!xfIndex.contains(nodeString(xfs[i])))
-                xfIndex.insert(nodeString(xfs[i]), int(i));
+        indexEntries(fonts, fontIndex);
+        indexEntries(xfs, xfIndex);
         stylesIndexed = true;
     }
     const QString changeKey = ch.key();
@@ -119,32 +140,10 @@ int Xlsx::Impl::derive(int xf, const StyleChange& ch)
                 sz = insertOrdered(f, stPre, "sz", kFontOrder);
             setAttr(sz, "val", numberText(*ch.size).c_str());
         }
-        const QString key = nodeString(f);
-        int newFont;
-        if (auto it = fontIndex.constFind(key); it != fontIndex.constEnd()) {
-            newFont = *it;
-        } else {
-            pugi::xml_node fontsNode = childL(styles.document_element(), "fonts");
-            fonts.push_back(fontsNode.append_copy(f));
-            newFont = int(fonts.size() - 1);
-            fontIndex.insert(key, newFont);
-            setAttr(fontsNode, "count", std::to_string(fonts.size()).c_str());
-        }
-        setAttr(x, "fontId", std::to_string(newFont).c_str());
+        setAttr(x, "fontId", std::to_string(intern("fonts", f, fonts, fontIndex)).c_str());
         setAttr(x, "applyFont", "1");
     }
-    const QString key = nodeString(x);
-    int result;
-    if (auto it = xfIndex.constFind(key); it != xfIndex.constEnd()) {
-        result = *it;
-    } else {
-        pugi::xml_node xfsNode = childL(styles.document_element(), "cellXfs");
-        xfs.push_back(xfsNode.append_copy(x));
-        result = int(xfs.size() - 1);
-        xfIndex.insert(key, result);
-        setAttr(xfsNode, "count", std::to_string(xfs.size()).c_str());
-        stylesDirty = true;
-    }
+    const int result = intern("cellXfs", x, xfs, xfIndex);
     derived[{xf, changeKey}] = result;
     return result;
 }

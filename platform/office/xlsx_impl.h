@@ -263,6 +263,10 @@ struct Xlsx::Impl {
     // styles (xlsx_cells.cpp)
     QString formatCode(int xf);
     int derive(int xf, const StyleChange& ch);
+    // The place of an entry equal to `entry` in a styles list (`list`, kept in
+    // the element `listName`), a copy appended there when none is yet.
+    int intern(const char* listName, const pugi::xml_node& entry, std::vector<pugi::xml_node>& list,
+               QHash<QString, int>& index);
     int numFmtId(const QString& code);
     pugi::xml_node fontOf(int xf);
     std::vector<ColSpec> readCols(Sheet& s);
