@@ -302,19 +302,6 @@ bool InspectionCardLogic::objectCardButtonVisible() const
     return context_ == 35 || context_ == 95 || context_ == 96;
 }
 
-void InspectionCardLogic::quietly(db::Dataset& d, const std::function<void()>& step)
-{
-    std::function<void(db::Dataset&)> saved = std::move(d.beforeScroll);
-    d.beforeScroll = nullptr;
-    try {
-        step();
-    } catch (...) {
-        d.beforeScroll = std::move(saved);
-        throw;
-    }
-    d.beforeScroll = std::move(saved);
-}
-
 void InspectionCardLogic::create()
 {
     if (!reasons_->isOpen()) {
@@ -370,7 +357,7 @@ void InspectionCardLogic::RANGE_ZAP()
     }
 
     db::Dataset& p = prov();
-    quietly(p, [&] {
+    withoutScrollCheck(p, [&] {
         p.checkBrowse();
         p.close();
         p.setSelectSql(sql);
@@ -514,7 +501,7 @@ void InspectionCardLogic::NEW_ZAP()
         if (p.state() == db::DataSetState::Insert)
             p.cancel();
         else // posted into the list but not into the database
-            quietly(p, [&] { p.refresh(); });
+            withoutScrollCheck(p, [&] { p.refresh(); });
         throw;
     }
     p.refreshRecord();
@@ -570,13 +557,13 @@ bool InspectionCardLogic::deleteInspection()
                 st.execute();
                 st.close();
             }
-            quietly(p, [&] { p.remove(); });
+            withoutScrollCheck(p, [&] { p.remove(); });
             removed = true;
             unit.commit();
         }
     } catch (...) {
         if (removed) // gone from the list, kept in the database
-            quietly(p, [&] { p.refresh(); });
+            withoutScrollCheck(p, [&] { p.refresh(); });
         throw;
     }
     if (!lateList.isEmpty()) {
@@ -750,7 +737,7 @@ void InspectionCardLogic::openDocument(Document d)
     auto refreshControlled = [this] {
         db::Dataset& c = controlled();
         if (c.isOpen())
-            quietly(c, [&] { c.refresh(); });
+            withoutScrollCheck(c, [&] { c.refresh(); });
     };
     if (d == Document::PrescriptionControl) {
         if (!hasRow() || !isNumber(current(kUniPredp))) {
@@ -967,7 +954,7 @@ bool InspectionCardLogic::pointCountVisible()
     if (c.recNo() >= 0 && c.value(kUni).toLongLong() == chosen.toLongLong())
         return true;
     bool found = false;
-    quietly(c, [&] { found = c.locate(kUni, chosen); });
+    withoutScrollCheck(c, [&] { found = c.locate(kUni, chosen); });
     return found;
 }
 

@@ -235,9 +235,6 @@ public:
     bool closeCard();
     bool closed() const { return closed_; }
 
-    // Positions a dataset with the data module's row-leave check detached.
-    static void quietly(db::Dataset& d, const std::function<void()>& step);
-
 private:
     void positionOnOpenersRow();
     QVariant current(const QString& field) const;

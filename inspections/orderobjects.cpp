@@ -22,16 +22,12 @@ bool hasRow(const db::Dataset& d) { return d.isOpen() && d.recNo() >= 0; }
 qint64 addObjectToOrder(TDataModule1& dm, const QVariant& raion, const QVariant& order, const QString& codIdent)
 {
     const qint64 uni = dm.NextGenId(QStringLiteral("GEN_OB_PROV_TO_OBJCT"));
-    dm.inWriteTransaction([&](db::Transaction& t) {
-        db::Statement st(dm.IBDatabase_main, t,
-                         QStringLiteral("insert into OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT) "
-                                        "values (:R, :U, :P, :C)"));
-        st.setParam(QStringLiteral("R"), raion);
-        st.setParam(QStringLiteral("U"), uni);
-        st.setParam(QStringLiteral("P"), order);
-        st.setParam(QStringLiteral("C"), codIdent);
-        st.execute();
-    });
+    dm.execWrite(QStringLiteral("insert into OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT) "
+                                "values (:R, :U, :P, :C)"),
+                 {{QStringLiteral("R"), raion},
+                  {QStringLiteral("U"), uni},
+                  {QStringLiteral("P"), order},
+                  {QStringLiteral("C"), codIdent}});
     return uni;
 }
 

@@ -31,7 +31,7 @@ QString usedInnColumnName(UsedInnColumn c)
     switch (c) {
     case UsedInnColumn::Planner:
         return QStringLiteral("INN_PLANNER");
-    case UsedInnColumn::Install:
+    case UsedInnColumn::Installer:
         return QStringLiteral("INN_INSTALL");
     case UsedInnColumn::Servicing:
         return QStringLiteral("INN_SERVICING");

@@ -17,6 +17,7 @@
 //
 // Every text the user types reaches SQL as a parameter.
 #include "platform/db/dataset.h"
+#include "shell/pickers.h"
 
 #include <QString>
 #include <QStringList>
@@ -95,7 +96,7 @@ QStringList searchModeCaptions();
 
 // Which column of the fire automatics restricts context 6 while nothing is
 // searched: the organisations already named in that role (and the base row).
-enum class UsedInnColumn { None, Planner, Install, Servicing };
+using UsedInnColumn = pickers::UsedInn;
 
 struct ListRequest {
     int tag = kRegister;

@@ -797,25 +797,6 @@ TfrmOkved::TfrmOkved(const QStringList& names, QWidget* parent) : QDialog(parent
 
 // ---------------------------------------------------------------- callers
 
-namespace {
-
-UsedInnColumn usedInnColumn(pickers::UsedInn u)
-{
-    switch (u) {
-    case pickers::UsedInn::Planner:
-        return UsedInnColumn::Planner;
-    case pickers::UsedInn::Installer:
-        return UsedInnColumn::Install;
-    case pickers::UsedInn::Servicing:
-        return UsedInnColumn::Servicing;
-    case pickers::UsedInn::None:
-        break;
-    }
-    return UsedInnColumn::None;
-}
-
-} // namespace
-
 int ShowOrganisationPicker(int context, const QString& callerInn, db::Dataset* target, UsedInnColumn usedInn)
 {
     Turidit_org_form f(QApplication::activeWindow());
@@ -841,6 +822,6 @@ void registerOrganisationWindows()
         });
     });
     pickers::setOrganisationPicker([](const pickers::OrganisationRequest& r) {
-        return ShowOrganisationPicker(r.context, r.callerInn, r.target, usedInnColumn(r.usedInn));
+        return ShowOrganisationPicker(r.context, r.callerInn, r.target, r.usedInn);
     });
 }

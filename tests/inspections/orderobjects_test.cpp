@@ -108,8 +108,9 @@ TEST_F(OrderObjects, TheSearchFindsTheDepartmentsLiveObjectsByAddressLegalEntity
     for (const testing_support::SearchText& t : testing_support::strangeSearchTexts(200)) {
         SCOPED_TRACE(t.name);
         const QStringList f = found(l, {false, false, t.text});
-        if (t.text.size() > 1)
+        if (t.text.size() > 1) {
             EXPECT_EQ(f, QStringList{});
+        }
     }
     // Everything of the department without a filter.
     EXPECT_EQ(found(l, {false, false, {}}).size(), 25);

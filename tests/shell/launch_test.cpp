@@ -27,7 +27,7 @@ struct Case {
     bool shown = false;
     bool appended = false;
     ui::MessageKind said = ui::MessageKind::Exec; // Exec: nothing said but the window
-    QString text;
+    QString text = {};
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }

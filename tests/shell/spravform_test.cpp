@@ -362,8 +362,9 @@ TEST_F(SpravFormTest, SearchTextsOfAnyLengthAndCharacterFindNothingAndFailNothin
         SpravSearch s(*dm);
         s.setDataSource(&src);
         EXPECT_NO_THROW(s.violationNameChanged(t.text));
-        if (t.text.trimmed().size() > 2)
+        if (t.text.trimmed().size() > 2) {
             EXPECT_TRUE(unis(*src.dataset()).isEmpty());
+        }
     }
     for (const testing_support::SearchText& t : testing_support::strangeSearchTexts(1000)) {
         SCOPED_TRACE("violation document: " + t.name);

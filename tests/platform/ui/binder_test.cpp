@@ -285,8 +285,9 @@ TEST_F(BinderTest, ParsedFieldsAreWrittenWhenLeftAndOnlyAsWholeValues)
             EXPECT_EQ(f.pressed, 1);
         } else {
             EXPECT_TRUE(said.said.isEmpty()) << said.said.value(0).text.toStdString();
-            if (c.leave == Leave::Esc)
+            if (c.leave == Leave::Esc) {
                 EXPECT_EQ(edit->text(), shownBefore);
+            }
             const bool button = c.leave == Leave::ExitButton || c.leave == Leave::ToolButton;
             EXPECT_EQ(f.pressed, button ? 1 : 0);
         }
