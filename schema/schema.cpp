@@ -162,15 +162,17 @@ void createDataRoot(const QString& root, bool demo, bool overwrite, const std::f
         QFile::remove(mainPath);
         QFile::remove(docsPath);
     }
+    const QString stagingPath = base + QStringLiteral("/XML.GDB");
+    bool fresh = overwrite;
     if (!QFile::exists(mainPath) || !QFile::exists(docsPath)) {
         QFile::remove(mainPath);
         QFile::remove(docsPath);
         createPair(mainPath, docsPath, demo, log, true);
+        fresh = true;
     }
-    const QString stagingPath = base + QStringLiteral("/XML.GDB");
-    if (overwrite)
+    // The register import's staging database comes with a new data root.
+    if (fresh) {
         QFile::remove(stagingPath);
-    if (!QFile::exists(stagingPath)) {
         db::ConnectParams p;
         p.path = stagingPath;
         createDatabase(p, {stagingScript()});
