@@ -73,21 +73,33 @@ QString stagingTemplate(bool upgrade)
 
 } // namespace
 
-StagingEnv::StagingEnv(bool upgrade)
+StagingEnv::StagingEnv(bool upgrade) : root_(dir_.path())
+{
+    paths::setDataRoot(root_);
+    place(upgrade);
+}
+
+StagingEnv::StagingEnv(const QString& root) : root_(root), ownRoot_(false) { place(true); }
+
+void StagingEnv::place(bool upgrade)
 {
     const QString tpl = stagingTemplate(upgrade);
-    paths::setDataRoot(dir_.path());
     QDir().mkpath(importDir());
+    QFile::remove(path());
     QDir().mkpath(QFileInfo(path()).absolutePath());
     QFile::copy(tpl, path());
     QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
-StagingEnv::~StagingEnv() { paths::setDataRoot({}); }
+StagingEnv::~StagingEnv()
+{
+    if (ownRoot_)
+        paths::setDataRoot({});
+}
 
-QString StagingEnv::importDir() const { return dir_.path() + QStringLiteral("/GPN/Import"); }
+QString StagingEnv::importDir() const { return root_ + QStringLiteral("/GPN/Import"); }
 
-QString StagingEnv::path() const { return dir_.path() + QStringLiteral("/GPN/Base/ProjectBase/XML.GDB"); }
+QString StagingEnv::path() const { return root_ + QStringLiteral("/GPN/Base/ProjectBase/XML.GDB"); }
 
 db::ConnectParams StagingEnv::params() const
 {

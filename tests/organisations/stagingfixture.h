@@ -23,8 +23,10 @@ class StagingEnv {
 public:
     // upgrade false: only the base tables of the script.
     explicit StagingEnv(bool upgrade = true);
+    // In an existing data root (its XML.GDB, its import folder); the root is the caller's.
+    explicit StagingEnv(const QString& root);
     ~StagingEnv();
-    QString root() const { return dir_.path(); }
+    QString root() const { return root_; }
     QString importDir() const;
     db::ConnectParams params() const;
     QString path() const;
@@ -42,7 +44,10 @@ public:
     QString logText() const;
 
 private:
+    void place(bool upgrade);
     QTemporaryDir dir_;
+    QString root_;
+    bool ownRoot_ = true;
 };
 
 } // namespace stagingtest
