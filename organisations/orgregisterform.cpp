@@ -1,4 +1,5 @@
 #include "organisations/orgregisterform.h"
+#include "organisations/importmoduleform.h"
 
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
@@ -824,4 +825,5 @@ void registerOrganisationWindows()
     pickers::setOrganisationPicker([](const pickers::OrganisationRequest& r) {
         return ShowOrganisationPicker(r.context, r.callerInn, r.target, r.usedInn);
     });
+    registerImportModule();
 }

@@ -39,6 +39,7 @@ QString demoMainScript() { return resource("demo_main.sql"); }
 QString demoDocsScript() { return resource("demo_docs.sql"); }
 QString demoObjectsScript() { return resource("demo_objects.sql"); }
 QString demoActivityScript() { return resource("demo_activity.sql"); }
+QString stagingScript() { return resource("staging.sql"); }
 
 const std::vector<SystemBlank>& systemBlanks()
 {
@@ -161,10 +162,20 @@ void createDataRoot(const QString& root, bool demo, bool overwrite, const std::f
         QFile::remove(mainPath);
         QFile::remove(docsPath);
     }
+    const QString stagingPath = base + QStringLiteral("/XML.GDB");
+    bool fresh = overwrite;
     if (!QFile::exists(mainPath) || !QFile::exists(docsPath)) {
         QFile::remove(mainPath);
         QFile::remove(docsPath);
         createPair(mainPath, docsPath, demo, log, true);
+        fresh = true;
+    }
+    // The register import's staging database comes with a new data root.
+    if (fresh) {
+        QFile::remove(stagingPath);
+        db::ConnectParams p;
+        p.path = stagingPath;
+        createDatabase(p, {stagingScript()});
     }
     for (const char* sub : {"GPN/ExeFile", "GPN/LOG", "GPN/Import", "GPN/Docs"})
         QDir().mkpath(root + QLatin1Char('/') + QString::fromLatin1(sub));

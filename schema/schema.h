@@ -19,6 +19,8 @@ QString demoObjectsScript();
 // The department's inspections, acts, prescriptions, cases and letters of
 // the current year, and its head among its inspectors (after demoObjectsScript).
 QString demoActivityScript();
+// The base tables of the register import's staging database (XML.GDB).
+QString stagingScript();
 
 // The system blanks (department 0) of a demonstration documents database:
 // the inspection order, act and prescription of each supervision type and
@@ -52,8 +54,8 @@ void createDatabase(const db::ConnectParams& p, const QStringList& scripts,
 void createPair(const QString& mainPath, const QString& docsPath, bool demo,
                 const std::function<void(const QString&)>& log = {}, bool manyObjects = false);
 
-// Lays out a data root: <root>/GPN/Base/ProjectBase/KESTOR.GDB and
-// KESTOR_DOCS.GDB beside it, and <root>/GPN/kestor.ini pointing at them.
+// Lays out a data root: <root>/GPN/Base/ProjectBase/KESTOR.GDB,
+// KESTOR_DOCS.GDB and the staging database XML.GDB beside them, and <root>/GPN/kestor.ini pointing at them.
 // Existing files are left alone unless overwrite is true.
 void createDataRoot(const QString& root, bool demo, bool overwrite = false,
                     const std::function<void(const QString&)>& log = {});

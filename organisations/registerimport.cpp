@@ -1,0 +1,851 @@
+#include "organisations/registerimport.h"
+
+#include "documents/check_digits.h"
+#include "organisations/staging.h"
+#include "platform/db/statement.h"
+#include "platform/text/codepage.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+namespace taxreg {
+
+namespace {
+const QString kIp = QStringLiteral("IP");
+const QString kUl = QStringLiteral("UL");
+constexpr int kOkbadWidth = 1100;
+} // namespace
+
+FileKind fileKindOf(const QString& fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    if (name.contains(QLatin1String("RIV")))
+        return FileKind::Entrepreneurs;
+    if (name.contains(QLatin1String("RUV")))
+        return FileKind::LegalEntities;
+    return FileKind::None;
+}
+
+// ---------------------------------------------------------------- records
+
+QString RegisterRecord::text(const QString& column) const
+{
+    auto it = values.find(column);
+    return it == values.end() ? QString() : it->second.text;
+}
+
+QString RegisterRecord::displayName() const
+{
+    if (kind == FileKind::Entrepreneurs) {
+        QStringList parts;
+        for (const char* c : {"FAM_RUK", "NAME_RUK", "OTCH_RUK"}) {
+            const QString t = text(QString::fromLatin1(c)).trimmed();
+            if (!t.isEmpty())
+                parts << t;
+        }
+        return parts.join(QLatin1Char(' '));
+    }
+    const QString full = text(QStringLiteral("FULL_NAME")).trimmed();
+    return full.isEmpty() ? text(QStringLiteral("SOCR_NAME")).trimmed() : full;
+}
+
+QString RegisterRecord::okbadO() const
+{
+    QString out;
+    for (const QString& code : otherCodes) {
+        if (out.size() + code.size() + 1 > kOkbadWidth)
+            break;
+        out += code + QLatin1Char('|');
+    }
+    return out;
+}
+
+QDateTime parseHeaderStamp(const QString& stamp)
+{
+    QString s = stamp.trimmed();
+    if (s.size() != 19)
+        return {};
+    s.replace(QLatin1Char('_'), QLatin1Char(' '));
+    QString tail = s.mid(11);
+    tail.replace(QLatin1Char('.'), QLatin1Char(':'));
+    s = s.left(11) + tail;
+    return QDateTime::fromString(s, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
+QDate parseDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.size() != 10)
+        return {};
+    return QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
+}
+
+// ---------------------------------------------------------------- reading
+
+namespace {
+
+struct Frame {
+    QString name;
+    QString dtreg; // DTREG of a REGEGRIP, for its SVSV and SOSTZAP
+};
+
+class RecordBuilder {
+public:
+    RecordBuilder(FileKind kind) : kind_(kind) {}
+
+    void begin(const QString& element, qint64 line, int number, const QDateTime& stamp)
+    {
+        r_ = RegisterRecord();
+        r_.kind = kind_;
+        r_.element = element;
+        r_.line = line;
+        r_.number = number;
+        r_.dateFns = stamp;
+        startDate_ = Value();
+        oldRegDate_ = Value();
+        latest_ = QDate();
+        latestText_ = Value();
+        address_ = RealAddress();
+        pending_ = false;
+    }
+
+    // An element inside the record (the record element itself included).
+    void element(const QString& name, const QXmlStreamAttributes& a, const std::vector<Frame>& stack)
+    {
+        const QString parent = stack.size() >= 2 ? stack[stack.size() - 2].name : QString();
+        const QString grand = stack.size() >= 3 ? stack[stack.size() - 3].name : QString();
+        if (kind_ == FileKind::Entrepreneurs)
+            entrepreneur(name, a, parent, stack);
+        else
+            legalEntity(name, a, parent, grand, stack.size() == 1);
+        if (name == QLatin1String("OKVED")) {
+            const QString main = a.value(QLatin1String("MAIN")).toString();
+            if (main == QLatin1String("1")) {
+                take(a, "NAME", "VID_DEYAT");
+                take(a, "KOD_OKVED", "OKVAD");
+            } else if (main == QLatin1String("0")) {
+                const QString code = a.value(QLatin1String("KOD_OKVED")).toString().trimmed();
+                if (!code.isEmpty())
+                    r_.otherCodes << code;
+            }
+        }
+        if (parent == QLatin1String("ADDRESS_REAL"))
+            realAddress(name, a);
+    }
+
+    void endElement(const QString& name)
+    {
+        if (name == QLatin1String("ADDRESS_REAL") && pending_) {
+            r_.addresses.push_back(address_);
+            address_ = RealAddress();
+            pending_ = false;
+        }
+    }
+
+    RegisterRecord& finish()
+    {
+        if (kind_ == FileKind::Entrepreneurs) {
+            const Value& reg = oldRegDate_.text.trimmed().isEmpty() ? startDate_ : oldRegDate_;
+            if (!reg.text.isEmpty() || !reg.attribute.isEmpty())
+                r_.values[QStringLiteral("DAT_REG")] = reg;
+            if (!latestText_.text.isEmpty())
+                r_.values[QStringLiteral("DATE_ZAP")] = latestText_;
+            // The Part's cut of the status texts.
+            auto cut = [&](const char* col, int n) {
+                auto it = r_.values.find(QString::fromLatin1(col));
+                if (it != r_.values.end())
+                    it->second.text = it->second.text.left(n);
+            };
+            cut("SOST", 100);
+            cut("ID_SOST", 10);
+        } else if (!latestText_.text.isEmpty()) {
+            r_.values[QStringLiteral("DT_ABOUT")] = latestText_;
+        }
+        return r_;
+    }
+
+private:
+    void put(const char* column, const QString& text, const QString& attribute)
+    {
+        r_.values[QString::fromLatin1(column)] = Value{text, attribute};
+    }
+    void take(const QXmlStreamAttributes& a, const char* attr, const char* column)
+    {
+        const QLatin1String n(attr);
+        if (a.hasAttribute(n))
+            put(column, a.value(n).toString(), QString::fromLatin1(attr));
+    }
+    // A date that must be one; the first bad one makes the record skipped.
+    bool dateOk(const QString& text, const QString& attribute)
+    {
+        if (text.trimmed().isEmpty() || parseDate(text).isValid())
+            return true;
+        if (r_.problem.isEmpty())
+            r_.problem = QStringLiteral("не дата: %1=\"%2\"").arg(attribute, text);
+        return false;
+    }
+    void latest(const QString& text, const QString& attribute)
+    {
+        if (text.trimmed().isEmpty() || !dateOk(text, attribute))
+            return;
+        const QDate d = parseDate(text);
+        if (!latest_.isValid() || d > latest_) {
+            latest_ = d;
+            latestText_ = Value{text.trimmed(), attribute};
+        }
+    }
+
+    void entrepreneur(const QString& name, const QXmlStreamAttributes& a, const QString& parent,
+                      const std::vector<Frame>& stack)
+    {
+        if (stack.size() == 1) {
+            take(a, "OGRNIP", "OGRN");
+            take(a, "INN", "INN");
+            return;
+        }
+        if (name == QLatin1String("FL")) {
+            take(a, "FAM_FL", "FAM_RUK");
+            take(a, "NAME_FL", "NAME_RUK");
+            take(a, "OTCH_FL", "OTCH_RUK");
+            if (a.hasAttribute(QLatin1String("DTSTART"))) {
+                startDate_ = Value{a.value(QLatin1String("DTSTART")).toString(), QStringLiteral("DTSTART")};
+                dateOk(startDate_.text, startDate_.attribute);
+            }
+        } else if (name == QLatin1String("REGOLD")) {
+            const QString t = a.value(QLatin1String("DTREG")).toString();
+            if (!t.trimmed().isEmpty() && dateOk(t, QStringLiteral("DTREG")))
+                oldRegDate_ = Value{t, QStringLiteral("DTREG")};
+        } else if (name == QLatin1String("REGORG")) {
+            take(a, "NAME", "ORGAN_REG");
+        } else if (name == QLatin1String("SVSV") && parent == QLatin1String("REGEGRIP")) {
+            if (stack[stack.size() - 2].dtreg == startDate_.text) {
+                take(a, "SER_SV", "SERIYA_SVIDET");
+                take(a, "NUM_SV", "NOMER_SVIDET");
+            }
+        } else if (name == QLatin1String("SOSTZAP") && parent == QLatin1String("REGEGRIP")) {
+            latest(stack[stack.size() - 2].dtreg, QStringLiteral("DTREG"));
+        } else if (name == QLatin1String("STATUS")) {
+            take(a, "NAME", "SOST");
+            take(a, "ID", "ID_SOST");
+        }
+    }
+
+    void legalEntity(const QString& name, const QXmlStreamAttributes& a, const QString& parent, const QString& grand,
+                     bool isRecord)
+    {
+        if (isRecord) {
+            take(a, "OGRN", "OGRN");
+            take(a, "KPP", "KPP");
+            take(a, "INN", "INN");
+            return;
+        }
+        if (name == QLatin1String("UL_NAME")) {
+            take(a, "NAMEP", "FULL_NAME");
+            take(a, "NAMES", "SOCR_NAME");
+        } else if (name == QLatin1String("ADDRESS") && parent == QLatin1String("UL_ADDRESS")) {
+            take(a, "INDEKS", "INDEKS");
+            take(a, "DOM", "DOM");
+            take(a, "OKATO", "OKATO");
+            take(a, "KVART", "KVART");
+        } else if (parent == QLatin1String("ADDRESS") && grand == QLatin1String("UL_ADDRESS")) {
+            if (name == QLatin1String("STREET")) {
+                take(a, "NAME", "STREET");
+                take(a, "KOD_ST", "KLADR_STREET");
+            } else if (name == QLatin1String("GOROD") || name == QLatin1String("RAION") ||
+                       name == QLatin1String("NASPUNKT") || name == QLatin1String("REGION")) {
+                r_.values[name] = Value{a.value(QLatin1String("NAME")).toString(), QStringLiteral("NAME")};
+            }
+        } else if (name == QLatin1String("UL_START")) {
+            take(a, "DTREG", "DAT_REG");
+            dateOk(r_.text(QStringLiteral("DAT_REG")), QStringLiteral("DTREG"));
+        } else if (name == QLatin1String("STATUS")) {
+            take(a, "NAME", "SOST");
+            take(a, "ID", "ID_SOST");
+        } else if (name == QLatin1String("ORGAN_MNS")) {
+            take(a, "NAME", "ORGAN_REG");
+        } else if (name == QLatin1String("CONTACT")) {
+            take(a, "TELEFON", "TEL");
+            take(a, "KODGOROD", "KODGOROD");
+            take(a, "FAX", "FAX");
+        } else if (name == QLatin1String("OPF")) {
+            take(a, "KOD_OPF", "KOD_OPF");
+        } else if (name == QLatin1String("REGEGRUL")) {
+            latest(a.value(QLatin1String("DTREG")).toString(), QStringLiteral("DTREG"));
+        }
+    }
+
+    void realAddress(const QString& name, const QXmlStreamAttributes& a)
+    {
+        auto get = [&](const char* attr, QString& into) {
+            const QLatin1String n(attr);
+            if (a.hasAttribute(n))
+                into = a.value(n).toString();
+        };
+        if (name == QLatin1String("STREET")) {
+            get("NAME", address_.street);
+            get("KOD_ST", address_.streetCode);
+        } else if (name == QLatin1String("GOROD")) {
+            address_.city = a.value(QLatin1String("NAME")).toString();
+        } else if (name == QLatin1String("REGION")) {
+            address_.region = a.value(QLatin1String("NAME")).toString();
+        } else if (name == QLatin1String("RAION")) {
+            address_.district = a.value(QLatin1String("NAME")).toString();
+        } else if (name == QLatin1String("NASPUNKT")) {
+            address_.settlement = a.value(QLatin1String("NAME")).toString();
+        }
+        get("INDEKS", address_.index);
+        get("DOM", address_.house);
+        get("KVART", address_.flat);
+        get("KORP", address_.building);
+        get("OKATO", address_.okato);
+        pending_ = true;
+    }
+
+    FileKind kind_;
+    RegisterRecord r_;
+    Value startDate_, oldRegDate_, latestText_;
+    QDate latest_;
+    RealAddress address_;
+    bool pending_ = false;
+};
+
+// The encoding named by the XML declaration at the start of the bytes.
+QString declaredEncoding(const QByteArray& head)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']+)[\"']"));
+    const auto m = re.match(QString::fromLatin1(head.left(512)));
+    return m.hasMatch() ? m.captured(1).trimmed().toLower() : QString();
+}
+
+// The first byte of the data that breaks UTF-8, or -1. An incomplete
+// sequence at the very end is not an error: its start goes to `tail`.
+qsizetype firstBadUtf8(const QByteArray& b, qsizetype& tail)
+{
+    tail = b.size();
+    const auto* p = reinterpret_cast<const unsigned char*>(b.constData());
+    const qsizetype n = b.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = p[i];
+        int len = 0;
+        if (c < 0x80)
+            len = 1;
+        else if (c >= 0xC2 && c <= 0xDF)
+            len = 2;
+        else if (c >= 0xE0 && c <= 0xEF)
+            len = 3;
+        else if (c >= 0xF0 && c <= 0xF4)
+            len = 4;
+        else
+            return i;
+        for (int k = 1; k < len; ++k) {
+            if (i + k >= n) {
+                tail = i;
+                return -1;
+            }
+            if ((p[i + k] & 0xC0) != 0x80)
+                return i;
+        }
+        i += len;
+    }
+    return -1;
+}
+
+} // namespace
+
+ReadResult readRegisterFile(const QString& path, FileKind kind, const std::function<void(RegisterRecord&)>& sink)
+{
+    ReadResult res;
+    auto fail = [&](qint64 line, const QString& why) {
+        res.ok = false;
+        res.errorLine = line;
+        res.error = why;
+        return res;
+    };
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(0, f.errorString());
+
+    constexpr qint64 kChunk = 1 << 16;
+    QByteArray chunk = f.read(kChunk);
+    const QString enc = declaredEncoding(chunk);
+    const bool cp1251 = enc == QLatin1String("windows-1251") || enc == QLatin1String("cp1251") ||
+                        enc == QLatin1String("win-1251") || enc == QLatin1String("cp-1251");
+    if (!enc.isEmpty() && !cp1251 && enc != QLatin1String("utf-8") && enc != QLatin1String("utf8"))
+        return fail(1, QStringLiteral("неизвестная кодировка ") + enc);
+
+    QXmlStreamReader xml;
+    qint64 linesBefore = 0; // lines fully passed in earlier chunks
+    bool eof = false;
+    auto feed = [&]() -> bool {
+        if (chunk.isEmpty()) {
+            eof = true;
+            return true;
+        }
+        if (cp1251) {
+            const qsizetype bad = chunk.indexOf('\x98');
+            if (bad >= 0) {
+                const qint64 line = linesBefore + chunk.left(bad).count('\n') + 1;
+                fail(line, QStringLiteral("байт 0x98 не допустим в кодировке windows-1251"));
+                return false;
+            }
+            xml.addData(rutext::fromWindows1251(chunk));
+            linesBefore += chunk.count('\n');
+            chunk = f.read(kChunk);
+        } else {
+            qsizetype tail = 0;
+            const qsizetype bad = firstBadUtf8(chunk, tail);
+            const QByteArray more = f.atEnd() ? QByteArray() : f.read(kChunk);
+            if (bad < 0 && tail < chunk.size() && more.isEmpty()) {
+                fail(linesBefore + chunk.left(tail).count('\n') + 1, QStringLiteral("файл оборван внутри символа"));
+                return false;
+            }
+            if (bad >= 0) {
+                fail(linesBefore + chunk.left(bad).count('\n') + 1,
+                     QStringLiteral("байты, недопустимые в кодировке UTF-8"));
+                return false;
+            }
+            const QByteArray whole = chunk.left(tail);
+            xml.addData(whole);
+            linesBefore += whole.count('\n');
+            chunk = chunk.mid(tail) + more;
+        }
+        return true;
+    };
+    if (!feed())
+        return res;
+
+    RecordBuilder builder(kind);
+    std::vector<Frame> stack; // from the record element down
+    int depth = 0;
+    QDateTime stamp;
+    bool inRecord = false;
+    bool header = false;
+    bool sawRoot = false;
+    int number = 0;
+
+    for (;;) {
+        const QXmlStreamReader::TokenType t = xml.readNext();
+        if (t == QXmlStreamReader::Invalid) {
+            if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && !eof) {
+                if (!feed())
+                    return res;
+                continue;
+            }
+            if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+                return fail(std::max<qint64>(1, xml.lineNumber()),
+                            sawRoot ? QStringLiteral("файл оборван") : QStringLiteral("файл пуст"));
+            return fail(xml.lineNumber(), xml.errorString());
+        }
+        if (t == QXmlStreamReader::EndDocument)
+            break;
+        if (t == QXmlStreamReader::StartElement) {
+            ++depth;
+            const QString name = xml.name().toString();
+            if (depth == 1) {
+                sawRoot = true;
+                continue;
+            }
+            const QXmlStreamAttributes a = xml.attributes();
+            if (depth == 2) {
+                header = name == QLatin1String("HEADER");
+                if (header) {
+                    stamp = parseHeaderStamp(a.value(QLatin1String("TIMESTAMP")).toString());
+                    continue;
+                }
+                inRecord = true;
+                builder.begin(name, xml.lineNumber(), ++number, stamp);
+                stack.clear();
+            }
+            if (!inRecord)
+                continue;
+            Frame fr;
+            fr.name = name;
+            if (name == QLatin1String("REGEGRIP"))
+                fr.dtreg = a.value(QLatin1String("DTREG")).toString();
+            stack.push_back(std::move(fr));
+            builder.element(name, a, stack);
+        } else if (t == QXmlStreamReader::EndElement) {
+            if (inRecord) {
+                builder.endElement(xml.name().toString());
+                if (!stack.empty())
+                    stack.pop_back();
+                if (depth == 2) {
+                    inRecord = false;
+                    ++res.records;
+                    sink(builder.finish());
+                }
+            }
+            if (depth == 2)
+                header = false;
+            --depth;
+        }
+    }
+    return res;
+}
+
+// ---------------------------------------------------------------- storing
+
+namespace {
+
+struct KindStatements {
+    QString table;
+    QStringList columns;  // of the insert, in order (COD left out)
+    QString dateColumn;   // DATE_ZAP / DT_ABOUT
+    QString innKind;      // "ИП" / "ЮЛ"
+    int innLength = 0;
+    std::unique_ptr<db::Statement> find, insert, update;
+};
+
+const QStringList kIpColumns = {
+    QStringLiteral("OGRN"),     QStringLiteral("INN"),      QStringLiteral("FAM_RUK"),       QStringLiteral("NAME_RUK"),
+    QStringLiteral("OTCH_RUK"), QStringLiteral("SOST"),     QStringLiteral("DAT_REG"),       QStringLiteral("ORGAN_REG"),
+    QStringLiteral("SERIYA_SVIDET"), QStringLiteral("NOMER_SVIDET"), QStringLiteral("DATE_ZAP"), QStringLiteral("DATE_FNS"),
+    QStringLiteral("ID_SOST"),  QStringLiteral("VID_DEYAT"), QStringLiteral("OKVAD"),        QStringLiteral("OKBAD_O"),
+};
+const QStringList kUlColumns = {
+    QStringLiteral("OGRN"),      QStringLiteral("INN"),       QStringLiteral("KPP"),      QStringLiteral("FULL_NAME"),
+    QStringLiteral("SOCR_NAME"), QStringLiteral("VID_DEYAT"), QStringLiteral("STREET"),   QStringLiteral("KLADR_STREET"),
+    QStringLiteral("GOROD"),     QStringLiteral("REGION"),    QStringLiteral("INDEKS"),   QStringLiteral("DAT_REG"),
+    QStringLiteral("SOST"),      QStringLiteral("ORGAN_REG"), QStringLiteral("DOM"),      QStringLiteral("TEL"),
+    QStringLiteral("KVART"),     QStringLiteral("KODGOROD"),  QStringLiteral("FAX"),      QStringLiteral("KOD_OPF"),
+    QStringLiteral("OKATO"),     QStringLiteral("DT_ABOUT"),  QStringLiteral("DATE_FNS"), QStringLiteral("RAION"),
+    QStringLiteral("NASPUNKT"),  QStringLiteral("OKVAD"),     QStringLiteral("ID_SOST"),  QStringLiteral("OKBAD_O"),
+};
+const QStringList kAddressColumns = {
+    QStringLiteral("STREET"), QStringLiteral("KLADR_STREET"), QStringLiteral("GOROD"), QStringLiteral("RAION"),
+    QStringLiteral("NASPUNKT"), QStringLiteral("REGION"), QStringLiteral("INDEKS"), QStringLiteral("DOM"),
+    QStringLiteral("KVART"), QStringLiteral("OKATO"), QStringLiteral("KORP"),
+};
+
+bool isDateColumn(const QString& c)
+{
+    return c == QLatin1String("DAT_REG") || c == QLatin1String("DATE_ZAP") || c == QLatin1String("DT_ABOUT");
+}
+
+QVariant textOrNull(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
+
+QStringList addressValues(const RealAddress& a)
+{
+    return {a.street, a.streetCode, a.city, a.district, a.settlement, a.region,
+            a.index,  a.house,      a.flat, a.okato,    a.building};
+}
+
+} // namespace
+
+struct StagingWriter::Impl {
+    db::Database* db;
+    db::Transaction* tr;
+    KindStatements ip, ul;
+    std::map<QString, int> widths[2]; // IP, UL column widths
+    int addressWidth = 100;
+    std::unique_ptr<db::Statement> dropAddresses, addAddress;
+
+    void prepareKind(KindStatements& k, const QString& table, const QStringList& cols, const QString& dateCol,
+                     const QString& innKind, int innLength, std::map<QString, int>& w)
+    {
+        k.table = table;
+        k.columns = cols;
+        k.dateColumn = dateCol;
+        k.innKind = innKind;
+        k.innLength = innLength;
+        k.find = std::make_unique<db::Statement>(
+            *db, *tr, QStringLiteral("select ") + dateCol + QStringLiteral(" from ") + table + QStringLiteral(" where INN = :INN"));
+        QStringList params, sets;
+        for (int i = 0; i < cols.size(); ++i) {
+            params << QStringLiteral(":P%1").arg(i + 2);
+            if (cols[i] != QLatin1String("INN"))
+                sets << cols[i] + QStringLiteral(" = :P%1").arg(i + 2);
+        }
+        k.insert = std::make_unique<db::Statement>(*db, *tr,
+                                                   QStringLiteral("insert into ") + table + QStringLiteral(" (") +
+                                                       cols.join(QLatin1Char(',')) + QStringLiteral(") values (") +
+                                                       params.join(QLatin1Char(',')) + QLatin1Char(')'));
+        const int innParam = cols.indexOf(QStringLiteral("INN")) + 2;
+        k.update = std::make_unique<db::Statement>(*db, *tr,
+                                                   QStringLiteral("update ") + table + QStringLiteral(" set ") +
+                                                       sets.join(QLatin1Char(',')) +
+                                                       QStringLiteral(" where INN = :P%1").arg(innParam));
+        db::Statement probe(*db, *tr, QStringLiteral("select first 0 * from ") + table);
+        for (const db::Column& c : probe.columns())
+            if (c.type == db::FieldType::Text)
+                w[c.name.toUpper()] = c.length;
+    }
+};
+
+StagingWriter::StagingWriter(db::Database& db, db::Transaction& tr) : d(std::make_unique<Impl>())
+{
+    d->db = &db;
+    d->tr = &tr;
+    d->prepareKind(d->ip, kIp, kIpColumns, QStringLiteral("DATE_ZAP"), QStringLiteral("ИП"), 12, d->widths[0]);
+    d->prepareKind(d->ul, kUl, kUlColumns, QStringLiteral("DT_ABOUT"), QStringLiteral("ЮЛ"), 10, d->widths[1]);
+    d->dropAddresses = std::make_unique<db::Statement>(db, tr, QStringLiteral("delete from UL_REAL where INN = :INN"));
+    QStringList params;
+    for (int i = 0; i < kAddressColumns.size(); ++i)
+        params << QStringLiteral(":A%1").arg(i);
+    d->addAddress = std::make_unique<db::Statement>(db, tr,
+                                                    QStringLiteral("insert into UL_REAL (INN,") +
+                                                        kAddressColumns.join(QLatin1Char(',')) + QStringLiteral(") values (:INN,") +
+                                                        params.join(QLatin1Char(',')) + QLatin1Char(')'));
+}
+
+StagingWriter::~StagingWriter() = default;
+
+QString StagingWriter::check(const RegisterRecord& r) const
+{
+    if (!r.problem.isEmpty())
+        return r.problem;
+    const bool ip = r.kind == FileKind::Entrepreneurs;
+    const QString inn = r.text(QStringLiteral("INN"));
+    if (!r.has(QStringLiteral("INN")) || inn.trimmed().isEmpty())
+        return QStringLiteral("нет ИНН");
+    const int want = ip ? 12 : 10;
+    if (inn.size() != want || !docs::InnIsValid(inn))
+        return QStringLiteral("неверный ИНН: INN=\"%1\"").arg(inn);
+    const std::map<QString, int>& w = d->widths[ip ? 0 : 1];
+    for (const auto& [column, value] : r.values) {
+        auto it = w.find(column);
+        if (it != w.end() && value.text.size() > it->second)
+            return QStringLiteral("значение длиннее %1 символов: %2=\"%3\"").arg(it->second).arg(value.attribute, value.text);
+    }
+    for (const RealAddress& a : r.addresses)
+        for (const QString& v : addressValues(a))
+            if (v.size() > d->addressWidth)
+                return QStringLiteral("значение адреса длиннее %1 символов: \"%2\"").arg(d->addressWidth).arg(v);
+    return {};
+}
+
+StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
+                                  const std::function<void(const QString&)>& log)
+{
+    const QString problem = check(r);
+    if (!problem.isEmpty()) {
+        r.problem = problem;
+        return StoreOutcome::Skipped;
+    }
+    const bool ip = r.kind == FileKind::Entrepreneurs;
+    KindStatements& k = ip ? d->ip : d->ul;
+    const QString inn = r.inn();
+    const QString prefix = fileName + QStringLiteral(" IMP ") + k.innKind + QLatin1Char(':') + inn;
+
+    const QDate newDate = parseDate(r.text(k.dateColumn));
+    if (log && (!newDate.isValid() || (!ip && r.text(QStringLiteral("FULL_NAME")).isEmpty())))
+        log(prefix + (ip ? QStringLiteral(" Err: Недостаточно обязательных полей, отсутствует дата регистрации")
+                         : QStringLiteral(" Err: Недостаточно обязательных полей, отсутствует название или дата "
+                                          "регистрации")));
+
+    k.find->setParam(QStringLiteral("INN"), inn);
+    k.find->execute();
+    const bool exists = !k.find->eof();
+    const QDate stored = exists ? k.find->value(0).toDate() : QDate();
+    k.find->close();
+
+    db::Statement* stmt = nullptr;
+    if (!exists)
+        stmt = k.insert.get();
+    else if (newDate.isValid() && (!stored.isValid() || newDate > stored))
+        stmt = k.update.get();
+    else
+        return StoreOutcome::Unchanged;
+
+    try {
+        for (int i = 0; i < k.columns.size(); ++i) {
+            const QString& c = k.columns[i];
+            QVariant v;
+            if (c == QLatin1String("DATE_FNS"))
+                v = r.dateFns.isValid() ? QVariant(r.dateFns) : QVariant();
+            else if (c == QLatin1String("OKBAD_O"))
+                v = textOrNull(r.okbadO());
+            else if (isDateColumn(c)) {
+                const QDate dt = parseDate(r.text(c));
+                v = dt.isValid() ? QVariant(dt) : QVariant();
+            } else
+                v = textOrNull(r.text(c));
+            stmt->setParam(QStringLiteral("P%1").arg(i + 2), v);
+        }
+        stmt->execute();
+        d->dropAddresses->setParam(QStringLiteral("INN"), inn);
+        d->dropAddresses->execute();
+        for (const RealAddress& a : r.addresses) {
+            const QStringList vals = addressValues(a);
+            d->addAddress->setParam(QStringLiteral("INN"), inn);
+            for (int i = 0; i < vals.size(); ++i)
+                d->addAddress->setParam(QStringLiteral("A%1").arg(i), textOrNull(vals[i]));
+            d->addAddress->execute();
+        }
+    } catch (const db::Error& e) {
+        if (log)
+            log(prefix + QStringLiteral(" Er:") + e.message());
+        r.problem = e.message();
+        return StoreOutcome::Skipped;
+    }
+    return stmt == k.insert.get() ? StoreOutcome::Added : StoreOutcome::Changed;
+}
+
+QString skippedRecordText(const QString& fileName, const RegisterRecord& r)
+{
+    QString who;
+    const QString inn = r.inn();
+    if (!inn.isEmpty())
+        who = QStringLiteral("ИНН ") + inn;
+    else if (!r.text(QStringLiteral("OGRN")).isEmpty())
+        who = QStringLiteral("ОГРН ") + r.text(QStringLiteral("OGRN"));
+    else
+        who = QStringLiteral("без ИНН");
+    const QString name = r.displayName();
+    return QStringLiteral("%1: запись %2, строка %3, %4%5: %6")
+        .arg(fileName)
+        .arg(r.number)
+        .arg(r.line)
+        .arg(who, name.isEmpty() ? QString() : QStringLiteral(" ") + name, r.problem);
+}
+
+// ---------------------------------------------------------------- the run
+
+void ImportProgress::setCurrentFile(const QString& name)
+{
+    QMutexLocker l(&mutex_);
+    currentFile_ = name;
+}
+
+QString ImportProgress::currentFile() const
+{
+    QMutexLocker l(&mutex_);
+    return currentFile_;
+}
+
+QString ImportProgress::statusText() const
+{
+    return QStringLiteral("новых(%1) ").arg(added.load()) +
+           (lastKindUl.load() ? QStringLiteral("измененных(%1)") : QStringLiteral("изменено(%1)")).arg(changed.load());
+}
+
+ImportSummary importFolder(const db::ConnectParams& staging, const QString& folder, ImportProgress& progress)
+{
+    ImportSummary sum;
+    QElapsedTimer clock;
+    clock.start();
+    progress.files = 0;
+    progress.records = 0;
+    progress.added = 0;
+    progress.changed = 0;
+
+    db::Database base(staging);
+    base.connect();
+    const QStringList names =
+        QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QString& name : names) {
+        if (progress.stopRequested)
+            break;
+        const FileKind kind = fileKindOf(name);
+        if (kind == FileKind::None)
+            continue;
+        progress.lastKindUl = kind == FileKind::LegalEntities;
+        progress.setCurrentFile(name);
+        writeLog(QStringLiteral("Обработка ") + name);
+
+        int added = 0, changed = 0, imported = 0, skipped = 0, records = 0;
+        db::Transaction tr(base, db::ReadCommitted | db::RecVersion | db::NoWait);
+        tr.start();
+        ReadResult rr;
+        try {
+            StagingWriter writer(base, tr);
+            rr = readRegisterFile(QDir(folder).filePath(name), kind, [&](RegisterRecord& r) {
+                ++records;
+                ++progress.records;
+                switch (writer.store(r, name, writeLog)) {
+                case StoreOutcome::Added:
+                    ++added;
+                    ++progress.added;
+                    ++imported;
+                    break;
+                case StoreOutcome::Changed:
+                    ++changed;
+                    ++progress.changed;
+                    ++imported;
+                    break;
+                case StoreOutcome::Unchanged:
+                    ++imported;
+                    break;
+                case StoreOutcome::Skipped:
+                    ++skipped;
+                    writeLog(skippedRecordText(name, r));
+                    break;
+                }
+            });
+        } catch (const std::exception& e) {
+            rr.ok = false;
+            rr.error = QString::fromUtf8(e.what());
+        }
+        if (rr.ok) {
+            try {
+                tr.commit();
+            } catch (const std::exception& e) {
+                rr.ok = false;
+                rr.error = QString::fromUtf8(e.what());
+            }
+        }
+        if (!rr.ok) {
+            if (tr.active())
+                tr.rollback();
+            progress.added -= added;
+            progress.changed -= changed;
+            progress.records -= records;
+            writeLog(name + QStringLiteral(" Синтаксическая ошибка:\"") + QStringLiteral("строка %1: ").arg(rr.errorLine) +
+                     rr.error + QLatin1Char('"'));
+            sum.rejected.push_back({name, rr.errorLine, rr.error});
+        } else if (skipped > 0) {
+            sum.withSkips.push_back({name, imported, skipped});
+        }
+        ++progress.files;
+    }
+    base.disconnect();
+    sum.files = progress.files;
+    sum.records = progress.records;
+    sum.added = progress.added;
+    sum.changed = progress.changed;
+    sum.elapsedMs = clock.elapsed();
+    return sum;
+}
+
+QString elapsedText(qint64 ms)
+{
+    const qint64 s = ms / 1000;
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString finalMessage(const ImportSummary& s)
+{
+    QString text;
+    if (!s.rejected.empty()) {
+        QString list;
+        for (const RejectedFile& f : s.rejected)
+            list += f.file + QStringLiteral(" (строка %1: ").arg(f.line) + f.reason + QStringLiteral(")\r");
+        text = QStringLiteral(" Время работы:") + elapsedText(s.elapsedMs) + QStringLiteral("\r\r Файлы:\r") + list +
+               QStringLiteral(" не могут быть импортированы.\r\r Для справки, обратитесь к разработчикам");
+    } else {
+        text = QStringLiteral("Время работы:") + elapsedText(s.elapsedMs);
+    }
+    if (!s.withSkips.empty()) {
+        text += QStringLiteral("\r\r Импортированы с пропуском записей (подробности в журнале):\r");
+        for (const FileWithSkips& f : s.withSkips)
+            text += QStringLiteral(" %1: принято %2, пропущено %3\r").arg(f.file).arg(f.imported).arg(f.skipped);
+    }
+    return text;
+}
+
+QString summaryLogLine(const ImportSummary& s, const QString& status)
+{
+    return QStringLiteral("-[Импорт] Обработано файлов %1, Обработано записей %2, Добавлено  записей ")
+               .arg(s.files)
+               .arg(s.records) +
+           status;
+}
+
+} // namespace taxreg

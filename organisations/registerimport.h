@@ -1,0 +1,179 @@
+#pragma once
+// Reading the tax service's register files into the staging database.
+//
+// A file holds a root element whose every child is one record (a HEADER
+// child gives the file's time stamp and stores nothing). Files are read as
+// a stream, record by record; each record is checked on its own, and a bad
+// record is skipped alone with a message naming it. A file that is not
+// well-formed XML (truncated, empty, a byte its encoding lacks) is rejected
+// whole: its rows are rolled back. One transaction per file.
+//
+// Entrepreneurs (RIV files) go to IP, legal entities (RUV files) to UL; a
+// row changes only for a strictly later record date (DATE_ZAP, DT_ABOUT),
+// and its actual addresses (UL_REAL) are replaced by those of the winning
+// version.
+#include "platform/db/database.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace db {
+class Statement;
+class Transaction;
+} // namespace db
+
+namespace taxreg {
+
+enum class FileKind { None, Entrepreneurs, LegalEntities };
+
+// RIV in the name: entrepreneurs; else RUV: legal entities; else none.
+// Letter case counts (the tax service names its files in capitals).
+FileKind fileKindOf(const QString& fileName);
+
+// ---------------------------------------------------------------- records
+
+struct RealAddress {
+    QString street, streetCode, city, district, settlement, region, index, house, flat, building, okato;
+};
+
+// One value with the attribute it came from (for messages).
+struct Value {
+    QString text;
+    QString attribute;
+};
+
+struct RegisterRecord {
+    FileKind kind = FileKind::None;
+    int number = 0;     // 1-based among the file's records
+    qint64 line = 0;    // line of the record's element
+    QString element;    // its name
+    std::map<QString, Value> values; // staging column -> value
+    QStringList otherCodes;           // further activity codes, in order
+    std::vector<RealAddress> addresses;
+    QDateTime dateFns;                // the file's header stamp
+    QString problem;                  // the first reason to skip it (empty: sound)
+
+    QString text(const QString& column) const;
+    bool has(const QString& column) const { return values.count(column) > 0; }
+    QString inn() const { return text(QStringLiteral("INN")).trimmed(); }
+    // The name as messages give it: the person's or the entity's.
+    QString displayName() const;
+    // OKBAD_O: each code followed by "|", cut within 1100 characters after a whole code.
+    QString okbadO() const;
+};
+
+// Normalises a header stamp "15.07.2013_10.20.30" to a date and time;
+// invalid when it is not one.
+QDateTime parseHeaderStamp(const QString& stamp);
+// dd.MM.yyyy; invalid for anything else.
+QDate parseDate(const QString& text);
+
+// ---------------------------------------------------------------- reading
+
+struct ReadResult {
+    bool ok = true;
+    qint64 errorLine = 0;
+    QString error;
+    int records = 0; // records handed to the sink (the header not counted)
+};
+
+// Streams one file; calls sink for every record. The declared encoding is
+// honoured (windows-1251 decoded here); a byte the encoding does not have
+// stops the file as an encoding error at its line.
+ReadResult readRegisterFile(const QString& path, FileKind kind, const std::function<void(RegisterRecord&)>& sink);
+
+// ---------------------------------------------------------------- storing
+
+enum class StoreOutcome { Added, Changed, Unchanged, Skipped };
+
+// Stores records into the staging tables through statements prepared once
+// on the given transaction.
+class StagingWriter {
+public:
+    StagingWriter(db::Database& db, db::Transaction& tr);
+    ~StagingWriter();
+    StagingWriter(const StagingWriter&) = delete;
+    StagingWriter& operator=(const StagingWriter&) = delete;
+
+    // Checks the record (INN, dates, column widths) and stores it. A record
+    // that is skipped gets its reason in `problem`; log lines go to `log`.
+    StoreOutcome store(RegisterRecord& r, const QString& fileName,
+                       const std::function<void(const QString&)>& log = {});
+
+    // The reason a record is not stored, or empty when it is sound.
+    QString check(const RegisterRecord& r) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The message of a skipped record: file, record number, line, INN (or
+// OGRN), name and reason.
+QString skippedRecordText(const QString& fileName, const RegisterRecord& r);
+
+// ---------------------------------------------------------------- the run
+
+// Counters a window reads while a run goes on (from another thread).
+struct ImportProgress {
+    std::atomic<int> files{0};
+    std::atomic<int> records{0};
+    std::atomic<int> added{0};
+    std::atomic<int> changed{0};
+    std::atomic<bool> stopRequested{false};
+    std::atomic<bool> running{false};
+    std::atomic<bool> lastKindUl{false}; // the file under way is of legal entities
+
+    void setCurrentFile(const QString& name);
+    QString currentFile() const;
+    // "новых(a) изменено(c)", "измененных(" for legal entities.
+    QString statusText() const;
+
+private:
+    mutable QMutex mutex_;
+    QString currentFile_;
+};
+
+struct RejectedFile {
+    QString file;
+    qint64 line = 0;
+    QString reason;
+};
+
+struct FileWithSkips {
+    QString file;
+    int imported = 0;
+    int skipped = 0;
+};
+
+struct ImportSummary {
+    qint64 elapsedMs = 0;
+    int files = 0;
+    int records = 0;
+    int added = 0;
+    int changed = 0;
+    std::vector<RejectedFile> rejected;
+    std::vector<FileWithSkips> withSkips;
+};
+
+// Imports every *.xml file of the folder (by name order) into the staging
+// database, opening its own attachment. Stops before the next file when
+// stopRequested is set; the file under way finishes and commits whole.
+ImportSummary importFolder(const db::ConnectParams& staging, const QString& folder, ImportProgress& progress);
+
+// Elapsed time as hh:mm:ss.
+QString elapsedText(qint64 ms);
+// The text of the final message box ("Внимание").
+QString finalMessage(const ImportSummary& s);
+// The closing log line "-[Импорт] Обработано файлов …".
+QString summaryLogLine(const ImportSummary& s, const QString& status);
+
+} // namespace taxreg

@@ -1,0 +1,89 @@
+#pragma once
+// The staging database of the tax-register import (XML.GDB): where it lives,
+// how it is reached, its schema upgrade, its classifier and row counts, and
+// the module log.
+//
+// The staging database keeps one row per entrepreneur (IP) and per legal
+// entity (UL) as the tax service's files last gave them, their actual
+// addresses (UL_REAL), the activity classifier (OKVED) and the row counts
+// that triggers keep (OB_COUNTS), so that the module's window never counts
+// the large tables itself.
+#include "platform/db/database.h"
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace taxreg {
+
+// ---------------------------------------------------------------- texts
+
+inline const QString kConnectFailed = QStringLiteral("Не могу присоединится к базе XML.GDB\rERROR 1003");
+inline const QString kUpgradeLogLine = QStringLiteral("__ Обновление БАЗЫ __");
+
+// ---------------------------------------------------------------- location
+
+// The staging database as written in the settings: PathBDXML when it is
+// not empty, else the folder of PathBD (up to its last "\" or "/") +
+// "XML.GDB"; mapped under the data root.
+QString stagingPathFrom(const QString& pathBdXml, const QString& pathBd);
+// The same from kestor.ini (section Path).
+QString stagingPath();
+// The staging connection: the staging path with the user and password of
+// the main database's connection.
+db::ConnectParams stagingParams(const db::ConnectParams& mainParams);
+
+// ---------------------------------------------------------------- module log
+
+// "<program folder>/LOG/log.ini".
+QString logFilePath();
+// Appends "[dd.MM.yyyy HH:mm:ss] text" to the module log, creating its folder.
+// Never raises; a failure is silent. Safe from any thread.
+void writeLog(const QString& text);
+
+// ---------------------------------------------------------------- classifier
+
+struct ClassifierRow {
+    int id = 0;
+    QString cod;
+    QString name;
+    QVariant codTip; // null when the cell is empty
+};
+
+// The classifier workbook in the program folder, as the installations kept it.
+QString classifierWorkbookPath();
+// The rows of the workbook's first sheet from row 2 on (A id, B code,
+// C name, D organisation type). Rows without an id are left out; a row
+// whose id or type is not a whole number goes into `bad` with its row
+// number. A stored .xls is converted once to .xlsx beside it. An absent
+// workbook gives nothing and says nothing; an unreadable one gives nothing
+// and its reason in `error`.
+std::vector<ClassifierRow> readClassifier(const QString& path, QStringList* bad, QString* error);
+
+// ---------------------------------------------------------------- upgrade
+
+struct UpgradeReport {
+    bool structural = false; // a column or table added, or the classifier filled
+    QString note;            // failures of the optional steps
+    QString countsError;     // the row-count table could not be made (shown to the user)
+};
+
+// Brings the staging schema up to date: later columns of IP and UL, UL_REAL,
+// OKVED (created, or given its missing index) and its contents from the
+// classifier rows, the indexes, OB_COUNTS with its triggers. A failing ALTER
+// raises db::Error (the caller leaves the module disconnected). Writes the
+// log line "__ Обновление БАЗЫ __" + note after a structural change.
+UpgradeReport upgradeStaging(db::Database& db, const std::vector<ClassifierRow>& classifier);
+// The same reading the classifier from classifierWorkbookPath().
+UpgradeReport upgradeStaging(db::Database& db);
+
+// ---------------------------------------------------------------- counts
+
+struct RowCounts {
+    qint64 ip = 0;
+    qint64 ul = 0;
+};
+// The counts kept in OB_COUNTS (0 for a missing row).
+RowCounts readRowCounts(db::Database& db);
+
+} // namespace taxreg

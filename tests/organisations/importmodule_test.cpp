@@ -1,0 +1,296 @@
+#include "organisations/importmoduleform.h"
+
+#include "organisations/orgregister.h"
+#include "platform/db/statement.h"
+#include "shell/datamodule.h"
+#include "shell/mainlogic.h"
+#include "tests/organisations/orgfixture.h"
+#include "tests/organisations/stagingfixture.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace taxreg;
+using orgtest::OrgEnv;
+using stagingtest::StagingEnv;
+using stagingtest::validInn;
+using ui::MessageKind;
+
+namespace {
+
+const QString kIpA = validInn(QStringLiteral("2301000301"));
+const QString kIpB = validInn(QStringLiteral("2301000302"));
+const QString kUlA = validInn(QStringLiteral("230100301"));
+
+// The program environment with a staging database holding two entrepreneurs
+// and one legal entity.
+class ModuleEnv {
+public:
+    ModuleEnv() : staging(org.env().root())
+    {
+        staging.writeXml(QStringLiteral("RIV_1.xml"),
+                         QStringLiteral("<EGRIP><HEADER TIMESTAMP=\"15.07.2013_10.20.30\"/>"
+                                        "<IP INN=\"%1\" OGRNIP=\"304230100000301\"><FL FAM_FL=\"Иванов\" NAME_FL=\"Иван\" "
+                                        "OTCH_FL=\"Иванович\"/><REGORG NAME=\"ИФНС № 1\"/>"
+                                        "<REGEGRIP DTREG=\"01.02.2010\"><SOSTZAP/></REGEGRIP></IP>"
+                                        "<IP INN=\"%2\" OGRNIP=\"304230100000302\"><FL FAM_FL=\"Петров\" NAME_FL=\"Пётр\"/>"
+                                        "<REGEGRIP DTREG=\"01.02.2010\"><SOSTZAP/></REGEGRIP></IP></EGRIP>")
+                             .arg(kIpA, kIpB));
+        staging.writeXml(QStringLiteral("RUV_1.xml"),
+                         QStringLiteral("<EGRUL><UL INN=\"%1\" OGRN=\"1022300000301\" KPP=\"230101001\">"
+                                        "<UL_NAME NAMEP=\"Общество Ромашка\" NAMES=\"ООО Ромашка\"/>"
+                                        "<UL_ADDRESS><ADDRESS><REGION NAME=\"Краснодарский край\"/>"
+                                        "<RAION NAME=\"Северский\"/></ADDRESS></UL_ADDRESS>"
+                                        "<REGEGRUL DTREG=\"01.02.2011\"/></UL></EGRUL>")
+                             .arg(kUlA));
+        ImportProgress p;
+        importFolder(staging.params(), staging.importDir(), p);
+        staging.clearImport();
+    }
+    QVariant orgValue(const QString& column, const QString& inn)
+    {
+        return org.otherConnection(QStringLiteral("select ") + column +
+                                             QStringLiteral(" from OB_ORGANIZ where INN = :i"),
+                                         {{QStringLiteral("i"), inn}});
+    }
+    ui::ScriptedMessages& messages() { return org.messages(); }
+
+    OrgEnv org;
+    StagingEnv staging;
+};
+
+template <typename T>
+T* find(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+int rows(QWidget* w, const char* grid)
+{
+    QTableView* v = find<QTableView>(w, grid);
+    auto* m = v->model();
+    while (m->canFetchMore({}))
+        m->fetchMore({});
+    return m->rowCount();
+}
+
+} // namespace
+
+TEST(ImportModuleFilters, ValuesTravelAsParameters)
+{
+    IpFilter f;
+    f.inn = QStringLiteral("1' or '1'='1");
+    f.surname = QStringLiteral("иван");
+    f.to = QDate(2013, 12, 31);
+    const Query q = ipFilterQuery(f);
+    EXPECT_EQ(q.sql, QStringLiteral("select * from IP where (1=1) and INN = :INN and UPPER(FAM_RUK) STARTING WITH :FAM "
+                                    "and DATE_FNS <= :DTO"));
+    EXPECT_EQ(q.params.value(QStringLiteral("INN")).toString(), f.inn);
+    EXPECT_EQ(q.params.value(QStringLiteral("FAM")).toString(), QStringLiteral("ИВАН"));
+    EXPECT_EQ(q.params.value(QStringLiteral("DTO")).toDateTime(), QDateTime(QDate(2013, 12, 31), QTime(23, 59, 59)));
+
+    UlFilter u;
+    u.name = QStringLiteral("100%_");
+    u.region = QStringLiteral("крас");
+    u.from = QDate(2013, 1, 1);
+    const Query off = ulFilterQuery(u); // the further conditions count only with "Включить"
+    EXPECT_EQ(off.sql, QStringLiteral("select * from UL where (1=1) and UPPER(SOCR_NAME) like :NAME escape '!'"));
+    EXPECT_EQ(off.params.value(QStringLiteral("NAME")).toString(), QStringLiteral("%100!%!_%"));
+    u.extra = true;
+    const Query on = ulFilterQuery(u);
+    EXPECT_TRUE(on.sql.endsWith(QStringLiteral(" and DATE_FNS >= :DFROM and UPPER(REGION) STARTING WITH :REGION")));
+    EXPECT_EQ(on.params.value(QStringLiteral("REGION")).toString(), QStringLiteral("КРАС"));
+}
+
+TEST(ImportModule, MenuOpensTheWindowAndItsFiltersFindRows)
+{
+    ModuleEnv env;
+    registerImportModule();
+    ASSERT_TRUE(hasWindowOpener(QStringLiteral("OpenImportExportModule")));
+    int ipAll = -1, ipFound = -1, ulFound = -1, ulByRegion = -1;
+    QString caption, hint;
+    env.messages().dialogs.push_back([&](QDialog* d) {
+        auto* f = qobject_cast<TForm1_XML*>(d);
+        f->show();
+        caption = find<QPushButton>(f, "Button3")->text();
+        find<QAbstractButton>(f, "SpeedButton5")->click();
+        ipAll = rows(f, "DBGridIp");
+        hint = find<QTableView>(f, "DBGridIp")->toolTip();
+        find<QLineEdit>(f, "EditIpSurname")->setText(QStringLiteral("иван"));
+        find<QPushButton>(f, "BitBtn1")->click();
+        ipFound = rows(f, "DBGridIp");
+        find<QAbstractButton>(f, "SpeedButton6")->click();
+        find<QLineEdit>(f, "EditUlName")->setText(QStringLiteral("ромаш"));
+        find<QPushButton>(f, "BitBtn2")->click();
+        ulFound = rows(f, "DBGridUl");
+        find<QLineEdit>(f, "EditUlName")->clear();
+        find<QAbstractButton>(f, "CheckBox2")->click();
+        f->logic().waitForWorkers();
+        auto* region = find<QComboBox>(f, "ComboBox1");
+        EXPECT_EQ(region->count(), 1);
+        region->setEditText(QStringLiteral("север"));
+        find<QComboBox>(f, "ComboBox2")->setEditText(QStringLiteral("север"));
+        region->setEditText(QString());
+        find<QPushButton>(f, "BitBtn2")->click();
+        ulByRegion = rows(f, "DBGridUl");
+        f->close();
+        return f->result();
+    });
+    OpenContext ctx;
+    ctx.caption = QStringLiteral("Модуль Импорт/Экспорт");
+    EXPECT_TRUE(openWindow(QStringLiteral("OpenImportExportModule"), ctx));
+    EXPECT_EQ(caption, kCopyIpCaption);
+    EXPECT_EQ(ipAll, 2);
+    EXPECT_EQ(hint, QStringLiteral("Записей 2"));
+    EXPECT_EQ(ipFound, 1);
+    EXPECT_EQ(ulFound, 1);
+    EXPECT_EQ(ulByRegion, 1);
+    unregisterWindowOpener(QStringLiteral("OpenImportExportModule"));
+}
+
+TEST(ImportModule, RefreshCopiesPresentAndRefusesAbsent)
+{
+    ModuleEnv env;
+    EXPECT_FALSE(LoadEntrepreneursByInn(validInn(QStringLiteral("2301000399"))));
+    EXPECT_TRUE(env.messages().texts(MessageKind::Exec).isEmpty());
+
+    int waitShown = 0;
+    env.messages().dialogs.push_back([&](QDialog* d) {
+        ++waitShown;
+        EXPECT_EQ(d->objectName(), QStringLiteral("frmLoadP"));
+        d->exec(); // the copy's end closes it
+        return d->result();
+    });
+    EXPECT_TRUE(LoadEntrepreneursByInn(kIpA));
+    EXPECT_LE(waitShown, 1);
+    EXPECT_EQ(env.orgValue(QStringLiteral("NAME"), kIpA).toString(), QStringLiteral("ИП Иванов И.И."));
+    EXPECT_EQ(env.orgValue(QStringLiteral("ID_RAION"), kIpA).toInt(), testing_support::AppEnv::kDemoRaion);
+    const QStringList said = env.messages().texts(MessageKind::Warning);
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.back().startsWith(QStringLiteral(" Новых записей: 1\r")));
+
+    // A legal entity, quietly, when the copy ends before the wait window shows.
+    env.messages().dialogs.clear();
+    EXPECT_TRUE(LoadLegalEntitiesByInn(kUlA, true));
+    EXPECT_EQ(env.orgValue(QStringLiteral("VID"), kUlA).toInt(), 4);
+    EXPECT_EQ(env.messages().texts(MessageKind::Warning).size(), said.size());
+}
+
+TEST(ImportModule, RegisterRefreshReachesTheStagingRows)
+{
+    ModuleEnv env;
+    registerImportModule();
+    env.org.addOrganisation(900050, QStringLiteral("ИП Петров"), kIpB, 6, 7);
+    orgs::OrgRegister reg;
+    reg.show();
+    ASSERT_TRUE(reg.org().locate(QStringLiteral("COD"), 900050));
+    reg.refreshFromTaxRegister();
+    EXPECT_EQ(env.orgValue(QStringLiteral("OGRN"), kIpB).toString(), QStringLiteral("304230100000302"));
+    EXPECT_EQ(env.orgValue(QStringLiteral("VID_ORGANIZ1"), kIpB).toInt(), 7); // the type it had is kept
+    EXPECT_TRUE(env.messages().texts(MessageKind::Spravka).filter(orgs::kNoDataToRefresh).isEmpty());
+}
+
+TEST(ImportModule, SearchKindsOpenTheRightPanel)
+{
+    struct Case {
+        const char* what;
+        QString text;
+        int kind;
+        int panel; // -1: nothing found
+    } cases[] = {
+        {"name, only a legal entity", QStringLiteral("ромаш"), 0, TForm1_XML::UlPanel},
+        {"name, an entrepreneur", QStringLiteral("Петр"), 0, TForm1_XML::IpPanel},
+        {"INN of 12", kIpA, 1, TForm1_XML::IpPanel},
+        {"INN of 10", kUlA, 1, TForm1_XML::UlPanel},
+        {"INN of 11", kIpA.left(11), 1, -1},
+        {"OGRN", QStringLiteral("1022300000301"), 2, TForm1_XML::UlPanel},
+        {"KPP", QStringLiteral("230101001"), 3, TForm1_XML::UlPanel},
+        {"KPP unknown", QStringLiteral("999999999"), 3, -1},
+    };
+    ModuleEnv env;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int panel = -1;
+        QString copyCaption;
+        env.messages().dialogs.clear();
+        env.messages().dialogs.push_back([&](QDialog* d) {
+            auto* f = qobject_cast<TForm1_XML*>(d);
+            panel = f->panel();
+            copyCaption = find<QPushButton>(f, "Button4")->text();
+            f->close();
+            return f->result();
+        });
+        const int before = env.messages().texts(MessageKind::Spravka).size();
+        bool found = true;
+        EXPECT_TRUE(SearchTaxRegister(c.text, c.kind, &found).isEmpty());
+        EXPECT_EQ(found, c.panel >= 0);
+        EXPECT_EQ(panel, c.panel);
+        if (c.panel < 0)
+            EXPECT_EQ(env.messages().texts(MessageKind::Spravka).mid(before), QStringList{kNothingFound});
+        else
+            EXPECT_EQ(copyCaption, kCopyUlCaption);
+    }
+}
+
+TEST(ImportModule, CopyFromSearchClosesTheWindowAndReturnsItsInn)
+{
+    ModuleEnv env;
+    bool closedByCopy = false;
+    env.messages().dialogs.push_back([&](QDialog* d) {
+        auto* f = qobject_cast<TForm1_XML*>(d);
+        f->show();
+        find<QPushButton>(f, "Button4")->click();
+        f->logic().waitForWorkers();
+        closedByCopy = !f->isVisible() && f->result() == QDialog::Accepted;
+        return f->result();
+    });
+    EXPECT_EQ(SearchTaxRegister(QStringLiteral("230101001"), 3), kUlA);
+    EXPECT_TRUE(closedByCopy);
+    EXPECT_EQ(env.orgValue(QStringLiteral("NAME"), kUlA).toString(), QStringLiteral("Общество Ромашка"));
+}
+
+TEST(ImportModule, CloseGuardDuringARun)
+{
+    ModuleEnv env;
+    env.staging.copyFixture(QStringLiteral("RIV_basic.xml"));
+    env.staging.copyFixture(QStringLiteral("RUV_basic.xml"));
+    std::unique_ptr<ImportModule> m =
+        std::make_unique<ImportModule>(DataModule1->IBDatabase_main.params(), testing_support::AppEnv::kDemoRaion);
+    ASSERT_TRUE(m->open());
+    TForm1_XML f(std::move(m));
+    f.show();
+    ImportModule& logic = f.logic();
+    int closing = 0;
+    QObject::connect(&logic, &ImportModule::closeNow, [&] { ++closing; });
+    find<QPushButton>(&f, "Button1")->click();
+    EXPECT_FALSE(find<QPushButton>(&f, "Button1")->isEnabled());
+
+    // No: the run goes on and the window stays.
+    env.messages().answers.push_back(false);
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(env.messages().said.back().text, kStopQuestion);
+    EXPECT_FALSE(logic.importProgress().stopRequested);
+
+    // Yes: the file under way finishes whole, no other starts, then the window closes itself.
+    env.messages().answers.push_back(true);
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(logic.importProgress().stopRequested);
+    logic.waitForWorkers();
+    EXPECT_EQ(closing, 1);
+    EXPECT_TRUE(find<QTimer>(&f, "Timer1")->isActive());
+    const int files = logic.importProgress().files;
+    EXPECT_LE(files, 1);
+    const qint64 ip = env.staging.count(QStringLiteral("IP"));
+    const qint64 ul = env.staging.count(QStringLiteral("UL"));
+    // RIV_basic.xml comes first: either it is whole or not there at all; RUV_basic.xml never started.
+    EXPECT_TRUE(ip == 2 || (ip == 4 && files == 1)) << ip;
+    EXPECT_EQ(ul, 1);
+}

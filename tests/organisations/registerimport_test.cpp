@@ -1,0 +1,447 @@
+#include "organisations/registerimport.h"
+#include "organisations/staging.h"
+
+#include "tests/organisations/stagingfixture.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using namespace taxreg;
+using stagingtest::StagingEnv;
+using stagingtest::validInn;
+
+namespace {
+
+const QString kIp1 = validInn(QStringLiteral("2301000001")); // in RIV_basic.xml
+const QString kIp2 = validInn(QStringLiteral("2301000002"));
+const QString kUl1 = validInn(QStringLiteral("230100001"));  // in RUV_basic.xml
+
+ImportSummary runImport(const StagingEnv& env)
+{
+    ImportProgress p;
+    return importFolder(env.params(), env.importDir(), p);
+}
+
+QVariant ipValue(const StagingEnv& env, const QString& column, const QString& inn)
+{
+    return env.value(QStringLiteral("select ") + column + QStringLiteral(" from IP where INN = :i"),
+                     {{QStringLiteral("i"), inn}});
+}
+
+QVariant ulValue(const StagingEnv& env, const QString& column, const QString& inn)
+{
+    return env.value(QStringLiteral("select ") + column + QStringLiteral(" from UL where INN = :i"),
+                     {{QStringLiteral("i"), inn}});
+}
+
+// One entrepreneur record.
+QString ipRecord(const QString& inn, const QString& surname, const QString& dateZap, const QString& extra = {})
+{
+    return QStringLiteral("<IP OGRNIP=\"304230100000099\" INN=\"%1\"><FL FAM_FL=\"%2\" NAME_FL=\"Олег\" "
+                          "DTSTART=\"01.01.2005\"/><REGEGRIP DTREG=\"%3\"><SOSTZAP/></REGEGRIP>%4</IP>\n")
+        .arg(inn, surname, dateZap, extra);
+}
+
+QString egrip(const QString& records, const QString& header = QStringLiteral("<HEADER TIMESTAMP=\"15.07.2013_10.20.30\"/>"))
+{
+    return QStringLiteral("<EGRIP>\n") + header + QStringLiteral("\n") + records + QStringLiteral("</EGRIP>\n");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- pure rules
+
+TEST(RegisterImportRules, FileKindByName)
+{
+    struct Case {
+        const char* name;
+        FileKind kind;
+    } cases[] = {
+        {"RIV1.xml", FileKind::Entrepreneurs},
+        {"VO_RIV_0001_20130715.xml", FileKind::Entrepreneurs},
+        {"RUV1.xml", FileKind::LegalEntities},
+        {"RIV_RUV_A.xml", FileKind::Entrepreneurs}, // read once, as one kind
+        {"notes.xml", FileKind::None},
+        {"riv1.xml", FileKind::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fileKindOf(QString::fromLatin1(c.name)), c.kind) << c.name;
+}
+
+TEST(RegisterImportRules, HeaderStampIsNormalised)
+{
+    EXPECT_EQ(parseHeaderStamp(QStringLiteral("15.07.2013_10.20.30")),
+              QDateTime(QDate(2013, 7, 15), QTime(10, 20, 30)));
+    for (const char* bad : {"", "15.07.2013", "15.07.2013_25.20.30", "2013-07-15T10:20:30"})
+        EXPECT_FALSE(parseHeaderStamp(QString::fromLatin1(bad)).isValid()) << bad;
+}
+
+TEST(RegisterImportRules, OtherCodesAreCutOnlyAfterAWholeCode)
+{
+    RegisterRecord r;
+    r.otherCodes = {QStringLiteral("01.11"), QStringLiteral("01.12")};
+    EXPECT_EQ(r.okbadO(), QStringLiteral("01.11|01.12|"));
+
+    // 183 codes of five characters fill 1098 characters; the next would pass 1100.
+    r.otherCodes.clear();
+    for (int i = 0; i < 200; ++i)
+        r.otherCodes << QStringLiteral("%1.%2").arg(i / 100 + 10).arg(i % 100, 2, 10, QLatin1Char('0'));
+    const QString cut = r.okbadO();
+    EXPECT_EQ(cut.size(), 1098);
+    EXPECT_TRUE(cut.endsWith(QLatin1Char('|')));
+    EXPECT_EQ(cut.count(QLatin1Char('|')), 183);
+}
+
+// ---------------------------------------------------------------- mappings
+
+TEST(RegisterImport, EntrepreneurFileMapsTheValueTable)
+{
+    StagingEnv env;
+    env.copyFixture(QStringLiteral("RIV_basic.xml"));
+    const ImportSummary s = runImport(env);
+    EXPECT_EQ(s.files, 1);
+    EXPECT_EQ(s.records, 2);
+    EXPECT_EQ(s.added, 2);
+    EXPECT_TRUE(s.rejected.empty());
+
+    struct Case {
+        const char* column;
+        QVariant expected;
+    } cases[] = {
+        {"OGRN", QStringLiteral("304230100000011")},
+        {"FAM_RUK", QStringLiteral("Иванов")},
+        {"NAME_RUK", QStringLiteral("Иван")},
+        {"OTCH_RUK", QStringLiteral("Петрович")},
+        {"ORGAN_REG", QStringLiteral("ИФНС России № 1 по г. Краснодару")},
+        {"SOST", QStringLiteral("Действующий")},
+        {"ID_SOST", QStringLiteral("101")},
+        {"DAT_REG", QDate(2004, 2, 1)},
+        {"DATE_ZAP", QDate(2010, 6, 5)},          // the latest SOSTZAP date
+        {"SERIYA_SVIDET", QStringLiteral("23")},  // of the REGEGRIP dated as DTSTART
+        {"NOMER_SVIDET", QStringLiteral("000111")},
+        {"VID_DEYAT", QStringLiteral("Розничная торговля")},
+        {"OKVAD", QStringLiteral("52.11")},
+        {"OKBAD_O", QStringLiteral("01.11|01.12|")},
+        {"DATE_FNS", QDateTime(QDate(2013, 7, 15), QTime(10, 20, 30))},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ipValue(env, QString::fromLatin1(c.column), kIp1), c.expected) << c.column;
+
+    // The old registration date wins over the start date; a missing attribute is empty.
+    EXPECT_EQ(ipValue(env, QStringLiteral("DAT_REG"), kIp2), QVariant(QDate(1999, 3, 3)));
+    EXPECT_TRUE(ipValue(env, QStringLiteral("OTCH_RUK"), kIp2).isNull());
+    EXPECT_TRUE(ipValue(env, QStringLiteral("OKBAD_O"), kIp2).isNull());
+
+    EXPECT_EQ(env.value(QStringLiteral("select STREET || '|' || KLADR_STREET || '|' || GOROD || '|' || REGION || '|' || "
+                                       "DOM || '|' || KVART || '|' || INDEKS from UL_REAL where INN = :i"),
+                        {{QStringLiteral("i"), kIp1}})
+                  .toString(),
+              QStringLiteral("Красная|230000010000001|Краснодар|Краснодарский край|5|12|350000"));
+    EXPECT_EQ(env.count(QStringLiteral("UL_REAL")), 1);
+    EXPECT_EQ(env.value(QStringLiteral("select COL from OB_COUNTS where NAME_TABLE = 'IP'")).toLongLong(), 2);
+}
+
+TEST(RegisterImport, LegalEntityFileMapsTheValueTable)
+{
+    StagingEnv env;
+    env.copyFixture(QStringLiteral("RUV_basic.xml"));
+    const ImportSummary s = runImport(env);
+    ASSERT_EQ(s.added, 1);
+
+    struct Case {
+        const char* column;
+        QVariant expected;
+    } cases[] = {
+        {"OGRN", QStringLiteral("1022300000011")},
+        {"KPP", QStringLiteral("230101001")},
+        {"FULL_NAME", QStringLiteral("Общество с ограниченной ответственностью \"Зверобой\"")},
+        {"SOCR_NAME", QStringLiteral("ООО \"Зверобой\"")},
+        {"DAT_REG", QDate(2002, 12, 12)},
+        {"DT_ABOUT", QDate(2012, 6, 5)}, // latest of three REGEGRUL dates
+        {"SOST", QStringLiteral("Действующее")},
+        {"ID_SOST", QStringLiteral("1")},
+        {"ORGAN_REG", QStringLiteral("ИФНС № 2")},
+        {"TEL", QStringLiteral("123456")},
+        {"KODGOROD", QStringLiteral("861")},
+        {"FAX", QStringLiteral("654321")},
+        {"KOD_OPF", QStringLiteral("65")},
+        {"INDEKS", QStringLiteral("350001")},
+        {"DOM", QStringLiteral("7")},
+        {"OKATO", QStringLiteral("03401000000")},
+        {"KVART", QStringLiteral("3")},
+        {"REGION", QStringLiteral("Краснодарский край")},
+        {"RAION", QStringLiteral("Прикубанский")},
+        {"GOROD", QStringLiteral("Краснодар")},
+        {"STREET", QStringLiteral("Северная")},
+        {"KLADR_STREET", QStringLiteral("230000010000002")},
+        {"VID_DEYAT", QStringLiteral("Строительство")},
+        {"OKVAD", QStringLiteral("45.21")},
+        {"DATE_FNS", QDateTime(QDate(2013, 8, 20), QTime(9, 0, 5))},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ulValue(env, QString::fromLatin1(c.column), kUl1), c.expected) << c.column;
+    EXPECT_EQ(env.value(QStringLiteral("select STREET || '|' || DOM || '|' || KORP from UL_REAL where INN = :i"),
+                        {{QStringLiteral("i"), kUl1}})
+                  .toString(),
+              QStringLiteral("Мира|1|2"));
+}
+
+TEST(RegisterImport, EntrepreneurStatusIsCutLegalEntityStatusKept)
+{
+    StagingEnv env;
+    const QString longStatus(150, QChar(0x0416)); // 150 × "Ж"
+    const QString inn = validInn(QStringLiteral("2301000077"));
+    env.writeXml(QStringLiteral("RIV_status.xml"),
+                 egrip(ipRecord(inn, QStringLiteral("Жуков"), QStringLiteral("01.01.2010"),
+                                QStringLiteral("<STATUS NAME=\"%1\" ID=\"12345678901234\"/>").arg(longStatus))));
+    runImport(env);
+    EXPECT_EQ(ipValue(env, QStringLiteral("SOST"), inn).toString(), longStatus.left(100));
+    EXPECT_EQ(ipValue(env, QStringLiteral("ID_SOST"), inn).toString(), QStringLiteral("1234567890"));
+}
+
+// ---------------------------------------------------------------- bad records
+
+TEST(RegisterImport, BadRecordsAreSkippedAloneAndNamed)
+{
+    const QString good = validInn(QStringLiteral("2301000011"));
+    const QString other = validInn(QStringLiteral("2301000012"));
+    QString wrongCheck = other;
+    wrongCheck[11] = QChar(u'0' + (wrongCheck.at(11).digitValue() + 1) % 10);
+    struct Case {
+        const char* what;
+        QString record;
+        QString inMessage;
+    } cases[] = {
+        {"no INN", QStringLiteral("<IP OGRNIP=\"304000000000777\"><FL FAM_FL=\"Безинн\"/></IP>"),
+         QStringLiteral("ОГРН 304000000000777 Безинн: нет ИНН")},
+        {"empty INN", QStringLiteral("<IP INN=\"\" OGRNIP=\"304000000000778\"><FL FAM_FL=\"Пустой\"/></IP>"),
+         QStringLiteral("нет ИНН")},
+        {"INN of a legal entity", ipRecord(validInn(QStringLiteral("230100009")), QStringLiteral("Короткий"),
+                                           QStringLiteral("01.01.2010")),
+         QStringLiteral("неверный ИНН")},
+        {"check digit", ipRecord(wrongCheck, QStringLiteral("Чужой"), QStringLiteral("01.01.2010")),
+         QStringLiteral("неверный ИНН: INN=\"") + wrongCheck + QLatin1Char('"')},
+        {"a quote in the INN", ipRecord(QStringLiteral("23' or '1'='1"), QStringLiteral("Взлом"), QStringLiteral("01.01.2010")),
+         QStringLiteral("неверный ИНН")},
+        {"non-date", ipRecord(other, QStringLiteral("Датов"), QStringLiteral("31.02.2010")),
+         QStringLiteral("Датов Олег: не дата: DTREG=\"31.02.2010\"")},
+        {"too long", ipRecord(other, QString(101, QChar(0x0414)), QStringLiteral("01.01.2010")),
+         QStringLiteral("значение длиннее 100 символов: FAM_FL=")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StagingEnv env;
+        env.writeXml(QStringLiteral("RIV_bad.xml"),
+                     egrip(ipRecord(good, QStringLiteral("Хороший"), QStringLiteral("01.01.2010")) + c.record +
+                           ipRecord(validInn(QStringLiteral("2301000013")), QStringLiteral("Последний"),
+                                    QStringLiteral("01.01.2010"))));
+        const ImportSummary s = runImport(env);
+        EXPECT_TRUE(s.rejected.empty());
+        ASSERT_EQ(s.withSkips.size(), 1u);
+        EXPECT_EQ(s.withSkips[0].skipped, 1);
+        EXPECT_EQ(s.withSkips[0].imported, 2);
+        EXPECT_EQ(env.count(QStringLiteral("IP")), 2); // the records around it are imported
+        const QString log = env.logText();
+        EXPECT_TRUE(log.contains(QStringLiteral("RIV_bad.xml: запись 2, строка 5, "))) << log.toStdString();
+        EXPECT_TRUE(log.contains(c.inMessage)) << log.toStdString();
+        EXPECT_TRUE(finalMessage(s).contains(QStringLiteral("RIV_bad.xml: принято 2, пропущено 1")));
+    }
+}
+
+TEST(RegisterImport, UnreadableFilesAreRejectedWholeWithTheirLine)
+{
+    const QString inn = validInn(QStringLiteral("2301000021"));
+    const QByteArray head = stagingtest::cp1251(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<EGRIP>\n") +
+                                                ipRecord(inn, QStringLiteral("Первый"), QStringLiteral("01.01.2010")));
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        qint64 line;
+    } cases[] = {
+        {"truncated", head + "<IP INN=\"", 4},
+        {"0x98 byte", head + "<IP INN=\"1\"><FL FAM_FL=\"\x98\"/></IP>\n</EGRIP>\n", 4},
+        {"empty", QByteArray(), 1},
+        {"broken UTF-8", QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<EGRIP>\n<IP INN=\"") +
+                             inn.toLatin1() + "\"><FL FAM_FL=\"\xD0\"/></IP>\n</EGRIP>\n",
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StagingEnv env;
+        env.writeBytes(QStringLiteral("RIV_broken.xml"), c.bytes);
+        const ImportSummary s = runImport(env);
+        ASSERT_EQ(s.rejected.size(), 1u);
+        EXPECT_EQ(s.rejected[0].file, QStringLiteral("RIV_broken.xml"));
+        EXPECT_EQ(s.rejected[0].line, c.line) << s.rejected[0].reason.toStdString();
+        EXPECT_EQ(env.count(QStringLiteral("IP")), 0);
+        EXPECT_EQ(env.count(QStringLiteral("UL_REAL")), 0);
+        EXPECT_EQ(env.value(QStringLiteral("select COL from OB_COUNTS where NAME_TABLE = 'IP'")).toLongLong(), 0);
+        EXPECT_EQ(s.added, 0);
+        const QString msg = finalMessage(s);
+        EXPECT_TRUE(msg.contains(QStringLiteral(" Файлы:\rRIV_broken.xml (строка %1: ").arg(c.line)));
+        EXPECT_TRUE(msg.contains(QStringLiteral(" не могут быть импортированы.")));
+        EXPECT_TRUE(env.logText().contains(QStringLiteral("RIV_broken.xml Синтаксическая ошибка:\"")));
+    }
+}
+
+TEST(RegisterImport, HeaderStampBelongsToItsOwnFile)
+{
+    StagingEnv env;
+    const QString a = validInn(QStringLiteral("2301000031"));
+    const QString b = validInn(QStringLiteral("2301000032"));
+    env.writeXml(QStringLiteral("RIV_1.xml"), egrip(ipRecord(a, QStringLiteral("Аистов"), QStringLiteral("01.01.2010"))));
+    env.writeXml(QStringLiteral("RIV_2.xml"),
+                 egrip(ipRecord(b, QStringLiteral("Бобров"), QStringLiteral("01.01.2010")), QString()));
+    runImport(env);
+    EXPECT_EQ(ipValue(env, QStringLiteral("DATE_FNS"), a), QVariant(QDateTime(QDate(2013, 7, 15), QTime(10, 20, 30))));
+    EXPECT_TRUE(ipValue(env, QStringLiteral("DATE_FNS"), b).isNull());
+}
+
+TEST(RegisterImport, LaterVersionWinsInAnyOrder)
+{
+    const QString inn = validInn(QStringLiteral("2301000041"));
+    auto version = [&](const QString& surname, const QString& date, const QString& street) {
+        return ipRecord(inn, surname, date,
+                        QStringLiteral("<ADDRESS_REAL><STREET NAME=\"%1\" KOD_ST=\"1\"/></ADDRESS_REAL>").arg(street));
+    };
+    const QString older = version(QStringLiteral("Старый"), QStringLiteral("01.01.2010"), QStringLiteral("Старая"));
+    const QString newer = version(QStringLiteral("Новый"), QStringLiteral("02.01.2010"), QStringLiteral("Новая"));
+    struct Case {
+        const char* what;
+        QStringList files; // one entry per file, in name order
+    } cases[] = {
+        {"one file, older first", {older + newer}},
+        {"one file, newer first", {newer + older}},
+        {"two files, older first", {older, newer}},
+        {"two files, newer first", {newer, older}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StagingEnv env;
+        for (int i = 0; i < c.files.size(); ++i)
+            env.writeXml(QStringLiteral("RIV_%1.xml").arg(i), egrip(c.files[i]));
+        runImport(env);
+        EXPECT_EQ(env.count(QStringLiteral("IP")), 1);
+        EXPECT_EQ(ipValue(env, QStringLiteral("FAM_RUK"), inn).toString(), QStringLiteral("Новый"));
+        EXPECT_EQ(ipValue(env, QStringLiteral("DATE_ZAP"), inn), QVariant(QDate(2010, 1, 2)));
+        EXPECT_EQ(env.count(QStringLiteral("UL_REAL")), 1);
+        EXPECT_EQ(env.value(QStringLiteral("select STREET from UL_REAL")).toString(), QStringLiteral("Новая"));
+    }
+}
+
+TEST(RegisterImport, DatedRecordBeatsUndatedRow)
+{
+    StagingEnv env;
+    const QString inn = validInn(QStringLiteral("2301000051"));
+    env.writeXml(QStringLiteral("RIV_1.xml"),
+                 egrip(QStringLiteral("<IP INN=\"%1\"><FL FAM_FL=\"Бездатов\"/></IP>").arg(inn)));
+    runImport(env);
+    EXPECT_TRUE(ipValue(env, QStringLiteral("DATE_ZAP"), inn).isNull());
+    EXPECT_TRUE(env.logText().contains(QStringLiteral(" IMP ИП:") + inn +
+                                       QStringLiteral(" Err: Недостаточно обязательных полей, отсутствует дата регистрации")));
+    env.clearImport();
+    env.writeXml(QStringLiteral("RIV_2.xml"), egrip(ipRecord(inn, QStringLiteral("Датов"), QStringLiteral("01.01.2000"))));
+    const ImportSummary s = runImport(env);
+    EXPECT_EQ(s.changed, 1);
+    EXPECT_EQ(ipValue(env, QStringLiteral("FAM_RUK"), inn).toString(), QStringLiteral("Датов"));
+}
+
+TEST(RegisterImport, SameFilesTwiceChangeAndCountNothing)
+{
+    StagingEnv env;
+    env.copyFixture(QStringLiteral("RIV_basic.xml"));
+    env.copyFixture(QStringLiteral("RUV_basic.xml"));
+    env.writeXml(QStringLiteral("notes.xml"), QStringLiteral("<notes/>"));
+    const ImportSummary first = runImport(env);
+    EXPECT_EQ(first.files, 2); // notes.xml is neither read nor counted
+    EXPECT_EQ(first.added, 3);
+    const ImportSummary second = runImport(env);
+    EXPECT_EQ(second.files, 2);
+    EXPECT_EQ(second.added, 0);
+    EXPECT_EQ(second.changed, 0);
+    EXPECT_EQ(env.count(QStringLiteral("IP")), 2);
+    EXPECT_EQ(env.count(QStringLiteral("UL")), 1);
+    EXPECT_EQ(env.count(QStringLiteral("UL_REAL")), 2);
+    EXPECT_EQ(env.value(QStringLiteral("select COL from OB_COUNTS where NAME_TABLE = 'IP'")).toLongLong(), 2);
+    EXPECT_EQ(env.value(QStringLiteral("select COL from OB_COUNTS where NAME_TABLE = 'UL'")).toLongLong(), 1);
+    EXPECT_EQ(summaryLogLine(second, QStringLiteral("новых(0) изменено(0)")),
+              QStringLiteral("-[Импорт] Обработано файлов 2, Обработано записей 3, Добавлено  записей новых(0) изменено(0)"));
+}
+
+TEST(RegisterImport, StopBeforeTheRunReadsNoFile)
+{
+    StagingEnv env;
+    env.copyFixture(QStringLiteral("RIV_basic.xml"));
+    ImportProgress p;
+    p.stopRequested = true;
+    const ImportSummary s = importFolder(env.params(), env.importDir(), p);
+    EXPECT_EQ(s.files, 0);
+    EXPECT_EQ(env.count(QStringLiteral("IP")), 0);
+    EXPECT_EQ(finalMessage(s).left(13), QStringLiteral("Время работы:"));
+}
+
+// ---------------------------------------------------------------- upgrade
+
+TEST(StagingUpgrade, BringsABareDatabaseUpToDateOnce)
+{
+    StagingEnv env(false);
+    env.exec(QStringLiteral("insert into IP (INN, FAM_RUK) values ('1', 'Был')"));
+    db::Database d(env.params());
+    d.connect();
+    std::vector<ClassifierRow> rows{{1, QStringLiteral("01.11"), QStringLiteral("Выращивание"), 7},
+                                    {2, QStringLiteral("52.11"), QStringLiteral("Магазин \"Д'Артаньян\""), QVariant()}};
+    const UpgradeReport first = upgradeStaging(d, rows);
+    EXPECT_TRUE(first.structural);
+    for (const char* col : {"ID_SOST", "DATE_ZAP", "DATE_FNS", "VID_DEYAT", "OKVAD", "OKBAD_O"})
+        EXPECT_TRUE(d.hasColumn(QStringLiteral("IP"), QString::fromLatin1(col))) << col;
+    for (const char* col : {"KOD_OPF", "OKATO", "DT_ABOUT", "DATE_FNS", "RAION", "NASPUNKT", "OKVAD", "ID_SOST", "OKBAD_O"})
+        EXPECT_TRUE(d.hasColumn(QStringLiteral("UL"), QString::fromLatin1(col))) << col;
+    EXPECT_TRUE(d.hasTable(QStringLiteral("UL_REAL")));
+    d.disconnect();
+    EXPECT_EQ(env.value(QStringLiteral("select NAME from OKVED where ID = 2")).toString(),
+              QStringLiteral("Магазин \"Д'Артаньян\""));
+    EXPECT_EQ(env.value(QStringLiteral("select COL from OB_COUNTS where NAME_TABLE = 'IP'")).toLongLong(), 1);
+    for (const char* ix : {"IP_IDX1", "UL_IDX1", "UL_NASPUNKT", "OKVED_IDX1", "IP_UP_FAM_RUK"})
+        EXPECT_EQ(env.value(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = :n"),
+                            {{QStringLiteral("n"), QString::fromLatin1(ix)}})
+                      .toInt(),
+                  1)
+            << ix;
+    const QString log = env.logText();
+    EXPECT_EQ(log.count(QStringLiteral("__ Обновление БАЗЫ __")), 1);
+
+    // The triggers keep the counts from now on.
+    env.exec(QStringLiteral("insert into IP (INN) values ('2')"));
+    env.exec(QStringLiteral("delete from IP where INN = '1'"));
+    EXPECT_EQ(env.value(QStringLiteral("select COL from OB_COUNTS where NAME_TABLE = 'IP'")).toLongLong(), 1);
+
+    // Up to date: nothing more is written to the log.
+    d.connect();
+    const UpgradeReport second = upgradeStaging(d, rows);
+    d.disconnect();
+    EXPECT_FALSE(second.structural);
+    EXPECT_EQ(env.logText().count(QStringLiteral("__ Обновление БАЗЫ __")), 1);
+}
+
+TEST(StagingUpgrade, UnindexedClassifierKeepsItsRowsAndGetsItsIndex)
+{
+    StagingEnv env(false);
+    env.exec(QStringLiteral("CREATE TABLE OKVED (ID INTEGER, COD VARCHAR(50), NAME VARCHAR(500), COD_TIP INTEGER)"));
+    env.exec(QStringLiteral("insert into OKVED (ID, COD, NAME) values (5, '45.21', 'Строительство')"));
+    db::Database d(env.params());
+    d.connect();
+    upgradeStaging(d, {});
+    d.disconnect();
+    EXPECT_EQ(env.count(QStringLiteral("OKVED")), 1);
+    EXPECT_EQ(env.value(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = 'OKVED_IDX1'")).toInt(), 1);
+}
+
+TEST(StagingUpgrade, StagingPathFromTheSettings)
+{
+    StagingEnv env;
+    EXPECT_EQ(stagingPathFrom(QString(), QStringLiteral("D:\\base\\MAIN.GDB")), env.root() + QStringLiteral("/base/XML.GDB"));
+    EXPECT_EQ(stagingPathFrom(QStringLiteral("C:\\GPN\\X.GDB"), QStringLiteral("D:\\base\\MAIN.GDB")),
+              env.root() + QStringLiteral("/GPN/X.GDB"));
+    EXPECT_EQ(stagingPathFrom(QStringLiteral("srv:/data/XML.GDB"), QString()), QStringLiteral("srv:/data/XML.GDB"));
+}
