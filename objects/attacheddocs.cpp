@@ -1,6 +1,7 @@
 #include "objects/attacheddocs.h"
 
 #include "documents/datamodule3.h"
+#include "documents/docjournal.h"
 #include "platform/db/statement.h"
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
@@ -42,31 +43,6 @@ void editIfBrowsing(db::Dataset& d)
 
 // ---------------------------------------------------------------- file names
 
-QString attachedFileName(const QString& name, const QString& ras)
-{
-    QString n;
-    for (QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.category() == QChar::Other_Control)
-            n += QLatin1Char('_');
-        else
-            n += c;
-    }
-    n = n.trimmed();
-    // A name of full stops alone ("." or "..") names a folder.
-    while (n.contains(QStringLiteral("..")))
-        n.replace(QStringLiteral(".."), QStringLiteral("_"));
-    if (n.isEmpty() || n == QLatin1String("."))
-        n = QStringLiteral("1");
-    QString e = ras.trimmed();
-    if (e.startsWith(QLatin1Char('.')))
-        e = e.mid(1);
-    bool plain = !e.isEmpty();
-    for (QChar c : e)
-        if (!c.isLetterOrNumber())
-            plain = false;
-    return n + (plain ? QStringLiteral(".") + e : QStringLiteral(".doc"));
-}
-
 QString attachedNameOf(const QString& path)
 {
     const QString file = QFileInfo(path).fileName();
@@ -78,25 +54,6 @@ QString attachedExtensionOf(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix();
     return suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix;
-}
-
-QString openAttachedFile(db::Dataset& ds, const QString& folder)
-{
-    const QString path = QDir(folder).filePath(
-        attachedFileName(ds.field(QStringLiteral("NAME")).asString(), ds.field(QStringLiteral("RAS")).asString()));
-    if (documents::fileLocked(path)) {
-        ui::messages().spravka(documents::lockedFileMessage(QDir::toNativeSeparators(path)));
-        return {};
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        ui::messages().spravka(documents::lockedFileMessage(QDir::toNativeSeparators(path)));
-        return {};
-    }
-    f.write(ds.field(QStringLiteral("DOC")).asBytes());
-    f.close();
-    documents::openWithDesktop(path);
-    return path;
 }
 
 // ---------------------------------------------------------------- logic
@@ -196,7 +153,9 @@ QString AttachedDocumentsLogic::open()
         return {};
     if (d.editing())
         d.post();
-    return openAttachedFile(d, documents::documentsFolder());
+    return documents::openAttachedFile(d.field(QStringLiteral("NAME")).asString(),
+                                       d.field(QStringLiteral("RAS")).asString(),
+                                       d.field(QStringLiteral("DOC")).asBytes(), documents::documentsFolder());
 }
 
 bool AttachedDocumentsLogic::remove()

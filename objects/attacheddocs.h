@@ -26,19 +26,10 @@ namespace objects {
 inline constexpr qint64 kMaxAttachedFileSize = 5242880;
 inline const QString kFileTooLarge = QStringLiteral("Размер файла не должен превышать 5МБ!");
 
-// A stored name and extension as a plain file name that stays in its folder:
-// no separators, "..", or control characters in the name (an empty one is
-// "1"); an extension of letters and digits after its full stop (else ".doc").
-QString attachedFileName(const QString& name, const QString& ras);
 // NAME and RAS of an attached file: the file name up to its first full stop
 // and its extension with the full stop.
 QString attachedNameOf(const QString& path);
 QString attachedExtensionOf(const QString& path);
-
-// Writes the current row's file into folder and opens it with the desktop's
-// program. A file open elsewhere is named ("Закройте файл ... и повторите
-// попытку") and nothing is written. Returns the path written, or empty.
-QString openAttachedFile(db::Dataset& ds, const QString& folder);
 
 class AttachedDocumentsLogic {
 public:
