@@ -1,4 +1,5 @@
 #include "documents/blankdesigner.h"
+#include "documents/docjournal.h"
 
 #include "documents/datamodule3.h"
 #include "documents/print.h"
@@ -789,6 +790,8 @@ void registerDocumentWindows()
 {
     registerWindowOpener(QStringLiteral("TControl_blank_Form"), [](const OpenContext&) { ShowBlankDesigner(); });
     printChosenBlank = [](int mode) { ui::runGuarded([mode] { Print(mode); }); };
+    // ---- the journal of attached documents
+    registerDocumentJournal();
 }
 
 } // namespace documents

@@ -1,4 +1,5 @@
 #include "objects/objectcard.h"
+#include "objects/recordwindows.h"
 
 #include "objects/kindpicker.h"
 #include "platform/ui/binder.h"
@@ -1250,6 +1251,8 @@ void registerObjectWindows()
         });
         return applied;
     });
+    // ---- the per-object record windows (sub-objects, water supply, texts, ...)
+    registerObjectRecordWindows();
 }
 
 } // namespace objects

@@ -1576,3 +1576,30 @@ INSERT INTO AGS_VID_NAR (ID_RAION, UNI, COD_MEROPR, NAIMEN, DOC_COD, FULL_NAME_D
 INSERT INTO AGS_VID_NAR (ID_RAION, UNI, COD_MEROPR, NAIMEN, DOC_COD, FULL_NAME_DOC, VEDOM, TYP_NADZOR) VALUES (0, 321, 350, 'Управляющая организация не довела до жителей многоквартирного дома порядок действий при чрезвычайных ситуациях.', 51, 'п. «а» ст. 14 Федерального закона от 21.12.1994 № 68-ФЗ', 3, 3);
 
 SET GENERATOR GEN_AGS_VID_NAR TO 321;
+
+/* Kinds of fire-protection installations by tab of the automatics window
+   (1-9 alarm and extinguishing, 12-16 warning, 10, 11, 17 smoke control,
+   18, 19 signal transmission) and their technical states. */
+INSERT INTO AGS_PPA (COD, NAME, OBZN) VALUES (1, 'Автоматическая пожарная сигнализация (адресно-аналоговая)', 'АПС');
+INSERT INTO AGS_PPA (COD, NAME, OBZN) VALUES (2, 'Автоматическая пожарная сигнализация (пороговая)', 'АПС');
+INSERT INTO AGS_PPA (COD, NAME, OBZN) VALUES (3, 'Автоматическая установка водяного пожаротушения', 'АУПТ');
+INSERT INTO AGS_PPA (COD, NAME, OBZN) VALUES (4, 'Автоматическая установка пенного пожаротушения', 'АУПТ');
+INSERT INTO AGS_PPA (COD, NAME, OBZN) VALUES (5, 'Автоматическая установка газового пожаротушения', 'АУГП');
+INSERT INTO AGS_PPA (COD, NAME, OBZN) VALUES (6, 'Автоматическая установка порошкового пожаротушения', 'АУПП');
+INSERT INTO AGS_PPA (COD, NAME, OBZN) VALUES (7, 'Автоматическая установка аэрозольного пожаротушения', 'АУАП');
+INSERT INTO AGS_PPA (COD, NAME, OBZN) VALUES (8, 'Спринклерная установка пожаротушения', 'СУП');
+INSERT INTO AGS_PPA (COD, NAME, OBZN) VALUES (9, 'Дренчерная завеса', 'ДЗ');
+INSERT INTO AGS_PPA (COD, NAME, OBZN) VALUES (10, 'Система вытяжной противодымной вентиляции', 'ПДВ');
+INSERT INTO AGS_PPA (COD, NAME, OBZN) VALUES (11, 'Система приточной противодымной вентиляции', 'ПДВ');
+INSERT INTO AGS_PPA (COD, NAME, OBZN) VALUES (12, 'Система оповещения и управления эвакуацией 1-го типа', 'СОУЭ');
+INSERT INTO AGS_PPA (COD, NAME, OBZN) VALUES (13, 'Система оповещения и управления эвакуацией 2-го типа', 'СОУЭ');
+INSERT INTO AGS_PPA (COD, NAME, OBZN) VALUES (14, 'Система оповещения и управления эвакуацией 3-го типа', 'СОУЭ');
+INSERT INTO AGS_PPA (COD, NAME, OBZN) VALUES (15, 'Система оповещения и управления эвакуацией 4-го типа', 'СОУЭ');
+INSERT INTO AGS_PPA (COD, NAME, OBZN) VALUES (16, 'Система оповещения и управления эвакуацией 5-го типа', 'СОУЭ');
+INSERT INTO AGS_PPA (COD, NAME, OBZN) VALUES (17, 'Противопожарные клапаны и дымовые люки', 'ПДЗ');
+INSERT INTO AGS_PPA (COD, NAME, OBZN) VALUES (18, 'Программно-аппаратный комплекс вывода сигнала в подразделение пожарной охраны', 'ПАК');
+INSERT INTO AGS_PPA (COD, NAME, OBZN) VALUES (19, 'Радиоканальная система передачи извещений о пожаре', 'РСПИ');
+INSERT INTO PROBAS (COD, NAME) VALUES (1, 'Исправна');
+INSERT INTO PROBAS (COD, NAME) VALUES (2, 'Неисправна');
+INSERT INTO PROBAS (COD, NAME) VALUES (3, 'Частично исправна');
+INSERT INTO PROBAS (COD, NAME) VALUES (4, 'Отключена');
