@@ -6,6 +6,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
+#include "shell/routines.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -45,18 +46,6 @@ QLabel* objectNameLabel(QWidget* parent)
     l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("color: #1F4E9A; font-weight: bold;"));
     return l;
-}
-
-// The current object's formatted name (its FORMAT_OBJCT_NAME when the data
-// module computes it, else its name).
-QString objectCaption(TDataModule1& dm)
-{
-    db::Dataset& obj = dm.OBJ();
-    if (!hasCurrentRow(obj))
-        return {};
-    if (obj.hasField(QStringLiteral("FORMAT_OBJCT_NAME")) && !obj.field(QStringLiteral("FORMAT_OBJCT_NAME")).isNull())
-        return obj.field(QStringLiteral("FORMAT_OBJCT_NAME")).asString();
-    return obj.field(QStringLiteral("OBJCT_NAME")).asString();
 }
 
 } // namespace
@@ -273,7 +262,7 @@ void DocumentWindow::followData(db::DataSource* src, db::Dataset& documents)
             [this](const QString&) { showObjectName(); });
 }
 
-void DocumentWindow::showObjectName() { DBText1->setText(objectCaption(*DataModule1)); }
+void DocumentWindow::showObjectName() { DBText1->setText(ObjectTitle(DataModule1->OBJ())); }
 
 // ---------------------------------------------------------------- commands
 

@@ -958,15 +958,7 @@ bool InspectionCardLogic::pointCountVisible()
     return found;
 }
 
-QString InspectionCardLogic::objectText() const
-{
-    db::Dataset& obj = dm_.OBJ();
-    if (!obj.isOpen() || obj.recNo() < 0)
-        return {};
-    if (obj.hasField(QStringLiteral("FORMAT_OBJCT_NAME")))
-        return obj.value(QStringLiteral("FORMAT_OBJCT_NAME")).toString();
-    return obj.value(QStringLiteral("OBJCT_NAME")).toString();
-}
+QString InspectionCardLogic::objectText() const { return ObjectTitle(dm_.OBJ()); }
 
 // ---------------------------------------------------------------- closing
 

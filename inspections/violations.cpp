@@ -61,11 +61,6 @@ bool isSet(const QVariant& v) { return v.isValid() && !v.isNull() && !v.toString
 
 bool hasRow(const db::Dataset& d) { return d.isOpen() && d.recNo() >= 0; }
 
-QString text(db::Dataset& d, const QString& field)
-{
-    return d.hasField(field) ? d.field(field).asString() : QString();
-}
-
 StartProgramHook& startHook()
 {
     static StartProgramHook h;
@@ -518,14 +513,7 @@ QString ViolationEditor::numberText() const
     return kind_.numberLabel + ownerValue(kind_.numberField).toString();
 }
 
-QString ViolationEditor::objectTitle() const
-{
-    db::Dataset& obj = dm_.OBJ();
-    if (!hasRow(obj))
-        return {};
-    const QString formatted = text(obj, QStringLiteral("FORMAT_OBJCT_NAME"));
-    return formatted.isEmpty() ? text(obj, QStringLiteral("OBJCT_NAME")) : formatted;
-}
+QString ViolationEditor::objectTitle() const { return ObjectTitle(dm_.OBJ()); }
 
 void ViolationEditor::postItems()
 {

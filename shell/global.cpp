@@ -1,5 +1,7 @@
 #include "shell/global.h"
 
+#include "platform/text/russian_text.h"
+
 TGlobal Global;
 
 int schemaCodeOf(const QString& version)
@@ -14,13 +16,11 @@ int schemaCodeOf(const QString& version)
 
 QString BuildVersionCaption(const QString& vers)
 {
-    static const char* const months[] = {"январь", "февраль", "март",     "апрель",  "май",    "июнь",
-                                         "июль",   "август",  "сентябрь", "октябрь", "ноябрь", "декабрь"};
     QString month;
     bool ok = false;
     const int m = vers.mid(4, 2).toInt(&ok);
-    if (ok && vers.mid(4, 2).size() == 2 && m >= 1 && m <= 12)
-        month = QString::fromUtf8(months[m - 1]);
+    if (ok && vers.mid(4, 2).size() == 2)
+        month = rutext::MonthNameRu(false, m); // empty for a number that is no month
     QString build;
     const int open = vers.indexOf(QLatin1Char('('));
     const int close = vers.indexOf(QLatin1Char(')'), open);

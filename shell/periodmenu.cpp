@@ -1,5 +1,6 @@
 #include "shell/periodmenu.h"
 
+#include "platform/text/russian_text.h"
 #include "shell/clock.h"
 
 #include <QAction>
@@ -11,8 +12,6 @@
 
 namespace {
 
-const char* const kMonthNames[] = {"январь", "февраль", "март",     "апрель",  "май",    "июнь",
-                                   "июль",   "август",  "сентябрь", "октябрь", "ноябрь", "декабрь"};
 // The month items' names: N3 to N15 without N11, which is the first quarter.
 const char* const kMonthItems[] = {"N3", "N4", "N5", "N6", "N7", "N8", "N9", "N10", "N12", "N13", "N14", "N15"};
 
@@ -95,7 +94,7 @@ Tneed_component_Form::Tneed_component_Form(QObject* parent) : QObject(parent)
     N2 = m->addMenu(QStringLiteral("Установить период анализа за месяц"));
     N2->setObjectName(QStringLiteral("N2"));
     for (int i = 0; i < 12; ++i)
-        months.push_back(item(N2, kMonthItems[i], QString::fromUtf8(kMonthNames[i]), i + 1));
+        months.push_back(item(N2, kMonthItems[i], rutext::MonthNameRu(false, i + 1), i + 1));
     for (QAction* a : items())
         connect(a, &QAction::triggered, this, [this, a] { N_SYClick(a); });
 }

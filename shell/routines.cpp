@@ -164,6 +164,15 @@ void ChooseSubObject(db::Dataset* ds)
     form->setTag(0);
 }
 
+QString ObjectTitle(const db::Dataset& obj)
+{
+    if (!obj.isOpen() || obj.recNo() < 0)
+        return {};
+    const QString formatted =
+        obj.hasField(QStringLiteral("FORMAT_OBJCT_NAME")) ? obj.value(QStringLiteral("FORMAT_OBJCT_NAME")).toString() : QString();
+    return formatted.isEmpty() ? obj.value(QStringLiteral("OBJCT_NAME")).toString() : formatted;
+}
+
 void CopyObjectKind(db::Dataset& target, db::Dataset& source)
 {
     const QVariant kind = source.value(QStringLiteral("TIP_P"));

@@ -67,6 +67,11 @@ void ChooseSubObject(db::Dataset* ds);
 // target.TIP_O := source.TIP_P when they differ.
 void CopyObjectKind(db::Dataset& target, db::Dataset& source);
 
+// The current object of obj (the data module's OBJ) as the windows name it
+// above their lists: its FORMAT_OBJCT_NAME, or its OBJCT_NAME when that is
+// empty; empty text when obj stands on no row.
+QString ObjectTitle(const db::Dataset& obj);
+
 // Sets a field to null (editing the row first).
 void ClearField(db::Dataset& ds, const QString& name);
 
