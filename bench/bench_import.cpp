@@ -150,6 +150,26 @@ void BM_ImportEntrepreneurs(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+// The reader alone over the same file: records per second and peak memory
+// without the database.
+void BM_ReadEntrepreneurs(benchmark::State& state)
+{
+    const int records = recordCount();
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/RIV_BENCH.xml");
+    writeFile(path, records);
+    for (auto _ : state) {
+        int seen = 0;
+        const taxreg::ReadResult r =
+            taxreg::readRegisterFile(path, taxreg::FileKind::Entrepreneurs, [&](taxreg::RegisterRecord&) { ++seen; });
+        benchmark::DoNotOptimize(r.ok);
+        state.counters["records"] = seen;
+    }
+    state.counters["records_per_s"] = benchmark::Counter(double(records), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak_kb"] = double(peakKb());
+}
+BENCHMARK(BM_ReadEntrepreneurs)->Unit(benchmark::kSecond)->Iterations(1);
+
 BENCHMARK(BM_ImportEntrepreneurs)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
