@@ -71,6 +71,7 @@ int main(int argc, char** argv)
     try {
         auto say = [&](const QString& s) { out << s << "\n" << Qt::flush; };
         schema::createDataRoot(root, demo, force, say);
+        schema::ensureStagingDatabase(root, demo);
         layOutExchange(say);
     } catch (const std::exception& e) {
         err << "kestor-db: " << QString::fromUtf8(e.what()) << "\n";

@@ -460,11 +460,17 @@ void TForm1_XML::showPanel(Panel p)
     pages_->setCurrentIndex(int(p));
     panelButtons_[int(p)]->setChecked(true);
     if (p == IpPanel) {
-        module_->ensureIpLoaded();
+        if (!module_->ipLoaded()) {
+            module_->ensureIpLoaded();
+            ui::fitColumnsToContents(ipGrid_);
+        }
         ipGrid_->setToolTip(rowsHint(module_->counts().ip));
         status_->showMessage(QStringLiteral("Количество всех записей: %1").arg(module_->counts().ip));
     } else if (p == UlPanel) {
-        module_->ensureUlLoaded();
+        if (!module_->ulLoaded()) {
+            module_->ensureUlLoaded();
+            ui::fitColumnsToContents(ulGrid_);
+        }
         ulGrid_->setToolTip(rowsHint(module_->counts().ul));
         status_->showMessage(QStringLiteral("Количество всех записей: %1").arg(module_->counts().ul));
     } else {

@@ -153,6 +153,18 @@ void createPair(const QString& mainPath, const QString& docsPath, bool demo,
     }
 }
 
+void ensureStagingDatabase(const QString& root, bool demo)
+{
+    const QString path = root + QStringLiteral("/GPN/Base/ProjectBase/XML.GDB");
+    if (QFile::exists(path))
+        return;
+    db::ConnectParams p;
+    p.path = path;
+    createDatabase(p, {stagingScript()});
+    if (demo)
+        writeDemoImportFiles(root);
+}
+
 void createDataRoot(const QString& root, bool demo, bool overwrite, const std::function<void(const QString&)>& log)
 {
     const QString base = root + QStringLiteral("/GPN/Base/ProjectBase");
@@ -173,9 +185,7 @@ void createDataRoot(const QString& root, bool demo, bool overwrite, const std::f
     // The register import's staging database comes with a new data root.
     if (fresh) {
         QFile::remove(stagingPath);
-        db::ConnectParams p;
-        p.path = stagingPath;
-        createDatabase(p, {stagingScript()});
+        ensureStagingDatabase(root, demo);
     }
     for (const char* sub : {"GPN/ExeFile", "GPN/LOG", "GPN/Import", "GPN/Docs"})
         QDir().mkpath(root + QLatin1Char('/') + QString::fromLatin1(sub));

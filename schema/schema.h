@@ -54,6 +54,13 @@ void createDatabase(const db::ConnectParams& p, const QStringList& scripts,
 void createPair(const QString& mainPath, const QString& docsPath, bool demo,
                 const std::function<void(const QString&)>& log = {}, bool manyObjects = false);
 
+// The register import's demonstration files: an entrepreneurs' and a legal
+// entities' file in <root>/GPN/Import and the activity classifier workbook.
+void writeDemoImportFiles(const QString& root);
+// Creates <root>/GPN/Base/ProjectBase/XML.GDB from the staging script when it is
+// missing (with the demonstration files when asked).
+void ensureStagingDatabase(const QString& root, bool demo);
+
 // Lays out a data root: <root>/GPN/Base/ProjectBase/KESTOR.GDB,
 // KESTOR_DOCS.GDB and the staging database XML.GDB beside them, and <root>/GPN/kestor.ini pointing at them.
 // Existing files are left alone unless overwrite is true.

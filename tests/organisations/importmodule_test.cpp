@@ -4,12 +4,16 @@
 #include "platform/db/statement.h"
 #include "shell/datamodule.h"
 #include "shell/mainlogic.h"
+#include "platform/ui/screenshot.h"
+#include "schema/schema.h"
 #include "tests/organisations/orgfixture.h"
 #include "tests/organisations/stagingfixture.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -293,4 +297,41 @@ TEST(ImportModule, CloseGuardDuringARun)
     // RIV_basic.xml comes first: either it is whole or not there at all; RUV_basic.xml never started.
     EXPECT_TRUE(ip == 2 || (ip == 4 && files == 1)) << ip;
     EXPECT_EQ(ul, 1);
+}
+
+TEST(ImportModule, ImportRunOverTheDemonstrationFilesAndItsPanels)
+{
+    ModuleEnv env;
+    schema::writeDemoImportFiles(env.org.env().root());
+    const QString shots = qEnvironmentVariable("KESTOR_SCREENSHOT_DIR", env.org.env().root());
+    std::unique_ptr<ImportModule> m =
+        std::make_unique<ImportModule>(DataModule1->IBDatabase_main.params(), testing_support::AppEnv::kDemoRaion);
+    ASSERT_TRUE(m->open());
+    TForm1_XML f(std::move(m));
+    f.setTag(kFromMenu);
+    f.show();
+    find<QPushButton>(&f, "Button1")->click();
+    f.logic().waitForWorkers();
+    const QStringList said = env.messages().texts(MessageKind::Warning);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Время работы:")));
+    EXPECT_TRUE(said[0].contains(QStringLiteral("RIV_2301_20130715_0001.xml: принято 31, пропущено 1")));
+    EXPECT_EQ(find<QLabel>(&f, "LabelFileText")->text().section(QLatin1Char('\n'), 1), QStringLiteral("Импорт - закончен"));
+    EXPECT_TRUE(find<QPushButton>(&f, "Button1")->isEnabled());
+    EXPECT_TRUE(ui::saveScreenshot(&f, shots + QStringLiteral("/kestor_import_panel.png")));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Внимание"), said[0], QMessageBox::Ok, &f);
+    box.show();
+    EXPECT_TRUE(ui::saveScreenshot(&box, shots + QStringLiteral("/kestor_import_message.png")));
+    box.hide();
+
+    f.showPanel(TForm1_XML::IpPanel);
+    EXPECT_EQ(find<QTableView>(&f, "DBGridIp")->toolTip(), QStringLiteral("Записей 32")); // with the fixture's two
+    EXPECT_EQ(rows(&f, "DBGridIp"), 32);
+    EXPECT_TRUE(ui::saveScreenshot(&f, shots + QStringLiteral("/kestor_import_ip.png")));
+    f.showPanel(TForm1_XML::UlPanel);
+    find<QAbstractButton>(&f, "CheckBox2")->click();
+    f.logic().waitForWorkers();
+    EXPECT_EQ(rows(&f, "DBGridUl"), 25);
+    EXPECT_TRUE(ui::saveScreenshot(&f, shots + QStringLiteral("/kestor_import_ul.png")));
+    f.close();
 }

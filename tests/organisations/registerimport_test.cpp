@@ -1,6 +1,7 @@
 #include "organisations/registerimport.h"
 #include "organisations/staging.h"
 
+#include "schema/schema.h"
 #include "tests/organisations/stagingfixture.h"
 
 #include <QDate>
@@ -444,4 +445,31 @@ TEST(StagingUpgrade, StagingPathFromTheSettings)
     EXPECT_EQ(stagingPathFrom(QStringLiteral("C:\\GPN\\X.GDB"), QStringLiteral("D:\\base\\MAIN.GDB")),
               env.root() + QStringLiteral("/GPN/X.GDB"));
     EXPECT_EQ(stagingPathFrom(QStringLiteral("srv:/data/XML.GDB"), QString()), QStringLiteral("srv:/data/XML.GDB"));
+}
+
+TEST(RegisterImport, DemonstrationFilesImportWithTheirOneLaterVersionAndOneBadRecord)
+{
+    StagingEnv env;
+    schema::writeDemoImportFiles(env.root());
+    const ImportSummary s = runImport(env);
+    EXPECT_TRUE(s.rejected.empty());
+    EXPECT_EQ(s.files, 2);
+    EXPECT_EQ(env.count(QStringLiteral("IP")), 30);
+    EXPECT_EQ(env.count(QStringLiteral("UL")), 24);
+    EXPECT_EQ(s.changed, 2);
+    ASSERT_EQ(s.withSkips.size(), 2u);
+    EXPECT_EQ(s.withSkips[0].skipped + s.withSkips[1].skipped, 2);
+
+    QStringList bad;
+    QString error;
+    const std::vector<ClassifierRow> rows = readClassifier(classifierWorkbookPath(), &bad, &error);
+    EXPECT_EQ(rows.size(), 12u);
+    EXPECT_TRUE(bad.isEmpty());
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    db::Database d(env.params());
+    d.connect();
+    const UpgradeReport rep = upgradeStaging(d);
+    d.disconnect();
+    EXPECT_TRUE(rep.structural);
+    EXPECT_EQ(env.count(QStringLiteral("OKVED")), 12);
 }

@@ -1,0 +1,184 @@
+// The register import end to end: a generated windows-1251 file of 200,000
+// entrepreneurs (KESTOR_BENCH_IMPORT_RECORDS overrides the number) imported
+// into an empty staging database, then the same file again (every record
+// found and left unchanged). Reports records per second and the peak
+// resident memory of the process (VmHWM) after each run; the reader streams
+// the file, so the peak does not grow with it. The row counts kept by the
+// triggers are checked against the tables after each run.
+#include "organisations/registerimport.h"
+#include "organisations/staging.h"
+#include "platform/db/statement.h"
+#include "platform/settings/paths.h"
+#include "schema/schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+int recordCount()
+{
+    const int n = qEnvironmentVariableIntValue("KESTOR_BENCH_IMPORT_RECORDS");
+    return n > 0 ? n : 200000;
+}
+
+QString checkDigit(const QString& s, std::initializer_list<int> weights)
+{
+    int sum = 0, i = 0;
+    for (int w : weights)
+        sum += w * s.at(i++).digitValue();
+    return QString::number(sum % 11 % 10);
+}
+
+QString inn(int n)
+{
+    QString s = QStringLiteral("77%1").arg(n, 8, 10, QLatin1Char('0'));
+    s += checkDigit(s, {7, 2, 4, 10, 3, 5, 9, 4, 6, 8});
+    return s + checkDigit(s, {3, 7, 2, 4, 10, 3, 5, 9, 4, 6, 8});
+}
+
+// Cyrillic letters of windows-1251 written directly as bytes.
+void writeFile(const QString& path, int records)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<EGRIP>\n"
+            "<HEADER TIMESTAMP=\"15.07.2013_10.20.30\"/>\n");
+    const char surname[] = "\xC8\xE2\xE0\xED\xEE\xE2";     // Иванов
+    const char name[] = "\xCF\xE5\xF2\xF0";                // Петр
+    const char organ[] = "\xC8\xD4\xCD\xD1 \xB9 1";        // ИФНС № 1
+    const char status[] = "\xC4\xE5\xE9\xF1\xF2\xE2\xF3\xE5\xF2"; // Действует
+    QByteArray buf;
+    for (int i = 0; i < records; ++i) {
+        buf += "<IP OGRNIP=\"3047701" + QByteArray::number(10000000 + i) + "\" INN=\"" + inn(i).toLatin1() +
+               "\">\n <FL FAM_FL=\"" + surname + QByteArray::number(i % 1000) + "\" NAME_FL=\"" + name +
+               "\" OTCH_FL=\"" + name + "\" DTSTART=\"01.02.2004\"/>\n <REGORG NAME=\"" + organ +
+               "\"/>\n <STATUS NAME=\"" + status + "\" ID=\"101\"/>\n"
+               " <REGEGRIP DTREG=\"01.02.2004\"><SVSV SER_SV=\"77\" NUM_SV=\"001122\"/><SOSTZAP/></REGEGRIP>\n"
+               " <OKVED MAIN=\"1\" KOD_OKVED=\"47.11\" NAME=\"" + status + "\"/>\n"
+               " <OKVED MAIN=\"0\" KOD_OKVED=\"47.19\"/><OKVED MAIN=\"0\" KOD_OKVED=\"56.10\"/>\n"
+               " <ADDRESS_REAL><GOROD NAME=\"" + name + "\"/><STREET NAME=\"" + surname +
+               "\" KOD_ST=\"77000001000001\" DOM=\"1\" INDEKS=\"101000\"/></ADDRESS_REAL>\n</IP>\n";
+        if (buf.size() > (1 << 20)) {
+            f.write(buf);
+            buf.clear();
+        }
+    }
+    buf += "</EGRIP>\n";
+    f.write(buf);
+}
+
+long peakKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLong();
+    return -1;
+}
+
+qint64 scalar(const db::ConnectParams& p, const QString& sql)
+{
+    db::Database d(p);
+    d.connect();
+    qint64 v = 0;
+    db::inTransaction(d, db::ReadCommitted | db::RecVersion, [&](db::Transaction& tr) {
+        db::Statement s(d, tr, sql);
+        s.execute();
+        v = s.value(0).toLongLong();
+    });
+    d.disconnect();
+    return v;
+}
+
+void BM_ImportEntrepreneurs(benchmark::State& state)
+{
+    const int records = recordCount();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        paths::setDataRoot(dir.path());
+        const QString import = dir.path() + QStringLiteral("/GPN/Import");
+        QDir().mkpath(import);
+        writeFile(import + QStringLiteral("/RIV_BENCH.xml"), records);
+        db::ConnectParams p;
+        p.path = dir.path() + QStringLiteral("/XML.GDB");
+        schema::createDatabase(p, {schema::stagingScript()});
+        {
+            db::Database d(p);
+            d.connect();
+            taxreg::upgradeStaging(d, {});
+            d.disconnect();
+        }
+        state.ResumeTiming();
+
+        taxreg::ImportProgress progress;
+        const taxreg::ImportSummary first = taxreg::importFolder(p, import, progress);
+        state.PauseTiming();
+        const long peakFirst = peakKb();
+        const double firstRate = first.elapsedMs > 0 ? records * 1000.0 / double(first.elapsedMs) : 0;
+        const bool countsFirst =
+            scalar(p, QStringLiteral("select COL from OB_COUNTS where NAME_TABLE = 'IP'")) ==
+            scalar(p, QStringLiteral("select count(*) from IP"));
+        state.ResumeTiming();
+
+        const taxreg::ImportSummary second = taxreg::importFolder(p, import, progress);
+        state.PauseTiming();
+        const double secondRate = second.elapsedMs > 0 ? records * 1000.0 / double(second.elapsedMs) : 0;
+        const bool countsSecond =
+            scalar(p, QStringLiteral("select COL from OB_COUNTS where NAME_TABLE = 'IP'")) ==
+            scalar(p, QStringLiteral("select count(*) from IP"));
+        state.counters["records"] = records;
+        state.counters["added"] = first.added;
+        state.counters["first_records_per_s"] = firstRate;
+        state.counters["again_records_per_s"] = secondRate;
+        state.counters["again_changed"] = second.changed;
+        state.counters["peak_kb_after_first"] = double(peakFirst);
+        state.counters["peak_kb_after_again"] = double(peakKb());
+        state.counters["file_mb"] = double(QFileInfo(import + QStringLiteral("/RIV_BENCH.xml")).size()) / (1 << 20);
+        state.counters["counts_match"] = countsFirst && countsSecond ? 1 : 0;
+        paths::setDataRoot({});
+        state.ResumeTiming();
+    }
+}
+// The reader alone over the same file: records per second and peak memory
+// without the database.
+void BM_ReadEntrepreneurs(benchmark::State& state)
+{
+    const int records = recordCount();
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/RIV_BENCH.xml");
+    writeFile(path, records);
+    for (auto _ : state) {
+        int seen = 0;
+        const taxreg::ReadResult r =
+            taxreg::readRegisterFile(path, taxreg::FileKind::Entrepreneurs, [&](taxreg::RegisterRecord&) { ++seen; });
+        benchmark::DoNotOptimize(r.ok);
+        state.counters["records"] = seen;
+    }
+    state.counters["records_per_s"] = benchmark::Counter(double(records), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak_kb"] = double(peakKb());
+}
+BENCHMARK(BM_ReadEntrepreneurs)->Unit(benchmark::kSecond)->Iterations(1);
+
+BENCHMARK(BM_ImportEntrepreneurs)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
