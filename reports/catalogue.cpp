@@ -130,20 +130,4 @@ const ReportInfo* reportByTag(int tag)
     return nullptr;
 }
 
-QStringList dispatchOrder()
-{
-    QStringList out{QStringLiteral("RadioButton1"), QStringLiteral("RadioButton3")};
-    for (int n = 8; n <= 23; ++n)
-        out << QStringLiteral("RadioButton%1").arg(n);
-    return out;
-}
-
-QStringList helpOrder()
-{
-    QStringList out{QStringLiteral("RadioButton3")};
-    for (int n = 8; n <= 22; ++n)
-        out << QStringLiteral("RadioButton%1").arg(n);
-    return out;
-}
-
 } // namespace reports
