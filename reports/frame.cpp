@@ -74,6 +74,16 @@ bool writesValue(const QString& text, WriteRule rule)
 
 // ---------------------------------------------------------------- positions
 
+namespace {
+// The statement's parameters from the values by name (the departments "D0",
+// "D1", ... and the period "P1", "P2"); what the text does not name is left.
+void bindNamed(db::Statement& st, const QVariantMap& params)
+{
+    for (const QString& name : st.paramNames())
+        st.setParam(name, params.value(name));
+}
+} // namespace
+
 QString sourceSql(const PositionSource& source, const QString& departmentList)
 {
     QStringList columns;
@@ -98,8 +108,7 @@ CellValues countPositions(db::Database& database, db::Transaction& transaction,
     CellValues out;
     for (const PositionSource& source : sources) {
         db::Statement st(database, transaction, sourceSql(source, list));
-        for (const QString& name : st.paramNames())
-            st.setParam(name, params.value(name));
+        bindNamed(st, params);
         st.execute();
         for (const Position& p : source.positions)
             out[p.cell] = st.eof() ? QVariant() : st.value(p.cell);
@@ -134,7 +143,7 @@ DepartmentTitle readDepartmentTitle(const QList<int>& departments)
         db::Statement st(dm.IBDatabase_main, dm.IBTransaction1,
                          QStringLiteral("select lower(FIO_NACH) as FIO_NACH, FULL_NAME from DISP_RAION where COD in ") +
                              list + QStringLiteral(" order by COD"));
-        bind(st);
+        bindNamed(st, params);
         for (st.execute(); !st.eof(); st.next()) {
             names << st.value(QStringLiteral("FULL_NAME")).toString();
             heads << st.value(QStringLiteral("FIO_NACH")).toString();
@@ -149,7 +158,7 @@ DepartmentTitle readDepartmentTitle(const QList<int>& departments)
         db::Statement st(dm.IBDatabase_main, dm.IBTransaction1,
                          QStringLiteral("select A.FAM, A.NAME, A.OTCH, A.DOLG, A.ZVAN from FIO A where A.id_raion in ") +
                              list + QStringLiteral(" order by A.FAM, A.NAME, A.OTCH, A.F_PASSWORD"));
-        bind(st);
+        bindNamed(st, params);
         for (st.execute(); !st.eof(); st.next()) {
             const QString fam = st.value(QStringLiteral("FAM")).toString().trimmed();
             if (fam.isEmpty() || !head.contains(fam.toLower()))
