@@ -131,10 +131,6 @@ DepartmentTitle readDepartmentTitle(const QList<int>& departments)
     DepartmentTitle t;
     QVariantMap params;
     const QString list = DistrictInList(departments, QStringLiteral("D"), params);
-    auto bind = [&](db::Statement& st) {
-        for (const QString& name : st.paramNames())
-            st.setParam(name, params.value(name));
-    };
 
     // Names in code order, so that the text is the same from build to build.
     QStringList names;
@@ -307,7 +303,8 @@ bool ExcelReport::finish()
     finished_ = true;
     progress_.hideProgress();
     const bool shown = office::SetExcelVisible(true);
-    if (!shown)
+    // Saved but not opened (no program for it): the opener has told where the file is.
+    if (!shown && !office::ExcelLastError().isEmpty())
         ui::messages().spravka(QStringLiteral("Не удалось сохранить отчет ") + path_ + QStringLiteral("\n") +
                                office::ExcelLastError());
     return shown;
@@ -378,7 +375,14 @@ bool WordReport::setCellText(int table, int row, int column, const QString& text
 
 bool WordReport::addTableRow(int table) { return office::AddTableRow(table); }
 
-bool WordReport::showDocument() { return office::SetWordVisible(true); }
+bool WordReport::showDocument()
+{
+    const bool shown = office::SetWordVisible(true);
+    if (!shown && !office::WordLastError().isEmpty())
+        ui::messages().spravka(QStringLiteral("Не удалось сохранить отчет ") + path_ + QStringLiteral("\n") +
+                               office::WordLastError());
+    return shown;
+}
 
 void WordReport::finish()
 {
