@@ -23,8 +23,6 @@ void registerReportBuilder(int tag, ReportBuilder builder)
         builders().erase(tag);
 }
 
-bool hasReportBuilder(int tag) { return builders().count(tag) > 0; }
-
 bool runReportBuilder(const ReportRequest& request, ReportProgress& progress)
 {
     auto it = builders().find(request.tag);

@@ -40,7 +40,6 @@ using ReportBuilder = std::function<void(const ReportRequest&, ReportProgress&)>
 
 // Registers (or, with an empty builder, removes) the builder of a report tag.
 void registerReportBuilder(int tag, ReportBuilder builder);
-bool hasReportBuilder(int tag);
 // Runs the builder of request.tag; without one says that the report is not
 // available yet (with its caption) and returns false. What the builder
 // raises goes to the caller.

@@ -81,8 +81,8 @@ std::vector<ReportInfo> build()
     v.push_back(report("RadioButton10", 10, "Сведения по учету начислений и поступлений в доход бюджета", 25,
                        lines({"  Приложение № 3 к приказу ЗЕМК России от 28.06.2012 № 385 об осуществлении полномочий "
                               "администратора доходов бюджета.",
-                              "  Файл используемый программой: Сведения по учету начислений и поступлений в доход "
-                              "бюджета.doc, документ MS Word"}),
+                              "  Файл используемый программой: "
+                              "Сведения по учету начислений и поступлений в доход бюджета.doc, документ MS Word"}),
                        5));
     v.push_back(report("RadioButton14", 14, "Сведения о надзорной деятельности по ПБ, ГО и ЗНТЧС ", 29,
                        QStringLiteral(" Приказом ЗЕМК России от 22.03.2011 №133 "), 7, {QStringLiteral("Сводные")}));
@@ -128,22 +128,6 @@ const ReportInfo* reportByTag(int tag)
         if (r.tag == tag)
             return &r;
     return nullptr;
-}
-
-QStringList dispatchOrder()
-{
-    QStringList out{QStringLiteral("RadioButton1"), QStringLiteral("RadioButton3")};
-    for (int n = 8; n <= 23; ++n)
-        out << QStringLiteral("RadioButton%1").arg(n);
-    return out;
-}
-
-QStringList helpOrder()
-{
-    QStringList out{QStringLiteral("RadioButton3")};
-    for (int n = 8; n <= 22; ++n)
-        out << QStringLiteral("RadioButton%1").arg(n);
-    return out;
 }
 
 } // namespace reports

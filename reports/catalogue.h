@@ -24,9 +24,5 @@ struct ReportInfo {
 const std::vector<ReportInfo>& reportCatalogue();
 // The report of a tag; nullptr for an unknown tag.
 const ReportInfo* reportByTag(int tag);
-// The order in which the dispatcher examines the buttons (RadioButton1, 3, 8 ... 23).
-QStringList dispatchOrder();
-// The order in which the help button examines them (RadioButton3, 8 ... 22).
-QStringList helpOrder();
 
 } // namespace reports

@@ -74,6 +74,16 @@ bool writesValue(const QString& text, WriteRule rule)
 
 // ---------------------------------------------------------------- positions
 
+namespace {
+// The statement's parameters from the values by name (the departments "D0",
+// "D1", ... and the period "P1", "P2"); what the text does not name is left.
+void bindNamed(db::Statement& st, const QVariantMap& params)
+{
+    for (const QString& name : st.paramNames())
+        st.setParam(name, params.value(name));
+}
+} // namespace
+
 QString sourceSql(const PositionSource& source, const QString& departmentList)
 {
     QStringList columns;
@@ -98,8 +108,7 @@ CellValues countPositions(db::Database& database, db::Transaction& transaction,
     CellValues out;
     for (const PositionSource& source : sources) {
         db::Statement st(database, transaction, sourceSql(source, list));
-        for (const QString& name : st.paramNames())
-            st.setParam(name, params.value(name));
+        bindNamed(st, params);
         st.execute();
         for (const Position& p : source.positions)
             out[p.cell] = st.eof() ? QVariant() : st.value(p.cell);
@@ -122,10 +131,6 @@ DepartmentTitle readDepartmentTitle(const QList<int>& departments)
     DepartmentTitle t;
     QVariantMap params;
     const QString list = DistrictInList(departments, QStringLiteral("D"), params);
-    auto bind = [&](db::Statement& st) {
-        for (const QString& name : st.paramNames())
-            st.setParam(name, params.value(name));
-    };
 
     // Names in code order, so that the text is the same from build to build.
     QStringList names;
@@ -134,7 +139,7 @@ DepartmentTitle readDepartmentTitle(const QList<int>& departments)
         db::Statement st(dm.IBDatabase_main, dm.IBTransaction1,
                          QStringLiteral("select lower(FIO_NACH) as FIO_NACH, FULL_NAME from DISP_RAION where COD in ") +
                              list + QStringLiteral(" order by COD"));
-        bind(st);
+        bindNamed(st, params);
         for (st.execute(); !st.eof(); st.next()) {
             names << st.value(QStringLiteral("FULL_NAME")).toString();
             heads << st.value(QStringLiteral("FIO_NACH")).toString();
@@ -149,7 +154,7 @@ DepartmentTitle readDepartmentTitle(const QList<int>& departments)
         db::Statement st(dm.IBDatabase_main, dm.IBTransaction1,
                          QStringLiteral("select A.FAM, A.NAME, A.OTCH, A.DOLG, A.ZVAN from FIO A where A.id_raion in ") +
                              list + QStringLiteral(" order by A.FAM, A.NAME, A.OTCH, A.F_PASSWORD"));
-        bind(st);
+        bindNamed(st, params);
         for (st.execute(); !st.eof(); st.next()) {
             const QString fam = st.value(QStringLiteral("FAM")).toString().trimmed();
             if (fam.isEmpty() || !head.contains(fam.toLower()))
@@ -298,7 +303,8 @@ bool ExcelReport::finish()
     finished_ = true;
     progress_.hideProgress();
     const bool shown = office::SetExcelVisible(true);
-    if (!shown)
+    // Saved but not opened (no program for it): the opener has told where the file is.
+    if (!shown && !office::ExcelLastError().isEmpty())
         ui::messages().spravka(QStringLiteral("Не удалось сохранить отчет ") + path_ + QStringLiteral("\n") +
                                office::ExcelLastError());
     return shown;
@@ -369,7 +375,14 @@ bool WordReport::setCellText(int table, int row, int column, const QString& text
 
 bool WordReport::addTableRow(int table) { return office::AddTableRow(table); }
 
-bool WordReport::showDocument() { return office::SetWordVisible(true); }
+bool WordReport::showDocument()
+{
+    const bool shown = office::SetWordVisible(true);
+    if (!shown && !office::WordLastError().isEmpty())
+        ui::messages().spravka(QStringLiteral("Не удалось сохранить отчет ") + path_ + QStringLiteral("\n") +
+                               office::WordLastError());
+    return shown;
+}
 
 void WordReport::finish()
 {

@@ -161,7 +161,7 @@ public:
     void writeTitle(const DepartmentTitle& title, const TitleCells& cells);
 
     // The end of a build: progress box hidden, the workbook saved and opened.
-    // Returns whether the workbook could be shown.
+    // Returns whether the workbook could be shown; a failure to save it is said.
     bool finish();
 
 private:
@@ -195,7 +195,7 @@ public:
     bool replace(const QString& token, const QString& text);
     bool setCellText(int table, int row, int column, const QString& text);
     bool addTableRow(int table);
-    // The document complete: saved and opened.
+    // The document complete: saved and opened; a failure to save it is said.
     bool showDocument();
     // The end of a build: progress box hidden.
     void finish();

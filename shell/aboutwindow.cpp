@@ -166,10 +166,12 @@ void TfrmOProgram::FormCreate()
     lbVersiy->setText(aboutVersionText(Global.vers));
 }
 
-void TfrmOProgram::Label5Click()
+void TfrmOProgram::Label5Click() { accept(); }
+
+void TfrmOProgram::done(int result)
 {
     storeAboutShowAtStart(CheckShow1->isChecked());
-    accept();
+    QDialog::done(result);
 }
 
 void TfrmOProgram::Label5MouseMove() { setLabelStyle(Label5, QColor(0x00, 0x00, 0x80), true, true); }

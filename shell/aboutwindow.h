@@ -25,7 +25,7 @@ public:
     explicit TfrmOProgram(QWidget* parent = nullptr);
 
     void FormCreate();
-    // "Закрыть": stores the check box and closes.
+    // "Закрыть": closes the window.
     void Label5Click();
     // Pointer over "Закрыть": navy, bold, underlined; over the window: plain bold.
     void Label5MouseMove();
@@ -39,6 +39,9 @@ public:
     QPlainTextEdit* Memo1; // history of changes
     QCheckBox* CheckShow1; // "Показывать при запуске"
     QLabel* Label5;        // "Закрыть"
+
+    // However the window closes ("Закрыть" or Esc), the check box is stored.
+    void done(int result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -33,25 +33,9 @@ void ObjectsTest::TearDown()
 
 void ObjectsTest::exec(const QString& sql, const QVariantMap& params) { dm_->execWrite(sql, params); }
 
-void ObjectsTest::execRaw(const QString& sql)
-{
-    db::Statement st(dm_->IBDatabase_main, dm_->IBTransaction2);
-    st.setSqlRaw(sql);
-    st.execute();
-    st.close();
-    dm_->IBTransaction2.commit();
-}
+void ObjectsTest::execRaw(const QString& sql) { env_->execRaw(sql); }
 
-QVariant ObjectsTest::value(const QString& sql, const QVariantMap& params)
-{
-    db::Statement q(dm_->IBDatabase_main, dm_->IBTransaction1, sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    q.execute();
-    const QVariant v = q.eof() ? QVariant() : q.value(0);
-    q.close();
-    return v;
-}
+QVariant ObjectsTest::value(const QString& sql, const QVariantMap& params) { return env_->value(sql, params); }
 
 db::Dataset& ObjectsTest::openObject(int objctCod, int raion)
 {

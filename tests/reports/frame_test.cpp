@@ -2,6 +2,7 @@
 // open elsewhere, the write rules, the gauge, the department title block, a
 // build that fails part-way, the document frame's file names and the new
 // workbook.
+#include "platform/office/desktop.h"
 #include "platform/office/excel.h"
 #include "platform/office/word.h"
 #include "platform/office/xlsx.h"
@@ -50,10 +51,18 @@ protected:
         r.to = QDate(2014, 5, 31);
         ui::runGuarded([&] { runReportBuilder(r, progress); });
     }
-    QByteArray blank21() const
+    // A workbook report over blank 21 and a document report over blank 104, both open.
+    static void openBoth(ExcelReport& x, WordReport& w)
+    {
+        ASSERT_TRUE(x.openBlank(21));
+        ASSERT_TRUE(w.fetch(104));
+        ASSERT_TRUE(w.openDocument());
+    }
+    // The file of a system blank as the demonstration database holds it.
+    static QByteArray systemBlank(int uni)
     {
         for (const schema::SystemBlank& b : schema::systemBlanks())
-            if (b.uni == 21)
+            if (b.uni == uni)
                 return schema::systemBlankData(b);
         return {};
     }
@@ -99,6 +108,42 @@ TEST_F(FrameTest, ReportFileOpenElsewhereIsNotTouched)
     EXPECT_EQ(f.readAll(), QByteArray("previous report"));
 }
 
+TEST_F(FrameTest, BlankTheOfficeCannotOpenEndsTheBuild)
+{
+    const QString cannotOpen = QStringLiteral("Не удалось открыть файл ");
+    RecordingProgress progress;
+    // The document frame over the workbook of blank 21.
+    {
+        WordReport w(progress);
+        ASSERT_TRUE(w.fetch(21));
+        EXPECT_FALSE(w.openDocument());
+        ASSERT_EQ(spravki().size(), 1);
+        EXPECT_TRUE(spravki().first().startsWith(cannotOpen + w.documentPath()))
+            << spravki().first().toStdString();
+        EXPECT_FALSE(progress.shown);
+        EXPECT_EQ(office::ActiveDocument(), nullptr);
+    }
+
+    // Blank 21 holding a document: a package, so no conversion is tried, but
+    // not one that opens as a workbook.
+    const QByteArray act = systemBlank(104);
+    ASSERT_FALSE(act.isEmpty());
+    db::inTransaction(dm().IBDatabase_blanc, db::ReadCommitted | db::RecVersion | db::NoWait, [&](db::Transaction& t) {
+        db::Statement st(DataModule1->IBDatabase_blanc, t, QStringLiteral("update BLANC set DOC=:D where UNI=21"));
+        st.setParam(QStringLiteral("D"), act);
+        st.execute();
+    });
+    RecordingProgress building;
+    buildForm(building);
+    ASSERT_EQ(spravki().size(), 2);
+    EXPECT_TRUE(spravki().last().startsWith(cannotOpen + reportFile())) << spravki().last().toStdString();
+    EXPECT_TRUE(errors().isEmpty());
+    EXPECT_EQ(building.showCount, 1);
+    EXPECT_FALSE(building.shown);
+    EXPECT_EQ(office::WorkbookCount(), 0);
+    EXPECT_TRUE(opened().isEmpty());
+}
+
 TEST_F(FrameTest, FailurePartWayLeavesNothingThatLooksFinished)
 {
     // The letters are counted last: their table loses a column the form reads.
@@ -114,7 +159,7 @@ TEST_F(FrameTest, FailurePartWayLeavesNothingThatLooksFinished)
     // The report file is the blank as it was fetched: nothing of the build was saved.
     QFile f(reportFile());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), blank21());
+    EXPECT_EQ(f.readAll(), systemBlank(21));
 }
 
 TEST_F(FrameTest, WriteRulesDecideWhatReachesTheCell)
@@ -290,6 +335,45 @@ TEST_F(FrameTest, DocumentFrameFailingPartWayOpensNothing)
     // Not even a later showing of Word's documents brings it up.
     office::SetWordVisible(true);
     EXPECT_TRUE(opened().isEmpty());
+}
+
+TEST_F(FrameTest, ReportThatCannotBeSavedIsSaid)
+{
+    // The documents folder goes away while the report is being filled.
+    RecordingProgress progress;
+    ExcelReport x(progress);
+    WordReport w(progress);
+    ASSERT_NO_FATAL_FAILURE(openBoth(x, w));
+    ASSERT_TRUE(QDir(docsFolder()).removeRecursively());
+
+    EXPECT_FALSE(w.showDocument());
+    ASSERT_EQ(spravki().size(), 1);
+    EXPECT_TRUE(spravki().first().startsWith(QStringLiteral("Не удалось сохранить отчет ") + w.path()))
+        << spravki().first().toStdString();
+    w.finish();
+    EXPECT_FALSE(x.finish());
+    ASSERT_EQ(spravki().size(), 2);
+    EXPECT_TRUE(spravki().last().startsWith(QStringLiteral("Не удалось сохранить отчет ") + x.path()))
+        << spravki().last().toStdString();
+    EXPECT_FALSE(progress.shown);
+    EXPECT_TRUE(opened().isEmpty());
+}
+
+TEST_F(FrameTest, ReportSavedButNotOpenedIsNotCalledUnsaved)
+{
+    // No program on the desktop opens the files: the opener tells of that itself.
+    office::setOpenFileHook([](const QString&) { return false; });
+    RecordingProgress progress;
+    ExcelReport x(progress);
+    WordReport w(progress);
+    ASSERT_NO_FATAL_FAILURE(openBoth(x, w));
+
+    EXPECT_FALSE(w.showDocument());
+    w.finish();
+    EXPECT_FALSE(x.finish());
+    EXPECT_TRUE(spravki().isEmpty()) << spravki().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QFileInfo(w.path()).isFile());
+    EXPECT_TRUE(QFileInfo(x.path()).isFile());
 }
 
 TEST_F(FrameTest, NewWorkbookFrameShowsWhatTheReportLaysOut)

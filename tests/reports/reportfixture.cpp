@@ -57,25 +57,9 @@ void ReportsTest::TearDown()
 
 void ReportsTest::exec(const QString& sql, const QVariantMap& params) { dm_->execWrite(sql, params); }
 
-void ReportsTest::execRaw(const QString& sql)
-{
-    db::Statement st(dm_->IBDatabase_main, dm_->IBTransaction2);
-    st.setSqlRaw(sql);
-    st.execute();
-    st.close();
-    dm_->IBTransaction2.commit();
-}
+void ReportsTest::execRaw(const QString& sql) { env_->execRaw(sql); }
 
-QVariant ReportsTest::value(const QString& sql, const QVariantMap& params)
-{
-    db::Statement q(dm_->IBDatabase_main, dm_->IBTransaction1, sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    q.execute();
-    const QVariant v = q.eof() ? QVariant() : q.value(0);
-    q.close();
-    return v;
-}
+QVariant ReportsTest::value(const QString& sql, const QVariantMap& params) { return env_->value(sql, params); }
 
 void ReportsTest::insert(const QString& table, const QVariantMap& columns)
 {

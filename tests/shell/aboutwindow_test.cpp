@@ -1,6 +1,6 @@
 // The program information window: the version it shows, the check box
 // "Показывать при запуске" as the user's setting has it, and the setting
-// written when the window is closed with "Закрыть".
+// written when the window is closed, with "Закрыть" or Esc.
 #include "shell/aboutwindow.h"
 #include "shell/global.h"
 #include "shell/mainlogic.h"
@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -85,6 +86,20 @@ TEST_F(AboutWindowTest, CheckBoxFollowsTheSettingAndClosingStoresIt)
         // The main window asks the same setting at the next start.
         EXPECT_EQ(aboutWindowWanted(), c.wantedAtStart);
     }
+}
+
+TEST_F(AboutWindowTest, EscapeStoresTheCheckBoxToo)
+{
+    settings().setValue(QStringLiteral("About"), QStringLiteral("On"));
+    TfrmOProgram w;
+    w.show();
+    w.CheckShow1->setChecked(false);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &esc);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), int(QDialog::Rejected));
+    EXPECT_EQ(settings().value(QStringLiteral("About")).toString(), QStringLiteral("Off"));
+    EXPECT_FALSE(aboutWindowWanted());
 }
 
 TEST_F(AboutWindowTest, CloseLabelIsDrawnUnderThePointer)

@@ -1,5 +1,6 @@
 #include "tests/support/appenv.h"
 
+#include "platform/db/statement.h"
 #include "schema/schema.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -116,6 +117,26 @@ TDataModule1& AppEnv::startDataModule()
         throw db::Error(QStringLiteral("start failed: ") + out.message);
     dm_->requiredFields() = mandatory_fields();
     return *dm_;
+}
+
+QVariant AppEnv::value(const QString& sql, const QVariantMap& params)
+{
+    db::Statement q(dm_->IBDatabase_main, dm_->IBTransaction1, sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.setParam(it.key(), it.value());
+    q.execute();
+    const QVariant v = q.eof() ? QVariant() : q.value(0);
+    q.close();
+    return v;
+}
+
+void AppEnv::execRaw(const QString& sql)
+{
+    db::Statement st(dm_->IBDatabase_main, dm_->IBTransaction2);
+    st.setSqlRaw(sql);
+    st.execute();
+    st.close();
+    dm_->IBTransaction2.commit();
 }
 
 std::function<int(QDialog*)> AppEnv::typePassword(const char* password, int times)

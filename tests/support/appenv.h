@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
@@ -32,6 +34,12 @@ public:
     // Creates the data module and loads the settings (as the program's start does).
     TDataModule1& startDataModule();
     TDataModule1* dataModule() const { return dm_.get(); }
+
+    // On the started data module's main database: the first value of a
+    // selection on the reading transaction (invalid when there is no row),
+    // and a statement without parameters (DDL, SET GENERATOR) committed.
+    QVariant value(const QString& sql, const QVariantMap& params = {});
+    void execRaw(const QString& sql);
     ui::ScriptedMessages& messages() { return *messages_; }
 
     // The demonstration department and its passwords.
