@@ -5,6 +5,7 @@
 #include "objects/civildefence.h"
 #include "objects/emergencies.h"
 #include "objects/subobjects.h"
+#include "objects/territories.h"
 #include "objects/watersupply.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
@@ -39,6 +40,7 @@ void registerObjectRecordWindows()
 {
     registerSubObjectPicker();
     registerDocumentsPage();
+    registerTerritoryWindow();
 
     registerWindowOpener(QStringLiteral("Tvodopr_form"), [](const OpenContext& ctx) {
         ui::runGuarded([&] {
