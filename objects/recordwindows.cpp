@@ -1,5 +1,6 @@
 #include "objects/recordwindows.h"
 
+#include "objects/addressref.h"
 #include "objects/attacheddocs.h"
 #include "objects/automatics.h"
 #include "objects/civildefence.h"
@@ -41,6 +42,7 @@ void registerObjectRecordWindows()
     registerSubObjectPicker();
     registerDocumentsPage();
     registerTerritoryWindow();
+    registerAddressWindows();
 
     registerWindowOpener(QStringLiteral("Tvodopr_form"), [](const OpenContext& ctx) {
         ui::runGuarded([&] {
