@@ -94,8 +94,14 @@ QString openAttachedFile(const QString& name, const QString& ras, const QByteArr
 // ---------------------------------------------------------------- logic
 
 DocumentJournalLogic::DocumentJournalLogic(TDataModule1& dm)
-    : dm_(dm), list_(std::make_unique<db::Dataset>(dm.IBDatabase_blanc, dm.IBTransaction3,
-                                                   QStringLiteral("IBDataSet_Document")))
+    : DocumentJournalLogic(dm.IBDatabase_main, dm.IBTransaction1, dm.IBDatabase_blanc, dm.IBTransaction3)
+{
+}
+
+DocumentJournalLogic::DocumentJournalLogic(db::Database& main, db::Transaction& mainRead, db::Database& docs,
+                                           db::Transaction& docsRead)
+    : main_(main), mainRead_(mainRead), docs_(docs), docsRead_(docsRead),
+      list_(std::make_unique<db::Dataset>(docs, docsRead, QStringLiteral("IBDataSet_Document")))
 {
     list_->setReadOnly(true);
     to = QDate::currentDate();
@@ -148,7 +154,7 @@ void DocumentJournalLogic::applyObjectName(const QString& text)
     objectKeys_.clear();
     if (!objectName_.isEmpty()) {
         // The objects of every department whose name contains the text.
-        db::Statement q(dm_.IBDatabase_main, dm_.IBTransaction1,
+        db::Statement q(main_, mainRead_,
                         QStringLiteral("select ID_RAION, OBJCT_COD from OBJCT where upper(OBJCT_NAME) like ") +
                             db::searchParam(QStringLiteral("N")) + db::kLikeEscape);
         q.setParam(QStringLiteral("N"), db::likeContaining(objectName_));
@@ -212,7 +218,7 @@ void DocumentJournalLogic::fetchNames()
             continue;
         for (const QString& k : asked)
             names_.insert(k, QString()); // an object not in the main database has no name
-        db::Statement q(dm_.IBDatabase_main, dm_.IBTransaction1,
+        db::Statement q(main_, mainRead_,
                         QStringLiteral("select ID_RAION, OBJCT_COD, OBJCT_NAME from OBJCT where ") +
                             conds.join(QStringLiteral(" or ")));
         for (auto it = params.constBegin(); it != params.constEnd(); ++it)
@@ -242,7 +248,7 @@ QString DocumentJournalLogic::open(const QString& folder)
         return {};
     }
     // The file is read now, and only this one.
-    db::Statement q(dm_.IBDatabase_blanc, dm_.IBTransaction3,
+    db::Statement q(docs_, docsRead_,
                     QStringLiteral("select DOC from DOCUMENT where ID_RAION=:R and UNI=:U"));
     q.setParam(QStringLiteral("R"), l.value(QStringLiteral("ID_RAION")));
     q.setParam(QStringLiteral("U"), l.value(QStringLiteral("UNI")));

@@ -8,6 +8,7 @@
 //
 // Also the file naming shared with the object card's page "Документы".
 #include "platform/db/dataset.h"
+#include "platform/db/database.h"
 
 #include <QDate>
 #include <QDialog>
@@ -42,6 +43,10 @@ QString openAttachedFile(const QString& name, const QString& ras, const QByteArr
 class DocumentJournalLogic {
 public:
     explicit DocumentJournalLogic(TDataModule1& dm);
+    // Over given connections: the main database (object names) and the
+    // documents database, each with its reading transaction.
+    DocumentJournalLogic(db::Database& main, db::Transaction& mainRead, db::Database& docs,
+                         db::Transaction& docsRead);
     ~DocumentJournalLogic();
     db::Dataset& list() const { return *list_; }
 
@@ -75,7 +80,10 @@ public:
 
 private:
     void fetchNames();
-    TDataModule1& dm_;
+    db::Database& main_;
+    db::Transaction& mainRead_;
+    db::Database& docs_;
+    db::Transaction& docsRead_;
     std::unique_ptr<db::Dataset> list_;
     int kind_ = 0;
     QString name_, objectName_;

@@ -1,10 +1,12 @@
 #include "objects/recordwindows.h"
 
+#include "objects/addressref.h"
 #include "objects/attacheddocs.h"
 #include "objects/automatics.h"
 #include "objects/civildefence.h"
 #include "objects/emergencies.h"
 #include "objects/subobjects.h"
+#include "objects/territories.h"
 #include "objects/watersupply.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
@@ -39,6 +41,8 @@ void registerObjectRecordWindows()
 {
     registerSubObjectPicker();
     registerDocumentsPage();
+    registerTerritoryWindow();
+    registerAddressWindows();
 
     registerWindowOpener(QStringLiteral("Tvodopr_form"), [](const OpenContext& ctx) {
         ui::runGuarded([&] {

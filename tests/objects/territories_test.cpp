@@ -1,0 +1,208 @@
+// Territories: the three contexts, a new territory from the card, the
+// settlement check, deletion while in use, the searches.
+#include "objects/objectcardlogic.h"
+#include "objects/recordwindows.h"
+#include "objects/territories.h"
+#include "platform/ui/binder.h"
+#include "shell/datamodule.h"
+#include "shell/global.h"
+#include "tests/objects/objfixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace objtest;
+using objects::TerritoryLogic;
+using objects::TForm_territory;
+
+namespace {
+
+class Territories : public ObjectsTest {
+protected:
+    void addTerritory(int uni, const QString& name, int raion = kOwn, const QVariant& np = 1,
+                      const QVariant& street = 0)
+    {
+        exec("insert into OB_TERRITORY (ID_RAION, UNI, NAME, VID, KATEG, NP_COD, ADR_COD, INN) values (:R, :U, :N, 1, 1, "
+             ":P, :A, '2310031475')",
+             {{"R", raion}, {"U", uni}, {"N", name}, {"P", np}, {"A", street}});
+    }
+    QStringList names(db::Dataset& d)
+    {
+        QStringList out;
+        d.first();
+        while (!d.eof()) {
+            out << d.field("NAME").asString();
+            d.next();
+        }
+        return out;
+    }
+};
+
+struct ContextCase {
+    int tag;
+    bool choose, create, edit;
+};
+
+class TerritoryContexts : public Territories, public ::testing::WithParamInterface<ContextCase> {};
+
+TEST_P(TerritoryContexts, EachContextShowsItsControlsAndAPickMultipliesTheTag)
+{
+    const ContextCase c = GetParam();
+    addTerritory(901, QStringLiteral("Автовокзал"));
+    addTerritory(902, QStringLiteral("Вокзал соседей"), kNeighbour);
+    // Narrowed by an earlier user to the neighbour.
+    db::Dataset& t = dm().ds("OB_TERRITORY");
+    t.close();
+    t.setSelectSql(QStringLiteral("select * from OB_TERRITORY where ID_RAION=:R"));
+    t.setParam("R", c.tag == 3 ? kNeighbour : kOwn);
+    t.open();
+    TForm_territory f(c.tag);
+    EXPECT_EQ(!f.BtnChoose->isHidden(), c.choose);
+    EXPECT_EQ(!f.BtnNew->isHidden(), c.create);
+    EXPECT_EQ(!f.BtnDelete->isHidden(), c.create);
+    EXPECT_EQ(!f.PanelEdit->isHidden(), c.edit);
+    EXPECT_EQ(names(t), QStringList{QStringLiteral("Автовокзал")});
+    f.chooseClicked();
+    EXPECT_TRUE(f.wasClosed());
+    EXPECT_EQ(f.logic().tag(), c.tag * 10);
+    EXPECT_EQ(t.tag, c.tag * 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, TerritoryContexts,
+                         ::testing::Values(ContextCase{10, false, true, true}, ContextCase{2, true, true, true},
+                                           ContextCase{3, true, false, false}));
+
+TEST_F(Territories, ClosingWithoutAPickLeavesTheTag)
+{
+    addTerritory(901, QStringLiteral("Автовокзал"));
+    TForm_territory f(3);
+    f.BtnExit->click();
+    EXPECT_TRUE(f.wasClosed());
+    EXPECT_EQ(f.logic().tag(), 3);
+}
+
+TEST_F(Territories, FromTheMenuWithoutTerritoriesTheEditorsWaitForTheFirst)
+{
+    exec("delete from OB_TERRITORY");
+    db::Dataset& t = dm().ds("OB_TERRITORY");
+    t.close();
+    t.setSelectSql(QStringLiteral("select * from OB_TERRITORY where ID_RAION=:R"));
+    t.setParam("R", kOwn);
+    TForm_territory f(10);
+    EXPECT_FALSE(f.PanelEdit->isEnabled());
+    f.BtnNew->click();
+    EXPECT_TRUE(f.PanelEdit->isEnabled());
+    EXPECT_EQ(t.field("ID_RAION").asInt(), Global.id_raion);
+    EXPECT_EQ(t.field("VID").asInt(), 1);
+    EXPECT_EQ(t.field("KATEG").asInt(), 1);
+}
+
+TEST_F(Territories, ANewTerritoryFromTheCardTakesTheObjectsData)
+{
+    openObject(kSchool);
+    dm().OBJ().edit();
+    dm().OBJ().field("KORP") = QStringLiteral("2");
+    dm().OBJ().field("LITER") = QStringLiteral("А");
+    dm().OBJ().post();
+    objects::ObjectCardLogic card(dm());
+    card.create();
+    TForm_territory f(2);
+    f.BtnNew->click();
+    db::Dataset& t = f.logic().territories();
+    EXPECT_EQ(t.field("ID_RAION").asInt(), kOwn);
+    EXPECT_EQ(t.field("INN").asString(), QStringLiteral("2311047125"));
+    EXPECT_EQ(t.field("NP_COD").asInt(), 1);
+    EXPECT_EQ(t.field("ADR_COD").asInt(), 13);
+    EXPECT_EQ(t.field("DOM").asString(), QStringLiteral("92"));
+    EXPECT_EQ(t.field("KORP").asString(), QStringLiteral("2"));
+    EXPECT_EQ(t.field("LITER").asString(), QStringLiteral("А"));
+    EXPECT_TRUE(spravki().isEmpty());
+}
+
+TEST_F(Territories, ASettlementChangeKeepsOnlyItsOwnStreet)
+{
+    exec("insert into NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD) values (:R, 801, 801, 'ул.', 'ЛЕСНАЯ', 2)",
+         {{"R", kOwn}});
+    addTerritory(901, QStringLiteral("Станция"), kOwn, 1, 13);
+    db::Dataset& t = dm().ds("OB_TERRITORY");
+    t.close();
+    t.setSelectSql(QStringLiteral("select * from OB_TERRITORY where ID_RAION=:R"));
+    t.setParam("R", kOwn);
+    TForm_territory f(10);
+    TerritoryLogic& l = f.logic();
+    // Another settlement: the street of the first one goes.
+    t.edit();
+    t.field("NP_COD") = 2;
+    l.settlementChosen();
+    EXPECT_EQ(t.field("ADR_COD").asInt(), 0);
+    EXPECT_EQ(l.streets().recordCount(), count("select count(*) from NADR where ADMRN_COD=:R and NP_COD=2", {{"R", kOwn}}));
+    // A street of the settlement stays.
+    t.field("ADR_COD") = 801;
+    l.settlementChosen();
+    EXPECT_EQ(t.field("ADR_COD").asInt(), 801);
+    // No settlement: the user is told.
+    t.field("NP_COD").clear();
+    l.settlementChosen();
+    EXPECT_EQ(spravki(), QStringList{QStringLiteral("Выберите населенный пункт")});
+    t.cancel();
+}
+
+TEST_F(Territories, ATerritoryInUseIsNotDeleted)
+{
+    addTerritory(901, QStringLiteral("Станция"));
+    addTerritory(902, QStringLiteral("Порт"));
+    exec("update OBJCT set ID_TERRITORY=901 where ID_RAION=:R and OBJCT_COD in (1, 4)", {{"R", kOwn}});
+    db::Dataset& t = dm().ds("OB_TERRITORY");
+    t.close();
+    t.setSelectSql(QStringLiteral("select * from OB_TERRITORY where ID_RAION=:R order by UNI"));
+    t.setParam("R", kOwn);
+    TForm_territory f(10);
+    f.BtnDelete->click();
+    EXPECT_EQ(spravki(), QStringList{QStringLiteral("Территория указана у объектов (2), удаление невозможно!")});
+    EXPECT_TRUE(questions().isEmpty());
+    t.last();
+    messages().answers = {true};
+    f.BtnDelete->click();
+    EXPECT_FALSE(f.wasClosed());
+    EXPECT_EQ(count("select count(*) from OB_TERRITORY where ID_RAION=:R", {{"R", kOwn}}), 1);
+}
+
+TEST_F(Territories, SearchesActFromTheThirdCharacterAndTakeQuotesLiterally)
+{
+    addTerritory(901, QStringLiteral("Автовокзал"));
+    addTerritory(902, QStringLiteral("Причал О'Нила"));
+    db::Dataset& t = dm().ds("OB_TERRITORY");
+    t.close();
+    t.setSelectSql(QStringLiteral("select * from OB_TERRITORY where ID_RAION=:R order by UNI"));
+    t.setParam("R", kOwn);
+    TForm_territory f(10);
+    EXPECT_EQ(t.field("UNI").asInt(), 901);
+    EXPECT_FALSE(f.logic().search(QStringLiteral("'Н"), false));
+    EXPECT_TRUE(f.logic().search(QStringLiteral("о'н"), false));
+    EXPECT_EQ(t.field("UNI").asInt(), 902);
+    EXPECT_FALSE(f.logic().search(QStringLiteral("%'%"), false));
+    EXPECT_TRUE(f.logic().search(QStringLiteral("0031"), true));
+    EXPECT_TRUE(errors().isEmpty());
+}
+
+TEST_F(Territories, TheCardPicksThroughTheWindow)
+{
+    objects::registerObjectRecordWindows();
+    addTerritory(901, QStringLiteral("Автовокзал"));
+    openObject(kSchool);
+    objects::ObjectCardLogic card(dm());
+    card.create();
+    messages().dialogs.push_back([](QDialog* d) {
+        auto* f = dynamic_cast<TForm_territory*>(d);
+        EXPECT_NE(f, nullptr);
+        if (f)
+            f->chooseClicked();
+        return int(QDialog::Accepted);
+    });
+    card.chooseTerritory();
+    EXPECT_EQ(dm().OBJ().field("ID_TERRITORY").asInt(), 901);
+    unregisterWindowOpener(QStringLiteral("TForm_territory"));
+    objects::setTerritoryPicker({});
+}
+
+} // namespace
