@@ -5,7 +5,7 @@
 #include "shell/datamodule.h"
 
 #include <QDate>
-#include <QSet>
+#include <vector>
 
 namespace adminpractice {
 
@@ -70,37 +70,34 @@ bool candidateFree(TDataModule1& dm, db::Transaction& t, const ResolutionCase& r
 
 std::optional<int> firstFreeInSeries(TDataModule1& dm, db::Transaction& t, const ResolutionCase& rc)
 {
-    // Every automatic number of the series with what the two rules need.
+    // One row: the running series' greatest number and count (kinds 10 to 12
+    // not counted) and the numbers held by cases of another case number.
     db::Statement q(dm.IBDatabase_main, t,
-                    QStringLiteral("select NOM1, TIP_O, NOM from OB_ADMPR where ID_RAION=:R and TYP_NADZOR=:T and "
-                                   "DAT_POST between :D1 and :D2 and NOM1 between 1 and 9999 and TIP_AD_PR<>:OTHER"));
+                    QStringLiteral("select max(case when TIP_O not in (10,11,12) then NOM1 end), count(case when TIP_O "
+                                   "not in (10,11,12) then NOM1 end), list(case when NOM<>:NOM then NOM1 end, ',') from "
+                                   "OB_ADMPR where ID_RAION=:R and TYP_NADZOR=:T and DAT_POST between :D1 and :D2 and "
+                                   "NOM1 between 1 and 9999 and TIP_AD_PR<>:OTHER"));
     q.setParam(QStringLiteral("R"), rc.raion);
     q.setParam(QStringLiteral("T"), rc.typNadzor);
     q.setParam(QStringLiteral("D1"), QDate(rc.postYear, 1, 1));
     q.setParam(QStringLiteral("D2"), QDate(rc.postYear, 12, 31));
     q.setParam(QStringLiteral("OTHER"), kInOtherCase);
+    q.setParam(QStringLiteral("NOM"), rc.nom.isValid() && !rc.nom.isNull() ? rc.nom.toLongLong() : -1);
     q.execute();
-    int ll = 0;
-    int cc = 0;
-    QSet<int> taken; // numbers held by cases of another case number
-    const bool hasNom = rc.nom.isValid() && !rc.nom.isNull();
-    while (!q.eof()) {
-        const int n = q.value(0).toInt();
-        const QVariant kind = q.value(1);
-        const QVariant nom = q.value(2);
-        if (!kind.isNull() && !decidedElsewhere(kind.toInt())) {
-            ll = std::max(ll, n);
-            ++cc;
-        }
-        if (hasNom && !nom.isNull() && nom.toLongLong() != rc.nom.toLongLong())
-            taken.insert(n);
-        q.next();
-    }
+    const int ll = q.eof() || q.value(0).isNull() ? 0 : q.value(0).toInt();
+    const int cc = q.eof() ? 0 : q.value(1).toInt();
+    const QString held = q.eof() ? QString() : q.value(2).toString();
     q.close();
     if (ll < 9999 && ll == cc)
         return ll + 1;
+    std::vector<bool> taken(10000, false);
+    for (const QStringView n : QStringView(held).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const int v = n.toInt();
+        if (v >= 1 && v <= 9999)
+            taken[size_t(v)] = true;
+    }
     for (int i = 1; i <= 9999; ++i)
-        if (!taken.contains(i))
+        if (!taken[size_t(i)])
             return i;
     return std::nullopt;
 }
