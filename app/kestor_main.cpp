@@ -1,4 +1,5 @@
 // KESTOR: the program entry. Reads no arguments.
+#include "adminpractice/admdeloform.h"
 #include "documents/blankdesigner.h"
 #include "documents/datamodule3.h"
 #include "documents/fill.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
         registerReportWindows();
         registerAboutWindow();
         service::registerExchangeActions();
+        adminpractice::registerAdminPracticeWindows();
     };
     s.afterConnect = [&] {
         documentsModule = std::make_unique<TDataModule3>(*DataModule1);

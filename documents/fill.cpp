@@ -266,7 +266,8 @@ void Filler::run()
         prescription();
     else if (kind_ == kKindForma13)
         objectForm13();
-    // The administrative-case kinds get their own families here.
+    else if (isCaseKind(kind_))
+        caseFamilies();
 }
 
 bool Filler::has(const QString& field) const { return source_ && source_->hasField(field); }

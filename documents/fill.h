@@ -18,6 +18,17 @@
 //   8 order texts                   kind "rasp"
 //   9 prescription                  kind "predp"
 //   10 object form 13               kind "forma13"
+//   11 determinations               kinds "opred_..."
+//   12 parties, identity documents,
+//      protocol violations          every administrative-case kind
+//   13 resolution and penalty       resolutions, court notices, receipt,
+//                                   notice, representation
+//   14 representation               kind "predstavlen"
+//   15 case-wide tokens             every administrative-case kind
+//   16 payment part of a fine       receipt, penalty resolutions, court notices
+//
+// The administrative-case families read the case (OB_ADMPR) as the printed
+// record and its companion row from the data module's OB_ADMDELO.
 //
 // Field names are matched without regard to letter case; dates are written
 // dd.MM.yyyy. Every value read from a record reaches the database as a

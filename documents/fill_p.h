@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QProgressBar;
@@ -89,6 +90,25 @@ public:
     void orderTexts();        // 8
     void prescription();      // 9
     void objectForm13();      // 10
+    // The administrative-case families, by the case kind.
+    void caseFamilies();
+    void determinations();    // 11
+    void parties();           // 12
+    void resolutionPenalty(); // 13
+    void representation();    // 14
+    void caseWide();          // 15
+    void payment();           // 16
+    void hearingPlace();
+    void protocolViolations();
+    // An identity document: label by kind, unmasked series and number, issuer and date.
+    QString identityText(int kind, const QString& series, const QString& number, const QString& issuer,
+                         const QString& issued);
+    // The fine's identification number, or why there is none.
+    QString caseIdentifierText();
+    // The case's companion row (OB_ADMDELO of the data module standing on the case).
+    QVariant deloValue(const QString& field) const;
+    QString delo(const QString& field) const;
+    QDate deloDate(const QString& field) const;
 
     // Families 5 and 6: the inspector named by the record's field FAM or INSPEK.
     void inspectorFrom(const QString& field);
@@ -107,6 +127,22 @@ private:
     QStringList failures_;
     int inspectionTipP_ = 0; // TIP_P of the inspection read by family 3
 };
+
+// The eighteen blank kinds of an administrative case.
+bool isCaseKind(const QString& kind);
+// The violation numbers of a protocol of temporary ban: "(12,15)"; ok false
+// for any other text.
+QList<int> violationNumbers(const QString& list, bool* ok);
+// The instalments of a fine: two parts of a third of the roubles (to the
+// nearest rouble) and the rest, kopecks included, as the last.
+struct Instalments {
+    bool valid = false;
+    qint64 part = 0; // kopecks of each of the first two
+    qint64 last = 0; // kopecks of the last
+};
+Instalments instalments(const std::optional<qint64>& fineKopecks);
+// The 46th day after the resolution was handed over, moved off a weekend.
+QDate dueDate46(const QDate& handed);
 
 // Text on one line: every CR and every LF becomes a space.
 QString oneLine(const QString& s);

@@ -88,15 +88,8 @@ PrintResult Print(int tag, const PrintJob& job)
 
     int mode = job.blankCode != 0 ? TDataModule3::ModeByCode : TDataModule3::ModeByKind;
     if (tag == 1) {
-        // The chooser: minimal layout with "Распечатать в данном бланке".
-        TControl_blank_Form chooser;
-        chooser.Panel7Click();
-        chooser.BitBtn3->setVisible(true);
-        chooser.setTag(0);
-        ui::messages().exec(&chooser);
-        if (chooser.Tag() != BlankDesignerLogic::kChosenTag)
+        if (!ChooseBlank())
             return PrintResult::NotPrinted;
-        chooser.setTag(0);
         mode = TDataModule3::ModeChosen;
     }
 
@@ -117,8 +110,28 @@ PrintResult Print(int tag, const PrintJob& job)
     if (!DataModule3->writeCurrentBlank(path))
         return PrintResult::NotPrinted;
 
+    return FillWrittenBlank(path, job.gaugeName, job.source, job.baseKind, job.formName);
+}
+
+bool ChooseBlank()
+{
+    // The chooser: minimal layout with "Распечатать в данном бланке".
+    TControl_blank_Form chooser;
+    chooser.Panel7Click();
+    chooser.BitBtn3->setVisible(true);
+    chooser.setTag(0);
+    ui::messages().exec(&chooser);
+    if (chooser.Tag() != BlankDesignerLogic::kChosenTag)
+        return false;
+    chooser.setTag(0);
+    return true;
+}
+
+PrintResult FillWrittenBlank(const QString& path, const QString& gaugeName, db::DataSource* source,
+                             const QString& kind, const QString& formName)
+{
     if (fillHook()) {
-        fillHook()(path, !job.gaugeName.isEmpty(), job.gaugeName, job.source, job.baseKind, job.formName);
+        fillHook()(path, !gaugeName.isEmpty(), gaugeName, source, kind, formName);
         return PrintResult::Filled;
     }
     spravka(QStringLiteral("Заполнение бланков данными в этой версии программы недоступно.\n"

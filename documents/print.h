@@ -58,4 +58,13 @@ PrintResult Print(int tag, const QString& formName);
 // The same for the active window (the shared popup menu's "Выбрать бланк для печати").
 PrintResult Print(int tag);
 
+// The steps every printing road shares:
+// the blank chooser in its minimal mode; true when the user chose a blank
+// (the blank list then stands on it);
+bool ChooseBlank();
+// the blank already written to path handed to the filler (or, without one,
+// opened unfilled with a message).
+PrintResult FillWrittenBlank(const QString& path, const QString& gaugeName, db::DataSource* source,
+                             const QString& kind, const QString& formName);
+
 } // namespace documents

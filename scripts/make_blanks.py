@@ -919,6 +919,248 @@ def report_blanks():
     return [('form1gpn', 'Форма 1-ГПН', form1gpn())]
 
 
+# --------------------------------------------------------------------------- administrative cases
+#
+# The documents of a case. Tables where the filler writes lists:
+#     protocol_na_ul      table 3: the particulars, 27 rows; violations from row 28
+#     protocol_na_fl      table 4: the offence, 20 rows; violations from row 21
+#     postanovl_nakaz_*   table 3: violations of the joined protocols, a header row, data from row 2
+# The receipt (admpr_kvitan) carries no macros: it is printed without barcode.
+
+def form_rows(rows, widths=(3600, 6038)):
+    """Label / value rows of a particulars table."""
+    out = []
+    for label, value in rows:
+        out.append([cell([para(label, sz=10)], widths[0]), cell([para(value, sz=11)], widths[1])])
+    return out
+
+
+def violation_row(width=FULL_WIDTH):
+    return [cell([para('', align='both', sz=11)], width, span=2)]
+
+
+def case_place_date(date_text):
+    w = [4819, 4819]
+    return table(w, [[cell([filled('Punkt1', sz=11), caption('(место составления)')], w[0]),
+                      cell([filled(date_text, align='right', sz=11), caption('(дата составления)')], w[1])]],
+                 borders=False)
+
+
+def case_signatures():
+    return signature_table([('dolgInspek', 'fioInspek2')])
+
+
+def opred_vozbug():
+    body = [letterhead(), case_place_date('«DEN1» MESAGOD1')]
+    body += [
+        para('ОПРЕДЕЛЕНИЕ', align='center', b=True, sz=14, before=240),
+        para('о возбуждении дела об административном правонарушении', align='center', b=True),
+        para('и проведении административного расследования', align='center', b=True, after=240),
+        para('Я, dolgInspek fioInspek2, рассмотрев материалы проверки (#NOM_DAT_ACT#), установил(а), что '
+             'LISO FIO_NAK1 допущены нарушения TYP_BEZ: spisoknar01.', align='both', first=567),
+        para('Указанные нарушения образуют состав административного правонарушения, предусмотренного statya '
+             'КоАП РФ.', align='both', first=567),
+        para('MEMO1', align='both', first=567),
+        para('Руководствуясь статьями 28.1 и 28.7 КоАП РФ,', align='both', first=567, before=120),
+        para('ОПРЕДЕЛИЛ:', align='center', b=True, before=120, after=120),
+        numbered(1, 'Возбудить в отношении LISA FIO_NAK1 дело об административном правонарушении по statya '
+                    'КоАП РФ и провести административное расследование.'),
+        numbered(2, 'Разъяснить лицу, в отношении которого возбуждено дело, права, предусмотренные статьей 25.1 '
+                    'КоАП РФ.', after=240),
+        case_signatures(),
+        para('Копию определения получил(а) «DENCP1» MESAGODCP1 ___________________', before=240),
+    ]
+    return body
+
+
+def protocol_na(ul):
+    body = [letterhead(), case_place_date('«DAT_VDN3» DAT_VMS3')]
+    body += [
+        para('ПРОТОКОЛ № NOM1', align='center', b=True, sz=14, before=240),
+        para('об административном правонарушении', align='center', b=True, after=120),
+        para('Я, dolgInspek fioInspek2, в соответствии со статьей 28.2 КоАП РФ составил(а) настоящий протокол о '
+             'том, что #NOM_DAT_ACT_FULL# выявлено следующее:', align='both', first=567, after=120),
+    ]
+    if ul:
+        rows = [
+            ('Наименование юридического лица', 'FIO_NAK1'),
+            ('Юридический адрес', 'MEST_J'),
+            ('Фактический адрес', '#FACT_J#'),
+            ('ИНН', 'INN'),
+            ('ОГРН', 'OGRN'),
+            ('Орган государственной регистрации', 'ORGAN_REG'),
+            ('Номер регистрационного свидетельства', 'NOM_REG_SVED'),
+            ('Банк', 'NAIM_BANK'),
+            ('Банковские реквизиты', 'REKV_BANK'),
+            ('Телефон', '#TL1#'),
+            ('Законный представитель', 'ZAK_PRED_FIO1'),
+            ('Должность представителя', 'PREDST_DOLG'),
+            ('Дата рождения представителя', 'PREDST_DATR'),
+            ('Место рождения представителя', '#MESTO_ROGD_2#'),
+            ('Место жительства представителя', 'PREDST_MEST_JIT'),
+            ('Документ, удостоверяющий личность представителя', 'PREDST_LICHNOST_DOC'),
+            ('Документ, подтверждающий полномочия', 'PREDST_POLNOMOCH_DOC'),
+            ('Свидетель', 'SVIDET1_FULLNAME, SVIDET1_ADR'),
+            ('Свидетель', 'SVIDET2_FULLNAME, SVIDET2_ADR'),
+            ('Потерпевший', 'POTERP1_FULLNAME, POTERP1_ADR'),
+            ('Потерпевший', 'POTERP2_FULLNAME, POTERP2_ADR'),
+            ('Понятой', 'PONAT1_FULLNAME, PONAT1_ADR'),
+            ('Понятой', 'PONAT2_FULLNAME, PONAT2_ADR'),
+            ('Время и место рассмотрения дела', 'MEST_RASSM_DAT, MEST_RASSM_ADR2'),
+            ('Статья КоАП РФ', 'statya'),
+            ('Объяснения законного представителя', 'OBYASN'),
+            ('Нарушения (перечень)', '#spisoknar_strok#'),
+        ]
+        w = (3600, 6038)
+        body.append(table(list(w), form_rows(rows, w) + [violation_row()]))
+    else:
+        rows = [
+            ('Фамилия, имя, отчество', 'FIO_NAK1'),
+            ('Дата рождения', 'DAT_R1'),
+            ('Место рождения', '#MESTO_ROGD_1#'),
+            ('Гражданство', 'FIZ_GRAGDANST'),
+            ('Место регистрации', 'MEST_J'),
+            ('Фактическое место жительства', '#FACT_J#'),
+            ('Место работы', 'MEST_RAB_NAK'),
+            ('Должность', 'DOLG1'),
+            ('Заработная плата', 'ZARP_NAK'),
+            ('Документ, удостоверяющий личность', 'DOCUMENT_NAK'),
+            ('Прочее', '#DOP_INF_NAK#'),
+            ('Телефон', '#TL1#'),
+        ]
+        w = (3600, 6038)
+        body.append(table(list(w), form_rows(rows, w)))
+        offence = [
+            ('Свидетель', 'SVIDET1_INIC, SVIDET1_ADR'),
+            ('Свидетель', 'SVIDET2_INIC, SVIDET2_ADR'),
+            ('Потерпевший', 'POTERP1_INIC, POTERP1_ADR'),
+            ('Потерпевший', 'POTERP2_INIC, POTERP2_ADR'),
+            ('Понятой', 'PONAT1_INIC, PONAT1_ADR'),
+            ('Понятой', 'PONAT2_INIC, PONAT2_ADR'),
+            ('Законный представитель', 'ZAK_PRED_FIO2'),
+            ('Должность представителя', 'PREDST_DOLG'),
+            ('Дата рождения представителя', 'PREDST_DATR'),
+            ('Место рождения представителя', '#MESTO_ROGD_2#'),
+            ('Место жительства представителя', 'PREDST_MEST_JIT'),
+            ('Документ представителя', 'PREDST_LICHNOST_DOC'),
+            ('Полномочия представителя', 'PREDST_POLNOMOCH_DOC'),
+            ('Время рассмотрения дела', 'MEST_RASSM_DAT'),
+            ('Место рассмотрения дела', 'MEST_RASSM_ADR1'),
+            ('Рассматривает', 'SUD_FIO1'),
+            ('Статья КоАП РФ', 'statya'),
+            ('Объяснения лица', 'OBYASN'),
+            ('Нарушения (перечень)', '#spisoknar_strok#'),
+            ('Гражданство (по документу)', 'GRAGDANST'),
+        ]
+        body.append(para('Сведения о правонарушении:', b=True, before=120, after=60))
+        body.append(table(list(w), form_rows(offence, w) + [violation_row()]))
+    body += [
+        para('Перечень нарушений:', b=True, before=120),
+        para('spisoknar01', align='both'),
+        para('Лицу, в отношении которого возбуждено дело, разъяснены права, предусмотренные статьей 25.1 КоАП РФ, '
+             'и статья 51 Конституции Российской Федерации.', align='both', before=120, after=240),
+        case_signatures(),
+        para('Копию протокола получил(а): «DAT_VRDN1» DAT_VRMS1 ____________ FIO_NAK2', before=240),
+    ]
+    return body
+
+
+def payment_requisites():
+    w = [3600, 6038]
+    return table(w, form_rows([
+        ('Получатель', 'ZEMK_NAIM'),
+        ('ИНН / КПП получателя', 'INP / KPB'),
+        ('Банк получателя', 'BANK_POLUCH'),
+        ('БИК', 'BIKB'),
+        ('Счет банка / счет получателя', 'SCHEB / SCHEP'),
+        ('ОКТМО', 'OKTMO'),
+        ('КБК', 'KBK'),
+        ('Срок уплаты', 'не позднее DAT_POS1'),
+    ], w))
+
+
+def postanovl(nakaz, ul):
+    body = [letterhead(), case_place_date('«DAT_PDN1» DAT_PMS1')]
+    title = 'о назначении административного наказания' if nakaz else 'о прекращении производства по делу'
+    body += [
+        para('ПОСТАНОВЛЕНИЕ № NOM3', align='center', b=True, sz=14, before=240),
+        para(title, align='center', b=True, after=120),
+        para('Я, KEM_W_PRD KEM_W_PRF2, рассмотрев дело об административном правонарушении в отношении LISA '
+             'INFO1,', align='both', first=567),
+        para('в присутствии #FIO_PRED_1#, установил(а):', align='both', first=567, after=120),
+    ]
+    if nakaz:
+        body += [
+            para('при проведении проверки (#NOM_DAT_ACT#) выявлены нарушения TYP_BEZ, ответственность за которые '
+                 'предусмотрена #statyi# КоАП РФ:', align='both', first=567, after=60, keep_next=True),
+        ]
+        w = [FULL_WIDTH // 2, FULL_WIDTH - FULL_WIDTH // 2]
+        body.append(table(w, [
+            [cell([para('Нарушения требований', align='center', b=True, sz=10)], FULL_WIDTH, span=2,
+                  shade='F2F2F2')],
+            violation_row(),
+        ], header_rows=1))
+        body += [
+            para('Руководствуясь статьями #sovok# 29.9, 29.10 КоАП РФ,', align='both', first=567, before=120),
+            para('ПОСТАНОВИЛ:', align='center', b=True, before=120, after=120),
+            numbered(1, 'Признать LISO FIO_NAK2 виновным(ой) в совершении административного правонарушения, '
+                        'предусмотренного statya КоАП РФ, и назначить наказание в виде VID_NAK1.'),
+            numbered(2, 'Изъятые вещи и документы: IZYAT_VEHI. Вещи, на которые наложен арест: AREST_VEHI. '
+                        'Вещественные доказательства: DOKAZAT_VEHI. Издержки: IZDERG_VEHI.'),
+            numbered(3, 'Штраф SUMMA3 руб. подлежит уплате не позднее 60 дней со дня вступления постановления в '
+                        'законную силу (DAT_POSTS), идентификатор начисления IND_DOC.', after=120),
+            payment_requisites(),
+        ]
+    else:
+        body += [
+            para('при проведении проверки (#NOM_DAT_ACT_FULL#) в отношении LISA FIO_NAK1 возбуждено дело об '
+                 'административном правонарушении по statya КоАП РФ.', align='both', first=567),
+            para('Обстоятельства, позволяющие прекратить дело: IZDERG_VEHI.', align='both', first=567),
+            para('ПОСТАНОВИЛ:', align='center', b=True, before=120, after=120),
+            numbered(1, 'Производство по делу об административном правонарушении в отношении LISA FIO_NAK2 '
+                        'прекратить на основании STATYP КоАП РФ.', after=120),
+        ]
+    body += [
+        para('Постановление вступает в законную силу «DAT_PDNS» DAT_PMSS и может быть обжаловано в течение 10 '
+             'суток со дня вручения или получения его копии.', align='both', before=120, after=240),
+        signature_table([('KEM_W_PRD', 'KEM_W_PRF1')]),
+        para('Копию постановления получил(а) «DAT_PDN2» DAT_PMS2 ____________ #FIO_PRED_2#', before=240),
+    ]
+    return body
+
+
+def admpr_kvitan():
+    w = [2400, 7238]
+
+    def part(title):
+        return [cell([para(title, align='center', b=True, sz=10)], w[0], valign='center'),
+                cell([
+                    para('ZEMK_NAIM', sz=9, line_below=True), caption('(наименование получателя платежа)'),
+                    para('ИНН INP   КПП KPB   ОКТМО OKATO', sz=9, line_below=True),
+                    para('Счет получателя SCHEP в BANK_POLUCH', sz=9, line_below=True),
+                    para('БИК BIKB   Кор. счет SCHEB   КБК KBK', sz=9, line_below=True),
+                    para('Плательщик: FIO_NAK1, MEST_J', sz=9, line_below=True),
+                    para('Штраф по постановлению № NOM3 от DAT_POST1', sz=9, line_below=True),
+                    para('УИН IND_DOC1   Оплатить до DAT_POS1', sz=9, b=True, line_below=True),
+                    para('Сумма платежа: SUMMA3 руб.      Подпись плательщика ____________', sz=9),
+                ], w[1])]
+    return [table(w, [part('Извещение'), part('Квитанция')]),
+            para('Квитанция выдана к постановлению № NOM3 от «DAT_PDN1» DAT_PMS1.', sz=8, before=120)]
+
+
+def case_blanks():
+    return [
+        ('opred_vozbug', 'Определение о возбуждении дела и административном расследовании', opred_vozbug()),
+        ('protocol_na_ul', 'Протокол об административном правонарушении (ЮЛ)', protocol_na(True)),
+        ('protocol_na_fl', 'Протокол об административном правонарушении (ФЛ)', protocol_na(False)),
+        ('postanovl_nakaz_ul', 'Постановление о назначении административного наказания (ЮЛ)', postanovl(True, True)),
+        ('postanovl_nakaz_fl', 'Постановление о назначении административного наказания (ФЛ)', postanovl(True, False)),
+        ('postanovl_prd_ul', 'Постановление о прекращении дела (ЮЛ)', postanovl(False, True)),
+        ('postanovl_prd_fl', 'Постановление о прекращении дела (ФЛ)', postanovl(False, False)),
+        ('admpr_kvitan', 'Квитанция на уплату штрафа', admpr_kvitan()),
+    ]
+
+
 # --------------------------------------------------------------------------- the set
 
 def blanks():
@@ -929,6 +1171,7 @@ def blanks():
         out.append(('act' + suffix, 'Акт проверки' + title, act(s)))
         out.append(('predp' + suffix, 'Предписание' + title, predp(s)))
     out.append(('forma13', 'Титульный лист контрольно-наблюдательного дела', forma13()))
+    out += case_blanks()
     return out
 
 

@@ -36,6 +36,10 @@ TEST_F(FillBlanks, TheDemoDocumentsDatabaseShipsTheSystemBlanksWithTheirTables)
         {"rasp", 4, 2, 45},      {"rasp_go", 4, 2, 45},  {"rasp_chs", 4, 2, 45}, {"act", 2, 4, 38},
         {"act_go", 2, 4, 38},    {"act_chs", 2, 4, 38},  {"predp", 6, 5, 38},    {"predp_go", 6, 5, 38},
         {"predp_chs", 6, 5, 38}, {"forma13", 0, 0, 35},
+        // The documents of an administrative case (their own tokens are tested with the cases).
+        {"opred_vozbug", 0, 0, 7},       {"protocol_na_ul", 3, 2, 7},     {"protocol_na_fl", 4, 2, 7},
+        {"postanovl_nakaz_ul", 3, 1, 7}, {"postanovl_nakaz_fl", 3, 1, 7}, {"postanovl_prd_ul", 0, 0, 7},
+        {"postanovl_prd_fl", 0, 0, 7},   {"admpr_kvitan", 0, 0, 0},
     };
     // The blanks chosen by kind are documents; the report blanks (by code) are workbooks.
     const auto documents = std::count_if(schema::systemBlanks().begin(), schema::systemBlanks().end(),
@@ -63,8 +67,8 @@ TEST_F(FillBlanks, TheDemoDocumentsDatabaseShipsTheSystemBlanksWithTheirTables)
                                         "sum(case when NAME is null or FAM is not null then 1 else 0 end) "
                                         "from BLANC where ID_RAION=0"));
         st.execute();
-        EXPECT_EQ(st.value(0).toInt(), 11);
-        EXPECT_EQ(st.value(1).toInt(), 10);
+        EXPECT_EQ(st.value(0).toInt(), 19);
+        EXPECT_EQ(st.value(1).toInt(), 18);
         EXPECT_EQ(st.value(2).toString(), QStringLiteral(".docx"));
         EXPECT_EQ(st.value(3).toString(), QStringLiteral(".xlsx"));
         EXPECT_EQ(st.value(4).toInt(), 0);

@@ -1,0 +1,357 @@
+// The documents of an administrative case filled from a case: the tokens of
+// the case families over small documents, and the demonstration blanks of a
+// case filled without a token left.
+#include "documents/check_digits.h"
+#include "documents/doc_masking.h"
+#include "tests/documents/fill_fixture.h"
+
+using namespace fill_tests;
+
+namespace {
+
+constexpr int kCase = 801;
+constexpr int kJoined = 802;
+
+// The tokens of the case families (11 to 16) the demonstration blanks hold.
+const QStringList& caseTokens()
+{
+    static const QStringList t = {
+        "OP_DAT_V1", "DEN1", "MESAGOD1", "DENCP1", "MESAGODCP1", "MEMO1", "SVIDET1_", "SVIDET2_", "POTERP1_",
+        "POTERP2_", "PONAT1_", "PONAT2_", "DAT_VDN3", "DAT_VMS3", "OBYASN", "#TL1#", "NOM_REG_SVED", "ORGAN_REG",
+        "NAIM_BANK", "GRAGDANST", "PREDST_DATR", "#MESTO_ROGD_2#", "PREDST_MEST_JIT", "PREDST_DOLG",
+        "PREDST_POLNOMOCH_DOC", "PREDST_LICHNOST_DOC", "ZARP_NAK", "DOCUMENT_NAK", "#DOP_INF_NAK#",
+        "MEST_RASSM_", "SUD_FIO1", "STATYP", "DOLG1", "spisoknar01", "#spisoknar_strok#", "DAT_POST1", "DAT_PDN",
+        "DAT_PMS", "NOM3", "INFO1", "VID_NAK1", "IZYAT_VEHI", "AREST_VEHI", "DOKAZAT_VEHI", "IZDERG_VEHI",
+        "SUMMA", "IND_DOC", "#NOM_DAT_ACT", "#FACT_J#", "FIO_NAK", "#MESTO_ROGD_1#", "MEST_J", "DAT_R1", "statya",
+        "#statyi#", "#sovok#", "ZAK_PRED_FIO", "#FIO_PRED_", "MEST_RAB_NAK", "INN", "REKV_BANK", "DAT_VR1",
+        "DAT_VRDN1", "DAT_VRMS1", "KEM_W_PR", "LISO", "LISA", "LISY", "TYP_BEZ", "DAT_POSTS", "DAT_PDNS", "DAT_PMSS",
+        "OGRN", "BANK_POLUCH", "ZEMK_NAIM", "INP", "BIKB", "SCHEB", "SCHEP", "KPB", "OKATO", "OKTMO", "KBK",
+        "DAT_POS1", "NOM1",
+    };
+    return t;
+}
+
+QStringList caseTokensIn(const QString& text)
+{
+    QStringList out = tokensIn(text);
+    for (const QString& t : caseTokens())
+        if (text.contains(t))
+            out << t;
+    return out;
+}
+
+class CaseFill : public FillFixture {
+protected:
+    // The school's case: a legal entity fined 15,000 by resolution 7 with a
+    // joined protocol, its companion row with parties and a representative.
+    void seedCase(const QVariantMap& columns = {}, const QVariantMap& companion = {})
+    {
+        sql(QStringLiteral("insert into OB_BANK (ID_RAION, COD, NAME, INN, KPP, NOMSHET, BIK, NAME_B, SCHET_B) values "
+                           "(:R, 1, 'УФК по Краснодарскому краю (ГУ ЗЕМК России по Краснодарскому краю)', "
+                           "'2310031475', '231001001', '40101810300000010013', '040349001', "
+                           "'Южное ГУ Банка России', '00000000000000000000')"),
+            {{QStringLiteral("R"), kRaion}});
+        sql(QStringLiteral("insert into OB_BANK (ID_RAION, COD, NAME, INN) values (999, 0, 'Чужой получатель', '1')"));
+        sql(QStringLiteral("delete from AGS_ST_KBK where COD=1"));
+        sql(QStringLiteral("insert into AGS_ST_KBK (ID_RAION, COD, TEXT, KBK) values (0, 1, 'ч.1 ст.20.4', "
+                           "'17711627000016000140')"));
+        const QVariantMap base{
+            {QStringLiteral("R"), kRaion},
+            {QStringLiteral("U"), kCase},
+            {QStringLiteral("P"), kInspection},
+            {QStringLiteral("DV"), QDate(2014, 3, 12)},
+            {QStringLiteral("DP"), QDate(2014, 3, 20)},
+            {QStringLiteral("DVP"), QDate(2014, 3, 24)},
+        };
+        QVariantMap p = base;
+        for (auto it = columns.begin(); it != columns.end(); ++it)
+            p.insert(it.key(), it.value());
+        sql(QStringLiteral("insert into OB_ADMPR (ID_RAION, UNI, COD_IDENT, UNI_PROVERKA, DAT_V, NOM, NOM_GOD, "
+                           "TYP_NADZOR, TIP_O, COD_N, LISO, FIO_NAK, NAK_NAME, NAK_OTCH, MEST_J, FAM, DAT_PRTCL, "
+                           "TIP_AD_PR, SUMMA, DAT_POST, DAT_VR_POST, NOM1, NUM_POST, NUM_UNI, KEM_W_PR, OP_DAT_V1, "
+                           "OP_DAT_V7, VID_DOC, SERIAY_DOC, NOM_DOC, KEM_VIDAN, DAT_VIDACHI, DOCUMENT_NAK) values "
+                           "(:R, :U, '1721001', :P, :DV, 27, 2014, 1, 9, 1, :LISO, :FAM_N, :NAME_N, :OTCH_N, "
+                           "'г. Краснодар, ул. Ставропольская, д. 10', 'Петренко А.В.', :DV, :O, :S, :DP, :DVP, 7, "
+                           ":NUM, :U, 'Петренко А.В.', :DV, :PLAN, :VD, :SER, :NOMD, 'ОВД Центрального округа', :DVD, "
+                           ":DOCN)"),
+            {{QStringLiteral("R"), kRaion},
+             {QStringLiteral("U"), kCase},
+             {QStringLiteral("P"), kInspection},
+             {QStringLiteral("DV"), p.value(QStringLiteral("DV"))},
+             {QStringLiteral("DP"), p.value(QStringLiteral("DP"))},
+             {QStringLiteral("DVP"), p.value(QStringLiteral("DVP"))},
+             {QStringLiteral("LISO"), p.value(QStringLiteral("LISO"), QStringLiteral("Юридическое лицо"))},
+             {QStringLiteral("FAM_N"), p.value(QStringLiteral("FAM_N"), QStringLiteral("МБОУ СОШ № 47"))},
+             {QStringLiteral("NAME_N"), p.value(QStringLiteral("NAME_N"))},
+             {QStringLiteral("OTCH_N"), p.value(QStringLiteral("OTCH_N"))},
+             {QStringLiteral("O"), p.value(QStringLiteral("O"), QStringLiteral("Штраф"))},
+             {QStringLiteral("S"), p.value(QStringLiteral("S"), 15000)},
+             {QStringLiteral("NUM"), p.value(QStringLiteral("NUM"), QStringLiteral("7"))},
+             {QStringLiteral("PLAN"), p.value(QStringLiteral("PLAN"))},
+             {QStringLiteral("VD"), p.value(QStringLiteral("VD"))},
+             {QStringLiteral("SER"), p.value(QStringLiteral("SER"))},
+             {QStringLiteral("NOMD"), p.value(QStringLiteral("NOMD"))},
+             {QStringLiteral("DVD"), p.value(QStringLiteral("DVD"))},
+             {QStringLiteral("DOCN"), p.value(QStringLiteral("DOCN"))}});
+        // A protocol joined into the resolution, with another article.
+        sql(QStringLiteral("insert into OB_ADMPR (ID_RAION, UNI, COD_IDENT, DAT_V, NOM, NOM_GOD, TYP_NADZOR, TIP_O, "
+                           "COD_N, LISO, TIP_AD_PR, NUM_UNI, NOM1) values (:R, :J, '1721001', :DV, 28, 2014, 1, 9, 3, "
+                           "'Юридическое лицо', 'В другом ДАП', :U, 7)"),
+            {{QStringLiteral("R"), kRaion},
+             {QStringLiteral("J"), kJoined},
+             {QStringLiteral("U"), kCase},
+             {QStringLiteral("DV"), QDate(2014, 3, 12)}});
+        for (const auto& [uni, cod, num, text] :
+             {std::tuple{1, kCase, 1, "Загромождены пути эвакуации"}, std::tuple{2, kCase, 2, "Нет знака «Выход»"},
+              std::tuple{3, kJoined, 1, "Не проверен водопровод"}})
+            sql(QStringLiteral("insert into ADMP_NAR (ID_RAION, UNI, COD, NUM_PP, NAIMEN, FULL_NAME_DOC, MESTO_NAR) "
+                               "values (:R, :U, :C, :N, :T, 'п. 36 ППР', :M)"),
+                {{QStringLiteral("R"), kRaion},
+                 {QStringLiteral("U"), uni},
+                 {QStringLiteral("C"), cod},
+                 {QStringLiteral("N"), num},
+                 {QStringLiteral("T"), QString::fromUtf8(text)},
+                 {QStringLiteral("M"), uni == 1 ? QVariant(QStringLiteral("коридор")) : QVariant()}});
+        QVariantMap d{{QStringLiteral("R"), kRaion},
+                      {QStringLiteral("U"), kCase},
+                      {QStringLiteral("PF"), QStringLiteral("Иванов")},
+                      {QStringLiteral("PN"), QStringLiteral("Иван")},
+                      {QStringLiteral("PO"), QStringLiteral("Иванович")},
+                      {QStringLiteral("NARUH"), QStringLiteral("(1,2)")},
+                      {QStringLiteral("PONF"), QStringLiteral("Сидоров")},
+                      {QStringLiteral("PONN"), QVariant()}};
+        for (auto it = companion.begin(); it != companion.end(); ++it)
+            d.insert(it.key(), it.value());
+        sql(QStringLiteral("insert into OB_ADMDELO (ID_RAION, UNI, COD, POST_TIP, NARUH, INN, OGRN, REKV_BANK, "
+                           "PREDST_FAM, PREDST_NAME, PREDST_OT, PONAT_FAM, PONAT_NAME, PONAT_OT, SVIDET_FAM, "
+                           "SVIDET_NAME, SVIDET_OT, MESTO_ROGD, PREKR_COD_N) values (:R, :U, :U, 1, :NARUH, "
+                           "'2310000047', '1022301000047', '40702810000000000047', :PF, :PN, :PO, :PONF, :PONN, "
+                           "'Петрович', 'Кузнецов', 'Олег', 'Олегович', 'г. Краснодар', 25)"),
+            d);
+    }
+
+    // Every case, payee and budget code gone, for the next seedCase.
+    void clearCases()
+    {
+        for (const char* t : {"OB_ADMPR", "OB_ADMDELO", "OB_BANK", "AGS_ST_KBK", "ADMP_NAR"})
+            sql(QStringLiteral("delete from ") + QString::fromLatin1(t));
+    }
+
+    db::DataSource& caseRecord()
+    {
+        record(QStringLiteral("OB_ADMDELO"), QStringLiteral("DS_OB_ADMDELO"),
+               QStringLiteral("select * from OB_ADMDELO where ID_RAION=:R and COD=:U"),
+               {{QStringLiteral("R"), kRaion}, {QStringLiteral("U"), kCase}});
+        return record(QStringLiteral("OB_ADMPR"), QStringLiteral("DS_OB_ADMPR"),
+                      QStringLiteral("select * from OB_ADMPR where ID_RAION=:R and UNI=:U"),
+                      {{QStringLiteral("R"), kRaion}, {QStringLiteral("U"), kCase}});
+    }
+
+    // A small document of the given paragraphs filled for a kind.
+    Result fillTokens(const QStringList& paragraphs, const QString& kind, const QString& tables = {})
+    {
+        QString body;
+        for (const QString& p : paragraphs)
+            body += para({p});
+        const QString path = writeFile(QStringLiteral("small.docx"), makeDocx(body + tables));
+        return fillFile(path, &caseRecord(), kind);
+    }
+    QString line(const Result& r, const QString& prefix)
+    {
+        for (const QString& l : r.text.split(QLatin1Char('\n')))
+            if (l.startsWith(prefix))
+                return l.mid(prefix.size());
+        return QStringLiteral("<missing ") + prefix + QLatin1Char('>');
+    }
+};
+
+TEST_F(CaseFill, TheResolutionsTokensOverItsEdgeCases)
+{
+    seedCase();
+    const Result r = fillTokens({"a:NOM3|", "b:SUMMA1 = SUMMA2", "c:INFO1", "d:VID_NAK1", "e:#statyi#|",
+                                 "f:x #sovok#|", "g:IND_DOC", "h:DAT_PDN4 DAT_PMS4", "i:DAT_PDN3 DAT_PMS3",
+                                 "j:DAT_POSTS", "k:LISA", "l:FIO_NAK2"},
+                                QStringLiteral("postanovl_nakaz_ul"));
+    EXPECT_EQ(line(r, "a:"), QStringLiteral("0007 |"));
+    EXPECT_EQ(line(r, "b:"), QStringLiteral("15000 = пятнадцать тысяч рублей"));
+    EXPECT_EQ(line(r, "c:"), QStringLiteral("МБОУ СОШ № 47, г. Краснодар, ул. Ставропольская, д. 10, инн:2310000047, "
+                                            "р/c:40702810000000000047"));
+    EXPECT_EQ(line(r, "d:"), QStringLiteral("штрафа в размере 15000 (пятнадцать тысяч рублей)"));
+    // Two articles: the joined protocol's and the case's.
+    EXPECT_GT(line(r, "e:").size(), 3);
+    EXPECT_FALSE(line(r, "e:").endsWith(QStringLiteral(",|")));
+    EXPECT_EQ(line(r, "f:"), QStringLiteral("x ст.4.4 КоАП РФ,|"));
+    EXPECT_EQ(line(r, "g:"), docs::AppendCheckDigit(QStringLiteral("12300100271411")));
+    // Handed over on Monday 24.03.2014: the 46th day is Friday 09.05.2014.
+    EXPECT_EQ(line(r, "h:"), QStringLiteral("9 мая 2014г."));
+    EXPECT_EQ(line(r, "i:"), QStringLiteral("3 мая 2014г."));
+    EXPECT_EQ(line(r, "j:"), QStringLiteral("30.03.2014"));
+    EXPECT_EQ(line(r, "k:"), QStringLiteral("юридического лица"));
+    EXPECT_EQ(line(r, "l:"), QStringLiteral("МБОУ СОШ № 47"));
+}
+
+TEST_F(CaseFill, ACivilPersonsResolution)
+{
+    seedCase({{QStringLiteral("LISO"), QStringLiteral("Гражданское лицо")},
+              {QStringLiteral("FAM_N"), QStringLiteral("Кравченко")},
+              {QStringLiteral("NAME_N"), QStringLiteral("Елена")},
+              {QStringLiteral("OTCH_N"), QStringLiteral("Михайловна")},
+              {QStringLiteral("S"), QStringLiteral("1500.5")},
+              {QStringLiteral("NUM"), QStringLiteral("12345")}});
+    const Result r = fillTokens({"a:INFO1", "b:SUMMA2", "c:NOM3|", "d:FIO_NAK2", "e:LISO"},
+                                QStringLiteral("postanovl_nakaz_fl"));
+    EXPECT_EQ(line(r, "a:"), QStringLiteral("Кравченко Елена Михайловна, г. Краснодар, ул. Ставропольская, д. 10, , "
+                                            "г. Краснодар, "));
+    EXPECT_EQ(line(r, "b:"), QStringLiteral("1500,5"));
+    EXPECT_EQ(line(r, "c:"), QStringLiteral("12345 |"));
+    EXPECT_EQ(line(r, "d:"), QStringLiteral("Кравченко Е.М."));
+    EXPECT_EQ(line(r, "e:"), QStringLiteral("гражданин(ка)"));
+}
+
+TEST_F(CaseFill, PartiesAndIdentityDocuments)
+{
+    const QString series = docs::MaskDocumentField(QStringLiteral("0304"));
+    const QString number = docs::MaskDocumentField(QStringLiteral("123456"));
+    struct Case {
+        const char* name;
+        QVariant kind;
+        QDate caseDate;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"passport", 1, QDate(2014, 3, 12),
+         QStringLiteral("Паспорт серия 0304 № 123456 выдан ОВД Центрального округа 01.02.2005г.")},
+        {"no label", 2, QDate(2014, 3, 12), QStringLiteral(" 0304 № 123456 выдан ОВД Центрального округа 01.02.2005г.")},
+        {"free text before February 2014", 15, QDate(2014, 1, 31), QStringLiteral("паспорт старого образца")},
+        {"free text from February 2014", 15, QDate(2014, 2, 1), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearCases();
+        seedCase({{QStringLiteral("VD"), c.kind},
+                  {QStringLiteral("SER"), series},
+                  {QStringLiteral("NOMD"), number},
+                  {QStringLiteral("DVD"), QDate(2005, 2, 1)},
+                  {QStringLiteral("DV"), c.caseDate},
+                  {QStringLiteral("DOCN"), QStringLiteral("паспорт старого образца")}});
+        const Result r = fillTokens({"a:DOCUMENT_NAK|", "b:#DOP_INF_NAK#", "c:PONAT1_INIC", "d:ZAK_PRED_FIO2",
+                                     "e:SVIDET1_INIC", "f:PONAT1_FULLNAME"},
+                                    QStringLiteral("protocol_na_fl"));
+        EXPECT_EQ(line(r, "a:"), c.expected + QLatin1Char('|'));
+        EXPECT_EQ(line(r, "b:"), QStringLiteral("паспорт старого образца"));
+        EXPECT_EQ(line(r, "c:"), QStringLiteral("Сидоров")); // no given name: the surname alone
+        EXPECT_EQ(line(r, "d:"), QStringLiteral("Иванов И.И."));
+        EXPECT_EQ(line(r, "e:"), QStringLiteral("Кузнецов О.О."));
+        EXPECT_EQ(line(r, "f:"), QStringLiteral("Сидоров  Петрович"));
+    }
+}
+
+TEST_F(CaseFill, TheProtocolsViolationsFillItsRows)
+{
+    seedCase();
+    QList<QStringList> rows;
+    for (int i = 1; i <= 28; ++i)
+        rows << QStringList{QStringLiteral("r%1").arg(i)};
+    const QString tables = tableXml({{"t1"}}) + tableXml({{"t2"}}) + tableXml(rows);
+    const Result r = fillTokens({"a:#spisoknar_strok#"}, QStringLiteral("protocol_na_ul"), tables);
+    ASSERT_EQ(r.doc.rowCount(3), 29);
+    QString first, second;
+    r.doc.cellText(3, 28, 1, &first);
+    r.doc.cellText(3, 29, 1, &second);
+    EXPECT_EQ(first, QStringLiteral("Загромождены пути эвакуации(коридор, п. 36 ППР)"));
+    EXPECT_EQ(second, QStringLiteral("Нет знака «Выход»(п. 36 ППР)"));
+    EXPECT_EQ(line(r, "a:"), first + QStringLiteral("; ") + second);
+}
+
+TEST_F(CaseFill, ABanProtocolListsOnlyItsViolationsAndAMalformedListNone)
+{
+    struct Case {
+        const char* list;
+        QString expected;
+        bool failure;
+    };
+    for (const Case& c : {Case{"(2)", QStringLiteral("Нет знака «Выход»(п. 36 ППР)"), false},
+                          Case{"(1) or 1=1", QStringLiteral("#spisoknar_strok#"), true}}) {
+        SCOPED_TRACE(c.list);
+        clearCases();
+        env_->messages().said.clear();
+        seedCase({}, {{QStringLiteral("NARUH"), QString::fromLatin1(c.list)}});
+        QList<QStringList> rows;
+        for (int i = 1; i <= 25; ++i)
+            rows << QStringList{QStringLiteral("r%1").arg(i)};
+        const QString tables = tableXml({{"t1"}}) + tableXml({{"t2"}}) + tableXml({{"t3"}}) + tableXml(rows);
+        const Result r = fillTokens({"a:#spisoknar_strok#"}, QStringLiteral("protocol_vp_ul"), tables);
+        EXPECT_EQ(line(r, "a:"), c.expected);
+        EXPECT_EQ(warnings().size(), c.failure ? 1 : 0);
+    }
+}
+
+TEST_F(CaseFill, TheReceiptsPayeeInstalmentsAndDueDates)
+{
+    struct Case {
+        const char* name;
+        QVariant fine;
+        QVariant plan;
+        QString part, last;
+    };
+    const Case cases[] = {
+        {"1000 by instalments", 1000, QDate(2014, 8, 30), QStringLiteral("333"), QStringLiteral("334")},
+        {"500 by instalments", 500, QDate(2014, 8, 30), QStringLiteral("167"), QStringLiteral("166")},
+        {"100 by instalments", 100, QDate(2014, 8, 30), QStringLiteral("33"), QStringLiteral("34")},
+        {"kopecks in the last", QStringLiteral("1000.5"), QDate(2014, 8, 30), QStringLiteral("333"),
+         QStringLiteral("334,5")},
+        {"no fine", QVariant(), QDate(2014, 8, 30), QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearCases();
+        seedCase({{QStringLiteral("S"), c.fine}, {QStringLiteral("PLAN"), c.plan}, {QStringLiteral("DP"), QDate(2014, 1, 20)}});
+        const Result r = fillTokens({"a:SUMMA3|", "b:SUMMA4|", "c:ZEMK_NAIM", "d:KBK", "e:DAT_POS0 DAT_POS3",
+                                     "f:IND_DOC2", "g:OKATO"},
+                                    QStringLiteral("admpr_kvitan"));
+        EXPECT_EQ(line(r, "a:"), c.part + QLatin1Char('|'));
+        EXPECT_EQ(line(r, "b:"), c.last + QLatin1Char('|'));
+        // The case's department's payee, not the lowest row of the table.
+        EXPECT_EQ(line(r, "c:"), QStringLiteral("УФК по Краснодарскому краю (ГУ ЗЕМК России по Краснодарскому краю)"));
+        EXPECT_EQ(line(r, "d:"), QStringLiteral("17711627000016000140"));
+        EXPECT_EQ(line(r, "e:"), QStringLiteral("01.02.2014 01.05.2014"));
+        EXPECT_EQ(line(r, "f:"), docs::AppendCheckDigit(QStringLiteral("12300100271411")));
+        EXPECT_FALSE(line(r, "g:").isEmpty());
+    }
+    // Without instalments one due date, 40 days after the resolution.
+    clearCases();
+    seedCase({{QStringLiteral("DP"), QDate(2014, 1, 20)}});
+    const Result r = fillTokens({"a:DAT_POS1|#DAT_POS_D1#|#DAT_POSMS1#|#DAT_POSY1#", "b:SUMMA3"},
+                                QStringLiteral("admpr_kvitan"));
+    EXPECT_EQ(line(r, "a:"), QStringLiteral("01.03.2014|1|марта|2014г."));
+    EXPECT_EQ(line(r, "b:"), QStringLiteral("15000"));
+}
+
+TEST_F(CaseFill, ACaseNumberAboveFourDigitsSaysWhyThereIsNoIdentifier)
+{
+    seedCase();
+    sql(QStringLiteral("update OB_ADMPR set NOM=12345 where UNI=:U"), {{QStringLiteral("U"), kCase}});
+    const Result r = fillTokens({"a:IND_DOC"}, QStringLiteral("postanovl_nakaz_ul"));
+    EXPECT_TRUE(line(r, "a:").contains(QStringLiteral("12345")));
+    EXPECT_TRUE(line(r, "a:").startsWith(QStringLiteral("не формируется")));
+}
+
+TEST_F(CaseFill, TheDemoBlanksOfACaseAreFilledWithoutATokenLeft)
+{
+    seedCase();
+    const char* blanks[] = {"opred_vozbug",       "protocol_na_ul",   "protocol_na_fl",   "postanovl_nakaz_ul",
+                            "postanovl_nakaz_fl", "postanovl_prd_ul", "postanovl_prd_fl", "admpr_kvitan"};
+    for (const char* b : blanks) {
+        SCOPED_TRACE(b);
+        const QString kind = QString::fromLatin1(b);
+        ASSERT_FALSE(systemBlank(kind).isEmpty());
+        const Result r = fill(kind, &caseRecord(), kind);
+        EXPECT_EQ(caseTokensIn(r.text), QStringList()) << r.text.toStdString();
+        EXPECT_TRUE(r.text.contains(QStringLiteral("МБОУ СОШ № 47")));
+        if (kind != u"admpr_kvitan")
+            EXPECT_TRUE(r.text.contains(QStringLiteral("Главное управление ЗЕМК России по Краснодарскому краю")));
+    }
+    EXPECT_EQ(warnings(), QStringList());
+}
+
+} // namespace
