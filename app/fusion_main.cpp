@@ -2,21 +2,16 @@
 // shares nothing with KESTOR but its settings file and the databases.
 #include "fusion/form1.h"
 #include "platform/ui/termination.h"
+#include "platform/ui/translations.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fusion"));
     QApplication::setOrganizationName(QStringLiteral("ORVEL"));
-    QTranslator qtRussian;
-    if (qtRussian.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtRussian);
+    ui::installQtTranslations();
     fusion::TForm1 window;
     if (!window.FormCreate())
         return 1;

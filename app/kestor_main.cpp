@@ -17,11 +17,10 @@
 #include "platform/office/package.h"
 #include "platform/settings/inifile.h"
 #include "platform/settings/paths.h"
+#include "platform/ui/translations.h"
 #include "shell/startup.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <memory>
 
 int main(int argc, char** argv)
@@ -31,11 +30,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KESTOR"));
     QApplication::setOrganizationName(QStringLiteral("ORVEL"));
-    // Qt's own dialogs (file choice, input boxes) in Russian.
-    QTranslator qtRussian;
-    if (qtRussian.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtRussian);
+    ui::installQtTranslations();
 
     std::unique_ptr<TDataModule3> documentsModule;
     startup::Subsystems s;

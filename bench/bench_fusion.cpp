@@ -167,8 +167,18 @@ void merge(benchmark::State& state, const QString& server, const QString& server
         seconds += double(clock.nsecsElapsed()) / 1e9;
         const fusion::Counters& c = run.tally().run;
         if (!ok || c.errors != 0 || c.inserted != kDepartments * kNew || c.updated != kDepartments * kChanged ||
-            c.deleted != kDepartments * kDeleted)
-            state.SkipWithError("the merge did not do what was sent");
+            c.deleted != kDepartments * kDeleted) {
+            // Kept past the call: the library may keep the pointer.
+            static std::string why;
+            why = QStringLiteral("the merge did not do what was sent: inserted %1, updated %2, deleted %3, errors %4\n%5")
+                      .arg(c.inserted)
+                      .arg(c.updated)
+                      .arg(c.deleted)
+                      .arg(c.errors)
+                      .arg(run.log().filter(QStringLiteral("Ошибка")).mid(0, 6).join(QLatin1Char('\n')))
+                      .toStdString();
+            state.SkipWithError(why.c_str());
+        }
     }
     const double rate = kRecords * double(state.iterations()) / seconds;
     state.counters["records_per_second"] = rate;

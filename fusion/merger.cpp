@@ -4,6 +4,8 @@
 #include "platform/exchange/codec.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <set>
 
 namespace fusion {
 
@@ -58,6 +60,14 @@ struct LostError {
 QString quoted(const QString& identifier) { return QLatin1Char('"') + identifier + QLatin1Char('"'); }
 
 QString mark(int i) { return QStringLiteral(":P%1").arg(i); }
+
+// Records of one table whose stored rows are read in one exchange with the server.
+constexpr int kAhead = 32;
+
+bool isWholeNumber(exchange::ColumnKind k)
+{
+    return k == exchange::ColumnKind::SmallInt || k == exchange::ColumnKind::Integer || k == exchange::ColumnKind::BigInt;
+}
 
 const QString kStat = QStringLiteral("STAT");
 const QString kKolchel = QStringLiteral("KOLCHEL");
@@ -120,6 +130,7 @@ struct Merger::TableState {
     const exchange::TableANDField* entry = nullptr;
     std::optional<exchange::OrderKey> orderKey;
     std::unique_ptr<db::Statement> lookup;
+    std::unique_ptr<db::Statement> ahead; // the rows of kAhead keys at once
     std::map<QString, std::unique_ptr<db::Statement>> inserts; // by field set
     std::map<QString, std::unique_ptr<db::Statement>> updates;
     std::unique_ptr<db::Statement> countOrder, deleteOrder;
@@ -129,9 +140,25 @@ struct Merger::Org {
     std::unique_ptr<db::Statement> objectWithInn, latest, deleteInn, savepoint, release, undo;
 };
 
+// The stored rows of the records about to be merged, by key: a record whose
+// key was asked here needs no look-up of its own.
+struct Merger::Ahead {
+    QString table;
+    std::set<std::vector<qint64>> asked;
+    std::map<std::vector<qint64>, db::Row> rows;
+    const db::Statement* source = nullptr; // gives the rows' column order
+    void clear()
+    {
+        table.clear();
+        asked.clear();
+        rows.clear();
+        source = nullptr;
+    }
+};
+
 Merger::Merger(db::Database& common, Tally& tally, const LogSink& log)
     : db_(common), tally_(tally), log_(log), tx_(std::make_unique<db::Transaction>(common, db::ReadCommitted | db::RecVersion | db::Wait)),
-      org_(std::make_unique<Org>())
+      org_(std::make_unique<Org>()), ahead_(std::make_unique<Ahead>())
 {
 }
 
@@ -142,6 +169,7 @@ Merger::~Merger()
 
 void Merger::reset()
 {
+    ahead_->clear();
     tables_.clear();
     org_ = std::make_unique<Org>();
     if (tx_->active())
@@ -255,6 +283,7 @@ ArchiveResult Merger::merge(const ArchiveInput& in)
     deletions_.clear();
     brought_.clear();
     deferred_.clear();
+    ahead_->clear();
     currentTable_.clear();
     tally_.table = Counters();
     sender_ = in.sender;
@@ -286,12 +315,38 @@ ArchiveResult Merger::merge(const ArchiveInput& in)
             return {Verdict::Repeat, QStringLiteral(" Данные не добавлены(архив уже был принят).")};
         }
         districts_ = senderDistricts(in.sender);
+        // Records of one table go in groups whose stored rows are read at once.
+        std::vector<ExchangeItem> group;
+        std::vector<std::vector<qint64>> groupKeys;
+        auto mergeGroup = [&] {
+            if (group.size() > 1)
+                readAhead(group.front().table, groupKeys);
+            for (ExchangeItem& it : group) {
+                mergeItem(it, false);
+                if (onRecord)
+                    onRecord();
+            }
+            group.clear();
+            groupKeys.clear();
+            ahead_->clear();
+        };
         ExchangeItem item;
         while (reader.next(item)) {
+            const std::optional<std::vector<qint64>> key = aheadKey(item);
+            if (!group.empty() &&
+                (!key || group.front().table != item.table || int(group.size()) == kAhead ||
+                 std::find(groupKeys.begin(), groupKeys.end(), *key) != groupKeys.end()))
+                mergeGroup();
+            if (key) {
+                groupKeys.push_back(*key);
+                group.push_back(std::move(item));
+                continue;
+            }
             mergeItem(item, false);
             if (onRecord)
                 onRecord();
         }
+        mergeGroup();
         // Rows refused for a foreign key get one more try, now that the whole file is in.
         std::vector<ExchangeItem> again;
         again.swap(deferred_);
@@ -343,6 +398,74 @@ ArchiveResult Merger::merge(const ArchiveInput& in)
         tally_.add(&Counters::critical);
         tally_.add(&Counters::errors);
         return {Verdict::Transient, QStringLiteral(" Данные не добавлены(") + e.message() + QStringLiteral(").")};
+    }
+}
+
+std::optional<std::vector<qint64>> Merger::aheadKey(const ExchangeItem& item)
+{
+    // Plain records of tables keyed by whole numbers; the rest look their row up alone.
+    const exchange::TableANDField* e = exchange::mergeEntry(item.table);
+    if (!e || e->NameTable == exchange::kDeletionOrders || e->NameTable == QLatin1String("OB_ORGANIZ"))
+        return std::nullopt;
+    const TableState& t = table(e->NameTable);
+    if (t.info.key.isEmpty())
+        return std::nullopt;
+    std::vector<qint64> key;
+    for (const QString& k : t.info.key) {
+        const exchange::ColumnInfo* c = t.info.column(k);
+        const ItemField* f = item.field(k);
+        if (!c || !isWholeNumber(c->kind) || !f || f->isNull)
+            return std::nullopt;
+        const auto v = exchange::decodeValue(f->text, *c);
+        if (!v || v->isNull())
+            return std::nullopt;
+        key.push_back(v->toLongLong());
+    }
+    return key;
+}
+
+void Merger::readAhead(const QString& tableName, const std::vector<std::vector<qint64>>& keys)
+{
+    ahead_->clear();
+    TableState& t = table(exchange::mergeEntry(tableName)->NameTable);
+    const int width = int(t.info.key.size());
+    if (!t.ahead) {
+        QStringList any;
+        for (int r = 0; r < kAhead; ++r) {
+            QStringList all;
+            for (int i = 0; i < width; ++i)
+                all << quoted(t.info.key[i]) + QStringLiteral(" = ") + mark(r * width + i);
+            any << QLatin1Char('(') + all.join(QStringLiteral(" and ")) + QLatin1Char(')');
+        }
+        t.ahead = std::make_unique<db::Statement>(db_, *tx_,
+                                                  QStringLiteral("select * from ") + quoted(t.info.name) +
+                                                      QStringLiteral(" where ") + any.join(QStringLiteral(" or ")));
+    }
+    db::Statement& q = *t.ahead;
+    std::vector<int> keyColumns;
+    try {
+        for (int r = 0; r < kAhead; ++r) {
+            // Fewer records than places: the last key stands again.
+            const std::vector<qint64>& key = keys[std::min(size_t(r), keys.size() - 1)];
+            for (int i = 0; i < width; ++i)
+                q.setParam(r * width + i, key[size_t(i)]);
+            ahead_->asked.insert(key);
+        }
+        q.execute();
+        for (const QString& k : t.info.key)
+            keyColumns.push_back(q.columnIndex(k));
+        for (; !q.eof(); q.next()) {
+            std::vector<qint64> key;
+            for (int c : keyColumns)
+                key.push_back(q.value(c).toLongLong());
+            ahead_->rows.emplace(std::move(key), q.row());
+        }
+        q.close();
+        ahead_->table = t.info.name;
+        ahead_->source = &q;
+    } catch (const db::Error& e) {
+        screen(e);
+        ahead_->clear(); // each record looks its row up, and tells its own failure
     }
 }
 
@@ -452,33 +575,38 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
         const Value* inn = find(QStringLiteral("INN"));
         if (!inn || inn->value.isNull())
             return;
+        // The failing query's own message and text go to the log.
+        QString failure = QStringLiteral("Ошибка при запросе к таблице объектов:");
+        const db::Statement* current = nullptr;
         try {
             db::Statement& obj = prepared(org_->objectWithInn, QStringLiteral("select first 1 1 from OBJCT where INN = :P0"));
+            current = &obj;
             obj.setParam(0, inn->value);
-            obj.execute();
+            obj.executeSingle();
             const bool known = !obj.eof();
-            obj.close();
             if (!known)
                 return;
             const Value* date = find(QStringLiteral("DATE_INPUT_ABOUT_SOST"));
             if (date && !date->value.isNull()) {
+                failure = QStringLiteral("Ошибка при запросе к таблице организация:");
                 db::Statement& latest = prepared(
                     org_->latest, QStringLiteral("select max(DATE_INPUT_ABOUT_SOST) from OB_ORGANIZ where INN = :P0"));
+                current = &latest;
                 latest.setParam(0, inn->value);
-                latest.execute();
+                latest.executeSingle();
                 const QDate stored = latest.value(0).toDate();
-                latest.close();
                 if (stored.isValid() && stored >= date->value.toDate())
                     return;
                 preparedRaw(org_->savepoint, QStringLiteral("SAVEPOINT ORG_RULE")).execute();
                 orgRule = true;
                 db::Statement& del = prepared(org_->deleteInn, QStringLiteral("delete from OB_ORGANIZ where INN = :P0"));
+                current = &del;
                 del.setParam(0, inn->value);
                 del.execute();
             }
         } catch (const db::Error& e) {
             screen(e);
-            logFailure(QStringLiteral("Ошибка при запросе к таблице организация:"), e, QString());
+            logFailure(failure, e, current ? current->sql() : QString());
             tally_.add(&Counters::errors);
             if (orgRule)
                 preparedRaw(org_->undo, QStringLiteral("ROLLBACK TO SAVEPOINT ORG_RULE")).execute();
@@ -494,29 +622,47 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
             preparedRaw(org_->undo, QStringLiteral("ROLLBACK TO SAVEPOINT ORG_RULE")).execute();
     };
 
-    // Look the row up by its key.
-    if (!t.lookup) {
-        QStringList where;
-        for (int i = 0; i < t.info.key.size(); ++i)
-            where << quoted(t.info.key[i]) + QStringLiteral(" = ") + mark(i);
-        t.lookup = std::make_unique<db::Statement>(
-            db_, *tx_, QStringLiteral("select * from ") + quoted(name) + QStringLiteral(" where ") + where.join(QStringLiteral(" and ")));
+    // Look the row up by its key, unless it was read ahead with its group.
+    const db::Row* stored = nullptr;
+    const db::Statement* source = nullptr;
+    bool readAheadRow = false;
+    if (ahead_->table == name) {
+        std::vector<qint64> k;
+        for (const Value* v : key)
+            k.push_back(v->value.toLongLong());
+        if (ahead_->asked.count(k)) {
+            readAheadRow = true;
+            source = ahead_->source;
+            const auto it = ahead_->rows.find(k);
+            stored = it == ahead_->rows.end() ? nullptr : &it->second;
+        }
     }
-    db::Statement& lookup = *t.lookup;
-    for (size_t i = 0; i < key.size(); ++i)
-        lookup.setParam(int(i), key[i]->value);
-    try {
-        lookup.execute();
-    } catch (const db::Error& e) {
-        screen(e);
-        logFailure(QStringLiteral("Ошибка при попытке узнать есть запись в таблице или нет:"), e, lookup.sql());
-        tally_.add(&Counters::errors);
-        endOrgRule(false);
-        return;
+    if (!readAheadRow) {
+        if (!t.lookup) {
+            QStringList where;
+            for (int i = 0; i < t.info.key.size(); ++i)
+                where << quoted(t.info.key[i]) + QStringLiteral(" = ") + mark(i);
+            t.lookup = std::make_unique<db::Statement>(
+                db_, *tx_, QStringLiteral("select * from ") + quoted(name) + QStringLiteral(" where ") + where.join(QStringLiteral(" and ")));
+        }
+        db::Statement& lookup = *t.lookup;
+        for (size_t i = 0; i < key.size(); ++i)
+            lookup.setParam(int(i), key[i]->value);
+        try {
+            lookup.executeSingle();
+        } catch (const db::Error& e) {
+            screen(e);
+            logFailure(QStringLiteral("Ошибка при попытке узнать есть запись в таблице или нет:"), e, lookup.sql());
+            tally_.add(&Counters::errors);
+            endOrgRule(false);
+            return;
+        }
+        source = &lookup;
+        stored = lookup.eof() ? nullptr : &lookup.row();
     }
     if (name != QLatin1String("OB_ORGANIZ"))
         tally_.add(&Counters::processed);
-    const bool found = !lookup.eof();
+    const bool found = stored != nullptr;
     bool ok = true;
     if (found) {
         std::vector<const Value*> changed;
@@ -524,13 +670,12 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
         for (const Value& v : values) {
             if (v.column->name == kStat || v.column->name == kKolchel)
                 continue;
-            const int idx = lookup.columnIndex(v.column->name);
-            if (!exchange::sameValue(lookup.value(idx), v.value, *v.column))
+            const int idx = source->columnIndex(v.column->name);
+            if (!exchange::sameValue(idx < 0 ? QVariant() : (*stored)[size_t(idx)], v.value, *v.column))
                 differs = true;
             if (!t.info.key.contains(v.column->name))
                 changed.push_back(&v);
         }
-        lookup.close();
         if (differs && !changed.empty()) {
             QString signature;
             for (const Value* v : changed)
@@ -558,7 +703,6 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
                 tally_.add(&Counters::updated);
         }
     } else {
-        lookup.close();
         std::vector<const Value*> fields;
         QString signature;
         for (const Value& v : values)
@@ -625,9 +769,8 @@ void Merger::applyDeletion(const ExchangeItem& item)
     count.setParam(1, uni);
     qint64 n = 0;
     try {
-        count.execute();
+        count.executeSingle();
         n = count.value(0).toLongLong();
-        count.close();
     } catch (const db::Error& e) {
         screen(e);
         logFailure(QStringLiteral("Ошибка при запросе информации о количестве:"), e, count.sql());

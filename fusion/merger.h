@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace db {
 class Statement;
@@ -91,6 +92,7 @@ public:
 private:
     struct TableState;
     struct Org;
+    struct Ahead;
     TableState& table(const QString& name);
     db::Statement& prepared(std::unique_ptr<db::Statement>& slot, const QString& sql);
     db::Statement& preparedRaw(std::unique_ptr<db::Statement>& slot, const QString& sql);
@@ -98,6 +100,8 @@ private:
     bool versionAccepted(int sender, const QString& version);
     void insertJournal(const ArchiveInput& in);
     void mergeItem(ExchangeItem& item, bool lastTry);
+    std::optional<std::vector<qint64>> aheadKey(const ExchangeItem& item);
+    void readAhead(const QString& tableName, const std::vector<std::vector<qint64>>& keys);
     void mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry);
     void applyDeletion(const ExchangeItem& item);
     void switchTable(const QString& name);
@@ -110,6 +114,7 @@ private:
     std::unique_ptr<db::Transaction> tx_;
     std::map<QString, std::unique_ptr<TableState>> tables_;
     std::unique_ptr<Org> org_;
+    std::unique_ptr<Ahead> ahead_;
     QSet<int> districts_;
     int sender_ = 0;
     QString currentTable_;

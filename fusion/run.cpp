@@ -40,6 +40,15 @@ QDateTime dateFromName(const QString& fileName, const QDate& today)
     return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
 }
 
+QString gbakName() { return exchange::toolFileName(QStringLiteral("gbak")); }
+
+// The finding when the backup tool is not in its folder.
+QString gbakMissing(const QString& toolFolder)
+{
+    return QStringLiteral("Файл ") + QDir::toNativeSeparators(QDir(toolFolder).filePath(gbakName())) +
+           QStringLiteral(" не найден!");
+}
+
 bool isArchiveName(const QString& name)
 {
     return name.endsWith(QLatin1String(".rar"), Qt::CaseInsensitive) ||
@@ -81,13 +90,9 @@ bool MergeRun::CheckBeforeMerge(const RunSettings& s, QStringList& findings)
         }
     }
     bool toolMissing = false;
-    if (paths::isServerPath(s.common.path)) {
-        const QString gbak = exchange::toolFileName(QStringLiteral("gbak"));
-        if (exchange::findTool(gbak, {s.toolFolder}).isEmpty()) {
-            findings << QStringLiteral("Файл ") + QDir::toNativeSeparators(QDir(s.toolFolder).filePath(gbak)) +
-                            QStringLiteral(" не найден!");
-            toolMissing = true;
-        }
+    if (paths::isServerPath(s.common.path) && exchange::findTool(gbakName(), {s.toolFolder}).isEmpty()) {
+        findings << gbakMissing(s.toolFolder);
+        toolMissing = true;
     }
     if (leftovers) {
         findings << QStringLiteral("  Удалите из папки:\"") + folder +
@@ -95,8 +100,8 @@ bool MergeRun::CheckBeforeMerge(const RunSettings& s, QStringList& findings)
         ok = false;
     }
     if (toolMissing) {
-        findings << QStringLiteral("  У вас установлена не полная версия программы. Скопируйте файл gbak в необходимый "
-                                   "каталог и повторите попытку");
+        findings << QStringLiteral("  У вас установлена не полная версия программы. Скопируйте файл ") + gbakName() +
+                        QStringLiteral(" в необходимый каталог и повторите попытку");
         ok = false;
     }
     return ok;
@@ -149,11 +154,9 @@ bool MergeRun::BackupCommonBase()
     }
     QString gbak;
     if (paths::isServerPath(s_.common.path)) {
-        gbak = exchange::findTool(exchange::toolFileName(QStringLiteral("gbak")), {s_.toolFolder});
+        gbak = exchange::findTool(gbakName(), {s_.toolFolder});
         if (gbak.isEmpty()) {
-            say(QStringLiteral("Файл ") +
-                QDir::toNativeSeparators(QDir(s_.toolFolder).filePath(exchange::toolFileName(QStringLiteral("gbak")))) +
-                QStringLiteral(" не найден!"));
+            say(gbakMissing(s_.toolFolder));
             return false;
         }
     }
@@ -162,9 +165,10 @@ bool MergeRun::BackupCommonBase()
     const exchange::BackupOutcome b = exchange::backupDatabase(s_.common, target, gbak);
     if (b.ok)
         return true;
+    if (b.exitCode >= 0)
+        say(QStringLiteral("Ошибка: код - ") + QString::number(b.exitCode) + QStringLiteral(", строка:") + b.commandLine);
     say(QStringLiteral("Ошибка: ") + b.message);
-    say(QStringLiteral("Ошибка резервирования, операция отменена! Не удалось сохранить резервную копию БД. Обратитесь к "
-                       "разработчикам."));
+    say(QStringLiteral("Ошибка резервирования, операция отменена! Не удалось сохранить резервную копию БД. Обратитесь к разработчикам."));
     return false;
 }
 
@@ -292,8 +296,6 @@ void MergeRun::mergeOne(Pending& p)
     }
     switch (r.verdict) {
     case Verdict::Merged:
-        moveArchive(p.path, dated);
-        break;
     case Verdict::Repeat:
     case Verdict::OldVersion:
         moveArchive(p.path, dated);

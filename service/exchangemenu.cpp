@@ -170,7 +170,9 @@ void ExportDataToXml(const QString& folder)
     const ChangeSetResult out = writeChangeSet(dm.IBDatabase_main, r);
     QApplication::restoreOverrideCursor();
     if (!out.ok) {
-        dm.spravka(QStringLiteral("Файл не был создан. Ошибка выполнения приложения."));
+        // The cause (a table the database lacks, a full disk) follows on its own line.
+        dm.spravka(QStringLiteral("Файл не был создан. Ошибка выполнения приложения.") +
+                   (out.message.isEmpty() ? QString() : QLatin1Char('\n') + out.message));
         return;
     }
     dm.spravka(QStringLiteral("Файл успешно создан:\"") + QDir::toNativeSeparators(out.archivePath) +

@@ -173,6 +173,10 @@ void Statement::releaseHandles()
         outMeta_->release();
         outMeta_ = nullptr;
     }
+    inFields_.clear();
+    outFields_.clear();
+    sendFields_.clear();
+    affectedAsked_ = true;
     if (stmt_) {
         try {
             call([&](Status& st) { stmt_->free(&st); });
@@ -270,25 +274,47 @@ void Statement::prepare()
         outMeta_ = stmt_->getOutputMetadata(&st);
         outBuf_.assign(outMeta_->getMessageLength(&st), 0);
     });
+    inFields_ = fieldsOf(inMeta_);
+    outFields_ = fieldsOf(outMeta_);
     describe();
+}
+
+std::vector<Statement::Field> Statement::fieldsOf(IMessageMetadata* meta)
+{
+    std::vector<Field> out;
+    call([&](Status& st) {
+        const unsigned n = meta->getCount(&st);
+        out.resize(n);
+        for (unsigned i = 0; i < n; ++i) {
+            Field& f = out[i];
+            f.type = meta->getType(&st, i) & ~1u;
+            f.subType = meta->getSubType(&st, i);
+            f.length = meta->getLength(&st, i);
+            f.scale = meta->getScale(&st, i);
+            f.charset = meta->getCharSet(&st, i);
+            f.offset = meta->getOffset(&st, i);
+            f.nullOffset = meta->getNullOffset(&st, i);
+        }
+    });
+    return out;
 }
 
 void Statement::describe()
 {
     columns_.clear();
     call([&](Status& st) {
-        unsigned n = outMeta_->getCount(&st);
-        for (unsigned i = 0; i < n; ++i) {
+        for (unsigned i = 0; i < unsigned(outFields_.size()); ++i) {
+            const Field& f = outFields_[i];
             Column c;
             c.name = QString::fromUtf8(outMeta_->getAlias(&st, i));
             c.field = QString::fromUtf8(outMeta_->getField(&st, i));
             c.relation = QString::fromUtf8(outMeta_->getRelation(&st, i));
             if (c.name.isEmpty())
                 c.name = c.field;
-            unsigned t = outMeta_->getType(&st, i) & ~1u;
-            int scale = outMeta_->getScale(&st, i);
-            unsigned cs = outMeta_->getCharSet(&st, i);
-            unsigned len = outMeta_->getLength(&st, i);
+            const unsigned t = f.type;
+            const int scale = f.scale;
+            const unsigned cs = f.charset;
+            const unsigned len = f.length;
             c.nullable = outMeta_->isNullable(&st, i);
             switch (t) {
             case SQL_TEXT:
@@ -312,7 +338,7 @@ void Statement::describe()
             case SQL_TYPE_TIME: c.type = FieldType::Time; break;
             case SQL_TIMESTAMP: c.type = FieldType::Timestamp; break;
             case SQL_BLOB:
-                c.type = outMeta_->getSubType(&st, i) == 1 ? FieldType::TextBlob : FieldType::BinaryBlob;
+                c.type = f.subType == 1 ? FieldType::TextBlob : FieldType::BinaryBlob;
                 break;
             case SQL_BOOLEAN: c.type = FieldType::Boolean; break;
             default: c.type = FieldType::Unknown; break;
@@ -345,8 +371,6 @@ bool Statement::isSelect()
 
 void Statement::buildInput()
 {
-    Status dummy(detail::master()->getStatus());
-    dummy.dispose();
     const size_t n = parsed_.names.size();
     std::vector<unsigned> kinds; // flattened SendKind fields
     kinds.reserve(n * 5);
@@ -358,11 +382,12 @@ void Statement::buildInput()
     call([&](Status& st) {
         for (size_t i = 0; i < n; ++i) {
             const QVariant& v = values_[size_t(positionToValue_[i])];
-            unsigned dt = inMeta_->getType(&st, unsigned(i)) & ~1u;
-            unsigned dsub = unsigned(inMeta_->getSubType(&st, unsigned(i)));
-            unsigned dlen = inMeta_->getLength(&st, unsigned(i));
-            int dscale = inMeta_->getScale(&st, unsigned(i));
-            unsigned dcs = inMeta_->getCharSet(&st, unsigned(i));
+            const Field& declared = inFields_[i];
+            const unsigned dt = declared.type;
+            const unsigned dsub = unsigned(declared.subType);
+            const unsigned dlen = declared.length;
+            const int dscale = declared.scale;
+            const unsigned dcs = declared.charset;
             Plan& p = plans[i];
             if (!v.isValid() || v.isNull()) {
                 if (dt == SQL_NULL)
@@ -439,6 +464,7 @@ void Statement::buildInput()
             sendMeta_ = b->getMetadata(&st);
             b->release();
             sendKinds_ = kinds;
+            sendFields_ = fieldsOf(sendMeta_);
             inBuf_.assign(sendMeta_->getMessageLength(&st), 0);
         } else {
             std::fill(inBuf_.begin(), inBuf_.end(), 0);
@@ -446,8 +472,8 @@ void Statement::buildInput()
         IAttachment* att = db_->handle();
         for (size_t i = 0; i < n; ++i) {
             const QVariant& v = values_[size_t(positionToValue_[i])];
-            unsigned off = sendMeta_->getOffset(&st, unsigned(i));
-            unsigned noff = sendMeta_->getNullOffset(&st, unsigned(i));
+            const unsigned off = sendFields_[i].offset;
+            const unsigned noff = sendFields_[i].nullOffset;
             if (!v.isValid() || v.isNull()) {
                 put<short>(inBuf_, noff, -1);
                 continue;
@@ -509,15 +535,21 @@ void Statement::buildInput()
     });
 }
 
-void Statement::execute()
+void Statement::startExecution()
 {
     prepare();
     if (cursor_)
         close();
-    ITransaction* tra = tr_->handle();
     buildInput();
     affected_ = -1;
+    affectedAsked_ = true;
     row_.clear();
+}
+
+void Statement::execute()
+{
+    startExecution();
+    ITransaction* tra = tr_->handle();
     if (isSelect()) {
         call([&](Status& st) {
             cursor_ = stmt_->openCursor(&st, tra, sendMeta_, inBuf_.empty() ? nullptr : inBuf_.data(), outMeta_, 0);
@@ -531,14 +563,47 @@ void Statement::execute()
     call([&](Status& st) {
         stmt_->execute(&st, tra, sendMeta_, inBuf_.empty() ? nullptr : inBuf_.data(), hasOut ? outMeta_ : nullptr,
                        hasOut ? outBuf_.data() : nullptr);
-        affected_ = qint64(stmt_->getAffectedRecords(&st));
     });
+    affectedAsked_ = false;
     if (hasOut) {
         fetchRow();
         eof_ = false;
     } else {
         eof_ = true;
     }
+}
+
+void Statement::executeSingle()
+{
+    if (!isSelect()) {
+        execute();
+        return;
+    }
+    startExecution();
+    // The server answers a selection without rows with "end of stream": here that is eof.
+    CheckStatusWrapper st(detail::master()->getStatus());
+    struct Release {
+        CheckStatusWrapper& s;
+        ~Release() { s.dispose(); }
+    } release{st};
+    stmt_->execute(&st, tr_->handle(), sendMeta_, inBuf_.empty() ? nullptr : inBuf_.data(), outMeta_, outBuf_.data());
+    if (st.getState() & IStatus::STATE_ERRORS) {
+        if (st.getErrors()[1] != isc_stream_eof)
+            detail::raise(&st);
+        eof_ = true;
+        return;
+    }
+    fetchRow();
+    eof_ = false;
+}
+
+qint64 Statement::rowsAffected() const
+{
+    if (!affectedAsked_ && stmt_) {
+        affectedAsked_ = true;
+        affected_ = qint64(call([&](Status& st) { return stmt_->getAffectedRecords(&st); }));
+    }
+    return affected_;
 }
 
 bool Statement::next()
@@ -577,82 +642,81 @@ void Statement::fetchRow()
 {
     const size_t n = columns_.size();
     row_.assign(n, QVariant());
-    call([&](Status& st) {
-        for (size_t i = 0; i < n; ++i) {
-            unsigned noff = outMeta_->getNullOffset(&st, unsigned(i));
-            if (get<short>(outBuf_, noff) != 0)
-                continue;
-            unsigned off = outMeta_->getOffset(&st, unsigned(i));
-            unsigned t = outMeta_->getType(&st, unsigned(i)) & ~1u;
-            const Column& c = columns_[i];
-            QVariant& out = row_[i];
-            switch (t) {
-            case SQL_TEXT: {
-                unsigned len = outMeta_->getLength(&st, unsigned(i));
-                const char* p = reinterpret_cast<const char*>(outBuf_.data() + off);
-                if (c.type == FieldType::BinaryBlob) {
-                    out = QByteArray(p, int(len));
-                } else {
-                    // Fixed-width text comes padded with blanks: give the text without them.
-                    int l = int(len);
-                    while (l > 0 && p[l - 1] == ' ')
-                        --l;
-                    out = QString::fromUtf8(p, l);
-                }
-                break;
+    for (size_t i = 0; i < n; ++i) {
+        const Field& slot = outFields_[i];
+        if (get<short>(outBuf_, slot.nullOffset) != 0)
+            continue;
+        const unsigned off = slot.offset;
+        const Column& c = columns_[i];
+        QVariant& out = row_[i];
+        switch (slot.type) {
+        case SQL_TEXT: {
+            const unsigned len = slot.length;
+            const char* p = reinterpret_cast<const char*>(outBuf_.data() + off);
+            if (c.type == FieldType::BinaryBlob) {
+                out = QByteArray(p, int(len));
+            } else {
+                // Fixed-width text comes padded with blanks: give the text without them.
+                int l = int(len);
+                while (l > 0 && p[l - 1] == ' ')
+                    --l;
+                out = QString::fromUtf8(p, l);
             }
-            case SQL_VARYING: {
-                unsigned short len = get<unsigned short>(outBuf_, off);
-                const char* p = reinterpret_cast<const char*>(outBuf_.data() + off + 2);
-                if (c.type == FieldType::BinaryBlob)
-                    out = QByteArray(p, len);
-                else
-                    out = QString::fromUtf8(p, len);
-                break;
-            }
-            case SQL_SHORT: {
-                qint64 v = get<short>(outBuf_, off);
-                out = c.type == FieldType::Decimal ? QVariant::fromValue(Decimal(v, c.scale)) : QVariant(int(v));
-                break;
-            }
-            case SQL_LONG: {
-                qint64 v = get<qint32>(outBuf_, off);
-                out = c.type == FieldType::Decimal ? QVariant::fromValue(Decimal(v, c.scale)) : QVariant(int(v));
-                break;
-            }
-            case SQL_INT64: {
-                qint64 v = get<qint64>(outBuf_, off);
-                out = c.type == FieldType::Decimal ? QVariant::fromValue(Decimal(v, c.scale)) : QVariant(v);
-                break;
-            }
-            case SQL_FLOAT: out = double(get<float>(outBuf_, off)); break;
-            case SQL_DOUBLE:
-            case SQL_D_FLOAT: out = get<double>(outBuf_, off); break;
-            case SQL_TYPE_DATE: {
-                unsigned y, m, d;
-                detail::util()->decodeDate(get<ISC_DATE>(outBuf_, off), &y, &m, &d);
-                out = QDate(int(y), int(m), int(d));
-                break;
-            }
-            case SQL_TYPE_TIME: {
-                unsigned h, mi, s, f;
-                detail::util()->decodeTime(get<ISC_TIME>(outBuf_, off), &h, &mi, &s, &f);
-                out = QTime(int(h), int(mi), int(s), int(f / 10));
-                break;
-            }
-            case SQL_TIMESTAMP: {
-                ISC_TIMESTAMP ts = get<ISC_TIMESTAMP>(outBuf_, off);
-                unsigned y, m, d, h, mi, s, f;
-                detail::util()->decodeDate(ts.timestamp_date, &y, &m, &d);
-                detail::util()->decodeTime(ts.timestamp_time, &h, &mi, &s, &f);
-                out = QDateTime(QDate(int(y), int(m), int(d)), QTime(int(h), int(mi), int(s), int(f / 10)));
-                break;
-            }
-            case SQL_BOOLEAN: out = outBuf_[off] != 0; break;
-            case SQL_BLOB: {
-                ISC_QUAD id = get<ISC_QUAD>(outBuf_, off);
+            break;
+        }
+        case SQL_VARYING: {
+            unsigned short len = get<unsigned short>(outBuf_, off);
+            const char* p = reinterpret_cast<const char*>(outBuf_.data() + off + 2);
+            if (c.type == FieldType::BinaryBlob)
+                out = QByteArray(p, len);
+            else
+                out = QString::fromUtf8(p, len);
+            break;
+        }
+        case SQL_SHORT: {
+            qint64 v = get<short>(outBuf_, off);
+            out = c.type == FieldType::Decimal ? QVariant::fromValue(Decimal(v, c.scale)) : QVariant(int(v));
+            break;
+        }
+        case SQL_LONG: {
+            qint64 v = get<qint32>(outBuf_, off);
+            out = c.type == FieldType::Decimal ? QVariant::fromValue(Decimal(v, c.scale)) : QVariant(int(v));
+            break;
+        }
+        case SQL_INT64: {
+            qint64 v = get<qint64>(outBuf_, off);
+            out = c.type == FieldType::Decimal ? QVariant::fromValue(Decimal(v, c.scale)) : QVariant(v);
+            break;
+        }
+        case SQL_FLOAT: out = double(get<float>(outBuf_, off)); break;
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: out = get<double>(outBuf_, off); break;
+        case SQL_TYPE_DATE: {
+            unsigned y, m, d;
+            detail::util()->decodeDate(get<ISC_DATE>(outBuf_, off), &y, &m, &d);
+            out = QDate(int(y), int(m), int(d));
+            break;
+        }
+        case SQL_TYPE_TIME: {
+            unsigned h, mi, s, f;
+            detail::util()->decodeTime(get<ISC_TIME>(outBuf_, off), &h, &mi, &s, &f);
+            out = QTime(int(h), int(mi), int(s), int(f / 10));
+            break;
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP ts = get<ISC_TIMESTAMP>(outBuf_, off);
+            unsigned y, m, d, h, mi, s, f;
+            detail::util()->decodeDate(ts.timestamp_date, &y, &m, &d);
+            detail::util()->decodeTime(ts.timestamp_time, &h, &mi, &s, &f);
+            out = QDateTime(QDate(int(y), int(m), int(d)), QTime(int(h), int(mi), int(s), int(f / 10)));
+            break;
+        }
+        case SQL_BOOLEAN: out = outBuf_[off] != 0; break;
+        case SQL_BLOB: {
+            ISC_QUAD id = get<ISC_QUAD>(outBuf_, off);
+            QByteArray data;
+            call([&](Status& st) {
                 IBlob* blob = db_->handle()->openBlob(&st, tr_->handle(), &id, 0, nullptr);
-                QByteArray data;
                 char buf[32768];
                 for (;;) {
                     unsigned got = 0;
@@ -662,16 +726,16 @@ void Statement::fetchRow()
                     data.append(buf, int(got));
                 }
                 blob->close(&st);
-                if (c.type == FieldType::TextBlob)
-                    out = QString::fromUtf8(data);
-                else
-                    out = data;
-                break;
-            }
-            default: break;
-            }
+            });
+            if (c.type == FieldType::TextBlob)
+                out = QString::fromUtf8(data);
+            else
+                out = data;
+            break;
         }
-    });
+        default: break;
+        }
+    }
 }
 
 QVariant Statement::value(int column) const

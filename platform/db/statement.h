@@ -83,7 +83,13 @@ public:
     bool next();
     void close();
     bool isOpen() const { return cursor_ != nullptr; }
-    qint64 rowsAffected() const { return affected_; }
+    // Runs a selection that gives at most one row (a look-up by key, an
+    // aggregate) in one exchange with the server and keeps no cursor: stands
+    // on the row, or eof() when there is none. More than one row raises.
+    // Any other statement runs as execute() runs it.
+    void executeSingle();
+    // Rows the last statement wrote; asked of the server when first read.
+    qint64 rowsAffected() const;
 
     const std::vector<Column>& columns();
     int columnIndex(const QString& name) const; // -1 when absent
@@ -95,9 +101,21 @@ public:
     void releaseHandles();
 
 private:
+    // One field of a message as the client lays it out.
+    struct Field {
+        unsigned type = 0; // without the nullable bit
+        int subType = 0;
+        unsigned length = 0;
+        int scale = 0;
+        unsigned charset = 0;
+        unsigned offset = 0, nullOffset = 0;
+    };
+    static std::vector<Field> fieldsOf(Firebird::IMessageMetadata* meta);
+
     void fetchRow();
     void describe();
     void buildInput();
+    void startExecution();
 
     Database* db_;
     Transaction* tr_;
@@ -112,13 +130,17 @@ private:
     Firebird::IMessageMetadata* outMeta_ = nullptr;
     Firebird::IMessageMetadata* sendMeta_ = nullptr; // what we send (built from values)
     std::vector<unsigned> sendKinds_;                  // value kinds sendMeta_ was built for
+    // The three messages' layouts, read once: they hold while the statement
+    // stays prepared (sendFields_: while sendMeta_ stays).
+    std::vector<Field> inFields_, outFields_, sendFields_;
     Firebird::IResultSet* cursor_ = nullptr;
     unsigned stmtType_ = 0;
     std::vector<Column> columns_;
     std::vector<unsigned char> inBuf_, outBuf_;
     Row row_;
     bool eof_ = true;
-    qint64 affected_ = -1;
+    mutable qint64 affected_ = -1;
+    mutable bool affectedAsked_ = true; // false: the server has the count, not yet asked
     std::function<void()> onTxEnding_;
 };
 

@@ -104,10 +104,13 @@ BackupOutcome runGbak(const QString& gbak, const QStringList& args, const db::Co
         if (line)
             line(rest);
     }
-    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0)
-        return {false, QStringLiteral("gbak: код ") + QString::number(proc.exitCode()) +
-                           (last.isEmpty() ? QString() : QStringLiteral(", ") + last)};
-    return {true, {}};
+    if (proc.exitStatus() == QProcess::NormalExit && proc.exitCode() == 0)
+        return {true, {}};
+    BackupOutcome out{false, QStringLiteral("gbak: код ") + QString::number(proc.exitCode()) +
+                                 (last.isEmpty() ? QString() : QStringLiteral(", ") + last)};
+    out.exitCode = proc.exitCode();
+    out.commandLine = QDir::toNativeSeparators(gbak) + QLatin1Char(' ') + args.join(QLatin1Char(' '));
+    return out;
 }
 
 } // namespace

@@ -16,6 +16,10 @@ namespace exchange {
 struct BackupOutcome {
     bool ok = false;
     QString message; // the failure's text; empty on success
+    // When the backup tool ran and failed: its exit code and the command line
+    // it ran by (the password is not on it). -1 and empty otherwise.
+    int exitCode = -1;
+    QString commandLine{};
 };
 
 // Receives each line of the engine's or the tool's verbose output (progress).

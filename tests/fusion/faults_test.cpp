@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -165,6 +166,63 @@ TEST_F(Faults, RowsRefusedForAForeignKeyAreTriedAgainAtTheEnd)
     EXPECT_EQ(run->tally().run.fkErrors, 1);
     EXPECT_EQ(run->tally().run.errors, 1);
     // The archive merged (with an error) and was filed.
+    EXPECT_EQ(filesIn(today()), (QStringList{QStringLiteral("kestor.gbk"), QStringLiteral("vexo123001_1_1.zip")}));
+}
+
+TEST_F(Faults, ManyRecordsOfOneTableMergeAsThoughOneByOne)
+{
+    // Every other row is there already, half of them as the file sends them; the
+    // file holds more rows than are looked up at once, one row twice, and an
+    // order between two runs of acts.
+    const int first = 700001, last = 700100;
+    for (int u = first; u <= last; u += 2)
+        exec(common, QStringLiteral("insert into OB_ACT (ID_RAION, UNI, PRIM) values (123001, :u, :p)"),
+             {{QStringLiteral("u"), u}, {QStringLiteral("p"), u % 4 == 1 ? QStringLiteral("как есть") : QStringLiteral("старое")}});
+    auto note = [](int u) { return u % 4 == 1 ? QStringLiteral("как есть") : QStringLiteral("акт %1").arg(u); };
+    QByteArray xml;
+    for (int u = first; u <= first + 59; ++u)
+        xml += actItem(kDept, u, note(u));
+    xml += actItem(kDept, first + 3, QStringLiteral("ещё раз"));
+    xml += "<item table=\"STATISTICS_DEL_INFO\"><UNI>9</UNI><TABLE_NAME>OB_ACT</TABLE_NAME><PK_ID_RAION>123001"
+           "</PK_ID_RAION><PK_UNI>" + QByteArray::number(first + 2) + "</PK_UNI><STAT>1</STAT></item>";
+    for (int u = first + 60; u <= last; ++u)
+        xml += actItem(kDept, u, note(u));
+    putArchive(QStringLiteral("vexo123001_1_1.zip"), changeSet(kDept, at, xml));
+    auto run = runMerge();
+    EXPECT_EQ(run->tally().run.errors, 0) << run->finalLog().toStdString();
+    EXPECT_EQ(run->tally().run.inserted, 50);
+    EXPECT_EQ(run->tally().run.updated, 26); // 25 changed, and the row sent twice once more
+    EXPECT_EQ(run->tally().run.deleted, 0);  // the same archive brought that row
+    for (int u = first; u <= last; ++u) {
+        const QString want = u == first + 3 ? QStringLiteral("ещё раз") : note(u);
+        ASSERT_EQ(scalar(common, QStringLiteral("select PRIM from OB_ACT where ID_RAION = 123001 and UNI = :u"),
+                         {{QStringLiteral("u"), u}})
+                      .toString(),
+                  want)
+            << u;
+    }
+}
+
+TEST_F(Faults, AFailedOrganisationCheckLogsItsOwnQueryAndTheArchiveGoesOn)
+{
+    // A common database whose objects have no INN: the check of the organisation fails.
+    exec(common, QStringLiteral("drop index OBJCT_IDX_INN"));
+    exec(common, QStringLiteral("drop index OBJCT_IDX_RAION_INN"));
+    exec(common, QStringLiteral("alter table OBJCT drop INN"));
+    putArchive(QStringLiteral("vexo123001_1_1.zip"),
+               changeSet(kDept, at,
+                         good() + "<item table=\"OB_ORGANIZ\"><ID_RAION>123001</ID_RAION><COD>9</COD><INN>7700000077</INN>"
+                                  "<NAME>ООО</NAME></item>"));
+    auto run = runMerge();
+    const QStringList& log = run->log();
+    const qsizetype line = log.indexOf(QRegularExpression(QStringLiteral("^Ошибка при запросе к таблице объектов:.+"),
+                                                             QRegularExpression::DotMatchesEverythingOption));
+    ASSERT_GE(line, 0) << run->finalLog().toStdString();
+    ASSERT_LT(line + 1, log.size());
+    EXPECT_EQ(log[line + 1], QStringLiteral("  Запрос:select first 1 1 from OBJCT where INN = :P0"));
+    EXPECT_EQ(run->tally().run.errors, 1);
+    EXPECT_EQ(run->tally().run.inserted, 2);
+    EXPECT_EQ(scalar(common, QStringLiteral("select count(*) from OB_ORGANIZ where INN = '7700000077'")).toInt(), 0);
     EXPECT_EQ(filesIn(today()), (QStringList{QStringLiteral("kestor.gbk"), QStringLiteral("vexo123001_1_1.zip")}));
 }
 

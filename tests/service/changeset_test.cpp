@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -296,6 +297,15 @@ TEST_F(ChangeSetTest, MenuItemChecksParametersAndWritesIntoTheTempFolder)
     service::N73Click();
     EXPECT_TRUE(env.messages().texts(ui::MessageKind::Spravka).last().startsWith(
         QStringLiteral("Количество некомплекта инспекторов не может быть больше штатного!!!\rПерейдите в меню")));
+    EXPECT_FALSE(QFile::exists(zip));
+    // A file that cannot be written: the message says so and why.
+    dm.execWrite(QStringLiteral("update DISP_RAION set INSPEK_NEKOMPLEKT = 1 where COD = 123001"));
+    const QString xml = QFileInfo(zip).path() + QLatin1Char('/') + QFileInfo(zip).completeBaseName() + QStringLiteral(".xml");
+    QFile::remove(xml); // the first export's, left in the folder
+    ASSERT_TRUE(QDir().mkpath(xml + QStringLiteral("/taken")));
+    service::N73Click();
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::Spravka).last(),
+              QStringLiteral("Файл не был создан. Ошибка выполнения приложения.\nНе удалось записать ") + xml);
     EXPECT_FALSE(QFile::exists(zip));
 }
 

@@ -146,6 +146,58 @@ TEST_F(StatementTest, CommitEndsAnOpenCursorWithoutLeavingItDangling)
     EXPECT_FALSE(q.eof());
 }
 
+TEST_F(StatementTest, ASingleRowSelectionStandsOnItsRowOrAtTheEnd)
+{
+    Transaction t(d);
+    Statement ins(d, t, QStringLiteral("insert into T (ID, NAME, D) values (:id, :n, :d)"));
+    for (int i = 1; i <= 3; ++i) {
+        ins.setParam(0, i);
+        ins.setParam(1, i == 2 ? QVariant() : QVariant(QStringLiteral("Имя %1").arg(i)));
+        ins.setParam(2, QDate(2026, 1, i));
+        ins.execute();
+    }
+    Statement byKey(d, t, QStringLiteral("select ID, NAME, D from T where ID = :id"));
+    const struct {
+        int id;
+        bool found;
+        QVariant name;
+    } cases[] = {{1, true, QStringLiteral("Имя 1")}, {4, false, {}}, {2, true, {}}, {3, true, QStringLiteral("Имя 3")}};
+    for (const auto& c : cases) {
+        byKey.setParam(0, c.id);
+        byKey.executeSingle();
+        EXPECT_FALSE(byKey.isOpen());
+        ASSERT_EQ(byKey.eof(), !c.found) << c.id;
+        if (c.found) {
+            EXPECT_EQ(byKey.value("ID").toInt(), c.id);
+            EXPECT_EQ(byKey.value("NAME"), c.name) << c.id;
+            EXPECT_EQ(byKey.value("D").toDate(), QDate(2026, 1, c.id));
+        } else {
+            EXPECT_TRUE(byKey.row().empty());
+        }
+    }
+    // The same statement still steps through rows as a cursor.
+    Statement all(d, t, QStringLiteral("select ID from T where ID >= :id order by ID"));
+    all.setParam(0, 2);
+    all.execute();
+    EXPECT_EQ(all.value(0).toInt(), 2);
+    EXPECT_THROW(all.executeSingle(), Error); // two rows: refused
+    EXPECT_FALSE(all.isOpen());
+    Statement count(d, t, QStringLiteral("select count(*) from T where ID > :id"));
+    count.setParam(0, 10);
+    count.executeSingle();
+    ASSERT_FALSE(count.eof());
+    EXPECT_EQ(count.value(0).toLongLong(), 0);
+    // Any other statement runs to its end, and tells how many rows it wrote.
+    Statement upd(d, t, QStringLiteral("update T set NAME = 'x' where ID <= :id"));
+    upd.setParam(0, 2);
+    upd.executeSingle();
+    EXPECT_EQ(upd.rowsAffected(), 2);
+    EXPECT_EQ(upd.rowsAffected(), 2);
+    upd.setParam(0, 0);
+    upd.execute();
+    EXPECT_EQ(upd.rowsAffected(), 0);
+}
+
 } // namespace
 
 #include "platform/db/script.h"

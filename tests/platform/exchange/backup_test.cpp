@@ -78,6 +78,31 @@ TEST(Backup, AFailingBackupLeavesNoFileAndKeepsAnOlderOne)
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("copy.fbk")});
 }
 
+TEST(Backup, AFailingBackupToolGivesItsExitCodeAndCommandLineWithoutThePassword)
+{
+    const QString gbak = findTool(toolFileName(QStringLiteral("gbak")), {});
+    if (gbak.isEmpty())
+        GTEST_SKIP() << "no backup tool installed";
+    QTemporaryDir out;
+    db::ConnectParams served;
+    served.path = QStringLiteral("127.0.0.1/1:/nowhere.fdb"); // nothing listens on port 1
+    served.password = QStringLiteral("secret-word");
+    const BackupOutcome b = backupDatabase(served, out.filePath(QStringLiteral("copy.fbk")), gbak);
+    EXPECT_FALSE(b.ok);
+    EXPECT_GT(b.exitCode, 0);
+    EXPECT_TRUE(b.commandLine.startsWith(QDir::toNativeSeparators(gbak) + QStringLiteral(" -b -v ") + served.path))
+        << b.commandLine.toStdString();
+    EXPECT_FALSE(b.commandLine.contains(served.password));
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    // A failure before any tool ran has neither.
+    db::ConnectParams missing;
+    missing.path = out.filePath(QStringLiteral("no-such.fdb"));
+    const BackupOutcome local = backupDatabase(missing, out.filePath(QStringLiteral("copy.fbk")));
+    EXPECT_FALSE(local.ok);
+    EXPECT_EQ(local.exitCode, -1);
+    EXPECT_TRUE(local.commandLine.isEmpty());
+}
+
 TEST(Backup, ToolLookupTakesTheListedFoldersBeforePath)
 {
     QTemporaryDir a, b;
