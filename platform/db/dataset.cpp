@@ -899,9 +899,10 @@ void Dataset::cancel()
         editBuffer_.clear();
         oldValues_.clear();
         modified_ = false;
-        emit rowRemoved(at);
+        // Listeners of the removal may read the current row: it is a real one by then.
         cur_ = rows_.empty() ? -1 : std::min(at, int(rows_.size()) - 1);
         eof_ = rows_.empty();
+        emit rowRemoved(at);
         emit stateChanged(state_);
         emit currentChanged(cur_);
     } else {
@@ -937,6 +938,7 @@ void Dataset::remove()
     applyUpdate(sql, values, values);
     const int at = cur_;
     rows_.erase(rows_.begin() + at);
+    cur_ = rows_.empty() ? -1 : std::min(at, int(rows_.size()) - 1);
     emit rowRemoved(at);
     if (at >= int(rows_.size()))
         fetchOne();

@@ -174,6 +174,32 @@ TEST_F(DatasetTest, InsertDeleteAndNewRecordEvent)
     EXPECT_EQ(ds.recordCount(), 3);
 }
 
+TEST_F(DatasetTest, TheRowRemovedSignalFindsTheCurrentRowInside)
+{
+    Dataset ds(d, read, QStringLiteral("ORG"));
+    ds.setSelectSql(QStringLiteral("select * from ORG order by UNI"));
+    ds.setUpdateObject(&upd);
+    ds.onNewRecord = [](Dataset& x) {
+        x.field("ID_RAION") = 1;
+        x.field("UNI") = 10;
+    };
+    ds.open();
+    ds.recordCount();
+    // A grid or a check bound to the dataset reads the current row when told of a removal.
+    QList<int> seen;
+    QObject::connect(&ds, &Dataset::rowRemoved, [&](int) {
+        EXPECT_GE(ds.recNo(), 0);
+        EXPECT_LT(ds.recNo(), ds.recordCount());
+        seen << ds.field("UNI").asInt();
+    });
+    ds.append(); // a new last row, dropped
+    ds.cancel();
+    ds.last();
+    ds.remove(); // the last stored row
+    EXPECT_EQ(seen, (QList<int>{3, 2}));
+    EXPECT_EQ(ds.field("UNI").asInt(), 2);
+}
+
 TEST_F(DatasetTest, RefusingBeforeScrollKeepsTheRowAndState)
 {
     Dataset ds(d, read, QStringLiteral("ORG"));
