@@ -4,6 +4,8 @@
 #include "documents/fill.h"
 #include "inspections/actsform.h"
 #include "inspections/inspectioncard.h"
+#include "inspections/journalform.h"
+#include "inspections/lettersform.h"
 #include "inspections/violationswindows.h"
 #include "objects/objectcard.h"
 #include "objects/objectregisterform.h"
@@ -43,6 +45,8 @@ int main(int argc, char** argv)
         inspections::registerInspectionCardWindows();
         inspections::registerActWindows();
         inspections::registerViolationWindows();
+        inspections::registerPaperWindows();
+        inspections::registerJournalWindow();
         registerReportWindows();
         registerAboutWindow();
         service::registerExchangeActions();
