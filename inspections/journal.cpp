@@ -101,15 +101,15 @@ QList<JournalColumn> journalColumns(int tipBd)
 {
     const bool regional = tipBd == 3 || tipBd == 4;
     return {
-        {QStringLiteral("NOM"), QStringLiteral("№ расп."), 50, true, true},
+        {QStringLiteral("NOM"), QStringLiteral("№ расп."), 62, true, true},
         {QStringLiteral("INFO_PROV_VNEPLAN"), QStringLiteral("Информация о контроллируемом предписании"), 150, false,
          false},
-        {QStringLiteral("DAT_P"), QStringLiteral("Дата по плану"), 80, true, false},
-        {QStringLiteral("DAT_BEG"), QStringLiteral("Дата начала"), 80, true, false},
-        {QStringLiteral("DAT_F"), QStringLiteral("Дата окончания"), 80, true, false},
-        {QStringLiteral("DAT_OTKAZ"), QStringLiteral("Дата отмены"), 80, true, false},
-        {QStringLiteral("KOL_D"), QStringLiteral("Кол. дн."), 45, true, false},
-        {QStringLiteral("KOL_HOURS"), QStringLiteral("Кол. час."), 48, false, false},
+        {QStringLiteral("DAT_P"), QStringLiteral("Дата по плану"), 104, true, false},
+        {QStringLiteral("DAT_BEG"), QStringLiteral("Дата начала"), 92, true, false},
+        {QStringLiteral("DAT_F"), QStringLiteral("Дата окончания"), 112, true, false},
+        {QStringLiteral("DAT_OTKAZ"), QStringLiteral("Дата отмены"), 96, true, false},
+        {QStringLiteral("KOL_D"), QStringLiteral("Кол. дн."), 62, true, false},
+        {QStringLiteral("KOL_HOURS"), QStringLiteral("Кол. час."), 66, false, false},
         {QStringLiteral("NAME2"), QStringLiteral("Вид проверки"), 120, true, false},
         {QStringLiteral("FAM"), QStringLiteral("Инспектор"), 100, true, true},
         {QStringLiteral("INFO_ORGANIZ"), QStringLiteral("Организация"), 150, false, false},

@@ -271,13 +271,13 @@ void Tresult_PPR::bind()
 
     using P = JournalLogic::Panel;
     documentModel(l.documents(P::Acts), DBGridActs,
-                  {{"NOM", "№ акта", 70}, {"DAT_VIP", "Дата выписки", 90}, {"KOL_M", "Кол-во пункт", 90},
+                  {{"NOM", "№ акта", 70}, {"DAT_VIP", "Дата выписки", 104}, {"KOL_M", "Кол-во пункт", 90},
                    {"POD_OBJ", "Подобъект", 120}});
     documentModel(l.documents(P::Prescriptions), DBGridPredp,
                   {{"NOM", "№ предп.", 70},
                    {"DAT", "Дата выдачи", 90},
                    {"KOL_M", "Кол-во мер.", 80},
-                   {"DAT_VIEP", "Срок выполнения", 100},
+                   {"DAT_VIEP", "Срок выполнения", 124},
                    {"DAT_K_P", "Дата контр.", 90},
                    {"OBJCT_NAME", "Объект", 160},
                    {"POD_OBJ", "Подобъект", 100}});

@@ -4,6 +4,7 @@
 #include "inspections/actsshared.h"
 #include "inspections/journal.h"
 #include "platform/office/desktop.h"
+#include "platform/db/decimal.h"
 #include "platform/office/docx.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
@@ -33,6 +34,8 @@ QString txt(const QVariant& v)
         return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
+    if (v.canConvert<db::Decimal>() && v.typeId() == qMetaTypeId<db::Decimal>())
+        return v.value<db::Decimal>().toString(QLatin1Char(','));
     return v.toString().trimmed();
 }
 QString txt(const Row& r, const char* field) { return txt(r.value(QString::fromLatin1(field))); }
@@ -327,6 +330,299 @@ void fillResult(TDataModule1& dm, office::Docx& d, const JournalStatement& s, co
     replaceFirst(d, QStringLiteral("ond_name"), names);
 }
 
+
+// ---------------------------------------------------------------- "Журнал учета проверок"
+
+// The objects an order covers, with their addresses and right holders.
+QHash<Key, QList<Row>> coveredObjects(TDataModule1& dm, const JournalStatement& s)
+{
+    return grouped(
+        dm, s,
+        QStringLiteral("select G.ID_RAION as KR, G.UNI_PROVERKA as KU, G.COD_IDENT, B.DOM, C.ADR_NAME, C.ABR, T.NAME "
+                       "as NP, B.LITER, B.KORP, B.INSPEK, B.INN, B.OBJCT_NAME, B.REAL_KND, (select first 1 O.NAME_SOCR "
+                       "from OB_ORGANIZ O where O.ID_RAION=B.ID_RAION and O.INN=B.INN) as NAME_SOCR from "
+                       "OB_PROV_TO_OBJCT G join PROV_OB A on A.ID_RAION=G.ID_RAION and A.UNI=G.UNI_PROVERKA left join "
+                       "OBJCT B on B.ID_RAION=G.ID_RAION and B.COD_IDENT=G.COD_IDENT left join NADR C on "
+                       "C.ADR_COD=B.ADR_COD and C.ADMRN_COD=B.ID_RAION left join PUNKT T on T.ID_RAION=B.ID_RAION and "
+                       "T.ID=B.NP_COD"),
+        QStringLiteral(" order by G.UNI"));
+}
+
+QString holderName(const Row& o)
+{
+    return set(o, "INN") && set(o, "NAME_SOCR") ? txt(o, "NAME_SOCR") : txt(o, "OBJCT_NAME");
+}
+
+// The row's protocols, then its representations and letters, as one text.
+QString papersText(const QList<Row>& cases, const QList<Row>& papers)
+{
+    QString out;
+    auto add = [&](const QString& first, const QString& further, const Row& r, const char* nom, const char* dat) {
+        out += out.isEmpty() ? first : kBr + further + QStringLiteral("№ ");
+        out += txt(r, nom) + QStringLiteral(" от ") + txt(r, dat);
+    };
+    for (const Row& c : cases)
+        add(QStringLiteral("Протокол № "), QStringLiteral("Протокол "), c, "NOM", "DAT_V");
+    for (const Row& p : papers) {
+        if (txt(p, "COD_P") == QLatin1String("1"))
+            add(QStringLiteral("Представление № "), QStringLiteral("Представление "), p, "NOM", "DAT_S");
+        else
+            add(QStringLiteral("Информационное письмо  № "), QStringLiteral("Информационное письмо "), p, "NOM",
+                "DAT_S");
+    }
+    return out;
+}
+
+void fillJournalOfInspections(TDataModule1& dm, office::Docx& d, const JournalStatement& s, const QList<Row>& rows,
+                              const JournalPrintRequest& rq)
+{
+    const bool civil = Global.typ_nadzor == 2 || Global.typ_nadzor == 3;
+    const auto covered = coveredObjects(dm, s);
+    const auto own = grouped(
+        dm, s,
+        QStringLiteral("select A.ID_RAION as KR, A.UNI as KU, A.COD_IDENT, B.DOM, C.ADR_NAME, C.ABR, B.OBJCT_NAME, "
+                       "B.REAL_KND, B.INN, (select first 1 O.NAME_SOCR from OB_ORGANIZ O where O.ID_RAION=B.ID_RAION "
+                       "and O.INN=B.INN) as NAME_SOCR") +
+            kInspections +
+            QStringLiteral(" left join OBJCT B on B.ID_RAION=A.ID_RAION and B.COD_IDENT=A.COD_IDENT left join NADR C on "
+                           "C.ADR_COD=B.ADR_COD and C.ADMRN_COD=B.ID_RAION"),
+        {});
+    const auto predpObjects = grouped(
+        dm, s,
+        QStringLiteral("select X.ID_RAION as KR, X.UNI_PROVERKA as KU, B.INN, B.OBJCT_NAME, (select first 1 "
+                       "O.NAME_SOCR from OB_ORGANIZ O where O.ID_RAION=B.ID_RAION and O.INN=B.INN) as NAME_SOCR from "
+                       "OB_PREDP X join PROV_OB A on A.ID_RAION=X.ID_RAION and A.UNI=X.UNI_PROVERKA left join OBJCT B "
+                       "on B.ID_RAION=X.ID_RAION and B.COD_IDENT=X.COD_IDENT_OBJCT"),
+        QStringLiteral(" order by X.DAT, X.UNI"));
+    const auto posts = inspectorPosts(dm, s);
+    const InspectionDocs docs = inspectionDocs(dm, s);
+    if (rows.size() > 1)
+        d.insertRows(1, 3, int(rows.size()) - 1);
+    int n = 0;
+    for (const Row& r : rows) {
+        ++n;
+        const int row = n + 2;
+        const Key k = keyOf(r);
+        const QList<Row> objs = covered.value(k);
+        QList<Row> acts;
+        for (const Row& a : docs.acts.value(k))
+            if (set(a, "DAT"))
+                acts << a;
+        const QList<Row> predps = docs.prescriptions.value(k);
+        d.setCellText(1, row, 1, QString::number(n));
+        if (!civil) {
+            QStringList addresses;
+            for (const Row& o : objs) {
+                QString a = txt(o, "NP");
+                if (set(o, "ADR_NAME"))
+                    a += QStringLiteral(", ") + txt(o, "ABR").toLower() + QLatin1Char(' ') +
+                         CapitalizeWord(txt(o, "ADR_NAME")) + QLatin1Char(' ');
+                a += txt(o, "DOM");
+                if (set(o, "KORP"))
+                    a += QStringLiteral(", корп. ") + txt(o, "KORP") + QLatin1Char(' ');
+                if (set(o, "LITER"))
+                    a += QStringLiteral(", литер ") + txt(o, "LITER");
+                if (!addresses.contains(a))
+                    addresses << a;
+            }
+            d.setCellText(1, row, 2, addresses.join(QStringLiteral(";") + kBr));
+            QStringList holders;
+            QString previousInn = QStringLiteral("0000000000");
+            for (const Row& o : objs) {
+                const QString inn = txt(o, "INN");
+                if (!inn.isEmpty() && inn == previousInn)
+                    continue;
+                previousInn = inn;
+                holders << holderName(o);
+            }
+            d.setColumnCellText(1, 3, row, holders.join(QStringLiteral(";") + kBr));
+            d.setCellText(1, row, 4, objs.isEmpty() ? QString() : txt(objs.first(), "INSPEK"));
+            d.setCellText(1, row, 5, QStringLiteral("№ ") + txt(r, "NOM") + QStringLiteral(" от ") + txt(r, "DAT_VINES"));
+            QString kind = txt(r, "NAME2") + QLatin1Char(' ') + txt(r, "POD_OBJ").toLower() + QLatin1Char(' ') +
+                           txt(r, "DAT_BEG");
+            if (set(r, "DAT_OTKAZ"))
+                kind += QStringLiteral(" отменена ") + txt(r, "DAT_OTKAZ");
+            else if (set(r, "DAT_F"))
+                kind += QLatin1Char('-') + txt(r, "DAT_F");
+            d.setColumnCellText(1, 6, row, kind);
+            d.setColumnCellText(1, 7, row, posts.value({k.first, txt(r, "FAM")}) + QLatin1Char(' ') + txt(r, "FAM"));
+            QStringList actTexts, actDates;
+            for (const Row& a : acts) {
+                actTexts << QStringLiteral("№ ") + txt(a, "BLANC_NOM") + QStringLiteral(" от ") + txt(a, "DAT") + kBr +
+                                QStringLiteral(" наруш.:") + txt(a, "KOL_M");
+                actDates << txt(a, "DAT_VIP");
+            }
+            d.setColumnCellText(1, 8, row, actTexts.join(kBr));
+            d.setColumnCellText(1, 9, row, actDates.join(kBr));
+            QStringList predpTexts, predpDates, deadlines;
+            const QList<Row> predpObjs = predpObjects.value(k);
+            for (int i = 0; i < predps.size(); ++i) {
+                const Row& p = predps[i];
+                predpTexts << QStringLiteral("№ ") + txt(p, "BLANC_NOM") + QStringLiteral(" от ") + txt(p, "DAT") +
+                                  QStringLiteral(" меропр.: ") + txt(p, "KOL_M") + kBr + QLatin1Char(' ') +
+                                  holderName(predpObjs.value(i));
+                predpDates << txt(p, "DAT");
+                deadlines << txt(p, "DAT_VIEP");
+            }
+            d.setColumnCellText(1, 10, row, predpTexts.join(kBr));
+            d.setColumnCellText(1, 11, row, predpDates.join(kBr));
+            d.setColumnCellText(1, 12, row,
+                                predps.isEmpty() ? QString()
+                                                 : QStringLiteral("Срок вып. предп.:") + kBr + deadlines.join(kBr));
+            d.setColumnCellText(1, 13, row, set(r, "REAL_KND") ? QStringLiteral("№ ") + txt(r, "REAL_KND") : QString());
+            d.setColumnCellText(1, 14, row, papersText(docs.cases.value(k), docs.representations.value(k)));
+        } else {
+            // The order's objects and the inspection's own one, each once.
+            QList<Row> objects = objs;
+            const Row self = own.value(k).value(0);
+            bool listed = false;
+            for (const Row& o : objs)
+                listed = listed || txt(o, "COD_IDENT") == txt(r, "COD_IDENT");
+            if (!listed && !self.isEmpty())
+                objects << self;
+            QStringList names;
+            QString addresses;
+            for (const Row& o : objects) {
+                names << holderName(o);
+                const QString a = txt(o, "ABR") + QLatin1Char(' ') + txt(o, "ADR_NAME") + QLatin1Char(' ') + txt(o, "DOM");
+                if (!addresses.contains(a))
+                    addresses += (addresses.isEmpty() ? QString() : kBr) + a;
+            }
+            d.setCellText(1, row, 2, names.join(QStringLiteral(",") + kBr));
+            d.setCellText(1, row, 3, addresses);
+            d.setCellText(1, row, 4, txt(self, "REAL_KND"));
+            d.setCellText(1, row, 5, QStringLiteral("№") + txt(r, "NOM") + QStringLiteral(" от ") + txt(r, "DAT_VINES"));
+            d.setColumnCellText(1, 6, row,
+                                txt(r, "NAME2") + QLatin1Char(' ') + txt(r, "POD_OBJ") + QLatin1Char(' ') +
+                                    txt(r, "DAT_BEG") + (set(r, "DAT_F") ? QLatin1Char('-') + txt(r, "DAT_F") : QString()));
+            QStringList actTexts, predpTexts;
+            for (const Row& a : acts)
+                actTexts << QStringLiteral("№") + txt(a, "BLANC_NOM") + QStringLiteral(" от ") + txt(a, "DAT");
+            for (const Row& p : predps)
+                predpTexts << QStringLiteral("№") + txt(p, "BLANC_NOM");
+            d.setColumnCellText(1, 7, row, actTexts.join(kBr));
+            d.setColumnCellText(1, 8, row, predpTexts.join(kBr));
+            const QString last = acts.isEmpty() ? QString() : txt(acts.last(), "KOL_M");
+            d.setColumnCellText(1, 9, row, last);
+            d.setColumnCellText(1, 10, row, last);
+        }
+        if (rq.progress)
+            rq.progress(n, int(rows.size()));
+    }
+}
+
+// ---------------------------------------------------------------- "Лист контроля НПР"
+
+// Rows of a list table: the first fills row 2, every further one appends a row first.
+void fillList(office::Docx& d, int table, const QList<QStringList>& rows)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            d.appendRow(table);
+        for (int c = 0; c < rows[i].size(); ++c)
+            d.setColumnCellText(table, c + 1, i + 2, rows[i][c]);
+    }
+}
+
+QString lossText(const Row& f)
+{
+    QStringList parts;
+    if (txt(f, "YSCHERB").replace(QLatin1Char(','), QLatin1Char('.')).toDouble() > 0)
+        parts << QStringLiteral("Ущерб ") + txt(f, "YSCHERB") + QStringLiteral("(руб)");
+    if (f.value(QStringLiteral("GIB")).toInt() > 0)
+        parts << QStringLiteral("гибель ") + txt(f, "GIB") + QStringLiteral("(чел.)");
+    if (f.value(QStringLiteral("TRAVM")).toInt() > 0)
+        parts << QStringLiteral("травм. ") + txt(f, "TRAVM") + QStringLiteral("(чел.)");
+    return parts.join(QStringLiteral(", "));
+}
+
+void fillControlSheet(TDataModule1& dm, office::Docx& d, const QVariant& raion, const QString& code, bool objectJournal)
+{
+    const QVariantMap p{{QStringLiteral("R"), raion}, {QStringLiteral("C"), code}};
+    const QList<Row> obj = rowsOf(
+        dm,
+        QStringLiteral("select A.OBJCT_NAME, A.TELEFON, A.INSPEK, B.NAME, A.RUKOV, C.ADR_NAME, C.ABR, C.INFOM_UT, A.DOM "
+                       "from OBJCT A left join AGS_SOB B on B.COD=A.SOBSTV left join NADR C on C.ADR_COD=A.ADR_COD and "
+                       "C.ADMRN_COD=A.ID_RAION where A.COD_IDENT=:C and A.ID_RAION=:R"),
+        p);
+    const Row o = obj.value(0);
+    d.setColumnCellText(1, 2, 1, txt(o, "OBJCT_NAME"));
+    d.setColumnCellText(1, 2, 3,
+                        txt(o, "INFOM_UT") + QStringLiteral(" район ") + txt(o, "ABR") + QLatin1Char(' ') +
+                            txt(o, "ADR_NAME") + QStringLiteral(", ") + txt(o, "DOM"));
+    d.setColumnCellText(1, 2, 4, txt(o, "NAME"));
+    d.setColumnCellText(1, 2, 5, txt(o, "RUKOV"));
+    d.setColumnCellText(1, 2, 7, txt(o, "INSPEK"));
+    d.setColumnCellText(1, 2, 8, txt(o, "TELEFON"));
+
+    QList<QStringList> fires;
+    for (const Row& f : rowsOf(dm,
+                               QStringLiteral("select A.POD_OBJ, A.DAT_POG, A.YSCHERB, A.GIB, A.TRAVM, M.NAME as MESTO, "
+                                              "P.NAME as PRICH, R.NAME as REZ, A.MERI from POG_OBG A left join AGS_PRIC P "
+                                              "on A.ID_PRICH=P.UNICOD and P.PARENT<>0 left join AGS_MEST M on "
+                                              "A.ID_MESTO=M.UNICOD and M.PARENT<>0 left join AGS_REZ R on "
+                                              "A.ID_REZ=R.COD where A.COD_IDENT=:C and A.ID_RAION=:R") +
+                                   (objectJournal ? QStringLiteral(" and M.PARENT<>0 and P.PARENT<>0") : QString()) +
+                                   QStringLiteral(" order by A.DAT_POG"),
+                               p))
+        fires << QStringList{txt(f, "DAT_POG"), txt(f, "POD_OBJ") + kBr + txt(f, "MESTO"),
+                             txt(f, "PRICH") + kBr + lossText(f), txt(f, "REZ") + kBr + txt(f, "MERI")};
+    fillList(d, 2, fires);
+
+    QList<QStringList> checks;
+    QString previous;
+    for (const Row& c : rowsOf(
+             dm,
+             QStringLiteral(
+                 "select '0' as TT, A.UNI, A.DAT_F, A.NOM, A.POD_OBJ, B.NAME2, cast(null as varchar(100)) as "
+                 "NOM_DOCUMENT from PROV_OB A left join MASTER B on B.UNICOD=A.TIP_P where not exists (select 1 from "
+                 "OB_ACT X where X.ID_RAION=A.ID_RAION and X.UNI_PROVERKA=A.UNI) and not exists (select 1 from "
+                 "OB_PREDP Y where Y.ID_RAION=A.ID_RAION and Y.UNI_PROVERKA=A.UNI) and A.COD_IDENT=:C and "
+                 "A.ID_RAION=:R union all select '1', A.UNI, A.DAT_F, A.NOM, A.POD_OBJ, B.NAME2, C.BLANC_NOM from "
+                 "PROV_OB A join OB_ACT C on C.ID_RAION=A.ID_RAION and C.UNI_PROVERKA=A.UNI left join MASTER B on "
+                 "B.UNICOD=A.TIP_P where A.COD_IDENT=:C and A.ID_RAION=:R union all select '2', A.UNI, A.DAT_F, "
+                 "A.NOM, A.POD_OBJ, B.NAME2, D.BLANC_NOM from PROV_OB A join OB_PREDP D on D.ID_RAION=A.ID_RAION and "
+                 "D.UNI_PROVERKA=A.UNI left join MASTER B on B.UNICOD=A.TIP_P where A.COD_IDENT=:C and A.ID_RAION=:R "
+                 "order by 3, 4, 2, 1"),
+             p)) {
+        const bool first = txt(c, "UNI") != previous;
+        previous = txt(c, "UNI");
+        const QString tt = txt(c, "TT");
+        checks << QStringList{first ? txt(c, "DAT_F") : QString(),
+                              first ? txt(c, "NOM") + QLatin1Char(' ') + txt(c, "NAME2") + QLatin1Char(' ') +
+                                          txt(c, "POD_OBJ")
+                                    : QString(),
+                              tt == QLatin1String("1")   ? QStringLiteral("АКТ")
+                              : tt == QLatin1String("2") ? QStringLiteral("ПРЕДПИСАНИЕ")
+                                                         : QString(),
+                              tt == QLatin1String("0") ? QString() : txt(c, "NOM_DOCUMENT")};
+    }
+    fillList(d, 3, checks);
+
+    QList<QStringList> cases;
+    for (const Row& c : rowsOf(dm,
+                               QStringLiteral("select A.DAT_V, A.LISO, A.POD_OBJ, A.FIO_NAK, A.NOM, A.DOLG, A.TIP_AD_PR, "
+                                              "A.SUMMA, C.NAME2 as VID, D.NAME as ST from OB_ADMPR A left join MASTER "
+                                              "C on C.UNICOD=A.TIP_O left join AGS_ST D on D.COD=A.COD_N where "
+                                              "A.COD_IDENT=:C and A.ID_RAION=:R order by A.DAT_V"),
+                               p))
+        cases << QStringList{txt(c, "DAT_V"),
+                             txt(c, "LISO") + QLatin1Char(' ') + txt(c, "DOLG") + QLatin1Char(' ') + txt(c, "FIO_NAK") +
+                                 QLatin1Char(' ') + txt(c, "POD_OBJ"),
+                             txt(c, "ST") + kBr + txt(c, "TIP_AD_PR") + QLatin1Char(' ') + txt(c, "SUMMA"),
+                             txt(c, "VID") + kBr + QStringLiteral("Дело № ") + txt(c, "NOM")};
+    fillList(d, 4, cases);
+
+    QList<QStringList> papers;
+    for (const Row& l : rowsOf(dm,
+                               QStringLiteral("select A.DAT_S, A.TEXT, B.NAME as VID_INF from OB_PRED A left join "
+                                              "AGS_PRED B on B.COD=A.COD_P where A.COD_IDENT=:C and A.ID_RAION=:R "
+                                              "order by A.DAT_S"),
+                               p))
+        papers << QStringList{txt(l, "DAT_S"), txt(l, "VID_INF"), txt(l, "TEXT")};
+    fillList(d, 5, papers);
+}
+
 // ---------------------------------------------------------------- the common road
 
 QList<Row> journalRows(TDataModule1& dm, const JournalStatement& s) { return rowsOf(dm, s.text(), s.params); }
@@ -355,11 +651,6 @@ QString printJournal(TDataModule1& dm, const JournalLogic& journal, const Journa
         ui::messages().spravka(kNothing);
         return {};
     }
-    if (rq.printout != JournalPrintout::JournalNpr && rq.printout != JournalPrintout::Result) {
-        notAvailable(rq.printout == JournalPrintout::ControlSheet ? QStringLiteral("Лист контроля НПР")
-                                                                  : QStringLiteral("Журнал учета проверок"));
-        return {};
-    }
     if (!DataModule3)
         throw db::Error(QStringLiteral("Нет подключения к базе бланков."));
     QString path;
@@ -379,11 +670,23 @@ QString printJournal(TDataModule1& dm, const JournalLogic& journal, const Journa
     if (!d.open(path, &error))
         throw db::Error(error);
     try {
-        const QList<Row> rows = journalRows(dm, s);
-        if (rq.printout == JournalPrintout::JournalNpr)
-            fillJournalNpr(dm, d, s, rows, rq);
-        else
-            fillResult(dm, d, s, rows, rq);
+        if (rq.printout == JournalPrintout::ControlSheet) {
+            // One object: the journal row's, or the object journal's own.
+            const db::Dataset& j = journal.journal();
+            const bool objectJournal = !journal.departmentJournal();
+            fillControlSheet(dm, d, objectJournal ? journal.objectRaion() : j.value(QStringLiteral("ID_RAION")),
+                             objectJournal ? journal.objectCode()
+                                           : j.value(QStringLiteral("COD_IDENT")).toString().trimmed(),
+                             objectJournal);
+        } else {
+            const QList<Row> rows = journalRows(dm, s);
+            if (rq.printout == JournalPrintout::JournalNpr)
+                fillJournalNpr(dm, d, s, rows, rq);
+            else if (rq.printout == JournalPrintout::Result)
+                fillResult(dm, d, s, rows, rq);
+            else
+                fillJournalOfInspections(dm, d, s, rows, rq);
+        }
     } catch (const db::Error& e) {
         // A failed look-up leaves nothing that looks finished.
         QFile::remove(path);

@@ -106,7 +106,7 @@ void placeCommands(QVBoxLayout* c, std::initializer_list<QPushButton*> buttons, 
 QPushButton* command(const char* name, const QString& text, QWidget* parent, QStyle::StandardPixmap icon)
 {
     QPushButton* b = ui::button(QString::fromLatin1(name), text, parent, icon);
-    b->setMinimumWidth(190);
+    b->setMinimumWidth(230);
     b->setMinimumHeight(30);
     return b;
 }
@@ -207,7 +207,7 @@ void PaperWindow::bindFields()
     if (!letters)
         model->addColumn(QStringLiteral("NOM"), QStringLiteral("№"), 50, Qt::AlignRight | Qt::AlignVCenter);
     model->addColumn(QStringLiteral("N_ISX"), QStringLiteral("№ исходящий"), 110);
-    model->addColumn(QStringLiteral("DAT_S"), QStringLiteral("Дата отправления"), 120, Qt::AlignCenter);
+    model->addColumn(QStringLiteral("DAT_S"), QStringLiteral("Дата отправления"), 135, Qt::AlignCenter);
     model->addColumn(QStringLiteral("DAT_P"), QStringLiteral("Дата получения"), 110, Qt::AlignCenter);
     model->addColumn(QStringLiteral("AGS_PREDNAME"), letters ? QStringLiteral("Наименование информации")
                                                              : QStringLiteral("Наименование представления"),

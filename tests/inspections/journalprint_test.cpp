@@ -166,6 +166,72 @@ TEST_F(JournalPrintTest, JournalNprWritesAnObjectOnceForConsecutiveRows)
     EXPECT_TRUE(d.text().contains(QStringLiteral("с 01.05.2014 по 31.05.2014")));
 }
 
+TEST_F(JournalPrintTest, JournalOfInspectionsListsAnOrganisationOnceAndProtocolsBeforeRepresentations)
+{
+    exec(QStringLiteral("update OBJCT set INN='2310000001' where ID_RAION=:R and COD_IDENT in ('1721001', '1721002')"),
+         {{QStringLiteral("R"), kOwn}});
+    exec(QStringLiteral("insert into OB_ORGANIZ (ID_RAION, COD, NAME, NAME_SOCR, INN) values (:R, 99001, "
+                        "'Муниципальное бюджетное учреждение', 'МБУ \"Школы\"', '2310000001')"),
+         {{QStringLiteral("R"), kOwn}});
+    const int insp = addInspection({.nom = 16, .datBeg = QDate(2014, 5, 5), .datF = QDate(2014, 5, 6)});
+    exec(QStringLiteral("insert into OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT) values (:R, 99002, :U, "
+                        "'1721002')"),
+         {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), insp}});
+    exec(QStringLiteral("insert into OB_ADMPR (ID_RAION, UNI, COD_IDENT, UNI_PROVERKA, NOM, NOM_GOD, TYP_NADZOR, TIP_O, "
+                        "DAT_V) values (:R, 99003, :C, :U, 7, 2014, 1, 9, '2014-05-25')"),
+         {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), insp}, {QStringLiteral("C"), kSchool}});
+    addRepresentationOf(insp, 3, QDate(2014, 5, 20));
+    addInspection({.nom = 17, .datBeg = QDate(2014, 5, 7)});
+    auto l = journal();
+    ASSERT_EQ(l->rowCount(), 2);
+    office::Docx d = print(*l, JournalPrintout::JournalOfInspections);
+    ASSERT_EQ(d.rowCount(1), 4); // two header rows and one row per journal row
+    EXPECT_EQ(cell(d, 3, 1), QStringLiteral("1"));
+    EXPECT_EQ(cell(d, 4, 1), QStringLiteral("2"));
+    EXPECT_EQ(cell(d, 3, 3), QStringLiteral("МБУ \"Школы\""));
+    EXPECT_EQ(cell(d, 3, 5), QStringLiteral("№ 16 от 05.05.2014"));
+    EXPECT_EQ(cell(d, 3, 14), QStringLiteral("Протокол № 7 от 25.05.2014\nПредставление № 3 от 20.05.2014"));
+    EXPECT_TRUE(cell(d, 4, 14).isEmpty());
+
+    // Civil defence prints its own blank.
+    Global.typ_nadzor = 2;
+    EXPECT_EQ(journalBlankCode(JournalPrintout::JournalOfInspections, Global.typ_nadzor), QStringLiteral("700019"));
+}
+
+TEST_F(JournalPrintTest, ControlSheetKeepsEachFiresLossesToItself)
+{
+    exec(QStringLiteral("update OBJCT set SOBSTV=null where ID_RAION=:R and COD_IDENT=:C"),
+         {{QStringLiteral("R"), kOwn}, {QStringLiteral("C"), kSchool}});
+    exec(QStringLiteral("insert into AGS_MEST (COD, PARENT, NAME, UNICOD) values (901, 1, 'Кухня', 90101)"));
+    exec(QStringLiteral("insert into AGS_PRIC (COD, PARENT, NAME, UNICOD) values (901, 1, 'Неосторожное обращение с "
+                        "огнем', 90102)"));
+    exec(QStringLiteral("delete from POG_OBG where ID_RAION=:R and COD_IDENT=:C"),
+         {{QStringLiteral("R"), kOwn}, {QStringLiteral("C"), kSchool}});
+    exec(QStringLiteral("insert into POG_OBG (ID_RAION, UNI, COD_IDENT, DAT_POG, YSCHERB, GIB, TRAVM, ID_MESTO, "
+                        "ID_PRICH) values (:R, 99011, :C, '2014-03-01', 15000, 0, 1, 90101, 90102)"),
+         {{QStringLiteral("R"), kOwn}, {QStringLiteral("C"), kSchool}});
+    exec(QStringLiteral("insert into POG_OBG (ID_RAION, UNI, COD_IDENT, DAT_POG, ID_MESTO, ID_PRICH) values (:R, 99012, "
+                        ":C, '2014-04-01', 90101, 90102)"),
+         {{QStringLiteral("R"), kOwn}, {QStringLiteral("C"), kSchool}});
+    const int insp = addInspection({.nom = 16, .datBeg = QDate(2014, 5, 5), .datF = QDate(2014, 5, 6)});
+    addAct(insp, QDate(2014, 5, 6), 1);
+    auto l = journal();
+    office::Docx d = print(*l, JournalPrintout::ControlSheet);
+    QString name;
+    d.columnCellText(1, 2, 1, &name);
+    EXPECT_FALSE(name.isEmpty()); // no ownership form: the object is there all the same
+    ASSERT_EQ(d.rowCount(2), 3);
+    QString first, second;
+    d.cellText(2, 2, 3, &first);
+    d.cellText(2, 3, 3, &second);
+    EXPECT_EQ(first, QStringLiteral("Неосторожное обращение с огнем\nУщерб 15000,00(руб), травм. 1(чел.)"))
+        << first.toStdString();
+    EXPECT_EQ(second, QStringLiteral("Неосторожное обращение с огнем\n"));
+    QString check;
+    d.cellText(3, 2, 3, &check);
+    EXPECT_EQ(check, QStringLiteral("АКТ"));
+}
+
 TEST_F(JournalPrintTest, AnEmptyJournalPrintsNothing)
 {
     auto l = journal();
