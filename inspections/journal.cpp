@@ -169,6 +169,20 @@ db::Dataset& JournalLogic::documents(Panel p) const
 
 JournalStatement JournalLogic::statement(bool* badPeriod) const
 {
+    JournalFilter f;
+    f.department = departmentJournal();
+    f.from = from;
+    f.to = to;
+    f.byEnd = byEnd;
+    f.typeIndex = typeIndex;
+    f.sortIndex = sortIndex;
+    f.objectRaion = objectRaion_;
+    f.objectCode = objectCode_;
+    return journalStatement(f, badPeriod);
+}
+
+JournalStatement journalStatement(const JournalFilter& f, bool* badPeriod)
+{
     JournalStatement s;
     s.select = kJournalSelect;
     s.from = kJournalFrom;
@@ -177,30 +191,30 @@ JournalStatement JournalLogic::statement(bool* badPeriod) const
     const bool oneSupervision = typ >= 1 && typ <= 3;
     if (badPeriod)
         *badPeriod = false;
-    if (!departmentJournal()) {
+    if (!f.department) {
         if (oneSupervision) {
             s.where += QStringLiteral(" and A.TYP_NADZOR=:TYP");
             s.params.insert(QStringLiteral("TYP"), typ);
         }
         s.where += QStringLiteral(" and A.ID_RAION=:OR and A.UNI in (select E.UNI_PROVERKA from OB_PROV_TO_OBJCT E "
                                   "where E.ID_RAION=:OR and E.COD_IDENT=:OC)");
-        s.params.insert(QStringLiteral("OR"), objectRaion_);
-        s.params.insert(QStringLiteral("OC"), objectCode_);
+        s.params.insert(QStringLiteral("OR"), f.objectRaion);
+        s.params.insert(QStringLiteral("OC"), f.objectCode);
         s.order = QStringLiteral(" ORDER BY A.DAT_F, A.NOM");
         return s;
     }
     // The period, both ends inclusive.
-    if (from.isValid() && to.isValid()) {
-        s.where += byEnd ? QStringLiteral(" and A.DAT_F between :D1 and :D2")
+    if (f.from.isValid() && f.to.isValid()) {
+        s.where += f.byEnd ? QStringLiteral(" and A.DAT_F between :D1 and :D2")
                          : QStringLiteral(" and A.DAT_BEG between :D1 and :D2");
-        s.params.insert(QStringLiteral("D1"), from);
-        s.params.insert(QStringLiteral("D2"), to);
+        s.params.insert(QStringLiteral("D1"), f.from);
+        s.params.insert(QStringLiteral("D2"), f.to);
     } else if (badPeriod) {
         *badPeriod = true;
     }
     s.where += ObjectKindFilter.condition(QStringLiteral("A.COD_IDENT"), QStringLiteral("K"), s.params);
-    if (typeIndex >= 0 && typeIndex < int(std::size(kTypes)))
-        s.where += QString::fromLatin1(kTypes[typeIndex].condition);
+    if (f.typeIndex >= 0 && f.typeIndex < int(std::size(kTypes)))
+        s.where += QString::fromLatin1(kTypes[f.typeIndex].condition);
     if (oneSupervision) {
         s.where += QStringLiteral(" and A.TYP_NADZOR=:TYP");
         s.params.insert(QStringLiteral("TYP"), typ);
@@ -211,7 +225,7 @@ JournalStatement JournalLogic::statement(bool* badPeriod) const
         s.where += QStringLiteral(" and A.ID_RAION=:RAION");
         s.params.insert(QStringLiteral("RAION"), Global.id_raion);
     }
-    s.order = QString::fromLatin1(kSorts[sortIndex >= 0 && sortIndex < int(std::size(kSorts)) ? sortIndex : 3].condition);
+    s.order = QString::fromLatin1(kSorts[f.sortIndex >= 0 && f.sortIndex < int(std::size(kSorts)) ? f.sortIndex : 3].condition);
     return s;
 }
 

@@ -39,6 +39,22 @@ struct JournalStatement {
     QString holdersText() const;
 };
 
+// What the journal selects: the department journal's filters, or the
+// object of the object journal. The supervision type, the database kind,
+// the departments and the object kinds come from Global.
+struct JournalFilter {
+    bool department = true;
+    QDate from, to;
+    bool byEnd = true;
+    int typeIndex = 0;
+    int sortIndex = 3;
+    QVariant objectRaion;
+    QString objectCode;
+};
+// The journal's statement for a filter. A period that cannot be read is
+// left out (badPeriod set).
+JournalStatement journalStatement(const JournalFilter& filter, bool* badPeriod = nullptr);
+
 // The items of the type list "Тип проверки:" and of the sort list.
 QStringList journalTypeItems();
 QStringList journalSortItems();

@@ -21,6 +21,7 @@ namespace {
 
 using Row = QVariantMap;
 using Key = QPair<int, int>; // ID_RAION, UNI of an inspection
+using Db = JournalSource;
 
 const QString kNothing = QStringLiteral("Записей для отображения не найдено");
 const QString kBr = QStringLiteral("\n");
@@ -43,10 +44,10 @@ bool set(const Row& r, const char* field) { return !txt(r, field).isEmpty(); }
 Key keyOf(const Row& r) { return {r.value(QStringLiteral("ID_RAION")).toInt(), r.value(QStringLiteral("UNI")).toInt()}; }
 
 // Every row of a statement, its columns by name.
-QList<Row> rowsOf(TDataModule1& dm, const QString& sql, const QVariantMap& params)
+QList<Row> rowsOf(const Db& dm, const QString& sql, const QVariantMap& params)
 {
     QList<Row> out;
-    db::Statement q(dm.IBDatabase_main, dm.IBTransaction1, sql);
+    db::Statement q(dm.database, dm.reading, sql);
     for (auto it = params.begin(); it != params.end(); ++it)
         if (q.hasParam(it.key()))
             q.setParam(it.key(), it.value());
@@ -66,7 +67,7 @@ QList<Row> rowsOf(TDataModule1& dm, const QString& sql, const QVariantMap& param
 // The rows of one kind of look-up for every inspection of the journal,
 // grouped by the inspection: `head` selects from its table with the
 // inspection's key as KR and KU and joins the journal's PROV_OB A.
-QHash<Key, QList<Row>> grouped(TDataModule1& dm, const JournalStatement& s, const QString& head, const QString& order)
+QHash<Key, QList<Row>> grouped(const Db& dm, const JournalStatement& s, const QString& head, const QString& order)
 {
     QHash<Key, QList<Row>> out;
     for (const Row& r : rowsOf(dm, head + s.where + order, s.params))
@@ -75,7 +76,7 @@ QHash<Key, QList<Row>> grouped(TDataModule1& dm, const JournalStatement& s, cons
 }
 
 // The inspectors of the journal's departments: (department, short name) → position.
-QHash<QPair<int, QString>, QString> inspectorPosts(TDataModule1& dm, const JournalStatement& s)
+QHash<QPair<int, QString>, QString> inspectorPosts(const Db& dm, const JournalStatement& s)
 {
     QHash<QPair<int, QString>, QString> out;
     const QList<Row> rows = rowsOf(
@@ -118,7 +119,7 @@ const QString kInspections = QStringLiteral(" from PROV_OB A");
 struct InspectionDocs {
     QHash<Key, QList<Row>> acts, prescriptions, cases, representations;
 };
-InspectionDocs inspectionDocs(TDataModule1& dm, const JournalStatement& s)
+InspectionDocs inspectionDocs(const Db& dm, const JournalStatement& s)
 {
     auto docs = [&](const QString& columns, const QString& table, const QString& order) {
         return grouped(dm, s,
@@ -154,7 +155,7 @@ QString representationText(const Row& p)
 
 // ---------------------------------------------------------------- "Журнал НПР"
 
-void fillJournalNpr(TDataModule1& dm, office::Docx& d, const JournalStatement& s, const QList<Row>& rows,
+void fillJournalNpr(const Db& dm, office::Docx& d, const JournalStatement& s, const QList<Row>& rows,
                     const JournalPrintRequest& rq)
 {
     const auto objects = grouped(
@@ -174,23 +175,23 @@ void fillJournalNpr(TDataModule1& dm, office::Docx& d, const JournalStatement& s
             d.appendRow(1);
         first = false;
         const int row = n + 1;
-        d.setColumnCellText(1, 1, row, QString::number(n));
+        d.setCellText(1, row, 1, QString::number(n));
         const QString code = txt(r, "COD_IDENT");
         const Key k = keyOf(r);
         if (n == 1 || code != previous) {
             const Row o = objects.value(k).value(0);
-            d.setColumnCellText(1, 2, row,
+            d.setCellText(1, row, 2,
                                 txt(r, "OBJCT_NAME") + QLatin1Char(' ') + txt(r, "POD_OBJ") + QStringLiteral(", ") +
                                     kBr + txt(o, "ABR") + QLatin1Char(' ') + txt(o, "ADR_NAME") + QLatin1Char(' ') +
                                     txt(o, "DOM"));
-            d.setColumnCellText(1, 3, row, txt(o, "INSPEK"));
+            d.setCellText(1, row, 3, txt(o, "INSPEK"));
         }
         previous = code;
-        d.setColumnCellText(1, 4, row,
+        d.setCellText(1, row, 4,
                             QStringLiteral("Распоряжение №") + txt(r, "NOM") +
                                 (set(r, "DAT_P") ? QStringLiteral(" от ") + txt(r, "DAT_P") : QString()) + kBr +
                                 txt(r, "NAME2") + kBr + txt(r, "DAT_BEG") + QLatin1Char('-') + txt(r, "DAT_F"));
-        d.setColumnCellText(1, 5, row, posts.value({k.first, txt(r, "FAM")}) + kBr + txt(r, "FAM"));
+        d.setCellText(1, row, 5, posts.value({k.first, txt(r, "FAM")}) + kBr + txt(r, "FAM"));
         QStringList out;
         for (const Row& a : docs.acts.value(k))
             out << actText(a);
@@ -200,7 +201,7 @@ void fillJournalNpr(TDataModule1& dm, office::Docx& d, const JournalStatement& s
             out << QStringLiteral("Протокол №") + txt(c, "NOM") + QStringLiteral(" от ") + txt(c, "DAT_V");
         for (const Row& p : docs.representations.value(k))
             out << representationText(p);
-        d.setColumnCellText(1, 6, row, out.join(kBr));
+        d.setCellText(1, row, 6, out.join(kBr));
         if (rq.progress)
             rq.progress(n, int(rows.size()));
     }
@@ -210,7 +211,7 @@ void fillJournalNpr(TDataModule1& dm, office::Docx& d, const JournalStatement& s
 
 // ---------------------------------------------------------------- "Результат НД"
 
-void fillResult(TDataModule1& dm, office::Docx& d, const JournalStatement& s, const QList<Row>& rows,
+void fillResult(const Db& dm, office::Docx& d, const JournalStatement& s, const QList<Row>& rows,
                 const JournalPrintRequest& rq)
 {
     const auto objects = grouped(
@@ -334,7 +335,7 @@ void fillResult(TDataModule1& dm, office::Docx& d, const JournalStatement& s, co
 // ---------------------------------------------------------------- "Журнал учета проверок"
 
 // The objects an order covers, with their addresses and right holders.
-QHash<Key, QList<Row>> coveredObjects(TDataModule1& dm, const JournalStatement& s)
+QHash<Key, QList<Row>> coveredObjects(const Db& dm, const JournalStatement& s)
 {
     return grouped(
         dm, s,
@@ -373,7 +374,7 @@ QString papersText(const QList<Row>& cases, const QList<Row>& papers)
     return out;
 }
 
-void fillJournalOfInspections(TDataModule1& dm, office::Docx& d, const JournalStatement& s, const QList<Row>& rows,
+void fillJournalOfInspections(const Db& dm, office::Docx& d, const JournalStatement& s, const QList<Row>& rows,
                               const JournalPrintRequest& rq)
 {
     const bool civil = Global.typ_nadzor == 2 || Global.typ_nadzor == 3;
@@ -435,7 +436,7 @@ void fillJournalOfInspections(TDataModule1& dm, office::Docx& d, const JournalSt
                 previousInn = inn;
                 holders << holderName(o);
             }
-            d.setColumnCellText(1, 3, row, holders.join(QStringLiteral(";") + kBr));
+            d.setCellText(1, row, 3, holders.join(QStringLiteral(";") + kBr));
             d.setCellText(1, row, 4, objs.isEmpty() ? QString() : txt(objs.first(), "INSPEK"));
             d.setCellText(1, row, 5, QStringLiteral("№ ") + txt(r, "NOM") + QStringLiteral(" от ") + txt(r, "DAT_VINES"));
             QString kind = txt(r, "NAME2") + QLatin1Char(' ') + txt(r, "POD_OBJ").toLower() + QLatin1Char(' ') +
@@ -444,16 +445,16 @@ void fillJournalOfInspections(TDataModule1& dm, office::Docx& d, const JournalSt
                 kind += QStringLiteral(" отменена ") + txt(r, "DAT_OTKAZ");
             else if (set(r, "DAT_F"))
                 kind += QLatin1Char('-') + txt(r, "DAT_F");
-            d.setColumnCellText(1, 6, row, kind);
-            d.setColumnCellText(1, 7, row, posts.value({k.first, txt(r, "FAM")}) + QLatin1Char(' ') + txt(r, "FAM"));
+            d.setCellText(1, row, 6, kind);
+            d.setCellText(1, row, 7, posts.value({k.first, txt(r, "FAM")}) + QLatin1Char(' ') + txt(r, "FAM"));
             QStringList actTexts, actDates;
             for (const Row& a : acts) {
                 actTexts << QStringLiteral("№ ") + txt(a, "BLANC_NOM") + QStringLiteral(" от ") + txt(a, "DAT") + kBr +
                                 QStringLiteral(" наруш.:") + txt(a, "KOL_M");
                 actDates << txt(a, "DAT_VIP");
             }
-            d.setColumnCellText(1, 8, row, actTexts.join(kBr));
-            d.setColumnCellText(1, 9, row, actDates.join(kBr));
+            d.setCellText(1, row, 8, actTexts.join(kBr));
+            d.setCellText(1, row, 9, actDates.join(kBr));
             QStringList predpTexts, predpDates, deadlines;
             const QList<Row> predpObjs = predpObjects.value(k);
             for (int i = 0; i < predps.size(); ++i) {
@@ -464,13 +465,13 @@ void fillJournalOfInspections(TDataModule1& dm, office::Docx& d, const JournalSt
                 predpDates << txt(p, "DAT");
                 deadlines << txt(p, "DAT_VIEP");
             }
-            d.setColumnCellText(1, 10, row, predpTexts.join(kBr));
-            d.setColumnCellText(1, 11, row, predpDates.join(kBr));
-            d.setColumnCellText(1, 12, row,
+            d.setCellText(1, row, 10, predpTexts.join(kBr));
+            d.setCellText(1, row, 11, predpDates.join(kBr));
+            d.setCellText(1, row, 12,
                                 predps.isEmpty() ? QString()
                                                  : QStringLiteral("Срок вып. предп.:") + kBr + deadlines.join(kBr));
-            d.setColumnCellText(1, 13, row, set(r, "REAL_KND") ? QStringLiteral("№ ") + txt(r, "REAL_KND") : QString());
-            d.setColumnCellText(1, 14, row, papersText(docs.cases.value(k), docs.representations.value(k)));
+            d.setCellText(1, row, 13, set(r, "REAL_KND") ? QStringLiteral("№ ") + txt(r, "REAL_KND") : QString());
+            d.setCellText(1, row, 14, papersText(docs.cases.value(k), docs.representations.value(k)));
         } else {
             // The order's objects and the inspection's own one, each once.
             QList<Row> objects = objs;
@@ -492,7 +493,7 @@ void fillJournalOfInspections(TDataModule1& dm, office::Docx& d, const JournalSt
             d.setCellText(1, row, 3, addresses);
             d.setCellText(1, row, 4, txt(self, "REAL_KND"));
             d.setCellText(1, row, 5, QStringLiteral("№") + txt(r, "NOM") + QStringLiteral(" от ") + txt(r, "DAT_VINES"));
-            d.setColumnCellText(1, 6, row,
+            d.setCellText(1, row, 6,
                                 txt(r, "NAME2") + QLatin1Char(' ') + txt(r, "POD_OBJ") + QLatin1Char(' ') +
                                     txt(r, "DAT_BEG") + (set(r, "DAT_F") ? QLatin1Char('-') + txt(r, "DAT_F") : QString()));
             QStringList actTexts, predpTexts;
@@ -500,11 +501,11 @@ void fillJournalOfInspections(TDataModule1& dm, office::Docx& d, const JournalSt
                 actTexts << QStringLiteral("№") + txt(a, "BLANC_NOM") + QStringLiteral(" от ") + txt(a, "DAT");
             for (const Row& p : predps)
                 predpTexts << QStringLiteral("№") + txt(p, "BLANC_NOM");
-            d.setColumnCellText(1, 7, row, actTexts.join(kBr));
-            d.setColumnCellText(1, 8, row, predpTexts.join(kBr));
+            d.setCellText(1, row, 7, actTexts.join(kBr));
+            d.setCellText(1, row, 8, predpTexts.join(kBr));
             const QString last = acts.isEmpty() ? QString() : txt(acts.last(), "KOL_M");
-            d.setColumnCellText(1, 9, row, last);
-            d.setColumnCellText(1, 10, row, last);
+            d.setCellText(1, row, 9, last);
+            d.setCellText(1, row, 10, last);
         }
         if (rq.progress)
             rq.progress(n, int(rows.size()));
@@ -514,13 +515,15 @@ void fillJournalOfInspections(TDataModule1& dm, office::Docx& d, const JournalSt
 // ---------------------------------------------------------------- "Лист контроля НПР"
 
 // Rows of a list table: the first fills row 2, every further one appends a row first.
+// The blanks have no merged cells, so a column's n-th cell is the cell of row n:
+// the cell is addressed directly, which keeps long journals linear.
 void fillList(office::Docx& d, int table, const QList<QStringList>& rows)
 {
     for (int i = 0; i < rows.size(); ++i) {
         if (i > 0)
             d.appendRow(table);
         for (int c = 0; c < rows[i].size(); ++c)
-            d.setColumnCellText(table, c + 1, i + 2, rows[i][c]);
+            d.setCellText(table, i + 2, c + 1, rows[i][c]);
     }
 }
 
@@ -536,7 +539,7 @@ QString lossText(const Row& f)
     return parts.join(QStringLiteral(", "));
 }
 
-void fillControlSheet(TDataModule1& dm, office::Docx& d, const QVariant& raion, const QString& code, bool objectJournal)
+void fillObjectSheet(const Db& dm, office::Docx& d, const QVariant& raion, const QString& code, bool objectJournal)
 {
     const QVariantMap p{{QStringLiteral("R"), raion}, {QStringLiteral("C"), code}};
     const QList<Row> obj = rowsOf(
@@ -546,14 +549,14 @@ void fillControlSheet(TDataModule1& dm, office::Docx& d, const QVariant& raion, 
                        "C.ADMRN_COD=A.ID_RAION where A.COD_IDENT=:C and A.ID_RAION=:R"),
         p);
     const Row o = obj.value(0);
-    d.setColumnCellText(1, 2, 1, txt(o, "OBJCT_NAME"));
-    d.setColumnCellText(1, 2, 3,
+    d.setCellText(1, 1, 2, txt(o, "OBJCT_NAME"));
+    d.setCellText(1, 3, 2,
                         txt(o, "INFOM_UT") + QStringLiteral(" район ") + txt(o, "ABR") + QLatin1Char(' ') +
                             txt(o, "ADR_NAME") + QStringLiteral(", ") + txt(o, "DOM"));
-    d.setColumnCellText(1, 2, 4, txt(o, "NAME"));
-    d.setColumnCellText(1, 2, 5, txt(o, "RUKOV"));
-    d.setColumnCellText(1, 2, 7, txt(o, "INSPEK"));
-    d.setColumnCellText(1, 2, 8, txt(o, "TELEFON"));
+    d.setCellText(1, 4, 2, txt(o, "NAME"));
+    d.setCellText(1, 5, 2, txt(o, "RUKOV"));
+    d.setCellText(1, 7, 2, txt(o, "INSPEK"));
+    d.setCellText(1, 8, 2, txt(o, "TELEFON"));
 
     QList<QStringList> fires;
     for (const Row& f : rowsOf(dm,
@@ -625,7 +628,7 @@ void fillControlSheet(TDataModule1& dm, office::Docx& d, const QVariant& raion, 
 
 // ---------------------------------------------------------------- the common road
 
-QList<Row> journalRows(TDataModule1& dm, const JournalStatement& s) { return rowsOf(dm, s.text(), s.params); }
+QList<Row> journalRows(const Db& dm, const JournalStatement& s) { return rowsOf(dm, s.text(), s.params); }
 
 } // namespace
 
@@ -644,8 +647,27 @@ QString journalBlankCode(JournalPrintout p, int typNadzor)
     return {};
 }
 
-QString printJournal(TDataModule1& dm, const JournalLogic& journal, const JournalPrintRequest& rq)
+void fillJournalDocument(const JournalSource& dm, const JournalStatement& s, const JournalPrintRequest& rq,
+                         office::Docx& d)
 {
+    const QList<Row> rows = journalRows(dm, s);
+    if (rq.printout == JournalPrintout::JournalNpr)
+        fillJournalNpr(dm, d, s, rows, rq);
+    else if (rq.printout == JournalPrintout::Result)
+        fillResult(dm, d, s, rows, rq);
+    else if (rq.printout == JournalPrintout::JournalOfInspections)
+        fillJournalOfInspections(dm, d, s, rows, rq);
+}
+
+void fillControlSheet(const JournalSource& dm, office::Docx& d, const QVariant& raion, const QString& code,
+                      bool objectJournal)
+{
+    fillObjectSheet(dm, d, raion, code, objectJournal);
+}
+
+QString printJournal(TDataModule1& dm1, const JournalLogic& journal, const JournalPrintRequest& rq)
+{
+    const JournalSource dm{dm1.IBDatabase_main, dm1.IBTransaction1};
     const JournalStatement& s = journal.current();
     if (s.select.isEmpty() || !hasCurrentRow(journal.journal()) || journal.journal().isEmpty()) {
         ui::messages().spravka(kNothing);
@@ -679,13 +701,7 @@ QString printJournal(TDataModule1& dm, const JournalLogic& journal, const Journa
                                            : j.value(QStringLiteral("COD_IDENT")).toString().trimmed(),
                              objectJournal);
         } else {
-            const QList<Row> rows = journalRows(dm, s);
-            if (rq.printout == JournalPrintout::JournalNpr)
-                fillJournalNpr(dm, d, s, rows, rq);
-            else if (rq.printout == JournalPrintout::Result)
-                fillResult(dm, d, s, rows, rq);
-            else
-                fillJournalOfInspections(dm, d, s, rows, rq);
+            fillJournalDocument(dm, s, rq, d);
         }
     } catch (const db::Error& e) {
         // A failed look-up leaves nothing that looks finished.

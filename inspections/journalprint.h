@@ -9,13 +9,29 @@
 // is saved in the documents folder and opened in the desktop's program.
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class TDataModule1;
 
+namespace db {
+class Database;
+class Transaction;
+} // namespace db
+namespace office {
+class Docx;
+}
+
 namespace inspections {
 
 class JournalLogic;
+struct JournalStatement;
+
+// Where the printouts read: the main database in a reading transaction.
+struct JournalSource {
+    db::Database& database;
+    db::Transaction& reading;
+};
 
 enum class JournalPrintout { ControlSheet, JournalNpr, JournalOfInspections, Result };
 
@@ -27,6 +43,15 @@ struct JournalPrintRequest {
     QDate from, to;                  // the period pickers (tokens date1, date2)
     std::function<void(int, int)> progress; // done, total
 };
+
+// Fills an opened blank of a journal-wide printout from the rows of the
+// journal's statement s (raises db::Error when a look-up fails).
+void fillJournalDocument(const JournalSource& source, const JournalStatement& s, const JournalPrintRequest& request,
+                         office::Docx& document);
+// Fills an opened blank 42 for one object (the object journal leaves out
+// fires without a place or cause).
+void fillControlSheet(const JournalSource& source, office::Docx& document, const QVariant& raion,
+                      const QString& code, bool objectJournal);
 
 // Runs a printout over the journal. Returns the path of the saved document,
 // empty when nothing was produced (the user was told why).

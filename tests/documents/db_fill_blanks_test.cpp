@@ -63,7 +63,7 @@ TEST_F(FillBlanks, TheDemoDocumentsDatabaseShipsTheSystemBlanksWithTheirTables)
                                         "sum(case when NAME is null or FAM is not null then 1 else 0 end) "
                                         "from BLANC where ID_RAION=0"));
         st.execute();
-        EXPECT_EQ(st.value(0).toInt(), 11);
+        EXPECT_EQ(st.value(0).toInt(), 16); // with the five journal printouts
         EXPECT_EQ(st.value(1).toInt(), 10);
         EXPECT_EQ(st.value(2).toString(), QStringLiteral(".docx"));
         EXPECT_EQ(st.value(3).toString(), QStringLiteral(".xlsx"));

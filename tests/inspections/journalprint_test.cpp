@@ -44,6 +44,8 @@ protected:
         Global.Tag = 0;
         Global.typ_nadzor = 0;
         Global.Path_save_doc.clear();
+        Global.tip_bd = 0;
+        Global.subordinate_raion.clear();
         DocumentsTest::TearDown();
         qputenv("HOME", savedHome_);
     }
@@ -133,6 +135,10 @@ TEST_F(JournalPrintTest, ResultSkipsRowsWithoutOrderNumberAndNamesTheKindOfInspe
     EXPECT_TRUE(text.contains(QStringLiteral("за период с 01.05.2014 по 31.05.2014"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("(ФГПН)")));
     EXPECT_FALSE(text.contains(QStringLiteral("ond_name")));
+    const QString department =
+        value(QStringLiteral("select FULL_NAME from DISP_RAION where COD=:R"), {{QStringLiteral("R"), kOwn}}).toString();
+    ASSERT_FALSE(department.isEmpty());
+    EXPECT_TRUE(text.contains(department)) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("organ_zemk_naim")));
     EXPECT_EQ(steps_.size(), 3);
     EXPECT_EQ(steps_.last(), (QPair<int, int>(3, 3)));
@@ -230,6 +236,25 @@ TEST_F(JournalPrintTest, ControlSheetKeepsEachFiresLossesToItself)
     QString check;
     d.cellText(3, 2, 3, &check);
     EXPECT_EQ(check, QStringLiteral("АКТ"));
+}
+
+TEST_F(JournalPrintTest, ResultWithNoDepartmentTickedNamesNone)
+{
+    addInspection({.nom = 16, .datBeg = QDate(2014, 5, 5)});
+    auto l = journal();
+    ASSERT_EQ(l->rowCount(), 1);
+    Global.tip_bd = 4;
+    Global.subordinate_raion.clear();
+    Global.subordinate_raion.List_nameraion = {QStringLiteral("Все районы"), QStringLiteral("Отдел")};
+    Global.subordinate_raion.List_codraion = {QStringLiteral("0"), QString::number(kOwn)};
+    Global.subordinate_raion.List_checkraion = {QStringLiteral("N"), QStringLiteral("N")};
+    office::Docx d = print(*l, JournalPrintout::Result);
+    const QString department =
+        value(QStringLiteral("select FULL_NAME from DISP_RAION where COD=:R"), {{QStringLiteral("R"), kOwn}}).toString();
+    EXPECT_FALSE(d.text().contains(QStringLiteral("ond_name")));
+    EXPECT_FALSE(d.text().contains(department));
+    EXPECT_TRUE(spravki().isEmpty()) << spravki().join(QLatin1Char('|')).toStdString();
+    Global.subordinate_raion.clear();
 }
 
 TEST_F(JournalPrintTest, AnEmptyJournalPrintsNothing)
