@@ -5,6 +5,8 @@
 #include "documents/fill.h"
 #include "inspections/actsform.h"
 #include "inspections/inspectioncard.h"
+#include "inspections/journalform.h"
+#include "inspections/lettersform.h"
 #include "inspections/violationswindows.h"
 #include "objects/objectcard.h"
 #include "objects/objectregisterform.h"
@@ -42,6 +44,8 @@ int main(int argc, char** argv)
         inspections::registerInspectionCardWindows();
         inspections::registerActWindows();
         inspections::registerViolationWindows();
+        inspections::registerPaperWindows();
+        inspections::registerJournalWindow();
         registerReportWindows();
         registerAboutWindow();
         service::registerExchangeActions();

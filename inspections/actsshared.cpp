@@ -34,10 +34,7 @@ bool contextCreatesDocuments(int context)
     }
 }
 
-namespace {
-
-// The condition of the standard contexts; nothing for a context they do not serve.
-std::optional<Selection> standardCondition(TDataModule1& dm, int context)
+std::optional<Selection> contextCondition(TDataModule1& dm, int context)
 {
     Selection s;
     switch (context) {
@@ -78,11 +75,19 @@ std::optional<Selection> standardCondition(TDataModule1& dm, int context)
     }
 }
 
-} // namespace
-
 void selectDocuments(TDataModule1& dm, const QString& table, const ContextCondition& extraContexts)
 {
-    db::Dataset& d = dm.ds(table);
+    selectDocuments(dm, table, QStringLiteral("select * from ") + table + QStringLiteral(" where "),
+                    QStringLiteral(" order by NOM_GOD, NOM"), [&](int context) {
+                        std::optional<Selection> s = extraContexts ? extraContexts(context) : std::nullopt;
+                        return s ? s : contextCondition(dm, context);
+                    });
+}
+
+void selectDocuments(TDataModule1& dm, const QString& dataset, const QString& selectHead, const QString& order,
+                     const ContextCondition& conditions)
+{
+    db::Dataset& d = dm.ds(dataset);
     const int context = Global.Tag;
     d.checkBrowse();
     d.close();
@@ -102,13 +107,10 @@ void selectDocuments(TDataModule1& dm, const QString& table, const ContextCondit
             });
         return;
     }
-    std::optional<Selection> s = extraContexts ? extraContexts(context) : std::nullopt;
+    std::optional<Selection> s = conditions ? conditions(context) : std::nullopt;
     if (!s)
-        s = standardCondition(dm, context);
-    if (!s)
-        s = Selection{QStringLiteral("1=0"), {}}; // a context no document window serves
-    d.setSelectSql(QStringLiteral("select * from ") + table + QStringLiteral(" where ") + s->where +
-                   QStringLiteral(" order by NOM_GOD, NOM"));
+        s = Selection{QStringLiteral("1=0"), {}}; // a context the window does not serve
+    d.setSelectSql(selectHead + s->where + order);
     for (auto it = s->params.begin(); it != s->params.end(); ++it)
         d.setParam(it.key(), it.value());
     withoutScrollCheck(d, [&] {

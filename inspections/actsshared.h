@@ -39,6 +39,15 @@ struct Selection {
 };
 using ContextCondition = std::function<std::optional<Selection>(int context)>;
 void selectDocuments(TDataModule1& dm, const QString& table, const ContextCondition& extraContexts = {});
+// The same for a window with a selection of its own: the shared dataset
+// `dataset` selects selectHead + condition + order, the condition coming
+// from `conditions` alone (nothing: no row); context 90 as above.
+void selectDocuments(TDataModule1& dm, const QString& dataset, const QString& selectHead, const QString& order,
+                     const ContextCondition& conditions);
+// The condition of the standard contexts 5, 10, 95 and 96 (unqualified
+// columns ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, TYP_NADZOR); nothing for
+// any other context.
+std::optional<Selection> contextCondition(TDataModule1& dm, int context);
 
 // Whether the context lets the window create documents ("      Новая").
 bool contextCreatesDocuments(int context);

@@ -184,50 +184,61 @@ void DocumentWindow::endFrame(const QString& itemsTitle, int itemsHeight, const 
     DBGrid2 = ui::grid(QStringLiteral("DBGrid2"), this);
     DBGrid2->setMinimumHeight(itemsHeight);
     left_->addWidget(DBGrid2, 2);
+    connect(BitBtnItems, &QPushButton::clicked, this,
+            [this] { ui::runGuarded([this] { actions_.formItems(); }); });
+    endCommands(printText, printTip, commandWidth);
+}
 
+void DocumentWindow::endCommands(const QString& printText, const QString& printTip, int commandWidth)
+{
     // ---- the command column
     auto* commands = new QVBoxLayout;
     commands->setSpacing(6);
     BitBtnNew = ui::button(QStringLiteral("BitBtnNew"), QStringLiteral("      Новая"), this, QStyle::SP_FileIcon);
     BitBtnDelete = ui::button(QStringLiteral("BitBtnDelete"), QStringLiteral("  Удалить"), this, QStyle::SP_TrashIcon);
-    BitBtnPrint = ui::button(QStringLiteral("BitBtnPrint"), printText, this, QStyle::SP_FileDialogContentsView);
-    BitBtnPrint->setToolTip(printTip);
     BitBtnExit = ui::button(QStringLiteral("BitBtnExit"), QStringLiteral("Выход"), this, QStyle::SP_DialogCloseButton);
-    for (QPushButton* b : {BitBtnNew, BitBtnDelete, BitBtnPrint, BitBtnExit}) {
+    QList<QPushButton*> all{BitBtnNew, BitBtnDelete, BitBtnExit};
+    if (!printText.isEmpty()) {
+        BitBtnPrint = ui::button(QStringLiteral("BitBtnPrint"), printText, this, QStyle::SP_FileDialogContentsView);
+        BitBtnPrint->setToolTip(printTip);
+        all << BitBtnPrint;
+    }
+    for (QPushButton* b : all) {
         b->setMinimumWidth(commandWidth);
         b->setMinimumHeight(30);
     }
     commands->addWidget(BitBtnNew);
     commands->addWidget(BitBtnDelete);
-    commands->addSpacing(12);
-    commands->addWidget(BitBtnPrint);
-    Gauge1 = new QProgressBar(this);
-    Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setMaximumWidth(commandWidth);
-    Gauge1->setVisible(false);
-    commands->addWidget(Gauge1);
+    if (BitBtnPrint) {
+        commands->addSpacing(12);
+        commands->addWidget(BitBtnPrint);
+        Gauge1 = new QProgressBar(this);
+        Gauge1->setObjectName(QStringLiteral("Gauge1"));
+        Gauge1->setMaximumWidth(commandWidth);
+        Gauge1->setVisible(false);
+        commands->addWidget(Gauge1);
+
+        // The print button's pop-up menu on the right mouse button.
+        PopupMenu1 = new QMenu(this);
+        PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+        QAction* chooseBlank = PopupMenu1->addAction(QStringLiteral("Выбрать бланк для печати"));
+        chooseBlank->setObjectName(QStringLiteral("N1"));
+        BitBtnPrint->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(BitBtnPrint, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& at) { PopupMenu1->popup(BitBtnPrint->mapToGlobal(at)); });
+        connect(chooseBlank, &QAction::triggered, this, [this] { ui::runGuarded([this] { actions_.print(1); }); });
+        connect(BitBtnPrint, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actions_.print(0); }); });
+    }
     commands->addStretch(1);
     commands->addWidget(BitBtnExit);
     root_->addLayout(commands);
-
-    // The print button's pop-up menu on the right mouse button.
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* chooseBlank = PopupMenu1->addAction(QStringLiteral("Выбрать бланк для печати"));
-    chooseBlank->setObjectName(QStringLiteral("N1"));
-    BitBtnPrint->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(BitBtnPrint, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(BitBtnPrint->mapToGlobal(at)); });
 
     // ---- actions
     auto guarded = [this](const std::function<void()> DocumentActions::*action) {
         return [this, action] { ui::runGuarded([this, action] { (actions_.*action)(); }); };
     };
-    connect(chooseBlank, &QAction::triggered, this, [this] { ui::runGuarded([this] { actions_.print(1); }); });
     connect(BitBtnNew, &QPushButton::clicked, this, guarded(&DocumentActions::create));
     connect(BitBtnDelete, &QPushButton::clicked, this, [this] { deleteClicked(); });
-    connect(BitBtnPrint, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actions_.print(0); }); });
-    connect(BitBtnItems, &QPushButton::clicked, this, guarded(&DocumentActions::formItems));
     connect(BitBtnInspector, &QPushButton::clicked, this, guarded(&DocumentActions::chooseInspector));
     connect(BitBtnSubObject, &QPushButton::clicked, this, guarded(&DocumentActions::chooseSubObject));
     connect(BitBtnClearSubObject, &QPushButton::clicked, this, guarded(&DocumentActions::clearSubObject));
@@ -241,10 +252,14 @@ void DocumentWindow::bindCard(db::DataSource* src)
     TDataModule1& dm = *DataModule1;
     ui::Binder::bindLookup(DBLookupComboBox1, src, QStringLiteral("UNI_PROVERKA"),
                            &dm.ds(QStringLiteral("LIST_OF_PROV_OB")), QStringLiteral("UNI"), QStringLiteral("CONCAT"));
-    ui::Binder::bind(DBEditBLANC_NOM, src, QStringLiteral("BLANC_NOM"));
-    ui::Binder::bind(DBEditNOM, src, QStringLiteral("NOM"));
-    ui::Binder::bind(DBDateDAT, src, QStringLiteral("DAT"));
-    ui::Binder::bind(DBEditKOL_M, src, QStringLiteral("KOL_M"));
+    if (DBEditBLANC_NOM)
+        ui::Binder::bind(DBEditBLANC_NOM, src, QStringLiteral("BLANC_NOM"));
+    if (DBEditNOM)
+        ui::Binder::bind(DBEditNOM, src, QStringLiteral("NOM"));
+    if (DBDateDAT)
+        ui::Binder::bind(DBDateDAT, src, QStringLiteral("DAT"));
+    if (DBEditKOL_M)
+        ui::Binder::bind(DBEditKOL_M, src, QStringLiteral("KOL_M"));
     ui::Binder::bind(DBEditFAM, src, QStringLiteral("FAM"))->setReadOnly(true);
     ui::Binder::bind(DBEditPOD_OBJ, src, QStringLiteral("POD_OBJ"));
     ui::Binder::bind(DBMemoPRIM, src, QStringLiteral("PRIM"));

@@ -133,6 +133,9 @@ protected:
     // button commandWidth wide), their actions connected.
     void endFrame(const QString& itemsTitle, int itemsHeight, const QString& printText, const QString& printTip,
                   int commandWidth);
+    // The command column alone, for a window without items (no print button
+    // when printText is empty).
+    void endCommands(const QString& printText, const QString& printTip, int commandWidth);
 
     // ---- binding
     // The card's shared fields on src.

@@ -239,6 +239,24 @@ BEGIN
 END^
 SET TERM ; ^
 
+/* Commissions: the head of every begun inspection as chairman, a second
+   inspector in every third one; experts of two inspections. */
+INSERT INTO COMMISSION_INSPEK (ID_RAION, UNI, TABLE_FILT, UNI_FILT, FAM, NAME, OTCH, DOLG, STATUS, PRETSEDATEL)
+SELECT P.ID_RAION, GEN_ID(GEN_COMMISSION_INSPEK, 1), 'PROV_OB', P.UNI, F.FAM, F.NAME, F.OTCH, F.DOLG, F.STATUS, 'Y'
+  FROM PROV_OB P JOIN FIO F ON F.ID_RAION = P.ID_RAION AND F.TMP = P.FAM
+ WHERE P.ID_RAION = 123001 AND P.DAT_BEG IS NOT NULL;
+INSERT INTO COMMISSION_INSPEK (ID_RAION, UNI, TABLE_FILT, UNI_FILT, FAM, NAME, OTCH, DOLG, STATUS, PRETSEDATEL)
+SELECT P.ID_RAION, GEN_ID(GEN_COMMISSION_INSPEK, 1), 'PROV_OB', P.UNI, 'Шевченко', 'Ольга', 'Игоревна', 'Инспектор',
+       'Государственный инспектор', 'N'
+  FROM PROV_OB P
+ WHERE P.ID_RAION = 123001 AND P.DAT_BEG IS NOT NULL AND MOD(P.UNI, 3) = 0 AND P.FAM <> 'Шевченко О.И.';
+INSERT INTO COMMISSION_EXPERT (ID_RAION, UNI, TABLE_FILT, UNI_FILT, FAM, NAME, OTCH, DOLG, ORGAN_AKKRED, REKV_AKKRED,
+    D_START, D_END)
+SELECT P.ID_RAION, GEN_ID(GEN_COMMISSION_EXPERT, 1), 'PROV_OB', P.UNI, 'Орлов', 'Иван', 'Петрович', 'Эксперт',
+       'Федеральная служба по аккредитации', 'Аттестат аккредитации № RA.RU.21ПБ17', P.DAT_BEG - 400, P.DAT_BEG + 1000
+  FROM PROV_OB P
+ WHERE P.ID_RAION = 123001 AND P.DAT_BEG IS NOT NULL AND MOD(P.UNI, 10) = 1;
+
 /* Document numbers continue after the demonstration documents (common numbering of the department). */
 INSERT INTO SERIAL_NOM (TABLE_NAME, TYP_NADZOR, ID_RAION, NOM_GOD, NOM)
 SELECT 'PROV_OB', TYP_NADZOR, 0, NOM_GOD, MAX(NOM) FROM PROV_OB WHERE ID_RAION = 123001 GROUP BY TYP_NADZOR, NOM_GOD;

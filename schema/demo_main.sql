@@ -511,6 +511,14 @@ INSERT INTO AGS_PRED (COD, NAME) VALUES (31, 'Информационное пи�
 INSERT INTO AGS_PRED (COD, NAME) VALUES (32, 'Информация в органы прокуратуры');
 INSERT INTO AGS_PRED (COD, NAME) VALUES (33, 'Информационное письмо руководителю организации');
 INSERT INTO AGS_PRED (COD, NAME) VALUES (34, 'Информация в средства массовой информации');
+INSERT INTO AGS_PRED (COD, NAME) VALUES (35, 'Информационное письмо в органы местного самоуправления о результатах проверок');
+INSERT INTO AGS_PRED (COD, NAME) VALUES (36, 'Информация в ведомство, в ведении которого находится объект');
+
+/* Results of letters and representations. */
+INSERT INTO AGS_NEISPR_GIDR (COD, NAME) VALUES (1, 'Приняты меры');
+INSERT INTO AGS_NEISPR_GIDR (COD, NAME) VALUES (2, 'Меры приняты частично');
+INSERT INTO AGS_NEISPR_GIDR (COD, NAME) VALUES (3, 'Меры не приняты');
+INSERT INTO AGS_NEISPR_GIDR (COD, NAME) VALUES (4, 'Ответ не получен');
 
 /* Licence kinds: 1 risk assessment, 2 fire-safety services. */
 INSERT INTO AGS_VID_LICENCE (COD, NAME) VALUES (1, 'Аккредитация в области независимой оценки пожарного риска (аудита пожарной безопасности)');

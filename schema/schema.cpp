@@ -85,6 +85,18 @@ const std::vector<SystemBlank>& systemBlanks()
         {21, QString(), QStringLiteral("Форма 1-ГПН"),
          QStringLiteral("Форма 1-ГПН: сведения об осуществлении федерального государственного пожарного надзора"),
          QStringLiteral(".xlsx"), QStringLiteral("form1gpn")},
+        {42, QString(), QStringLiteral("Лист контроля НПР"),
+         QStringLiteral("Лист контроля надзорно-профилактической работы на объекте"), QStringLiteral(".docx"),
+         QStringLiteral("journal42")},
+        {41, QString(), QStringLiteral("Журнал НПР"), QStringLiteral("Журнал надзорно-профилактической работы"),
+         QStringLiteral(".docx"), QStringLiteral("journal41")},
+        {40, QString(), QStringLiteral("Журнал учета проверок"), QStringLiteral("Журнал учета проверок (ГПН)"),
+         QStringLiteral(".docx"), QStringLiteral("journal40")},
+        {700019, QString(), QStringLiteral("Журнал учета проверок ГО и ЧС"),
+         QStringLiteral("Журнал учета проверок в области ГО и ЗНТЧС"), QStringLiteral(".docx"),
+         QStringLiteral("journal700019")},
+        {60, QString(), QStringLiteral("Результат НД"), QStringLiteral("Результаты надзорной деятельности"),
+         QStringLiteral(".docx"), QStringLiteral("journal60")},
     };
     return list;
 }

@@ -137,10 +137,15 @@ def table(widths, rows, borders=True, header_rows=0):
     return '<w:tbl>%s%s%s</w:tbl>' % (tblpr, grid, body)
 
 
-def document(body):
-    sect = ('<w:sectPr><w:pgSz w:w="11906" w:h="16838"/>'
-            '<w:pgMar w:top="1134" w:right="850" w:bottom="1134" w:left="1418" w:header="709" '
-            'w:footer="709" w:gutter="0"/></w:sectPr>')
+def document(body, landscape=False):
+    if landscape:
+        sect = ('<w:sectPr><w:pgSz w:w="16838" w:h="11906" w:orient="landscape"/>'
+                '<w:pgMar w:top="850" w:right="850" w:bottom="850" w:left="1134" w:header="709" '
+                'w:footer="709" w:gutter="0"/></w:sectPr>')
+    else:
+        sect = ('<w:sectPr><w:pgSz w:w="11906" w:h="16838"/>'
+                '<w:pgMar w:top="1134" w:right="850" w:bottom="1134" w:left="1418" w:header="709" '
+                'w:footer="709" w:gutter="0"/></w:sectPr>')
     return ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
             '<w:document %s><w:body>%s%s</w:body></w:document>' % (W_NS, ''.join(body), sect))
 
@@ -187,13 +192,13 @@ def write_package(path, parts):
             z.writestr(info, data.encode('utf-8'))
 
 
-def write_docx(path, title, body):
+def write_docx(path, title, body, landscape=False):
     parts = [
         ('[Content_Types].xml', CONTENT_TYPES),
         ('_rels/.rels', ROOT_RELS),
         ('docProps/core.xml', core(title)),
         ('word/_rels/document.xml.rels', DOC_RELS),
-        ('word/document.xml', document(body)),
+        ('word/document.xml', document(body, landscape)),
         ('word/styles.xml', STYLES),
         ('word/settings.xml', SETTINGS),
     ]
@@ -915,6 +920,109 @@ def form1gpn():
     return [title, table]
 
 
+# --------------------------------------------------------------------------- journal printouts
+
+LANDSCAPE_WIDTH = 14854  # A4 landscape with 2 cm / 1.5 cm margins
+
+
+def spread(weights, total=LANDSCAPE_WIDTH):
+    """Column widths in proportion to weights, summing to total."""
+    k = sum(weights)
+    w = [total * x // k for x in weights]
+    w[-1] += total - sum(w)
+    return w
+
+
+def header_row(widths, titles, sz=9):
+    return [cell([para(t, align='center', b=True, sz=sz)], w, shade='E7E6E6', valign='center')
+            for t, w in zip(titles, widths)]
+
+
+def number_row(widths, sz=8):
+    return [cell([para(str(k + 1), align='center', sz=sz)], w, shade='F2F2F2') for k, w in enumerate(widths)]
+
+
+def empty_row(widths, sz=9):
+    return [cell([para('', sz=sz)], w) for w in widths]
+
+
+def control_sheet():
+    """Blank 42: the object's particulars and four lists, each a header row and one data row."""
+    w = [4200, 5438]
+    labels = ['Наименование объекта', 'Принадлежность', 'Адрес', 'Форма собственности', 'Руководитель',
+              'Ответственный за пожарную безопасность', 'Инспектор', 'Телефон']
+    body = [para('ЛИСТ КОНТРОЛЯ НАДЗОРНО-ПРОФИЛАКТИЧЕСКОЙ РАБОТЫ НА ОБЪЕКТЕ', align='center', b=True, sz=13,
+                 after=200),
+            table(w, [[cell([para(t, b=True, sz=10)], w[0]), cell([para('', sz=10)], w[1])] for t in labels])]
+    lists = [
+        ('Пожары', [1600, 2700, 2700, 2638], ['Дата пожара', 'Подобъект, место возникновения',
+                                                'Причина, ущерб', 'Результат, принятые меры']),
+        ('Проверки', [1600, 4000, 2000, 2038], ['Дата окончания', 'Распоряжение, вид проверки',
+                                                  'Документ', 'Номер документа']),
+        ('Административная практика', [1400, 3400, 2400, 2438], ['Дата', 'Нарушитель',
+                                                                   'Статья, решение, сумма', 'Вид дела']),
+        ('Представления и информационные письма', [1600, 3000, 5038], ['Дата отправления', 'Вид',
+                                                                        'Кому и по какому поводу']),
+    ]
+    for title, widths, titles in lists:
+        body.append(para(title, b=True, sz=11, before=200, after=60))
+        body.append(table(widths, [header_row(widths, titles), empty_row(widths)], header_rows=1))
+    return body
+
+
+def journal_npr():
+    """Blank 41: the journal of supervision activity for a period."""
+    widths = spread([5, 30, 14, 24, 14, 26])
+    titles = ['№ п/п', 'Наименование и адрес объекта', 'Инспектор объекта', 'Распоряжение, вид и сроки проверки',
+              'Должностное лицо, проводившее проверку', 'Итоговые документы']
+    return [para('ЖУРНАЛ', align='center', b=True, sz=14),
+            para('надзорно-профилактической работы', align='center', b=True, sz=12),
+            para('за период с date1по date2', align='center', sz=12, after=200),
+            table(widths, [header_row(widths, titles), empty_row(widths)], header_rows=1)]
+
+
+def journal_inspections():
+    """Blank 40: the journal of inspections, two header rows and one data row."""
+    widths = spread([4, 14, 12, 9, 10, 12, 10, 9, 8, 10, 8, 7, 6, 12])
+    titles = ['№ п/п', 'Адрес объекта', 'Наименование юридического лица, ИП', 'Ответственный инспектор',
+              'Распоряжение', 'Вид и сроки проверки', 'Проводившее проверку лицо', 'Акт проверки',
+              'Дата вручения акта', 'Предписание', 'Дата предписания', 'Срок исполнения', '№ КНД',
+              'Протоколы, представления, письма']
+    return [para('ЖУРНАЛ УЧЕТА ПРОВЕРОК', align='center', b=True, sz=14, after=200),
+            table(widths, [header_row(widths, titles, sz=8), number_row(widths), empty_row(widths, sz=8)],
+                  header_rows=2)]
+
+
+def journal_inspections_go():
+    """Blank 700019: the journal of inspections of civil defence and emergencies."""
+    widths = spread([4, 18, 16, 8, 11, 14, 11, 9, 5, 5])
+    titles = ['№ п/п', 'Наименование организации', 'Адрес', '№ КНД', 'Распоряжение', 'Вид и сроки проверки',
+              'Акт проверки', 'Предписание', 'Выявлено нарушений', 'Предложено мероприятий']
+    return [para('ЖУРНАЛ УЧЕТА ПРОВЕРОК', align='center', b=True, sz=14),
+            para('в области гражданской обороны и защиты населения и территорий от чрезвычайных ситуаций',
+                 align='center', sz=12, after=200),
+            table(widths, [header_row(widths, titles, sz=8), number_row(widths), empty_row(widths, sz=8)],
+                  header_rows=2)]
+
+
+def result_nd():
+    """Blank 60: the result of supervision activity; table 1 is written whole by the printout."""
+    widths = spread([5, 27, 20, 16, 18, 14])
+    return [para('organ_zemk_naim', align='center', b=True, sz=12),
+            para('ond_name', align='center', sz=12),
+            para('РЕЗУЛЬТАТЫ НАДЗОРНОЙ ДЕЯТЕЛЬНОСТИ (TYP_NADZOR)', align='center', b=True, sz=14, before=120),
+            para('за период с date1по date2', align='center', sz=12, after=200),
+            table(widths, [empty_row(widths)], header_rows=1)]
+
+
+def journal_blanks():
+    return [('journal42', 'Лист контроля НПР', control_sheet(), False),
+            ('journal41', 'Журнал НПР', journal_npr(), True),
+            ('journal40', 'Журнал учета проверок', journal_inspections(), True),
+            ('journal700019', 'Журнал учета проверок (ГО и ЧС)', journal_inspections_go(), True),
+            ('journal60', 'Результат НД', result_nd(), True)]
+
+
 def report_blanks():
     return [('form1gpn', 'Форма 1-ГПН', form1gpn())]
 
@@ -1182,6 +1290,10 @@ def main():
     for kind, title, body in blanks():
         path = os.path.join(folder, kind + '.docx')
         write_docx(path, title, body)
+        print(path)
+    for name, title, body, landscape in journal_blanks():
+        path = os.path.join(folder, name + '.docx')
+        write_docx(path, title, body, landscape)
         print(path)
     for name, title, sheets in report_blanks():
         path = os.path.join(folder, name + '.xlsx')

@@ -7,6 +7,8 @@
 #include "inspections/actsform.h"
 #include "inspections/copyitemsform.h"
 #include "inspections/inspectioncard.h"
+#include "inspections/journalform.h"
+#include "inspections/lettersform.h"
 #include "inspections/orderobjects.h"
 #include "inspections/prescriptionsform.h"
 #include "inspections/violationref.h"
@@ -259,6 +261,28 @@ TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
         {"violation_reference", [] { return new TForm_Add_VID_NAR; }},
         {"violation_kinds", [] { return new Tvibor_meropr_Form; }},
         {"copy_items", [] { return new TForm_meropr_copy(1); }},
+        {"letters", [] {
+             Global.Tag = 10; // the object card's letters
+             Global.typ_nadzor = 1;
+             return new inspections::TInf_letter_Form;
+         }},
+        {"representations", [] {
+             Global.Tag = 95;
+             return new inspections::TPredst_Form;
+         }},
+        {"commission", [] {
+             return new inspections::TForm_commision_inspek(
+                 {inspections::kOwnerInspection, testing_support::AppEnv::kDemoRaion, 1});
+         }},
+        {"experts", [] {
+             return new inspections::TForm1_commission_expert(
+                 {inspections::kOwnerInspection, testing_support::AppEnv::kDemoRaion, 1});
+         }},
+        {"inspection_journal", [] {
+             Global.Tag = 1;
+             Global.typ_nadzor = 1;
+             return new inspections::Tresult_PPR;
+         }},
     };
     for (const auto& [name, make] : windows) {
         std::unique_ptr<QWidget> w(make());

@@ -1,0 +1,718 @@
+#include "inspections/journalprint.h"
+
+#include "documents/datamodule3.h"
+#include "inspections/actsshared.h"
+#include "inspections/journal.h"
+#include "platform/office/desktop.h"
+#include "platform/db/decimal.h"
+#include "platform/office/docx.h"
+#include "platform/ui/messages.h"
+#include "shell/datamodule.h"
+#include "shell/global.h"
+#include "shell/routines.h"
+
+#include <QFile>
+#include <QHash>
+#include <QMap>
+
+namespace inspections {
+
+namespace {
+
+using Row = QVariantMap;
+using Key = QPair<int, int>; // ID_RAION, UNI of an inspection
+using Db = JournalSource;
+
+const QString kNothing = QStringLiteral("Записей для отображения не найдено");
+const QString kBr = QStringLiteral("\n");
+
+// A value as the printouts write it: dates dd.MM.yyyy, everything else as text.
+QString txt(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
+    if (v.canConvert<db::Decimal>() && v.typeId() == qMetaTypeId<db::Decimal>())
+        return v.value<db::Decimal>().toString(QLatin1Char(','));
+    return v.toString().trimmed();
+}
+QString txt(const Row& r, const char* field) { return txt(r.value(QString::fromLatin1(field))); }
+bool set(const Row& r, const char* field) { return !txt(r, field).isEmpty(); }
+Key keyOf(const Row& r) { return {r.value(QStringLiteral("ID_RAION")).toInt(), r.value(QStringLiteral("UNI")).toInt()}; }
+
+// Every row of a statement, its columns by name.
+QList<Row> rowsOf(const Db& dm, const QString& sql, const QVariantMap& params)
+{
+    QList<Row> out;
+    db::Statement q(dm.database, dm.reading, sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        if (q.hasParam(it.key()))
+            q.setParam(it.key(), it.value());
+    q.execute();
+    const auto& cols = q.columns();
+    while (!q.eof()) {
+        Row r;
+        for (int i = 0; i < int(cols.size()); ++i)
+            r.insert(cols[size_t(i)].name.toUpper(), q.value(i));
+        out << r;
+        q.next();
+    }
+    q.close();
+    return out;
+}
+
+// The rows of one kind of look-up for every inspection of the journal,
+// grouped by the inspection: `head` selects from its table with the
+// inspection's key as KR and KU and joins the journal's PROV_OB A.
+QHash<Key, QList<Row>> grouped(const Db& dm, const JournalStatement& s, const QString& head, const QString& order)
+{
+    QHash<Key, QList<Row>> out;
+    for (const Row& r : rowsOf(dm, head + s.where + order, s.params))
+        out[{r.value(QStringLiteral("KR")).toInt(), r.value(QStringLiteral("KU")).toInt()}] << r;
+    return out;
+}
+
+// The inspectors of the journal's departments: (department, short name) → position.
+QHash<QPair<int, QString>, QString> inspectorPosts(const Db& dm, const JournalStatement& s)
+{
+    QHash<QPair<int, QString>, QString> out;
+    const QList<Row> rows = rowsOf(
+        dm,
+        QStringLiteral("select F.ID_RAION, F.TMP, F.DOLG, F.UVOLEN from FIO F where F.ID_RAION in (select A.ID_RAION "
+                       "from PROV_OB A") +
+            s.where + QStringLiteral(") order by F.UVOLEN desc nulls first"),
+        s.params);
+    // The dismissed come first, so that a working inspector of the same short name wins.
+    for (const Row& r : rows)
+        out[{r.value(QStringLiteral("ID_RAION")).toInt(), txt(r, "TMP")}] = txt(r, "DOLG");
+    return out;
+}
+
+QString supervisionName(int typ)
+{
+    switch (typ) {
+    case 1:
+        return QStringLiteral("ФГПН");
+    case 2:
+        return QStringLiteral("ГО");
+    case 3:
+        return QStringLiteral("ЗНТЧС");
+    default:
+        return {};
+    }
+}
+
+// Replaces the first occurrence of a token from the start of the document.
+void replaceFirst(office::Docx& d, const QString& token, const QString& text)
+{
+    d.selectionToStart();
+    if (d.findForward(token))
+        d.replaceSelection(text);
+}
+
+const QString kInspections = QStringLiteral(" from PROV_OB A");
+
+// The documents of the journal's inspections, each kind in one statement.
+struct InspectionDocs {
+    QHash<Key, QList<Row>> acts, prescriptions, cases, representations;
+};
+InspectionDocs inspectionDocs(const Db& dm, const JournalStatement& s)
+{
+    auto docs = [&](const QString& columns, const QString& table, const QString& order) {
+        return grouped(dm, s,
+                       QStringLiteral("select X.ID_RAION as KR, X.UNI_PROVERKA as KU, ") + columns +
+                           QStringLiteral(" from ") + table +
+                           QStringLiteral(" X join PROV_OB A on A.ID_RAION=X.ID_RAION and A.UNI=X.UNI_PROVERKA"),
+                       QStringLiteral(" order by X.") + order + QStringLiteral(", X.UNI"));
+    };
+    InspectionDocs d;
+    d.acts = docs(QStringLiteral("X.BLANC_NOM, X.DAT, X.DAT_VIP, X.KOL_M"), QStringLiteral("OB_ACT"),
+                  QStringLiteral("DAT"));
+    d.prescriptions = docs(QStringLiteral("X.BLANC_NOM, X.DAT, X.DAT_VIEP, X.KOL_M"), QStringLiteral("OB_PREDP"),
+                           QStringLiteral("DAT"));
+    d.cases = docs(QStringLiteral("X.NOM, X.DAT_V"), QStringLiteral("OB_ADMPR"), QStringLiteral("DAT_V"));
+    d.representations = docs(QStringLiteral("X.NOM, X.DAT_S, X.COD_P"), QStringLiteral("OB_PRED"),
+                             QStringLiteral("DAT_S"));
+    return d;
+}
+
+// "Акт №.. от .." with the day it was handed over.
+QString actText(const Row& a)
+{
+    return QStringLiteral("Акт №") + txt(a, "BLANC_NOM") + QStringLiteral(" от ") + txt(a, "DAT") +
+           (set(a, "DAT_VIP") ? kBr + QStringLiteral("вручен ") + txt(a, "DAT_VIP") : QString());
+}
+
+QString representationText(const Row& p)
+{
+    return (set(p, "NOM") ? QStringLiteral("Представление №") + txt(p, "NOM") + QStringLiteral(" от ")
+                          : QStringLiteral("Представление от ")) +
+           txt(p, "DAT_S");
+}
+
+// ---------------------------------------------------------------- "Журнал НПР"
+
+void fillJournalNpr(const Db& dm, office::Docx& d, const JournalStatement& s, const QList<Row>& rows,
+                    const JournalPrintRequest& rq)
+{
+    const auto objects = grouped(
+        dm, s,
+        QStringLiteral("select A.ID_RAION as KR, A.UNI as KU, O.DOM, N.ADR_NAME, N.ABR, O.INSPEK") + kInspections +
+            QStringLiteral(" left join OBJCT O on O.ID_RAION=A.ID_RAION and O.COD_IDENT=A.COD_IDENT left join NADR N on "
+                           "N.ADR_COD=O.ADR_COD and N.ADMRN_COD=O.ID_RAION"),
+        {});
+    const auto posts = inspectorPosts(dm, s);
+    const InspectionDocs docs = inspectionDocs(dm, s);
+    QString previous;
+    bool first = true;
+    int n = 0;
+    for (const Row& r : rows) {
+        ++n;
+        if (!first)
+            d.appendRow(1);
+        first = false;
+        const int row = n + 1;
+        d.setCellText(1, row, 1, QString::number(n));
+        const QString code = txt(r, "COD_IDENT");
+        const Key k = keyOf(r);
+        if (n == 1 || code != previous) {
+            const Row o = objects.value(k).value(0);
+            d.setCellText(1, row, 2,
+                                txt(r, "OBJCT_NAME") + QLatin1Char(' ') + txt(r, "POD_OBJ") + QStringLiteral(", ") +
+                                    kBr + txt(o, "ABR") + QLatin1Char(' ') + txt(o, "ADR_NAME") + QLatin1Char(' ') +
+                                    txt(o, "DOM"));
+            d.setCellText(1, row, 3, txt(o, "INSPEK"));
+        }
+        previous = code;
+        d.setCellText(1, row, 4,
+                            QStringLiteral("Распоряжение №") + txt(r, "NOM") +
+                                (set(r, "DAT_P") ? QStringLiteral(" от ") + txt(r, "DAT_P") : QString()) + kBr +
+                                txt(r, "NAME2") + kBr + txt(r, "DAT_BEG") + QLatin1Char('-') + txt(r, "DAT_F"));
+        d.setCellText(1, row, 5, posts.value({k.first, txt(r, "FAM")}) + kBr + txt(r, "FAM"));
+        QStringList out;
+        for (const Row& a : docs.acts.value(k))
+            out << actText(a);
+        for (const Row& p : docs.prescriptions.value(k))
+            out << QStringLiteral("Предписание №") + txt(p, "BLANC_NOM") + QStringLiteral(" от ") + txt(p, "DAT");
+        for (const Row& c : docs.cases.value(k))
+            out << QStringLiteral("Протокол №") + txt(c, "NOM") + QStringLiteral(" от ") + txt(c, "DAT_V");
+        for (const Row& p : docs.representations.value(k))
+            out << representationText(p);
+        d.setCellText(1, row, 6, out.join(kBr));
+        if (rq.progress)
+            rq.progress(n, int(rows.size()));
+    }
+    replaceFirst(d, QStringLiteral("date1"), txt(rq.from) + QLatin1Char(' '));
+    replaceFirst(d, QStringLiteral("date2"), txt(rq.to));
+}
+
+// ---------------------------------------------------------------- "Результат НД"
+
+void fillResult(const Db& dm, office::Docx& d, const JournalStatement& s, const QList<Row>& rows,
+                const JournalPrintRequest& rq)
+{
+    const auto objects = grouped(
+        dm, s,
+        QStringLiteral("select A.ID_RAION as KR, A.UNI as KU, O.DOM, N.ADR_NAME, N.ABR, T.NAME as NP, O.LITER, O.KORP") +
+            kInspections +
+            QStringLiteral(" left join OBJCT O on O.ID_RAION=A.ID_RAION and O.COD_IDENT=A.COD_IDENT left join NADR N on "
+                           "N.ADR_COD=O.ADR_COD and N.ADMRN_COD=O.ID_RAION left join PUNKT T on T.ID_RAION=O.ID_RAION "
+                           "and T.ID=O.NP_COD"),
+        {});
+    const auto covered = grouped(
+        dm, s,
+        QStringLiteral("select G.ID_RAION as KR, G.UNI_PROVERKA as KU, B.OBJCT_NAME from OB_PROV_TO_OBJCT G join "
+                       "PROV_OB A on A.ID_RAION=G.ID_RAION and A.UNI=G.UNI_PROVERKA left join OBJCT B on "
+                       "B.ID_RAION=G.ID_RAION and B.COD_IDENT=G.COD_IDENT"),
+        QStringLiteral(" order by G.UNI"));
+    const auto posts = inspectorPosts(dm, s);
+    const InspectionDocs docs = inspectionDocs(dm, s);
+    const QStringList header{QStringLiteral("№"), QStringLiteral("Наименование и   адрес объекта"),
+                             QStringLiteral("Вид и сроки проверки. ДЛ, проводившее  проверку"),
+                             QStringLiteral("Распоряжение"), QStringLiteral("Результат проверки"),
+                             QStringLiteral("Итоговые документы")};
+    for (int c = 0; c < header.size(); ++c)
+        d.setCellText(1, 1, c + 1, header[c]);
+    int k = 0;
+    int n = 0;
+    QString prevCode, prevPod;
+    for (const Row& r : rows) {
+        ++n;
+        if (rq.progress)
+            rq.progress(n, int(rows.size()));
+        if (!set(r, "NOM"))
+            continue;
+        ++k;
+        d.appendRow(1);
+        const int row = k + 1;
+        const Key key = keyOf(r);
+        const QString code = txt(r, "COD_IDENT");
+        const QString pod = txt(r, "POD_OBJ");
+        QString object;
+        if (k == 1 || code != prevCode || (!pod.isEmpty() && pod != prevPod)) {
+            const Row o = objects.value(key).value(0);
+            object = txt(r, "OBJCT_NAME") + QLatin1Char(' ') + pod + QStringLiteral(", ") + kBr + txt(o, "NP").toUpper() +
+                     QLatin1Char(' ') + txt(o, "ABR") + QLatin1Char(' ') + txt(o, "ADR_NAME") + QLatin1Char(' ') +
+                     txt(o, "DOM");
+            if (set(o, "KORP"))
+                object += QStringLiteral(", КОР. ") + txt(o, "KORP") + QLatin1Char(' ');
+            if (set(o, "LITER"))
+                object += QStringLiteral(", ЛИТЕРА ") + txt(o, "LITER");
+        }
+        prevCode = code;
+        prevPod = pod;
+        const QString kind = txt(r, "DOCUMENTAR") == QLatin1String("Y") ? QStringLiteral("документарная")
+                                                                         : QStringLiteral("выездная");
+        const QString check = txt(r, "NAME2") + kBr + txt(r, "DAT_BEG") + QLatin1Char('-') + txt(r, "DAT_F") + kBr +
+                              kind + kBr + posts.value({key.first, txt(r, "FAM")}) + kBr + txt(r, "FAM");
+        QString order = QStringLiteral("Распоряжение №") + txt(r, "NOM") +
+                        (set(r, "DAT_VINES") ? QStringLiteral(" от ") + txt(r, "DAT_VINES") : QString());
+        const QList<Row> objs = covered.value(key);
+        if (!objs.isEmpty()) {
+            order += QStringLiteral(" на ");
+            if (objs.size() == 1)
+                order += txt(objs.first(), "OBJCT_NAME");
+            else
+                for (const Row& o : objs)
+                    order += kBr + txt(o, "OBJCT_NAME") + QLatin1Char(';');
+        }
+        order += kBr + pod;
+        if (!objs.isEmpty() && pod.isEmpty())
+            order.chop(1);
+        QStringList result;
+        for (const Row& a : docs.acts.value(key))
+            result << actText(a) + kBr +
+                          (a.value(QStringLiteral("KOL_M")).toInt() < 1
+                               ? QStringLiteral("Нет нарушений")
+                               : QStringLiteral("Кол-во нарушений: ") + txt(a, "KOL_M"));
+        QStringList finals;
+        for (const Row& p : docs.prescriptions.value(key))
+            finals << QStringLiteral("Предписание №") + txt(p, "BLANC_NOM") + QStringLiteral(" от ") + txt(p, "DAT") +
+                          QStringLiteral(" срок исп.: ") + txt(p, "DAT_VIEP");
+        for (const Row& c : docs.cases.value(key))
+            finals << QStringLiteral("Адм. дело №") + txt(c, "NOM") + QStringLiteral(" от ") + txt(c, "DAT_V");
+        for (const Row& p : docs.representations.value(key))
+            finals << representationText(p);
+        const QStringList cells{QString::number(k), object, check, order, result.join(kBr), finals.join(kBr)};
+        for (int c = 0; c < cells.size(); ++c)
+            d.setCellText(1, row, c + 1, cells[c]);
+    }
+    replaceFirst(d, QStringLiteral("date1"), txt(rq.from) + QLatin1Char(' '));
+    replaceFirst(d, QStringLiteral("date2"), txt(rq.to));
+    replaceFirst(d, QStringLiteral("TYP_NADZOR"), supervisionName(Global.typ_nadzor));
+    QString organ;
+    if (!rows.isEmpty()) {
+        const QString region = txt(rows.last(), "ID_RAION").left(3);
+        const QList<Row> o = rowsOf(dm, QStringLiteral("select C.NAME from NASTR_ORGAN_ZEMK C where C.ID_RAION_SOCR=:P"),
+                                    {{QStringLiteral("P"), region}});
+        if (!o.isEmpty())
+            organ = txt(o.first(), "NAME");
+    }
+    replaceFirst(d, QStringLiteral("organ_zemk_naim"), organ);
+    // The departments: all of a regional database's give no name.
+    QString names;
+    const TSubordinateR& sub = Global.subordinate_raion;
+    const bool allOfRegion = Global.tip_bd == 3 && !sub.List_checkraion.isEmpty() &&
+                             sub.List_checkraion[0] == QLatin1String("Y");
+    if (!allOfRegion) {
+        const QList<int> ids = Global.tip_bd == 3 || Global.tip_bd == 4 ? DistrictIds() : QList<int>{Global.id_raion};
+        if (!ids.isEmpty()) {
+            QVariantMap p;
+            const QString in = DistrictInList(ids, QStringLiteral("R"), p);
+            const QList<Row> n = rowsOf(
+                dm, QStringLiteral("select list(C.FULL_NAME, ', ') as S_RAION from DISP_RAION C where C.COD in ") + in, p);
+            if (!n.isEmpty())
+                names = txt(n.first(), "S_RAION");
+        }
+    }
+    replaceFirst(d, QStringLiteral("ond_name"), names);
+}
+
+
+// ---------------------------------------------------------------- "Журнал учета проверок"
+
+// The objects an order covers, with their addresses and right holders.
+QHash<Key, QList<Row>> coveredObjects(const Db& dm, const JournalStatement& s)
+{
+    return grouped(
+        dm, s,
+        QStringLiteral("select G.ID_RAION as KR, G.UNI_PROVERKA as KU, G.COD_IDENT, B.DOM, C.ADR_NAME, C.ABR, T.NAME "
+                       "as NP, B.LITER, B.KORP, B.INSPEK, B.INN, B.OBJCT_NAME, B.REAL_KND, (select first 1 O.NAME_SOCR "
+                       "from OB_ORGANIZ O where O.ID_RAION=B.ID_RAION and O.INN=B.INN) as NAME_SOCR from "
+                       "OB_PROV_TO_OBJCT G join PROV_OB A on A.ID_RAION=G.ID_RAION and A.UNI=G.UNI_PROVERKA left join "
+                       "OBJCT B on B.ID_RAION=G.ID_RAION and B.COD_IDENT=G.COD_IDENT left join NADR C on "
+                       "C.ADR_COD=B.ADR_COD and C.ADMRN_COD=B.ID_RAION left join PUNKT T on T.ID_RAION=B.ID_RAION and "
+                       "T.ID=B.NP_COD"),
+        QStringLiteral(" order by G.UNI"));
+}
+
+QString holderName(const Row& o)
+{
+    return set(o, "INN") && set(o, "NAME_SOCR") ? txt(o, "NAME_SOCR") : txt(o, "OBJCT_NAME");
+}
+
+// The row's protocols, then its representations and letters, as one text.
+QString papersText(const QList<Row>& cases, const QList<Row>& papers)
+{
+    QString out;
+    auto add = [&](const QString& first, const QString& further, const Row& r, const char* nom, const char* dat) {
+        out += out.isEmpty() ? first : kBr + further + QStringLiteral("№ ");
+        out += txt(r, nom) + QStringLiteral(" от ") + txt(r, dat);
+    };
+    for (const Row& c : cases)
+        add(QStringLiteral("Протокол № "), QStringLiteral("Протокол "), c, "NOM", "DAT_V");
+    for (const Row& p : papers) {
+        if (txt(p, "COD_P") == QLatin1String("1"))
+            add(QStringLiteral("Представление № "), QStringLiteral("Представление "), p, "NOM", "DAT_S");
+        else
+            add(QStringLiteral("Информационное письмо  № "), QStringLiteral("Информационное письмо "), p, "NOM",
+                "DAT_S");
+    }
+    return out;
+}
+
+void fillJournalOfInspections(const Db& dm, office::Docx& d, const JournalStatement& s, const QList<Row>& rows,
+                              const JournalPrintRequest& rq)
+{
+    const bool civil = Global.typ_nadzor == 2 || Global.typ_nadzor == 3;
+    const auto covered = coveredObjects(dm, s);
+    const auto own = grouped(
+        dm, s,
+        QStringLiteral("select A.ID_RAION as KR, A.UNI as KU, A.COD_IDENT, B.DOM, C.ADR_NAME, C.ABR, B.OBJCT_NAME, "
+                       "B.REAL_KND, B.INN, (select first 1 O.NAME_SOCR from OB_ORGANIZ O where O.ID_RAION=B.ID_RAION "
+                       "and O.INN=B.INN) as NAME_SOCR") +
+            kInspections +
+            QStringLiteral(" left join OBJCT B on B.ID_RAION=A.ID_RAION and B.COD_IDENT=A.COD_IDENT left join NADR C on "
+                           "C.ADR_COD=B.ADR_COD and C.ADMRN_COD=B.ID_RAION"),
+        {});
+    const auto predpObjects = grouped(
+        dm, s,
+        QStringLiteral("select X.ID_RAION as KR, X.UNI_PROVERKA as KU, B.INN, B.OBJCT_NAME, (select first 1 "
+                       "O.NAME_SOCR from OB_ORGANIZ O where O.ID_RAION=B.ID_RAION and O.INN=B.INN) as NAME_SOCR from "
+                       "OB_PREDP X join PROV_OB A on A.ID_RAION=X.ID_RAION and A.UNI=X.UNI_PROVERKA left join OBJCT B "
+                       "on B.ID_RAION=X.ID_RAION and B.COD_IDENT=X.COD_IDENT_OBJCT"),
+        QStringLiteral(" order by X.DAT, X.UNI"));
+    const auto posts = inspectorPosts(dm, s);
+    const InspectionDocs docs = inspectionDocs(dm, s);
+    if (rows.size() > 1)
+        d.insertRows(1, 3, int(rows.size()) - 1);
+    int n = 0;
+    for (const Row& r : rows) {
+        ++n;
+        const int row = n + 2;
+        const Key k = keyOf(r);
+        const QList<Row> objs = covered.value(k);
+        QList<Row> acts;
+        for (const Row& a : docs.acts.value(k))
+            if (set(a, "DAT"))
+                acts << a;
+        const QList<Row> predps = docs.prescriptions.value(k);
+        d.setCellText(1, row, 1, QString::number(n));
+        if (!civil) {
+            QStringList addresses;
+            for (const Row& o : objs) {
+                QString a = txt(o, "NP");
+                if (set(o, "ADR_NAME"))
+                    a += QStringLiteral(", ") + txt(o, "ABR").toLower() + QLatin1Char(' ') +
+                         CapitalizeWord(txt(o, "ADR_NAME")) + QLatin1Char(' ');
+                a += txt(o, "DOM");
+                if (set(o, "KORP"))
+                    a += QStringLiteral(", корп. ") + txt(o, "KORP") + QLatin1Char(' ');
+                if (set(o, "LITER"))
+                    a += QStringLiteral(", литер ") + txt(o, "LITER");
+                if (!addresses.contains(a))
+                    addresses << a;
+            }
+            d.setCellText(1, row, 2, addresses.join(QStringLiteral(";") + kBr));
+            QStringList holders;
+            QString previousInn = QStringLiteral("0000000000");
+            for (const Row& o : objs) {
+                const QString inn = txt(o, "INN");
+                if (!inn.isEmpty() && inn == previousInn)
+                    continue;
+                previousInn = inn;
+                holders << holderName(o);
+            }
+            d.setCellText(1, row, 3, holders.join(QStringLiteral(";") + kBr));
+            d.setCellText(1, row, 4, objs.isEmpty() ? QString() : txt(objs.first(), "INSPEK"));
+            d.setCellText(1, row, 5, QStringLiteral("№ ") + txt(r, "NOM") + QStringLiteral(" от ") + txt(r, "DAT_VINES"));
+            QString kind = txt(r, "NAME2") + QLatin1Char(' ') + txt(r, "POD_OBJ").toLower() + QLatin1Char(' ') +
+                           txt(r, "DAT_BEG");
+            if (set(r, "DAT_OTKAZ"))
+                kind += QStringLiteral(" отменена ") + txt(r, "DAT_OTKAZ");
+            else if (set(r, "DAT_F"))
+                kind += QLatin1Char('-') + txt(r, "DAT_F");
+            d.setCellText(1, row, 6, kind);
+            d.setCellText(1, row, 7, posts.value({k.first, txt(r, "FAM")}) + QLatin1Char(' ') + txt(r, "FAM"));
+            QStringList actTexts, actDates;
+            for (const Row& a : acts) {
+                actTexts << QStringLiteral("№ ") + txt(a, "BLANC_NOM") + QStringLiteral(" от ") + txt(a, "DAT") + kBr +
+                                QStringLiteral(" наруш.:") + txt(a, "KOL_M");
+                actDates << txt(a, "DAT_VIP");
+            }
+            d.setCellText(1, row, 8, actTexts.join(kBr));
+            d.setCellText(1, row, 9, actDates.join(kBr));
+            QStringList predpTexts, predpDates, deadlines;
+            const QList<Row> predpObjs = predpObjects.value(k);
+            for (int i = 0; i < predps.size(); ++i) {
+                const Row& p = predps[i];
+                predpTexts << QStringLiteral("№ ") + txt(p, "BLANC_NOM") + QStringLiteral(" от ") + txt(p, "DAT") +
+                                  QStringLiteral(" меропр.: ") + txt(p, "KOL_M") + kBr + QLatin1Char(' ') +
+                                  holderName(predpObjs.value(i));
+                predpDates << txt(p, "DAT");
+                deadlines << txt(p, "DAT_VIEP");
+            }
+            d.setCellText(1, row, 10, predpTexts.join(kBr));
+            d.setCellText(1, row, 11, predpDates.join(kBr));
+            d.setCellText(1, row, 12,
+                                predps.isEmpty() ? QString()
+                                                 : QStringLiteral("Срок вып. предп.:") + kBr + deadlines.join(kBr));
+            d.setCellText(1, row, 13, set(r, "REAL_KND") ? QStringLiteral("№ ") + txt(r, "REAL_KND") : QString());
+            d.setCellText(1, row, 14, papersText(docs.cases.value(k), docs.representations.value(k)));
+        } else {
+            // The order's objects and the inspection's own one, each once.
+            QList<Row> objects = objs;
+            const Row self = own.value(k).value(0);
+            bool listed = false;
+            for (const Row& o : objs)
+                listed = listed || txt(o, "COD_IDENT") == txt(r, "COD_IDENT");
+            if (!listed && !self.isEmpty())
+                objects << self;
+            QStringList names;
+            QString addresses;
+            for (const Row& o : objects) {
+                names << holderName(o);
+                const QString a = txt(o, "ABR") + QLatin1Char(' ') + txt(o, "ADR_NAME") + QLatin1Char(' ') + txt(o, "DOM");
+                if (!addresses.contains(a))
+                    addresses += (addresses.isEmpty() ? QString() : kBr) + a;
+            }
+            d.setCellText(1, row, 2, names.join(QStringLiteral(",") + kBr));
+            d.setCellText(1, row, 3, addresses);
+            d.setCellText(1, row, 4, txt(self, "REAL_KND"));
+            d.setCellText(1, row, 5, QStringLiteral("№") + txt(r, "NOM") + QStringLiteral(" от ") + txt(r, "DAT_VINES"));
+            d.setCellText(1, row, 6,
+                                txt(r, "NAME2") + QLatin1Char(' ') + txt(r, "POD_OBJ") + QLatin1Char(' ') +
+                                    txt(r, "DAT_BEG") + (set(r, "DAT_F") ? QLatin1Char('-') + txt(r, "DAT_F") : QString()));
+            QStringList actTexts, predpTexts;
+            for (const Row& a : acts)
+                actTexts << QStringLiteral("№") + txt(a, "BLANC_NOM") + QStringLiteral(" от ") + txt(a, "DAT");
+            for (const Row& p : predps)
+                predpTexts << QStringLiteral("№") + txt(p, "BLANC_NOM");
+            d.setCellText(1, row, 7, actTexts.join(kBr));
+            d.setCellText(1, row, 8, predpTexts.join(kBr));
+            const QString last = acts.isEmpty() ? QString() : txt(acts.last(), "KOL_M");
+            d.setCellText(1, row, 9, last);
+            d.setCellText(1, row, 10, last);
+        }
+        if (rq.progress)
+            rq.progress(n, int(rows.size()));
+    }
+}
+
+// ---------------------------------------------------------------- "Лист контроля НПР"
+
+// Rows of a list table: the first fills row 2, every further one appends a row first.
+// The blanks have no merged cells, so a column's n-th cell is the cell of row n:
+// the cell is addressed directly, which keeps long journals linear.
+void fillList(office::Docx& d, int table, const QList<QStringList>& rows)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            d.appendRow(table);
+        for (int c = 0; c < rows[i].size(); ++c)
+            d.setCellText(table, i + 2, c + 1, rows[i][c]);
+    }
+}
+
+QString lossText(const Row& f)
+{
+    QStringList parts;
+    if (txt(f, "YSCHERB").replace(QLatin1Char(','), QLatin1Char('.')).toDouble() > 0)
+        parts << QStringLiteral("Ущерб ") + txt(f, "YSCHERB") + QStringLiteral("(руб)");
+    if (f.value(QStringLiteral("GIB")).toInt() > 0)
+        parts << QStringLiteral("гибель ") + txt(f, "GIB") + QStringLiteral("(чел.)");
+    if (f.value(QStringLiteral("TRAVM")).toInt() > 0)
+        parts << QStringLiteral("травм. ") + txt(f, "TRAVM") + QStringLiteral("(чел.)");
+    return parts.join(QStringLiteral(", "));
+}
+
+void fillObjectSheet(const Db& dm, office::Docx& d, const QVariant& raion, const QString& code, bool objectJournal)
+{
+    const QVariantMap p{{QStringLiteral("R"), raion}, {QStringLiteral("C"), code}};
+    const QList<Row> obj = rowsOf(
+        dm,
+        QStringLiteral("select A.OBJCT_NAME, A.TELEFON, A.INSPEK, B.NAME, A.RUKOV, C.ADR_NAME, C.ABR, C.INFOM_UT, A.DOM "
+                       "from OBJCT A left join AGS_SOB B on B.COD=A.SOBSTV left join NADR C on C.ADR_COD=A.ADR_COD and "
+                       "C.ADMRN_COD=A.ID_RAION where A.COD_IDENT=:C and A.ID_RAION=:R"),
+        p);
+    const Row o = obj.value(0);
+    d.setCellText(1, 1, 2, txt(o, "OBJCT_NAME"));
+    d.setCellText(1, 3, 2,
+                        txt(o, "INFOM_UT") + QStringLiteral(" район ") + txt(o, "ABR") + QLatin1Char(' ') +
+                            txt(o, "ADR_NAME") + QStringLiteral(", ") + txt(o, "DOM"));
+    d.setCellText(1, 4, 2, txt(o, "NAME"));
+    d.setCellText(1, 5, 2, txt(o, "RUKOV"));
+    d.setCellText(1, 7, 2, txt(o, "INSPEK"));
+    d.setCellText(1, 8, 2, txt(o, "TELEFON"));
+
+    QList<QStringList> fires;
+    for (const Row& f : rowsOf(dm,
+                               QStringLiteral("select A.POD_OBJ, A.DAT_POG, A.YSCHERB, A.GIB, A.TRAVM, M.NAME as MESTO, "
+                                              "P.NAME as PRICH, R.NAME as REZ, A.MERI from POG_OBG A left join AGS_PRIC P "
+                                              "on A.ID_PRICH=P.UNICOD and P.PARENT<>0 left join AGS_MEST M on "
+                                              "A.ID_MESTO=M.UNICOD and M.PARENT<>0 left join AGS_REZ R on "
+                                              "A.ID_REZ=R.COD where A.COD_IDENT=:C and A.ID_RAION=:R") +
+                                   (objectJournal ? QStringLiteral(" and M.PARENT<>0 and P.PARENT<>0") : QString()) +
+                                   QStringLiteral(" order by A.DAT_POG"),
+                               p))
+        fires << QStringList{txt(f, "DAT_POG"), txt(f, "POD_OBJ") + kBr + txt(f, "MESTO"),
+                             txt(f, "PRICH") + kBr + lossText(f), txt(f, "REZ") + kBr + txt(f, "MERI")};
+    fillList(d, 2, fires);
+
+    QList<QStringList> checks;
+    QString previous;
+    for (const Row& c : rowsOf(
+             dm,
+             QStringLiteral(
+                 "select '0' as TT, A.UNI, A.DAT_F, A.NOM, A.POD_OBJ, B.NAME2, cast(null as varchar(100)) as "
+                 "NOM_DOCUMENT from PROV_OB A left join MASTER B on B.UNICOD=A.TIP_P where not exists (select 1 from "
+                 "OB_ACT X where X.ID_RAION=A.ID_RAION and X.UNI_PROVERKA=A.UNI) and not exists (select 1 from "
+                 "OB_PREDP Y where Y.ID_RAION=A.ID_RAION and Y.UNI_PROVERKA=A.UNI) and A.COD_IDENT=:C and "
+                 "A.ID_RAION=:R union all select '1', A.UNI, A.DAT_F, A.NOM, A.POD_OBJ, B.NAME2, C.BLANC_NOM from "
+                 "PROV_OB A join OB_ACT C on C.ID_RAION=A.ID_RAION and C.UNI_PROVERKA=A.UNI left join MASTER B on "
+                 "B.UNICOD=A.TIP_P where A.COD_IDENT=:C and A.ID_RAION=:R union all select '2', A.UNI, A.DAT_F, "
+                 "A.NOM, A.POD_OBJ, B.NAME2, D.BLANC_NOM from PROV_OB A join OB_PREDP D on D.ID_RAION=A.ID_RAION and "
+                 "D.UNI_PROVERKA=A.UNI left join MASTER B on B.UNICOD=A.TIP_P where A.COD_IDENT=:C and A.ID_RAION=:R "
+                 "order by 3, 4, 2, 1"),
+             p)) {
+        const bool first = txt(c, "UNI") != previous;
+        previous = txt(c, "UNI");
+        const QString tt = txt(c, "TT");
+        checks << QStringList{first ? txt(c, "DAT_F") : QString(),
+                              first ? txt(c, "NOM") + QLatin1Char(' ') + txt(c, "NAME2") + QLatin1Char(' ') +
+                                          txt(c, "POD_OBJ")
+                                    : QString(),
+                              tt == QLatin1String("1")   ? QStringLiteral("АКТ")
+                              : tt == QLatin1String("2") ? QStringLiteral("ПРЕДПИСАНИЕ")
+                                                         : QString(),
+                              tt == QLatin1String("0") ? QString() : txt(c, "NOM_DOCUMENT")};
+    }
+    fillList(d, 3, checks);
+
+    QList<QStringList> cases;
+    for (const Row& c : rowsOf(dm,
+                               QStringLiteral("select A.DAT_V, A.LISO, A.POD_OBJ, A.FIO_NAK, A.NOM, A.DOLG, A.TIP_AD_PR, "
+                                              "A.SUMMA, C.NAME2 as VID, D.NAME as ST from OB_ADMPR A left join MASTER "
+                                              "C on C.UNICOD=A.TIP_O left join AGS_ST D on D.COD=A.COD_N where "
+                                              "A.COD_IDENT=:C and A.ID_RAION=:R order by A.DAT_V"),
+                               p))
+        cases << QStringList{txt(c, "DAT_V"),
+                             txt(c, "LISO") + QLatin1Char(' ') + txt(c, "DOLG") + QLatin1Char(' ') + txt(c, "FIO_NAK") +
+                                 QLatin1Char(' ') + txt(c, "POD_OBJ"),
+                             txt(c, "ST") + kBr + txt(c, "TIP_AD_PR") + QLatin1Char(' ') + txt(c, "SUMMA"),
+                             txt(c, "VID") + kBr + QStringLiteral("Дело № ") + txt(c, "NOM")};
+    fillList(d, 4, cases);
+
+    QList<QStringList> papers;
+    for (const Row& l : rowsOf(dm,
+                               QStringLiteral("select A.DAT_S, A.TEXT, B.NAME as VID_INF from OB_PRED A left join "
+                                              "AGS_PRED B on B.COD=A.COD_P where A.COD_IDENT=:C and A.ID_RAION=:R "
+                                              "order by A.DAT_S"),
+                               p))
+        papers << QStringList{txt(l, "DAT_S"), txt(l, "VID_INF"), txt(l, "TEXT")};
+    fillList(d, 5, papers);
+}
+
+// ---------------------------------------------------------------- the common road
+
+QList<Row> journalRows(const Db& dm, const JournalStatement& s) { return rowsOf(dm, s.text(), s.params); }
+
+} // namespace
+
+QString journalBlankCode(JournalPrintout p, int typNadzor)
+{
+    switch (p) {
+    case JournalPrintout::ControlSheet:
+        return QStringLiteral("42");
+    case JournalPrintout::JournalNpr:
+        return QStringLiteral("41");
+    case JournalPrintout::JournalOfInspections:
+        return typNadzor == 2 || typNadzor == 3 ? QStringLiteral("700019") : QStringLiteral("40");
+    case JournalPrintout::Result:
+        return QStringLiteral("60");
+    }
+    return {};
+}
+
+void fillJournalDocument(const JournalSource& dm, const JournalStatement& s, const JournalPrintRequest& rq,
+                         office::Docx& d)
+{
+    const QList<Row> rows = journalRows(dm, s);
+    if (rq.printout == JournalPrintout::JournalNpr)
+        fillJournalNpr(dm, d, s, rows, rq);
+    else if (rq.printout == JournalPrintout::Result)
+        fillResult(dm, d, s, rows, rq);
+    else if (rq.printout == JournalPrintout::JournalOfInspections)
+        fillJournalOfInspections(dm, d, s, rows, rq);
+}
+
+void fillControlSheet(const JournalSource& dm, office::Docx& d, const QVariant& raion, const QString& code,
+                      bool objectJournal)
+{
+    fillObjectSheet(dm, d, raion, code, objectJournal);
+}
+
+QString printJournal(TDataModule1& dm1, const JournalLogic& journal, const JournalPrintRequest& rq)
+{
+    const JournalSource dm{dm1.IBDatabase_main, dm1.IBTransaction1};
+    const JournalStatement& s = journal.current();
+    if (s.select.isEmpty() || !hasCurrentRow(journal.journal()) || journal.journal().isEmpty()) {
+        ui::messages().spravka(kNothing);
+        return {};
+    }
+    if (!DataModule3)
+        throw db::Error(QStringLiteral("Нет подключения к базе бланков."));
+    QString path;
+    {
+        GlobalContext keep;
+        Global.blanc_type_doc = journalBlankCode(rq.printout, Global.typ_nadzor);
+        try {
+            DataModule3->DATASET_BLANC_REOPEN(path, TDataModule3::ModeByCode);
+        } catch (const db::Abort&) {
+            return {};
+        }
+    }
+    if (!DataModule3->writeCurrentBlank(path))
+        return {};
+    office::Docx d;
+    QString error;
+    if (!d.open(path, &error))
+        throw db::Error(error);
+    try {
+        if (rq.printout == JournalPrintout::ControlSheet) {
+            // One object: the journal row's, or the object journal's own.
+            const db::Dataset& j = journal.journal();
+            const bool objectJournal = !journal.departmentJournal();
+            fillControlSheet(dm, d, objectJournal ? journal.objectRaion() : j.value(QStringLiteral("ID_RAION")),
+                             objectJournal ? journal.objectCode()
+                                           : j.value(QStringLiteral("COD_IDENT")).toString().trimmed(),
+                             objectJournal);
+        } else {
+            fillJournalDocument(dm, s, rq, d);
+        }
+    } catch (const db::Error& e) {
+        // A failed look-up leaves nothing that looks finished.
+        QFile::remove(path);
+        ui::messages().spravka(e.message());
+        return {};
+    }
+    if (!d.save(&error))
+        throw db::Error(error);
+    office::openInDefaultProgram(path);
+    return path;
+}
+
+} // namespace inspections
