@@ -310,7 +310,7 @@ TPROSMOTR_DOC_Form::TPROSMOTR_DOC_Form(QWidget* parent)
     object.format = [this](const QVariant& key) { return logic_->objectNameOf(key.toString()); };
     model->addColumn(object);
     model->addColumn(QStringLiteral("NAME"), QStringLiteral("Название документа"), 200);
-    model->addColumn(QStringLiteral("DATE_CREATE"), QStringLiteral("Дата документа"), 100, Qt::AlignCenter);
+    model->addColumn(QStringLiteral("DATE_CREATE"), QStringLiteral("Дата документа"), 112, Qt::AlignCenter);
     model->addColumn(QStringLiteral("WHO_CREATE"), QStringLiteral("Создатель документа"), 140, Qt::AlignCenter);
     ui::bindTableView(DBGrid1, model);
     top->addWidget(DBGrid1, 1);

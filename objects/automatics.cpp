@@ -360,7 +360,7 @@ void TPPA_FORM::build()
     model->addColumn(QStringLiteral("NOMER"), QStringLiteral("№ п/п"), 50, Qt::AlignRight | Qt::AlignVCenter);
     model->addColumn(QStringLiteral("DAT_Y"), QStringLiteral("Дата устан."), 90, Qt::AlignCenter);
     model->addColumn(QStringLiteral("KOL_PPA"), QStringLiteral("Кол-во"), 60, Qt::AlignRight | Qt::AlignVCenter);
-    model->addColumn(QStringLiteral("DAT_P"), QStringLiteral("Дата проведения"), 110, Qt::AlignCenter);
+    model->addColumn(QStringLiteral("DAT_P"), QStringLiteral("Дата проведения"), 120, Qt::AlignCenter);
     ui::bindTableView(DBGrid1, model);
     DBGrid1->setMaximumWidth(340);
     body->addWidget(DBGrid1);

@@ -4,6 +4,7 @@
 // written into the test's own temporary folder.
 #include "documents/blankdesigner.h"
 #include "documents/datamodule3.h"
+#include "documents/docjournal.h"
 #include "inspections/actsform.h"
 #include "inspections/copyitemsform.h"
 #include "inspections/inspectioncard.h"
@@ -14,9 +15,16 @@
 #include "inspections/violationref.h"
 #include "inspections/violationsform.h"
 #include "inspections/violationskinds.h"
+#include "objects/addressref.h"
+#include "objects/automatics.h"
+#include "objects/civildefence.h"
+#include "objects/emergencies.h"
 #include "objects/kindpicker.h"
 #include "objects/objectcard.h"
 #include "objects/objectregisterform.h"
+#include "objects/subobjects.h"
+#include "objects/territories.h"
+#include "objects/watersupply.h"
 #include "organisations/orgregisterform.h"
 #include "platform/ui/screenshot.h"
 #include "shell/datamodule.h"
@@ -33,6 +41,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
@@ -188,7 +197,9 @@ protected:
         else
             w->show();
         settle();
-        const QString shot = shots_.filePath(QString::fromLatin1(name));
+        // Pictures go to the test's folder, or to KESTOR_SCREENSHOT_DIR when it is set.
+        const QString shot = QDir(qEnvironmentVariable("KESTOR_SCREENSHOT_DIR", shots_.path()))
+                                 .filePath(QString::fromLatin1(name));
         EXPECT_TRUE(ui::saveScreenshot(w, shot + QStringLiteral(".png")));
         QStringList cut = clippedIn(w);
         // Every page of the window's tabs and page stacks, one stack at a time.
@@ -283,6 +294,25 @@ TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
              Global.typ_nadzor = 1;
              return new inspections::Tresult_PPR;
          }},
+        // The records of the current object and the address reference.
+        {"sub_objects", [] { return new objects::TPOD_FORM; }},
+        {"water_supply", [] { return new objects::Tvodopr_form; }},
+        {"automatics", [] {
+             Global.Tag = 10;
+             return new objects::TPPA_FORM;
+         }},
+        {"civil_defence_objects", [] { return new objects::TForm_objct_GO; }},
+        {"civil_defence_property", [] { return new objects::TForm_go_veshi; }},
+        {"emergencies", [] {
+             Global.Tag = 10;
+             return new objects::TCHS_FORM;
+         }},
+        {"emergency_kinds", [] { return new objects::Tvib_vida_chs(0); }},
+        {"territories", [] { return new objects::TForm_territory(10); }},
+        {"settlements", [] { return new objects::TForm_punkt; }},
+        {"streets", [] { return new objects::TFStreet; }},
+        {"formations", [] { return new objects::TForm_mucip_office; }},
+        {"documents_journal", [] { return new documents::TPROSMOTR_DOC_Form; }},
     };
     for (const auto& [name, make] : windows) {
         std::unique_ptr<QWidget> w(make());
