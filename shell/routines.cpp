@@ -159,7 +159,12 @@ void ChooseSubObject(db::Dataset* ds)
     ui::messages().exec(form->dialog());
     if (form->tag() == 10 && ds && pod.isOpen() && pod.recNo() >= 0) {
         editIfBrowsing(*ds);
-        ds->field(QStringLiteral("POD_OBJ")) = pod.value(QStringLiteral("XAR_STREET"));
+        // The name as long as the record's own column takes it (an installation keeps 25 characters).
+        QVariant name = pod.value(QStringLiteral("XAR_STREET"));
+        for (int i = 0; i < ds->fieldCount(); ++i)
+            if (ds->fieldName(i) == QLatin1String("POD_OBJ") && ds->column(i).length > 0 && !name.isNull())
+                name = name.toString().left(ds->column(i).length);
+        ds->field(QStringLiteral("POD_OBJ")) = name;
     }
     form->setTag(0);
 }

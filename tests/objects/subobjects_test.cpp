@@ -100,6 +100,25 @@ INSTANTIATE_TEST_SUITE_P(Documents, SubObjectIntoDocument,
                          ::testing::Values(DocumentCase{"PROV_OBS", "PROV_OB"}, DocumentCase{"OB_ACT", "OB_ACT"},
                                            DocumentCase{"OB_PREDP", "OB_PREDP"}));
 
+TEST_F(SubObjects, ALongNameIsCutToTheRecordsOwnColumn)
+{
+    const QString name = QStringLiteral("КОРПУС А, ПОДВАЛ И ТЕХНИЧЕСКИЙ ЭТАЖ С НАСОСНОЙ");
+    addSubObject(901, name);
+    exec(QStringLiteral("insert into SR_PPA (ID_RAION, UNI, COD_IDENT, TIP) values (:R, 77, :C, 1)"),
+         {{"R", kOwn}, {"C", kSchoolCode}});
+    db::Dataset& ppa = dm().ds(QStringLiteral("SR_PPA"));
+    ppa.close();
+    ppa.setSelectSql(QStringLiteral("select * from SR_PPA where ID_RAION=:R and UNI=77"));
+    ppa.setParam(QStringLiteral("R"), kOwn);
+    ppa.open();
+    whenShown([](TPOD_FORM& f) { f.BtnChoose->click(); });
+    ChooseSubObject(&ppa);
+    ASSERT_TRUE(ppa.editing());
+    EXPECT_NO_THROW(ppa.post());
+    EXPECT_EQ(value("select POD_OBJ from SR_PPA where ID_RAION=:R and UNI=77", {{"R", kOwn}}).toString(),
+              name.left(25));
+}
+
 TEST_F(SubObjects, ClosingWithoutAChoiceWritesNothing)
 {
     addSubObject(901, QStringLiteral("КОРПУС А"));
