@@ -24,16 +24,6 @@ GroundsStep& groundsStep()
 
 bool hasRow(const db::Dataset& d) { return d.isOpen() && d.recNo() >= 0 && !d.isEmpty(); }
 
-void reopen(db::Dataset& d, const QString& sql, const QVariantMap& params = {})
-{
-    d.checkBrowse();
-    d.close();
-    d.setSelectSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        d.setParam(it.key(), it.value());
-    d.open();
-}
-
 void postIfEditing(db::Dataset& d)
 {
     if (d.isOpen() && d.editing())

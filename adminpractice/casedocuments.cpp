@@ -84,14 +84,8 @@ documents::PrintResult print_allblanc(AdmCaseLogic& logic, int code, bool choose
     db::Dataset& d = logic.companion();
     if (d.isOpen() && d.editing())
         d.post();
-    QString path;
-    try {
-        DataModule3->DATASET_BLANC_REOPEN(path, mode);
-    } catch (const db::Abort&) {
-        return PrintResult::NotPrinted;
-    }
-    // An open file: "Закройте файл ... и повторите попытку", nothing printed.
-    if (!DataModule3->writeCurrentBlank(path))
+    const QString path = documents::WriteBlank(mode);
+    if (path.isEmpty())
         return PrintResult::NotPrinted;
     return documents::FillWrittenBlank(path, QStringLiteral("Gauge1"), &DataModule1->src(QStringLiteral("DS_OB_ADMPR")),
                                        Global.blanc_type_doc, formName.toUpper());

@@ -101,13 +101,8 @@ PrintResult Print(int tag, const PrintJob& job)
         return PrintResult::NotPrinted;
     }
 
-    QString path;
-    try {
-        DataModule3->DATASET_BLANC_REOPEN(path, mode);
-    } catch (const db::Abort&) {
-        return PrintResult::NotPrinted;
-    }
-    if (!DataModule3->writeCurrentBlank(path))
+    const QString path = WriteBlank(mode);
+    if (path.isEmpty())
         return PrintResult::NotPrinted;
 
     return FillWrittenBlank(path, job.gaugeName, job.source, job.baseKind, job.formName);
@@ -125,6 +120,19 @@ bool ChooseBlank()
         return false;
     chooser.setTag(0);
     return true;
+}
+
+QString WriteBlank(int mode)
+{
+    QString path;
+    try {
+        DataModule3->DATASET_BLANC_REOPEN(path, mode);
+    } catch (const db::Abort&) {
+        return QString();
+    }
+    if (!DataModule3->writeCurrentBlank(path))
+        return QString();
+    return path;
 }
 
 PrintResult FillWrittenBlank(const QString& path, const QString& gaugeName, db::DataSource* source,

@@ -62,6 +62,10 @@ PrintResult Print(int tag);
 // the blank chooser in its minimal mode; true when the user chose a blank
 // (the blank list then stands on it);
 bool ChooseBlank();
+// the blank of the mode (a TDataModule3::BlancMode) written to the documents
+// folder: its path, or empty when it was stopped (no blank, or the file open
+// elsewhere: "Закройте файл ... и повторите попытку");
+QString WriteBlank(int mode);
 // the blank already written to path handed to the filler (or, without one,
 // opened unfilled with a message).
 PrintResult FillWrittenBlank(const QString& path, const QString& gaugeName, db::DataSource* source,

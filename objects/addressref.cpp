@@ -47,11 +47,7 @@ qint64 countOf(TDataModule1& dm, const QString& sql, const QVariantMap& params)
 
 void reopenOwn(db::Dataset& d, const QString& sql)
 {
-    d.checkBrowse();
-    d.close();
-    d.setSelectSql(sql);
-    d.setParam(QStringLiteral("P1"), Global.id_raion);
-    d.open();
+    reopen(d, sql, {{QStringLiteral("P1"), Global.id_raion}});
 }
 
 } // namespace

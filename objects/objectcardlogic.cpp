@@ -36,16 +36,6 @@ DocumentsPage& documentsPageHook()
     return p;
 }
 
-void reopen(db::Dataset& d, const QString& sql, const QVariantMap& params)
-{
-    d.checkBrowse();
-    d.close();
-    d.setSelectSql(sql);
-    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-        d.setParam(it.key(), it.value());
-    d.open();
-}
-
 void openIfClosed(db::Dataset& d)
 {
     if (!d.isOpen()) {

@@ -42,12 +42,7 @@ void editIfBrowsing(db::Dataset& d)
 
 void reopenWith(db::Dataset& d, const QString& sql, const QVariantMap& params)
 {
-    d.checkBrowse();
-    d.close();
-    d.setSelectSql(sql);
-    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-        d.setParam(it.key(), it.value());
-    d.open();
+    reopen(d, sql, params);
     d.fetchAll();
 }
 

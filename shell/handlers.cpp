@@ -79,17 +79,6 @@ std::optional<QString> organisationName(TDataModule1& dm, const QString& inn)
     return row->value(QStringLiteral("NAME")).toString();
 }
 
-// Reopens a dataset with a selection text and parameters (a pending edit posted first).
-void reopen(db::Dataset& d, const QString& sql, const QVariantMap& params)
-{
-    d.checkBrowse();
-    d.close();
-    d.setSelectSql(sql);
-    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-        d.setParam(it.key(), it.value());
-    d.open();
-}
-
 // A detail of a department-keyed master: left alone while its current row
 // already belongs to the master, otherwise selected again.
 void followMaster(db::Dataset& detail, const QString& keyField, const QVariant& raion, const QVariant& key,

@@ -89,6 +89,16 @@ private:
 
 // ---------------------------------------------------------------- records
 
+void reopen(db::Dataset& d, const QString& sql, const QVariantMap& params)
+{
+    d.checkBrowse();
+    d.close();
+    d.setSelectSql(sql);
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        d.setParam(it.key(), it.value());
+    d.open();
+}
+
 void markRequiredCheckBound(db::Dataset& ds) { ds.setProperty(kCheckBound, true); }
 
 void attachRequiredCheck(db::Dataset& ds, std::function<void(db::Dataset&)> previous)

@@ -90,6 +90,9 @@ bool AskNewRecord(const QString& text);
 void SyncDocumentYear(const QString& yearField, const QString& dateField, const QString& numberField,
                       db::Dataset& ds, int supervisionType, const QString& table);
 
+// Reopens a dataset with a selection text and parameters (a pending edit posted first).
+void reopen(db::Dataset& d, const QString& sql, const QVariantMap& params = {});
+
 // ---------------------------------------------------------------- files and folders
 
 // True when the document file is open elsewhere (office::IsFileLocked: an

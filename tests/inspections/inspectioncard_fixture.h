@@ -50,24 +50,8 @@ protected:
 
     void exec(const QString& sql, const QVariantMap& params = {}) { dm_->execWrite(sql, params); }
     // DDL and other statements without parameters.
-    void execRaw(const QString& sql)
-    {
-        db::Statement st(dm_->IBDatabase_main, dm_->IBTransaction2);
-        st.setSqlRaw(sql);
-        st.execute();
-        st.close();
-        dm_->IBTransaction2.commit();
-    }
-    QVariant value(const QString& sql, const QVariantMap& params = {})
-    {
-        db::Statement q(dm_->IBDatabase_main, dm_->IBTransaction1, sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            q.setParam(it.key(), it.value());
-        q.execute();
-        const QVariant v = q.eof() ? QVariant() : q.value(0);
-        q.close();
-        return v;
-    }
+    void execRaw(const QString& sql) { env_->execRaw(sql); }
+    QVariant value(const QString& sql, const QVariantMap& params = {}) { return env_->value(sql, params); }
     qint64 count(const QString& sql, const QVariantMap& params = {}) { return value(sql, params).toLongLong(); }
 
     // OBJ on a demo object.

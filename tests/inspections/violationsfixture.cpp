@@ -28,16 +28,7 @@ void ViolationsTest::TearDown()
 
 void ViolationsTest::exec(const QString& sql, const QVariantMap& params) { dm_->execWrite(sql, params); }
 
-QVariant ViolationsTest::value(const QString& sql, const QVariantMap& params)
-{
-    db::Statement q(dm_->IBDatabase_main, dm_->IBTransaction1, sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    q.execute();
-    const QVariant v = q.eof() ? QVariant() : q.value(0);
-    q.close();
-    return v;
-}
+QVariant ViolationsTest::value(const QString& sql, const QVariantMap& params) { return env_->value(sql, params); }
 
 QStringList ViolationsTest::column(const QString& sql, const QVariantMap& params)
 {

@@ -54,14 +54,10 @@ protected:
                               st.execute();
                           });
     }
+    // In name order.
     QStringList names(db::Dataset& d)
     {
-        QStringList out;
-        d.first();
-        while (!d.eof()) {
-            out << d.field("NAME").asString();
-            d.next();
-        }
+        QStringList out = ObjectsTest::names(d);
         out.sort();
         return out;
     }

@@ -37,6 +37,17 @@ void ObjectsTest::execRaw(const QString& sql) { env_->execRaw(sql); }
 
 QVariant ObjectsTest::value(const QString& sql, const QVariantMap& params) { return env_->value(sql, params); }
 
+QStringList ObjectsTest::names(db::Dataset& d)
+{
+    QStringList out;
+    d.first();
+    while (!d.eof()) {
+        out << d.field("NAME").asString();
+        d.next();
+    }
+    return out;
+}
+
 db::Dataset& ObjectsTest::openObject(int objctCod, int raion)
 {
     db::Dataset& obj = dm_->OBJ();

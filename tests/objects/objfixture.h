@@ -59,6 +59,8 @@ protected:
                 int raion = kOwn);
     // GEN_OBJCT's next value will be after.
     void setObjectGenerator(qint64 value);
+    // NAME of every row of a dataset, from the first.
+    QStringList names(db::Dataset& d);
 
     std::unique_ptr<testing_support::AppEnv> env_;
     TDataModule1* dm_ = nullptr;

@@ -10,6 +10,7 @@
 #include "tests/objects/objfixture.h"
 
 #include <QDate>
+#include <vector>
 
 using namespace objtest;
 using objects::Launcher;
@@ -121,11 +122,21 @@ TEST_P(RecordLaunchers, AnEmptyListOffersAFirstRecord)
     EXPECT_EQ(Global.Tag, 9);
 }
 
-TEST_P(RecordLaunchers, NewRecordsAreRefusedToTheLimitedUserAndInThePortableDatabase)
+// The launchers whose empty list offers a first record.
+class OfferingLaunchers : public RecordLaunchers {};
+
+std::vector<LauncherCase> offeringCases()
+{
+    std::vector<LauncherCase> cases;
+    for (const LauncherCase& c : kCases)
+        if (*c.question)
+            cases.push_back(c);
+    return cases;
+}
+
+TEST_P(OfferingLaunchers, NewRecordsAreRefusedToTheLimitedUserAndInThePortableDatabase)
 {
     const LauncherCase c = GetParam();
-    if (!*c.question)
-        GTEST_SKIP() << "no first record is offered";
     objects::TKOD_FORM card;
     Global.Flags_karta_zemk = 1;
     EXPECT_TRUE(run(c, card).first.isEmpty());
@@ -143,5 +154,6 @@ TEST_P(RecordLaunchers, NewRecordsAreRefusedToTheLimitedUserAndInThePortableData
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, RecordLaunchers, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Windows, OfferingLaunchers, ::testing::ValuesIn(offeringCases()));
 
 } // namespace

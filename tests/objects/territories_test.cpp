@@ -26,16 +26,6 @@ protected:
              ":P, :A, '2310031475')",
              {{"R", raion}, {"U", uni}, {"N", name}, {"P", np}, {"A", street}});
     }
-    QStringList names(db::Dataset& d)
-    {
-        QStringList out;
-        d.first();
-        while (!d.eof()) {
-            out << d.field("NAME").asString();
-            d.next();
-        }
-        return out;
-    }
 };
 
 struct ContextCase {

@@ -46,22 +46,7 @@ protected:
     QString str(db::Dataset& d, const char* field) { return d.field(field).asString(); }
 
     // What another user of the database sees.
-    QVariant seenElsewhere(const QString& text)
-    {
-        db::Database other(dm->IBDatabase_main.params());
-        other.connect();
-        QVariant v;
-        {
-            db::Transaction tr(other);
-            db::Statement q(other, tr, text);
-            q.execute();
-            v = q.eof() ? QVariant() : q.value(0);
-            q.close();
-            tr.commit();
-        }
-        other.disconnect();
-        return v;
-    }
+    QVariant seenElsewhere(const QString& text) { return testing_support::seenElsewhere(*dm, text); }
 
     AppEnv env;
     TDataModule1* dm = nullptr;

@@ -17,30 +17,11 @@
 #include <gtest/gtest.h>
 
 using testing_support::AppEnv;
+using testing_support::seenElsewhere;
 
 namespace {
 
 constexpr int kRaion = AppEnv::kDemoRaion;
-
-// A value read through a connection of its own: what another user of the database sees.
-QVariant seenElsewhere(TDataModule1& dm, const QString& sql, const QVariantMap& params = {})
-{
-    db::Database other(dm.IBDatabase_main.params());
-    other.connect();
-    QVariant v;
-    {
-        db::Transaction tr(other);
-        db::Statement q(other, tr, sql);
-        for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-            q.setParam(it.key(), it.value());
-        q.execute();
-        v = q.eof() ? QVariant() : q.value(0);
-        q.close();
-        tr.commit();
-    }
-    other.disconnect();
-    return v;
-}
 
 class RoutinesTest : public ::testing::Test {
 protected:

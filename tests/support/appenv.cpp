@@ -165,4 +165,24 @@ std::function<int(QDialog*)> AppEnv::closePasswordDialog()
     };
 }
 
+
+QVariant seenElsewhere(TDataModule1& dm, const QString& sql, const QVariantMap& params)
+{
+    db::Database other(dm.IBDatabase_main.params());
+    other.connect();
+    QVariant v;
+    {
+        db::Transaction tr(other);
+        db::Statement q(other, tr, sql);
+        for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+            q.setParam(it.key(), it.value());
+        q.execute();
+        v = q.eof() ? QVariant() : q.value(0);
+        q.close();
+        tr.commit();
+    }
+    other.disconnect();
+    return v;
+}
+
 } // namespace testing_support

@@ -21,6 +21,10 @@ namespace testing_support {
 // demonstration department when asked) to path, writable.
 void copyMainTemplate(bool demo, const QString& path);
 
+// The first column of the first row (invalid when there is none) read through
+// a connection of its own: what another user of the database sees.
+QVariant seenElsewhere(TDataModule1& dm, const QString& sql, const QVariantMap& params = {});
+
 class AppEnv {
 public:
     explicit AppEnv(bool demo = true);

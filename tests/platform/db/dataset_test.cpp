@@ -32,6 +32,17 @@ protected:
         upd.transaction = &write;
     }
 
+    // ORG by UNI, written through upd, a new row keyed (1, 10).
+    void editableWithNewRows(Dataset& ds)
+    {
+        ds.setSelectSql(QStringLiteral("select * from ORG order by UNI"));
+        ds.setUpdateObject(&upd);
+        ds.onNewRecord = [](Dataset& x) {
+            x.field("ID_RAION") = 1;
+            x.field("UNI") = 10;
+        };
+    }
+
     QStringList names(Dataset& ds)
     {
         QStringList out;
@@ -146,12 +157,7 @@ TEST_F(DatasetTest, UpdateFailedWhenTheModifyStatementHitsNoRow)
 TEST_F(DatasetTest, InsertDeleteAndNewRecordEvent)
 {
     Dataset ds(d, read, QStringLiteral("ORG"));
-    ds.setSelectSql(QStringLiteral("select * from ORG order by UNI"));
-    ds.setUpdateObject(&upd);
-    ds.onNewRecord = [](Dataset& x) {
-        x.field("ID_RAION") = 1;
-        x.field("UNI") = 10;
-    };
+    editableWithNewRows(ds);
     ds.open();
     ds.append();
     EXPECT_EQ(ds.state(), DataSetState::Insert);
@@ -177,12 +183,7 @@ TEST_F(DatasetTest, InsertDeleteAndNewRecordEvent)
 TEST_F(DatasetTest, TheRowRemovedSignalFindsTheCurrentRowInside)
 {
     Dataset ds(d, read, QStringLiteral("ORG"));
-    ds.setSelectSql(QStringLiteral("select * from ORG order by UNI"));
-    ds.setUpdateObject(&upd);
-    ds.onNewRecord = [](Dataset& x) {
-        x.field("ID_RAION") = 1;
-        x.field("UNI") = 10;
-    };
+    editableWithNewRows(ds);
     ds.open();
     ds.recordCount();
     // A grid or a check bound to the dataset reads the current row when told of a removal.
