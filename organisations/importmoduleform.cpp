@@ -461,6 +461,8 @@ void TForm1_XML::showPanel(Panel p)
     panelButtons_[int(p)]->setChecked(true);
     if (p == IpPanel) {
         if (!module_->ipLoaded()) {
+            status_->showMessage(QStringLiteral("Подожите, идет обработка запросов..."));
+            status_->repaint();
             module_->ensureIpLoaded();
             ui::fitColumnsToContents(ipGrid_);
         }
@@ -468,6 +470,8 @@ void TForm1_XML::showPanel(Panel p)
         status_->showMessage(QStringLiteral("Количество всех записей: %1").arg(module_->counts().ip));
     } else if (p == UlPanel) {
         if (!module_->ulLoaded()) {
+            status_->showMessage(QStringLiteral("Подожите, идет обработка запросов..."));
+            status_->repaint();
             module_->ensureUlLoaded();
             ui::fitColumnsToContents(ulGrid_);
         }

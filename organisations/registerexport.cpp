@@ -110,7 +110,12 @@ public:
           staging_(req.staging), main_(req.main), stx_(staging_, db::ReadCommitted | db::RecVersion | db::NoWait),
           mtx_(main_, db::ReadCommitted | db::RecVersion | db::NoWait)
     {
-        staging_.connect();
+        try {
+            staging_.connect();
+        } catch (const db::Error& e) {
+            writeLog(e.message());
+            throw db::Error(QStringLiteral("Не могу соединиться к базе XML.GDB\rERROR 1002"));
+        }
         main_.connect();
         stx_.start();
         mtx_.start();

@@ -101,6 +101,17 @@ int Xlsx::Impl::intern(const char* listName, const pugi::xml_node& entry, std::v
     return at;
 }
 
+bool Xlsx::Impl::restyle(int sheetNo, int row, int col, const StyleChange& ch)
+{
+    Sheet* s = sheet(sheetNo);
+    if (!s || row < 1 || col < 1 || row > xl::kMaxRow || col > xl::kMaxCol)
+        return false;
+    Cell& c = at(*s, row, col);
+    c.style = derive(c.style, ch);
+    touch(*s);
+    return true;
+}
+
 int Xlsx::Impl::derive(int xf, const StyleChange& ch)
 {
     if (!stylesIndexed) {
@@ -386,15 +397,9 @@ QString Xlsx::numberFormat(int sheet, int row, int col) const
 
 bool Xlsx::setNumberFormat(int sheet, int row, int col, const QString& format)
 {
-    Sheet* s = d->sheet(sheet);
-    if (!s || row < 1 || col < 1 || row > xl::kMaxRow || col > xl::kMaxCol)
-        return false;
     StyleChange ch;
     ch.numFmt = format;
-    Cell& c = Impl::at(*s, row, col);
-    c.style = d->derive(c.style, ch);
-    d->touch(*s);
-    return true;
+    return d->restyle(sheet, row, col, ch);
 }
 
 QString Xlsx::fontColor(int sheet, int row, int col) const
@@ -408,15 +413,9 @@ QString Xlsx::fontColor(int sheet, int row, int col) const
 
 bool Xlsx::setFontColor(int sheet, int row, int col, const QString& argb)
 {
-    Sheet* s = d->sheet(sheet);
-    if (!s || row < 1 || col < 1 || row > xl::kMaxRow || col > xl::kMaxCol)
-        return false;
     StyleChange ch;
     ch.color = argb.toUpper();
-    Cell& c = Impl::at(*s, row, col);
-    c.style = d->derive(c.style, ch);
-    d->touch(*s);
-    return true;
+    return d->restyle(sheet, row, col, ch);
 }
 
 bool Xlsx::isBold(int sheet, int row, int col) const
@@ -431,28 +430,18 @@ bool Xlsx::isBold(int sheet, int row, int col) const
 
 bool Xlsx::setBold(int sheet, int row, int col, bool bold)
 {
-    Sheet* s = d->sheet(sheet);
-    if (!s || row < 1 || col < 1 || row > xl::kMaxRow || col > xl::kMaxCol)
-        return false;
     StyleChange ch;
     ch.bold = bold;
-    Cell& c = Impl::at(*s, row, col);
-    c.style = d->derive(c.style, ch);
-    d->touch(*s);
-    return true;
+    return d->restyle(sheet, row, col, ch);
 }
 
 bool Xlsx::setFontSize(int sheet, int row, int col, double points)
 {
-    Sheet* s = d->sheet(sheet);
-    if (!s || points <= 0 || row < 1 || col < 1 || row > xl::kMaxRow || col > xl::kMaxCol)
+    if (points <= 0)
         return false;
     StyleChange ch;
     ch.size = points;
-    Cell& c = Impl::at(*s, row, col);
-    c.style = d->derive(c.style, ch);
-    d->touch(*s);
-    return true;
+    return d->restyle(sheet, row, col, ch);
 }
 
 double Xlsx::columnWidth(int sheet, int col) const

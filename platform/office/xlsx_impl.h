@@ -263,6 +263,8 @@ struct Xlsx::Impl {
     // styles (xlsx_cells.cpp)
     QString formatCode(int xf);
     int derive(int xf, const StyleChange& ch);
+    // Gives one cell of a sheet the changed style; false outside the sheet's bounds.
+    bool restyle(int sheet, int row, int col, const StyleChange& ch);
     // The place of an entry equal to `entry` in a styles list (`list`, kept in
     // the element `listName`), a copy appended there when none is yet.
     int intern(const char* listName, const pugi::xml_node& entry, std::vector<pugi::xml_node>& list,

@@ -9,6 +9,7 @@
 
 using namespace taxreg;
 using stagingtest::StagingEnv;
+using stagingtest::firstValueIn;
 using stagingtest::validInn;
 
 namespace {
@@ -43,19 +44,7 @@ public:
     }
     QVariant mainValue(const QString& sql, const QVariantMap& params = {}) const
     {
-        db::Database d(mainParams());
-        d.connect();
-        QVariant v;
-        db::inTransaction(d, db::ReadCommitted | db::RecVersion, [&](db::Transaction& tr) {
-            db::Statement s(d, tr, sql);
-            for (auto it = params.begin(); it != params.end(); ++it)
-                s.setParam(it.key(), it.value());
-            s.execute();
-            if (!s.eof())
-                v = s.value(0);
-        });
-        d.disconnect();
-        return v;
+        return firstValueIn(mainParams(), sql, params);
     }
     QVariant org(const QString& column, const QString& inn) const
     {
@@ -126,6 +115,24 @@ TEST(RegisterExportRules, EntrepreneurShortName)
               QStringLiteral("ИП Иванов"));
     EXPECT_EQ(entrepreneurShortName(QStringLiteral("Иванов"), QString(), QStringLiteral("Петрович")),
               QStringLiteral("ИП Иванов"));
+}
+
+TEST(RegisterExport, AStagingDatabaseThatCannotBeReachedIsSaidAndNothingIsCopied)
+{
+    ExportEnv env;
+    const qint64 before = env.mainValue(QStringLiteral("select count(*) from OB_ORGANIZ")).toLongLong();
+    ExportRequest r;
+    r.staging = env.staging.params();
+    r.staging.path = env.staging.root() + QStringLiteral("/нет/XML.GDB");
+    r.main = env.mainParams();
+    r.department = kDepartment;
+    r.kind = FileKind::Entrepreneurs;
+    r.inns = {kIpInn};
+    ExportProgress p;
+    const ExportResult res = exportToRegister(r, p);
+    EXPECT_EQ(res.failure, QStringLiteral("Не могу соединиться к базе XML.GDB\rERROR 1002"));
+    EXPECT_EQ(res.added + res.changed, 0);
+    EXPECT_EQ(env.mainValue(QStringLiteral("select count(*) from OB_ORGANIZ")).toLongLong(), before);
 }
 
 TEST(RegisterExport, NewEntrepreneurBecomesAnOrganisation)

@@ -136,7 +136,12 @@ void StagingEnv::clearImport() const
 
 QVariant StagingEnv::value(const QString& sql, const QVariantMap& params) const
 {
-    db::Database d(this->params());
+    return firstValueIn(this->params(), sql, params);
+}
+
+QVariant firstValueIn(const db::ConnectParams& p, const QString& sql, const QVariantMap& params)
+{
+    db::Database d(p);
     d.connect();
     QVariant v;
     db::inTransaction(d, db::ReadCommitted | db::RecVersion, [&](db::Transaction& tr) {

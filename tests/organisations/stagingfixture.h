@@ -18,6 +18,8 @@ QByteArray cp1251(const QString& text);
 QString validInn(const QString& leading);
 // The folder of the fixture files kept with the tests.
 QString fixturesDir();
+// First value of a selection in the database `p` names, through an attachment of its own (invalid when no row).
+QVariant firstValueIn(const db::ConnectParams& p, const QString& sql, const QVariantMap& params = {});
 
 class StagingEnv {
 public:
