@@ -15,6 +15,7 @@
 #include "service/exchangemenu.h"
 #include "shell/aboutwindow.h"
 #include "shell/datamodule.h"
+#include "shell/deptsettings.h"
 #include "shell/global.h"
 #include "platform/office/package.h"
 #include "platform/settings/inifile.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
         registerAboutWindow();
         service::registerExchangeActions();
         adminpractice::registerAdminPracticeWindows();
+        registerAdministrationWindows();
     };
     s.afterConnect = [&] {
         documentsModule = std::make_unique<TDataModule3>(*DataModule1);

@@ -45,6 +45,12 @@ QString failureReport(const QStringList& failures)
 void setRegionPrefix(const QString& prefix) { regionPrefixValue() = prefix; }
 QString regionPrefix() { return regionPrefixValue(); }
 
+QString territorialBodyKey(int idRaion)
+{
+    const QString code = QString::number(idRaion);
+    return code.size() > 5 ? code.left(3) : regionPrefix();
+}
+
 int RewriteLegacyTokens(office::Docx& doc)
 {
     static const std::pair<const char*, const char*> kLegacy[] = {
@@ -396,8 +402,7 @@ void Filler::department()
 void Filler::territorialBody()
 {
     section(QStringLiteral("Сведения о территориальном органе"), [&] {
-        const QString code = QString::number(Global.id_raion);
-        const QString socr = code.size() > 5 ? code.left(3) : regionPrefix();
+        const QString socr = territorialBodyKey(Global.id_raion);
         const Record r = one(QStringLiteral("select * from NASTR_ORGAN_ZEMK where ID_RAION_SOCR=:SOCR"),
                              {{QStringLiteral("SOCR"), socr}});
         step();

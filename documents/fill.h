@@ -73,6 +73,9 @@ void installFiller();
 // found by them. Empty by default (no territorial body for such codes).
 void setRegionPrefix(const QString& prefix);
 QString regionPrefix();
+// The key of the department's territorial body (NASTR_ORGAN_ZEMK.ID_RAION_SOCR):
+// the first three characters of a six-digit code, else the region prefix.
+QString territorialBodyKey(int idRaion);
 
 // Older blanks spell some tokens differently ("TEL", "D2", "MESTO_ROGD2"...).
 // Rewrites each older spelling to the current token ("#TEL#", "#D_2#", ...)

@@ -3,6 +3,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 
+#include <QBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -38,6 +39,22 @@ QPushButton* actionButton(const QString& name, const QString& text, QWidget* par
 {
     QPushButton* b = ui::button(name, text, parent);
     QObject::connect(b, &QPushButton::clicked, b, [handler] { ui::runGuarded(handler); });
+    return b;
+}
+
+RecordButtons recordButtonRow(RecordDialog* dialog, QBoxLayout* layout, const std::function<void()>& onAdd,
+                              const std::function<void()>& onDelete)
+{
+    RecordButtons b;
+    b.add = actionButton(QStringLiteral("BtnAdd"), QStringLiteral("Добавить"), dialog, onAdd);
+    b.remove = actionButton(QStringLiteral("BtnDelete"), QStringLiteral("Удалить"), dialog, onDelete);
+    b.exit = actionButton(QStringLiteral("BtnExit"), QStringLiteral("Выход"), dialog, [dialog] { dialog->closeWindow(); });
+    auto* row = new QHBoxLayout;
+    row->addWidget(b.add);
+    row->addWidget(b.remove);
+    row->addStretch(1);
+    row->addWidget(b.exit);
+    layout->addLayout(row);
     return b;
 }
 

@@ -53,4 +53,14 @@ private:
 QPushButton* actionButton(const QString& name, const QString& text, QWidget* parent,
                           const std::function<void()>& handler);
 
+// The row under a record list: add and delete on the left, "Выход" (which
+// closes the dialog through its check) on the right. Added to layout.
+struct RecordButtons {
+    QPushButton* add;
+    QPushButton* remove;
+    QPushButton* exit;
+};
+RecordButtons recordButtonRow(RecordDialog* dialog, QBoxLayout* layout, const std::function<void()>& onAdd,
+                              const std::function<void()>& onDelete);
+
 } // namespace objects

@@ -1,12 +1,16 @@
 #include "objects/recordwindows.h"
 
 #include "objects/addressref.h"
+#include "objects/assessments.h"
 #include "objects/attacheddocs.h"
 #include "objects/automatics.h"
 #include "objects/civildefence.h"
 #include "objects/emergencies.h"
+#include "objects/licences.h"
+#include "objects/passport.h"
 #include "objects/subobjects.h"
 #include "objects/territories.h"
+#include "objects/territorialbody.h"
 #include "objects/watersupply.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
@@ -43,6 +47,10 @@ void registerObjectRecordWindows()
     registerDocumentsPage();
     registerTerritoryWindow();
     registerAddressWindows();
+    registerLicenceWindow();
+    registerAssessmentWindows();
+    registerPassportWindow();
+    registerTerritorialBodyWindow();
 
     registerWindowOpener(QStringLiteral("Tvodopr_form"), [](const OpenContext& ctx) {
         ui::runGuarded([&] {

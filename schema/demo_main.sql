@@ -1611,3 +1611,30 @@ INSERT INTO PROBAS (COD, NAME) VALUES (1, 'Исправна');
 INSERT INTO PROBAS (COD, NAME) VALUES (2, 'Неисправна');
 INSERT INTO PROBAS (COD, NAME) VALUES (3, 'Частично исправна');
 INSERT INTO PROBAS (COD, NAME) VALUES (4, 'Отключена');
+
+/* Institution types of the complex-safety passports: the group headers 1, 7,
+   14 and 18 with their types, and type 24 on its own. */
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (1, 0, 'Учреждения социального обслуживания', 1, 10);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (2, 1, 'Стационарные учреждения для граждан пожилого возраста и инвалидов', 1, 20);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (3, 1, 'Психоневрологические интернаты', 1, 30);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (4, 1, 'Детские дома-интернаты', 1, 40);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (5, 1, 'Социально-реабилитационные центры для несовершеннолетних', 1, 50);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (6, 1, 'Прочие учреждения социального обслуживания', 1, 60);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (7, 0, 'Учреждения здравоохранения', 2, 70);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (8, 7, 'Больничные учреждения', 2, 80);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (9, 7, 'Родильные дома', 2, 90);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (10, 7, 'Психиатрические больницы', 2, 100);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (11, 7, 'Санатории', 2, 110);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (12, 7, 'Дома ребенка', 2, 120);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (13, 7, 'Прочие учреждения здравоохранения', 2, 130);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (14, 0, 'Образовательные учреждения', 3, 140);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (15, 14, 'Дошкольные образовательные учреждения', 3, 150);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (16, 14, 'Общеобразовательные учреждения', 3, 160);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (17, 14, 'Учреждения с круглосуточным пребыванием детей', 3, 170);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (18, 0, 'Учреждения культуры и спорта', 4, 180);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (19, 18, 'Театры', 4, 190);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (20, 18, 'Музеи', 4, 200);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (21, 18, 'Библиотеки', 4, 210);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (22, 18, 'Спортивные сооружения', 4, 220);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (23, 18, 'Учреждения клубного типа', 4, 230);
+INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (24, 24, 'Объекты с массовым пребыванием людей', 5, 240);

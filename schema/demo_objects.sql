@@ -67,3 +67,46 @@ BEGIN
   END
 END^
 SET TERM ; ^
+
+/* Licences of expert and mounting organisations (loaded from the ministry's
+   lists: department 0), independent fire-risk assessments and fire-safety
+   declarations of the demonstration objects, and the school's passport. */
+INSERT INTO OB_ORG_LICENCE (ID_RAION, UNI, INN, NAME_ORG, ADRES, VID_DEYAT, NAPRAVL_DEYAT, NOM_LIC, D_AKRED, SROK_AKRED, OSN_START)
+VALUES (0, 1, '2310118845', 'ООО "Кубанский центр пожарного аудита"', 'г. Краснодар, ул. Красная, 122', 1,
+    'Независимая оценка пожарного риска', '5-НОР/0127', '2012-04-16', 'бессрочно', 'Приказ № 214');
+INSERT INTO OB_ORG_LICENCE (ID_RAION, UNI, INN, NAME_ORG, ADRES, VID_DEYAT, NAPRAVL_DEYAT, NOM_LIC, D_AKRED, SROK_AKRED, OSN_START)
+VALUES (0, 2, '2309087312', 'ООО "Пожсервис-Юг"', 'г. Краснодар, ул. Северная, 310', 2,
+    'Монтаж и обслуживание систем пожарной сигнализации', '5-Б/01346', '2011-09-20', 'бессрочно', 'Приказ № 388');
+INSERT INTO OB_ORG_LICENCE (ID_RAION, UNI, INN, NAME_ORG, ADRES, VID_DEYAT, NAPRAVL_DEYAT, NOM_LIC, D_AKRED, SROK_AKRED, OSN_START)
+VALUES (0, 3, '6164301122', 'ООО "Донэкспертиза"', 'г. Ростов-на-Дону, пр. Буденновский, 15', 1,
+    'Независимая оценка пожарного риска', '5-НОР/0098', '2011-12-01', 'бессрочно', 'Приказ № 517');
+INSERT INTO OB_ORG_LICENCE (ID_RAION, UNI, INN, NAME_ORG, ADRES, VID_DEYAT, NOM_LIC, D_AKRED, SROK_AKRED)
+VALUES (0, 4, '7702123456', 'ЗАО "Спецмонтаж"', 'г. Москва, ул. Тверская, 7', 2, '8-Б/00421', '2010-06-11', 'бессрочно');
+SET GENERATOR GEN_OB_ORG_LICENCE TO 4;
+
+INSERT INTO OB_NOR (ID_RAION, UNI, OBJCT_COD, NOM, REGIST_NOM, REG_ZEMK, SROK_DEISTV, RESULT, INN, FIO_LIC, METHOD, FAM)
+VALUES (123001, 1, 4, 1, '2-23-0041-2013', '2013-03-14', '2016-03-14', 1, '2310118845',
+    'Гончаренко П.С., Лысенко А.В.', 1, 'Петренко А.В.');
+INSERT INTO OB_NOR (ID_RAION, UNI, OBJCT_COD, NOM, REGIST_NOM, REG_ZEMK, SROK_DEISTV, RESULT, INN, FIO_LIC, METHOD, FAM)
+VALUES (123001, 2, 11, 2, '2-23-0107-2014', '2014-02-03', '2017-02-03', 0, '6164301122',
+    'Сидоренко В.П.', 2, 'Шевченко О.И.');
+SET GENERATOR GEN_OB_NOR TO 2;
+
+INSERT INTO OB_DECLAR (ID_RAION, UNI, OBJCT_COD, NOM, DAT_NOM, FIO_CREATE, SOST, DOP_INFO, FAM)
+VALUES (123001, 1, 4, '03401000-ТР-00318', '2013-05-20 10:15:00', 'Главный инженер Сорокин Д.А.', 1, NULL, 'Петренко А.В.');
+INSERT INTO OB_DECLAR (ID_RAION, UNI, OBJCT_COD, NOM, DAT_NOM, FIO_CREATE, SOST, DOP_INFO, FAM)
+VALUES (123001, 2, 11, '03401000-ТР-00412', '2014-01-28 14:40:00', 'Инженер по охране труда Ткач Н.В.', 0,
+    'Регистрация отменена в связи с реконструкцией', 'Шевченко О.И.');
+SET GENERATOR GEN_OB_DECLAR TO 2;
+
+INSERT INTO OB_PASPORT_OBJ (ID_RAION, UNI, OBJCT_COD, COD_IDENT, TYPE_OBJ, ADRESURLICO, STATUS_OBJ, CAPITAL_OGRAGDEN,
+    METAL_DOOR, PROTECTION_OBJ, VIDEO_OBJ, SIGNALLING_FIRE, TYPE_SIGNALLING_FIRE, SIGNALLING_POLICE, POLICE_BUTTON,
+    SYSTEM_EVAC, TYPE_SYSTEM_EVAC, ALARM_IN_FIRE_STATION, SPOSOB_ALARM_IN_FIRE_STATION, KOLSRSYSPRZ_PR, KOLSRSYSPRZ_PRL,
+    KOLSRSYSPRZ_BPR, KOLSRSYSPRZ_BPRL, KOLSRSYSPRZ_BPRZEMK, KOLSRSYSPRZ_BPRZEMKL, TEL_IN_FIRE_STATION, OUT_WATTER_SUPPLY,
+    WATTER_SUPPLY, EVACUATION_WAY_STATE, RESPERATORY_APPRATUS, STRETCHER, DIST_PCH, PATIENTS, STAFFS, PRIM, FAM, DATE_SOOB)
+VALUES (123001, 1, 1, '1721001', 16, 'Краснодарский край г. Краснодар 350015 ул. Северная 295',
+    'находится в исправном состоянии', 'имеется', 'имеется', 'имеется', 'имеется', 'имеется', 'проводная', 'имеется',
+    'имеется', 'имеется', 'проводная', 'имеется', 'беспроводной по радиоканалу ЗЕМК России', 2, 1, 0, 0, 3, 2,
+    'имеется', 'имеется', 'имеется', 'соответствует', 'имеется', 'обеспечены не в полном объеме', 2.5, 820, 74,
+    NULL, 'Петренко А.В.', '2014-03-01');
+SET GENERATOR GEN_OB_PASPORT_OBJ TO 1;

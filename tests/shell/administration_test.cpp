@@ -1,0 +1,296 @@
+// The department's settings and its inspectors.
+#include "platform/ui/datasetmodel.h"
+#include "shell/datamodule.h"
+#include "shell/deptsettings.h"
+#include "shell/global.h"
+#include "shell/handlers.h"
+#include "shell/inspectors.h"
+#include "shell/login.h"
+#include "tests/support/appenv.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using testing_support::AppEnv;
+
+namespace {
+
+constexpr int kRaion = AppEnv::kDemoRaion;
+
+class Administration : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dm = &env.startDataModule();
+        installDataModuleHandlers(*dm);
+        LoginLogic l;
+        l.activate();
+        l.submit(QString::fromLatin1(AppEnv::kAdminPassword));
+        Global.tip_bd = 1;
+    }
+    void exec(const QString& sql, const QVariantMap& p = {}) { dm->execWrite(sql, p); }
+    QVariant value(const QString& sql, const QVariantMap& p = {}) { return env.value(sql, p); }
+    qint64 count(const QString& sql, const QVariantMap& p = {}) { return value(sql, p).toLongLong(); }
+    QVariant seen(const QString& sql) { return testing_support::seenElsewhere(*dm, sql); }
+    QStringList spravki() { return env.messages().texts(ui::MessageKind::Spravka); }
+    QStringList warnings() { return env.messages().texts(ui::MessageKind::Warning); }
+
+    AppEnv env;
+    TDataModule1* dm = nullptr;
+};
+
+// ---------------------------------------------------------------- settings
+
+TEST_F(Administration, TheReferenceFolderGetsItsSeparator)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\GPN\\NSIS", "C:\\GPN\\NSIS\\"}, {"C:\\GPN\\NSIS\\", "C:\\GPN\\NSIS\\"},
+        {"/srv/nsis", "/srv/nsis/"},         {"/srv/nsis/", "/srv/nsis/"},
+        {"nsis", "nsis\\"},                  {"", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(withFolderSeparator(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+}
+
+TEST_F(Administration, ShowingMakesTheMissingRowsAndOkWritesAndAppliesAtOnce)
+{
+    exec("delete from DISP_RAION");
+    exec("delete from OB_NEED_DATA");
+    Global.tip_numeric = 1;
+    TFNastr f;
+    // The counts row exists, with the counted objects.
+    EXPECT_EQ(count("select count(*) from OB_NEED_DATA where ID_RAION=:R and UNI=1", {{"R", kRaion}}), 1);
+    EXPECT_GT(count("select OBJ_ALL_KND from OB_NEED_DATA where ID_RAION=:R and UNI=1", {{"R", kRaion}}), 0);
+    db::Dataset& d = f.logic().department();
+    EXPECT_EQ(d.state(), db::DataSetState::Insert);
+    EXPECT_EQ(d.field("COD").asInt(), kRaion);
+    d.field("FULL_NAME") = QStringLiteral("ОНДиПР по г. Краснодару");
+    d.field("TIP_NUMERIC") = 2;
+    f.EditPATHYEAR->setText(QStringLiteral("/srv/nsis"));
+    env.messages().files.push_back(QStringLiteral("/srv/print"));
+    f.BtnPathSave->click();
+    db::Dataset& c = f.logic().counts();
+    c.edit();
+    c.field("OBJ_EDUC") = 12;
+    f.BtnOk->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(Global.tip_numeric, 2);
+    EXPECT_EQ(Global.Path_infosystem, QStringLiteral("/srv/nsis/"));
+    EXPECT_EQ(Global.Path_save_doc, QStringLiteral("/srv/print"));
+    EXPECT_EQ(seen("select FULL_NAME from DISP_RAION where COD=123001"), QVariant(QStringLiteral("ОНДиПР по г. Краснодару")));
+    EXPECT_EQ(seen("select PATHYEAR from NASTR").toString(), QStringLiteral("/srv/nsis"));
+    EXPECT_EQ(seen("select PATH_SAVE_DOC from NASTR").toString(), QStringLiteral("/srv/print"));
+    EXPECT_EQ(seen("select OBJ_EDUC from OB_NEED_DATA where ID_RAION=123001").toInt(), 12);
+}
+
+TEST_F(Administration, CancelWritesNothing)
+{
+    const QString pathBefore = Global.Path_save_doc;
+    const QVariant nameBefore = value("select NAME from DISP_RAION where COD=123001");
+    {
+        TFNastr f;
+        db::Dataset& d = f.logic().department();
+        d.edit();
+        d.field("NAME") = QStringLiteral("Другое имя");
+        env.messages().files.push_back(QStringLiteral("/srv/print"));
+        f.BtnPathSave->click();
+        env.messages().files.push_back(QStringLiteral("/srv/nsis"));
+        f.BtnPathYear->click();
+        EXPECT_EQ(f.EditPATHYEAR->text(), QStringLiteral("/srv/nsis"));
+        f.BtnCancel->click();
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(seen("select NAME from DISP_RAION where COD=123001"), nameBefore);
+    EXPECT_TRUE(seen("select PATH_SAVE_DOC from NASTR").toString().isEmpty());
+    EXPECT_TRUE(seen("select PATHYEAR from NASTR").toString().isEmpty());
+    EXPECT_EQ(Global.Path_save_doc, pathBefore);
+}
+
+TEST_F(Administration, TheSuperiorListLeavesOutTheDescendantsAndKind3HidesIt)
+{
+    exec("insert into DISP_RAION (COD, FULL_NAME, COD_PREDOK) values (123002, 'Подчинённый', 123001)");
+    exec("insert into DISP_RAION (COD, FULL_NAME, COD_PREDOK) values (123003, 'Подчинённый подчинённого', 123002)");
+    exec("insert into DISP_RAION (COD, FULL_NAME, COD_PREDOK) values (123004, 'Управление', null)");
+    exec("insert into DISP_RAION (COD, FULL_NAME, COD_PREDOK) values (123005, 'Сосед', 123004)");
+    EXPECT_EQ(descendantDepartments(*dm, kRaion), (QSet<int>{123002, 123003}));
+    {
+        TFNastr f;
+        QStringList offered;
+        for (int i = 0; i < f.ComboPredok->count(); ++i)
+            offered << f.ComboPredok->itemText(i);
+        offered.removeAll(QString());
+        EXPECT_EQ(offered, (QStringList{QStringLiteral("(123004) Управление"), QStringLiteral("(123005) Сосед")}));
+        EXPECT_TRUE(f.ComboPredok->isVisibleTo(&f));
+        f.BtnCancel->click();
+    }
+    exec("update DISP_RAION set TIP_BD=3 where COD=123001");
+    TFNastr f;
+    EXPECT_FALSE(f.ComboPredok->isVisibleTo(&f));
+    EXPECT_FALSE(f.LabelPredok->isVisibleTo(&f));
+}
+
+// ---------------------------------------------------------------- inspectors
+
+class Inspectors : public Administration {
+protected:
+    void addInspector(const char* password, const char* fam, const char* name, const char* otch, int raion = kRaion,
+                      const char* dismissed = "N")
+    {
+        exec("insert into FIO (ID_RAION, F_PASSWORD, FAM, NAME, OTCH, UVOLEN) values (:R, :P, :F, :N, :O, :U)",
+             {{"R", raion}, {"P", QString::fromLatin1(password)}, {"F", QString::fromUtf8(fam)},
+              {"N", QString::fromUtf8(name)}, {"O", QString::fromUtf8(otch)}, {"U", QString::fromLatin1(dismissed)}});
+    }
+    static bool standOn(db::Dataset& f, const char* fam)
+    {
+        return f.locate("FAM", QString::fromUtf8(fam));
+    }
+};
+
+TEST_F(Inspectors, ANewInspectorWithoutPasswordCannotBeLeft)
+{
+    TINSPEK_FORM f;
+    f.BtnAdd->click();
+    db::Dataset& fio = f.logic().fio();
+    fio.field("FAM") = QStringLiteral("Орлов");
+    f.BtnExit->click();
+    EXPECT_FALSE(f.wasClosed());
+    f.ComboFilter->setCurrentIndex(2);
+    f.filterChosen(2);
+    EXPECT_EQ(spravki(), (QStringList{kInspectorNeedsPassword, kInspectorNeedsPassword}));
+    EXPECT_EQ(f.logic().filter(), InspectorFilter::Working);
+    EXPECT_EQ(count("select count(*) from FIO where FAM='Орлов'"), 0);
+    // With a password it is stored at once, the short name with it.
+    f.EditPassword->setText(QStringLiteral("o-77"));
+    f.logic().setNewPassword(QStringLiteral("o-77"));
+    fio.field("NAME") = QStringLiteral("Павел");
+    fio.field("OTCH") = QStringLiteral("Котович");
+    f.BtnExit->click();
+    EXPECT_TRUE(f.wasClosed());
+    EXPECT_EQ(seen("select TMP from FIO where F_PASSWORD='o-77'"), QVariant(QStringLiteral("Орлов П.К.")));
+    EXPECT_EQ(seen("select SUPER||PODPIS||UVOLEN from FIO where F_PASSWORD='o-77'"), QVariant(QStringLiteral("NNN")));
+}
+
+TEST_F(Inspectors, AnAuthorOrAnInspectorOfObjectsIsNotDeleted)
+{
+    addInspector("o-1", "Орлов", "Павел", "Котович");
+    const char* tables[] = {"OB_ACT", "OB_ADMPR", "OB_GALOB", "OB_PRED", "OB_PREDP", "OB_PROST", "PROV_OB"};
+    for (const char* table : tables) {
+        SCOPED_TRACE(table);
+        exec(QStringLiteral("insert into ") + QLatin1String(table) +
+                 QStringLiteral(" (ID_RAION, UNI, FAM) values (:R, 9901, 'Орлов П.К.')"),
+             {{"R", kRaion}});
+        EXPECT_EQ(inspectorDeletionRefusal(*dm, kRaion, QStringLiteral("Орлов П.К.")), kInspectorIsAuthor);
+        EXPECT_TRUE(inspectorDeletionRefusal(*dm, 123009, QStringLiteral("Орлов П.К.")).isEmpty());
+        exec(QStringLiteral("delete from ") + QLatin1String(table) + QStringLiteral(" where UNI=9901"));
+    }
+    // Objects of another department name him.
+    exec("insert into OBJCT (ID_RAION, OBJCT_COD, OBJCT_NAME, INSPEK) values (123002, 9901, 'Чужой', 'Орлов П.К.')");
+    TINSPEK_FORM f;
+    ASSERT_TRUE(standOn(f.logic().fio(), "Орлов"));
+    env.messages().answers = {true};
+    f.BtnDelete->click();
+    EXPECT_EQ(spravki(), QStringList{kInspectorHasObjects});
+    EXPECT_EQ(count("select count(*) from FIO where F_PASSWORD='o-1'"), 1);
+}
+
+TEST_F(Inspectors, ANameWithAnApostropheIsCheckedAndDeleted)
+{
+    addInspector("o-2", "Д'Артаньян", "Шарль", "Огюстович");
+    exec("insert into OB_ACT (ID_RAION, UNI, FAM) values (123002, 9902, 'Д''Артаньян Ш.О.')");
+    TINSPEK_FORM f;
+    ASSERT_TRUE(standOn(f.logic().fio(), "Д'Артаньян"));
+    env.messages().answers = {true};
+    f.BtnDelete->click();
+    EXPECT_TRUE(spravki().isEmpty()) << spravki().join("|").toStdString();
+    EXPECT_EQ(seen("select count(*) from FIO where F_PASSWORD='o-2'").toInt(), 0);
+}
+
+TEST_F(Inspectors, APasswordThatDiffersOnlyInCaseIsRefused)
+{
+    addInspector("o-3", "Орлов", "Павел", "Котович");
+    TINSPEK_FORM f;
+    db::Dataset& fio = f.logic().fio();
+    ASSERT_TRUE(standOn(fio, "Орлов"));
+    fio.edit();
+    f.logic().setNewPassword(QStringLiteral("ADMIN"));
+    f.BtnExit->click();
+    EXPECT_FALSE(f.wasClosed());
+    EXPECT_EQ(warnings(), QStringList{kInspectorPasswordTaken});
+    EXPECT_EQ(count("select count(*) from FIO where F_PASSWORD='ADMIN'"), 0);
+    // Another text is taken; the same inspector's own password in other letters too.
+    f.logic().setNewPassword(QStringLiteral("O-3"));
+    f.BtnExit->click();
+    EXPECT_TRUE(f.wasClosed());
+    EXPECT_EQ(seen("select FAM from FIO where F_PASSWORD='O-3'"), QVariant(QStringLiteral("Орлов")));
+    EXPECT_FALSE(passwordTaken(*dm, kRaion, QStringLiteral("new-one"), {}));
+    EXPECT_TRUE(passwordTaken(*dm, kRaion, QStringLiteral("o-3"), {}));
+    EXPECT_FALSE(passwordTaken(*dm, kRaion, QStringLiteral("o-3"), QStringLiteral("O-3")));
+}
+
+TEST_F(Inspectors, ThePasswordIsNeverShown)
+{
+    TINSPEK_FORM f;
+    db::Dataset& fio = f.logic().fio();
+    ASSERT_TRUE(standOn(fio, "Ковалев"));
+    auto* model = f.DBGrid1->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString shown = model->index(r, c).data().toString();
+            EXPECT_NE(shown, QStringLiteral("admin"));
+            EXPECT_NE(shown, QStringLiteral("1111"));
+        }
+    EXPECT_EQ(model->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Пароль"));
+    EXPECT_EQ(model->index(0, 4).data().toString(), QStringLiteral("*****"));
+    EXPECT_TRUE(f.EditPassword->text().isEmpty());
+    EXPECT_EQ(f.EditPassword->echoMode(), QLineEdit::Password);
+    for (QLineEdit* e : f.findChildren<QLineEdit*>())
+        EXPECT_NE(e->text(), QStringLiteral("admin")) << e->objectName().toStdString();
+}
+
+TEST_F(Inspectors, ChangesAreSeenElsewhereAndFioIsReselectedOnClosing)
+{
+    addInspector("o-4", "Уволенный", "Иван", "Иванович", kRaion, "Y");
+    addInspector("o-5", "Соседов", "Пётр", "Петрович", 123002);
+    TINSPEK_FORM f;
+    db::Dataset& fio = f.logic().fio();
+    EXPECT_FALSE(standOn(fio, "Уволенный"));
+    EXPECT_FALSE(standOn(fio, "Соседов"));
+    f.ComboFilter->setCurrentIndex(1);
+    f.filterChosen(1);
+    EXPECT_TRUE(standOn(fio, "Уволенный"));
+    fio.edit();
+    fio.field("PRIM") = QStringLiteral("Переведён");
+    f.BtnExit->click();
+    EXPECT_TRUE(f.wasClosed());
+    EXPECT_EQ(seen("select PRIM from FIO where F_PASSWORD='o-4'"), QVariant(QStringLiteral("Переведён")));
+    // The program's inspectors: the department's working ones.
+    EXPECT_FALSE(standOn(fio, "Уволенный"));
+    EXPECT_FALSE(standOn(fio, "Соседов"));
+    EXPECT_TRUE(standOn(fio, "Петренко"));
+}
+
+TEST_F(Inspectors, ARegionalDatabaseWithoutTheOwnCodeOpensOnAllDepartments)
+{
+    addInspector("o-5", "Соседов", "Пётр", "Петрович", 123002);
+    Global.tip_bd = 3;
+    TSubordinateR& s = Global.subordinate_raion;
+    s.clear();
+    s.List_nameraion = QStringList{QStringLiteral("Все районы"), QStringLiteral("Соседний отдел")};
+    s.List_codraion = QStringList{QStringLiteral("0"), QStringLiteral("123002")};
+    s.List_checkraion = QStringList{QStringLiteral("Y"), QStringLiteral("N")};
+    TINSPEK_FORM f;
+    EXPECT_TRUE(f.ComboRaion->isVisibleTo(&f));
+    EXPECT_EQ(f.ComboRaion->currentIndex(), 0);
+    EXPECT_TRUE(standOn(f.logic().fio(), "Соседов"));
+    EXPECT_TRUE(standOn(f.logic().fio(), "Петренко"));
+    f.departmentChosen(1);
+    EXPECT_TRUE(standOn(f.logic().fio(), "Соседов"));
+    EXPECT_FALSE(standOn(f.logic().fio(), "Петренко"));
+    s.clear();
+}
+
+} // namespace
