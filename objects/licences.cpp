@@ -278,8 +278,8 @@ TForm_LIC_ZEMK::TForm_LIC_ZEMK(int formTag, const QVariantMap& options, QWidget*
     model->addColumn(QStringLiteral("NAME_ORG"), QStringLiteral("Название организации"), 300);
     model->addColumn(QStringLiteral("VID_LIC"), QStringLiteral("Вид лицензии"), 240);
     model->addColumn(QStringLiteral("NOM_LIC"), QStringLiteral("№ лицензии"), 110);
-    model->addColumn(QStringLiteral("D_AKRED"), QStringLiteral("Дата аккредитации"), 130, Qt::AlignCenter);
-    model->addColumn(QStringLiteral("D_PREKR"), QStringLiteral("Дата прекращения"), 130, Qt::AlignCenter);
+    model->addColumn(QStringLiteral("D_AKRED"), QStringLiteral("Дата аккредитации"), 160, Qt::AlignCenter);
+    model->addColumn(QStringLiteral("D_PREKR"), QStringLiteral("Дата прекращения"), 160, Qt::AlignCenter);
     ui::bindTableView(DBGrid1, model);
     top->addWidget(DBGrid1, 1);
 
@@ -303,7 +303,7 @@ TForm_LIC_ZEMK::TForm_LIC_ZEMK(int formTag, const QVariantMap& options, QWidget*
     GroupLic->setObjectName(QStringLiteral("GroupLic"));
     auto* gl = new QGridLayout(GroupLic);
     DBEditVID_LIC = ui::edit(QStringLiteral("DBEditVID_LIC"), GroupLic);
-    ComboVID_DEYAT = ui::combo(QStringLiteral("ComboVID_DEYAT"), GroupLic, 40);
+    ComboVID_DEYAT = ui::combo(QStringLiteral("ComboVID_DEYAT"), GroupLic);
     DBEditNAPRAVL = ui::edit(QStringLiteral("DBEditNAPRAVL"), GroupLic, 2000);
     DBEditNOM_LIC = ui::edit(QStringLiteral("DBEditNOM_LIC"), GroupLic, 100);
     DBEditD_AKRED = new ui::DateEdit(GroupLic);
@@ -377,7 +377,7 @@ TForm_LIC_ZEMK::TForm_LIC_ZEMK(int formTag, const QVariantMap& options, QWidget*
             showNewLicence();
         }
     }
-    resize(1000, 640);
+    resize(1200, 660);
 }
 
 TForm_LIC_ZEMK::~TForm_LIC_ZEMK() = default;

@@ -16,21 +16,27 @@
 #include "inspections/violationsform.h"
 #include "inspections/violationskinds.h"
 #include "objects/addressref.h"
+#include "objects/assessments.h"
 #include "objects/automatics.h"
 #include "objects/civildefence.h"
 #include "objects/emergencies.h"
 #include "objects/kindpicker.h"
+#include "objects/licences.h"
 #include "objects/objectcard.h"
 #include "objects/objectregisterform.h"
+#include "objects/passport.h"
 #include "objects/subobjects.h"
 #include "objects/territories.h"
+#include "objects/territorialbody.h"
 #include "objects/watersupply.h"
 #include "organisations/orgregisterform.h"
 #include "platform/ui/screenshot.h"
 #include "shell/datamodule.h"
+#include "shell/deptsettings.h"
 #include "shell/formstart.h"
 #include "shell/global.h"
 #include "shell/handlers.h"
+#include "shell/inspectors.h"
 #include "shell/inspekpicker.h"
 #include "shell/login.h"
 #include "shell/mainwindow.h"
@@ -165,7 +171,11 @@ protected:
         l.activate();
         l.submit(QString::fromLatin1(testing_support::AppEnv::kAdminPassword));
         ObjectKindFilter = ObjectKinds{};
-        // The demonstration school as the current object.
+        openSchool();
+    }
+    // The demonstration school as the current object.
+    void openSchool()
+    {
         db::Dataset& obj = dm_->OBJ();
         obj.close();
         obj.setSelectSql(QStringLiteral("select * from OBJCT where ID_RAION=:P1 and OBJCT_COD=:P2"));
@@ -313,6 +323,50 @@ TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
         {"streets", [] { return new objects::TFStreet; }},
         {"formations", [] { return new objects::TForm_mucip_office; }},
         {"documents_journal", [] { return new documents::TPROSMOTR_DOC_Form; }},
+        // Licences, assessments, declarations, the passport and the department's settings.
+        {"licences", [this] {
+             dm_->execWrite(QStringLiteral(
+                 "insert into OB_ORG_LICENCE (ID_RAION, UNI, INN, NAME_ORG, ADRES, VID_DEYAT, NOM_LIC, D_AKRED, "
+                 "SROK_AKRED) values (0, 1, '2310000001', 'ООО \"Пожсервис-Юг\"', 'г. Краснодар, ул. Северная, 310', "
+                 "2, '2-Б/01346', '2011-09-20', 'бессрочно')"));
+             return new objects::TForm_LIC_ZEMK(6, {{QStringLiteral("readOnlyList"), true},
+                                                    {QStringLiteral("disableDetailGroups"), true}});
+         }},
+        {"licences_of_organisation", [] {
+             return new objects::TForm_LIC_ZEMK(0, {{QStringLiteral("INN"), QStringLiteral("2310000001")},
+                                                    {QStringLiteral("hideSearchPanel"), true}});
+         }},
+        {"risk_assessments", [this] {
+             Global.Tag = 10;
+             openSchool();
+             dm_->execWrite(QStringLiteral(
+                 "insert into OB_NOR (ID_RAION, UNI, OBJCT_COD, NOM, REGIST_NOM, REG_ZEMK, SROK_DEISTV, RESULT, INN, "
+                 "METHOD, FAM) values (123001, 1, 1, 1, '2-23-0041-2013', '2013-03-14', '2016-03-14', 1, "
+                 "'2310000001', 1, 'Петренко А.В.')"));
+             return new objects::TForm_nor;
+         }},
+        {"declarations", [this] {
+             Global.Tag = 10;
+             openSchool();
+             dm_->execWrite(QStringLiteral(
+                 "insert into OB_DECLAR (ID_RAION, UNI, OBJCT_COD, NOM, DAT_NOM, FIO_CREATE, SOST, FAM) values "
+                 "(123001, 1, 1, '03401000-ТР-00318', '2013-05-20 10:15:00', 'Директор Кравченко Е.М.', 1, "
+                 "'Петренко А.В.')"));
+             return new objects::TForm_declaration;
+         }},
+        {"passport", [this] {
+             Global.Tag = 10;
+             openSchool();
+             dm_->execWrite(QStringLiteral(
+                 "insert into OB_PASPORT_OBJ (ID_RAION, UNI, OBJCT_COD, COD_IDENT, TYPE_OBJ, STATUS_OBJ, "
+                 "SIGNALLING_FIRE, TYPE_SIGNALLING_FIRE, PATIENTS, STAFFS, FAM) values (123001, 1, 1, '1721001', 16, "
+                 "'находится в исправном состоянии', 'имеется', 'беспроводная по радиоканалу ЗЕМК России', 820, 74, "
+                 "'Петренко А.В.')"));
+             return new objects::TPKB_FORM;
+         }},
+        {"department_settings", [] { return new TFNastr; }},
+        {"inspectors", [] { return new TINSPEK_FORM; }},
+        {"territorial_body", [] { return new objects::TForm_nastr_organ; }},
     };
     for (const auto& [name, make] : windows) {
         std::unique_ptr<QWidget> w(make());
