@@ -7,6 +7,7 @@
 #include "inspections/inspectioncard.h"
 #include "inspections/journalform.h"
 #include "inspections/lettersform.h"
+#include "inspections/recordjournals.h"
 #include "inspections/violationswindows.h"
 #include "objects/objectcard.h"
 #include "objects/objectregisterform.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
         service::registerExchangeActions();
         adminpractice::registerAdminPracticeWindows();
         registerAdministrationWindows();
+        inspections::registerRecordJournalWindows();
     };
     s.afterConnect = [&] {
         documentsModule = std::make_unique<TDataModule3>(*DataModule1);

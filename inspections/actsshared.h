@@ -30,7 +30,7 @@ db::Dataset& currentInspection(TDataModule1& dm);
 // context Global.Tag into the shared dataset of the same name and positions
 // it (check detached): 5 the current inspection's documents, 10 the current
 // object's, 95/96 the one record Global.ppr_result_id_raion/_uni, 90 the
-// journal viewer's query Q_PROSM with its period taken over and its row
+// journal viewer's query Q_PROSM with all its parameters taken over and its row
 // located. extraContexts lets a window add contexts of its own: it returns
 // the condition (with its parameters) for a context it serves, or nothing.
 struct Selection {

@@ -369,3 +369,77 @@ UPDATE OB_ADMPR J SET J.TIP_AD_PR = 'В другом ДАП',
 UPDATE OB_ADMPR SET OP_DAT_V1 = DAT_V WHERE ID_RAION = 123001 AND NOM = 5 AND TYP_NADZOR = 1;
 INSERT INTO SERIAL_NOM (TABLE_NAME, TYP_NADZOR, ID_RAION, NOM_GOD, NOM)
 SELECT 'OB_ADMPR', TYP_NADZOR, 0, NOM_GOD, MAX(NOM) FROM OB_ADMPR WHERE ID_RAION = 123001 GROUP BY TYP_NADZOR, NOM_GOD;
+
+/* Training and fire-proofing, fires, propaganda work and consultations of
+   the department, dated back from the day the data is made (some within the
+   last seven days). */
+INSERT INTO OB_OBUH (ID_RAION, UNI, NOMER, GOD, TYP_NADZOR, COD_IDENT, FAM, DAT_NAPR, DAT_OBUH, DOLGN, FIO, N_DOC, INN)
+VALUES (123001, GEN_ID(GEN_OB_OBUH_UNI, 1), 1, EXTRACT(YEAR FROM CURRENT_DATE), 1, '1721001', 'Петренко А.В.',
+    CURRENT_DATE - 3, CURRENT_DATE - 1, 'Директор', 'Кравченко Елена Михайловна', 'Удостоверение № 118',
+    '2311047125');
+INSERT INTO OB_OBUH (ID_RAION, UNI, NOMER, GOD, TYP_NADZOR, COD_IDENT, FAM, DAT_NAPR, DAT_OBUH, DOLGN, FIO, N_DOC)
+VALUES (123001, GEN_ID(GEN_OB_OBUH_UNI, 1), 2, EXTRACT(YEAR FROM CURRENT_DATE), 1, '1721001', 'Петренко А.В.',
+    CURRENT_DATE - 2, NULL, 'Завхоз', 'Лысенко Петр Иванович', NULL);
+INSERT INTO OB_OBUH (ID_RAION, UNI, NOMER, GOD, TYP_NADZOR, COD_IDENT, FAM, DAT_NAPR, DAT_OBUH, DOLGN, FIO, N_DOC)
+VALUES (123001, GEN_ID(GEN_OB_OBUH_UNI, 1), 1, EXTRACT(YEAR FROM CURRENT_DATE), 2, '1721001', 'Петренко А.В.',
+    CURRENT_DATE - 20, CURRENT_DATE - 12, 'Заместитель директора', 'Гончаренко Ирина Сергеевна', 'Свидетельство № 7');
+INSERT INTO OB_OBUH (ID_RAION, UNI, NOMER, GOD, TYP_NADZOR, COD_IDENT, FAM, DAT_NAPR, DAT_OBUH, DOLGN, FIO, N_DOC)
+VALUES (123001, GEN_ID(GEN_OB_OBUH_UNI, 1), 1, EXTRACT(YEAR FROM CURRENT_DATE), 3, '1721001', 'Петренко А.В.',
+    CURRENT_DATE - 30, CURRENT_DATE - 25, 'Директор', 'Кравченко Елена Михайловна', 'Удостоверение № 52');
+INSERT INTO SERIAL_NOM (TABLE_NAME, TYP_NADZOR, ID_RAION, NOM_GOD, NOM)
+SELECT 'OB_OBUH', TYP_NADZOR, 123001, GOD, MAX(NOMER) FROM OB_OBUH WHERE ID_RAION = 123001 GROUP BY TYP_NADZOR, GOD;
+INSERT INTO SERIAL_NOM (TABLE_NAME, TYP_NADZOR, ID_RAION, NOM_GOD, NOM)
+SELECT 'OB_OBUH', TYP_NADZOR, 0, GOD, MAX(NOMER) FROM OB_OBUH WHERE ID_RAION = 123001 GROUP BY TYP_NADZOR, GOD;
+
+INSERT INTO OB_PROP (ID_RAION, UNI, NOMER, COD_IDENT, POD_OBJ, FAM, DAT_PROP, DAT_K_P, SOSTAV, WHAT_PROP, GR_PR,
+    PLOSAD, VID_PR, NADO, INN, DAT_PROV, N_IPL, PRIM, SOST)
+VALUES (123001, GEN_ID(GEN_OB_PROP_UNI, 1), 1, '1721001', 'ОСНОВНОЙ КОРПУС', 'Петренко А.В.', CURRENT_DATE - 40,
+    CURRENT_DATE + 690, 'ОЗС "Пирилакс", сертификат пожарной безопасности № С-RU.ПБ01.В.00432',
+    'Стропила и обрешетка кровли', 'I', 640, 'Пропитка', 'N', '2311047125', CURRENT_DATE - 5, 'ИПЛ-17/24',
+    'Проверено испытательной пожарной лабораторией, отбор проб с трех участков, соответствует', 'Y');
+INSERT INTO OB_PROP (ID_RAION, UNI, NOMER, COD_IDENT, FAM, DAT_PROP, DAT_K_P, SOSTAV, WHAT_PROP, GR_PR, PLOSAD,
+    VID_PR, NADO, SOST)
+VALUES (123001, GEN_ID(GEN_OB_PROP_UNI, 1), 2, '1721001', 'Петренко А.В.', CURRENT_DATE - 6, CURRENT_DATE + 359,
+    'Краска огнезащитная "Полистил"', 'Металлические колонны спортзала', 'II', 85, 'Покраска', 'Y', 'N');
+INSERT INTO SERIAL_NOM (TABLE_NAME, TYP_NADZOR, ID_RAION, NOM_GOD, NOM)
+VALUES ('OB_PROP', 0, 123001, EXTRACT(YEAR FROM CURRENT_DATE), 2);
+INSERT INTO SERIAL_NOM (TABLE_NAME, TYP_NADZOR, ID_RAION, NOM_GOD, NOM)
+VALUES ('OB_PROP', 0, 0, EXTRACT(YEAR FROM CURRENT_DATE), 2);
+
+INSERT INTO POG_OBG (ID_RAION, UNI, COD_IDENT, POD_OBJ, UNI_PROVERKA, DAT_POG, DAT_RAZ, YSCHERB, GIB, TRAVM,
+    ID_MESTO, ID_PRICH, ID_REZ, YPA, NYPA, MERI, FAM)
+SELECT FIRST 1 123001, GEN_ID(GEN_POG_OBG_ID, 1), P.COD_IDENT, 'ОСНОВНОЙ КОРПУС', P.UNI, P.DAT_BEG - 1, P.DAT_BEG,
+    45000, 0, 1, 23, 16, 1, 3, 1, 'Заведующему хозяйством объявлен выговор', 'Петренко А.В.'
+  FROM PROV_OB P WHERE P.ID_RAION = 123001 AND P.TIP_P = 8 ORDER BY P.UNI;
+INSERT INTO POG_OBG (ID_RAION, UNI, COD_IDENT, DAT_POG, DAT_RAZ, YSCHERB, GIB, TRAVM, ID_MESTO, ID_PRICH, ID_REZ,
+    YPA, NYPA, MERI, FAM)
+VALUES (123001, GEN_ID(GEN_POG_OBG_ID, 1), '1721001', CURRENT_DATE - 4, CURRENT_DATE - 2, 12000, 0, 0, 31, 11, 4, 1,
+    2, 'Виновный привлечен к административной ответственности по ст. 20.4 КоАП РФ', 'Петренко А.В.');
+
+INSERT INTO AGIT_RAB (ID_RAION, UNI, DAT, VID, KOL, KOL_L, TEMA, FAM, COD_IDENT, PRIM, TYP_NADZOR)
+VALUES (123001, GEN_ID(GEN_AGIT_RAB_ID, 1), CURRENT_DATE - 2, 8, 1, 35, 2, 'Петренко А.В.', '1721001',
+    'Беседа с учителями о действиях при пожаре', 1);
+INSERT INTO AGIT_RAB (ID_RAION, UNI, DAT, VID, KOL, KOL_L, TEMA, FAM, COD_IDENT, PRIM, TYP_NADZOR)
+VALUES (123001, GEN_ID(GEN_AGIT_RAB_ID, 1), CURRENT_DATE - 9, 11, 2, 0, 7, 'Петренко А.В.', '1721001',
+    'Стенды в холле первого этажа', 1);
+INSERT INTO AGIT_RAB (ID_RAION, UNI, DAT, VID, KOL, KOL_L, TEMA, FAM, COD_IDENT, PRIM, UNI_PROVERKA, TIP_O,
+    TYP_NADZOR)
+SELECT FIRST 1 123001, GEN_ID(GEN_AGIT_RAB_ID, 1), P.DAT_BEG, 10, 1, 24, 5, 'Петренко А.В.', P.COD_IDENT,
+    'Инструктаж персонала в ходе проверки', P.UNI, P.TIP_P, P.TYP_NADZOR
+  FROM PROV_OB P WHERE P.ID_RAION = 123001 AND P.TIP_P = 1 AND P.DAT_BEG IS NOT NULL ORDER BY P.UNI;
+
+INSERT INTO OB_KONSULT (ID_RAION, UNI, DAT, TIM, N_KARTA, FIO_GRAGDANINA, MESTO_GRAGDANINA, DOCUMENT, VOPROS,
+    SODERGANIE, REHENIE, PRIM, FAM_INSPEK, DOLG_INSPEK, ZVAN_INSPEK, MESTO_PRIEMA, TYP_NADZOR, TYP_KONSULT, TYP_OBR,
+    TYP_OTVET, POVTORNO)
+VALUES (123001, GEN_ID(GEN_OB_KONSULT, 1), CURRENT_DATE - 1, TIME '10:30:00', '1', 'Сидоренко Анна Павловна',
+    'г. Краснодар, ул. Северная, 310, кв. 12', 'Паспорт', 'Требования к печному отоплению в частном доме',
+    'Разъяснены требования к разделкам и отступкам печей', 'Даны разъяснения', NULL, 'Петренко А.В.',
+    'Старший инспектор', 'капитан внутренней службы', 'г. Краснодар, ул. Красная, 180', 1, 1, 1, 1, 0);
+INSERT INTO OB_KONSULT (ID_RAION, UNI, DAT, TIM, N_KARTA, FIO_GRAGDANINA, MESTO_GRAGDANINA, ORG_NAME, ORG_INN,
+    DOCUMENT, VOPROS, SODERGANIE, REHENIE, FAM_INSPEK, DOLG_INSPEK, ZVAN_INSPEK, MESTO_PRIEMA, TYP_NADZOR,
+    TYP_KONSULT, TYP_OBR, TYP_OTVET, OTVET_DAT, NUM_ISHOD, POVTORNO)
+VALUES (123001, GEN_ID(GEN_OB_KONSULT, 1), CURRENT_DATE - 3, TIME '14:00:00', '2', 'Кравченко Елена Михайловна',
+    '350072, г. Краснодар, ул. 40-летия Победы, 92', 'МБОУ СОШ № 47', '2311047125', 'Доверенность № 3',
+    'Исполнение предписания', 'Разъяснен порядок продления срока исполнения пунктов предписания',
+    'Рекомендовано подать ходатайство', 'Петренко А.В.', 'Старший инспектор', 'капитан внутренней службы',
+    'г. Краснодар, ул. Красная, 180', 1, 1, 3, 5, CURRENT_DATE - 1, '№ 1-23/512', 1);

@@ -2566,3 +2566,98 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+/* ==========================================================================
+   15. References of the journals of fires, propaganda and consultations
+   ==========================================================================
+
+   Places and causes of fires: a group heading has UNICOD = 100 × COD (its
+   code contains "00"), an entry its own COD under PARENT; ORD1 orders the
+   list. */
+
+INSERT INTO AGS_MEST (COD, PARENT, NAME, UNICOD, ORD1) VALUES (1, 0, 'Жилой сектор', 100, 1);
+INSERT INTO AGS_MEST (COD, PARENT, NAME, UNICOD, ORD1) VALUES (11, 1, 'Жилая комната', 11, 2);
+INSERT INTO AGS_MEST (COD, PARENT, NAME, UNICOD, ORD1) VALUES (12, 1, 'Кухня', 12, 3);
+INSERT INTO AGS_MEST (COD, PARENT, NAME, UNICOD, ORD1) VALUES (13, 1, 'Подвал, чердак', 13, 4);
+INSERT INTO AGS_MEST (COD, PARENT, NAME, UNICOD, ORD1) VALUES (14, 1, 'Балкон, лоджия', 14, 5);
+INSERT INTO AGS_MEST (COD, PARENT, NAME, UNICOD, ORD1) VALUES (2, 0, 'Производственные и складские помещения', 200, 6);
+INSERT INTO AGS_MEST (COD, PARENT, NAME, UNICOD, ORD1) VALUES (21, 2, 'Производственный цех', 21, 7);
+INSERT INTO AGS_MEST (COD, PARENT, NAME, UNICOD, ORD1) VALUES (22, 2, 'Склад, кладовая', 22, 8);
+INSERT INTO AGS_MEST (COD, PARENT, NAME, UNICOD, ORD1) VALUES (23, 2, 'Котельная, электрощитовая', 23, 9);
+INSERT INTO AGS_MEST (COD, PARENT, NAME, UNICOD, ORD1) VALUES (3, 0, 'Общественные здания', 300, 10);
+INSERT INTO AGS_MEST (COD, PARENT, NAME, UNICOD, ORD1) VALUES (31, 3, 'Учебный класс, кабинет', 31, 11);
+INSERT INTO AGS_MEST (COD, PARENT, NAME, UNICOD, ORD1) VALUES (32, 3, 'Торговый зал', 32, 12);
+INSERT INTO AGS_MEST (COD, PARENT, NAME, UNICOD, ORD1) VALUES (33, 3, 'Служебное помещение', 33, 13);
+INSERT INTO AGS_MEST (COD, PARENT, NAME, UNICOD, ORD1) VALUES (4, 0, 'Транспорт и открытые территории', 400, 14);
+INSERT INTO AGS_MEST (COD, PARENT, NAME, UNICOD, ORD1) VALUES (41, 4, 'Автомобиль', 41, 15);
+INSERT INTO AGS_MEST (COD, PARENT, NAME, UNICOD, ORD1) VALUES (42, 4, 'Открытая площадка, свалка', 42, 16);
+INSERT INTO AGS_MEST (COD, PARENT, NAME, UNICOD, ORD1) VALUES (99, 0, 'Прочие места', 99, 17);
+
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (1, 0, 'Неосторожное обращение с огнем', 100, 1);
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (1, 1, 'Неосторожное обращение с огнем (всего)', 1, 2);
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (11, 1, 'при курении', 11, 3);
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (12, 1, 'детская шалость с огнем', 12, 4);
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (2, 0, 'Электрооборудование и отопление', 200, 5);
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (13, 2, 'Нарушение правил устройства и эксплуатации электрооборудования', 13, 6);
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (16, 2, 'короткое замыкание', 16, 7);
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (17, 2, 'перегрузка электросети', 17, 8);
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (14, 2, 'Нарушение правил устройства и эксплуатации печей', 14, 9);
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (18, 2, 'перекал печи', 18, 10);
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (15, 2, 'Нарушение правил эксплуатации газовых приборов', 15, 11);
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (3, 0, 'Производственные причины', 300, 12);
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (21, 3, 'Нарушение технологического процесса', 21, 13);
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (22, 3, 'неисправность оборудования', 22, 14);
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (23, 3, 'Нарушение правил при огневых работах', 23, 15);
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (24, 3, 'электросварочные работы', 24, 16);
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (26, 3, 'Самовозгорание веществ и материалов', 26, 17);
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (4, 0, 'Прочие причины', 400, 18);
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (41, 4, 'Поджог', 41, 19);
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (42, 4, 'грозовые разряды', 42, 20);
+INSERT INTO AGS_PRIC (COD, PARENT, NAME, UNICOD, ORD1) VALUES (43, 4, 'причина не установлена', 43, 21);
+
+INSERT INTO AGS_REZ (COD, NAME) VALUES (0, 'Разбор не закончен');
+INSERT INTO AGS_REZ (COD, NAME) VALUES (1, 'Отказано в возбуждении уголовного дела');
+INSERT INTO AGS_REZ (COD, NAME) VALUES (2, 'Возбуждено уголовное дело');
+INSERT INTO AGS_REZ (COD, NAME) VALUES (3, 'Материалы переданы по подследственности');
+INSERT INTO AGS_REZ (COD, NAME) VALUES (4, 'Виновные привлечены к административной ответственности');
+
+INSERT INTO AGS_YPA (COD, OPIS) VALUES (1, 'Сработала, пожар потушен установкой');
+INSERT INTO AGS_YPA (COD, OPIS) VALUES (2, 'Сработала, пожар не потушен');
+INSERT INTO AGS_YPA (COD, OPIS) VALUES (3, 'Сработала сигнализация, оповещение выполнено');
+INSERT INTO AGS_YPA (COD, OPIS) VALUES (4, 'Не сработала');
+INSERT INTO AGS_YPA (COD, OPIS) VALUES (5, 'Установка отсутствует');
+
+INSERT INTO AGS_TEM (COD, NAME) VALUES (1, 'Пожарная безопасность в быту');
+INSERT INTO AGS_TEM (COD, NAME) VALUES (2, 'Пожарная безопасность в образовательных учреждениях');
+INSERT INTO AGS_TEM (COD, NAME) VALUES (3, 'Пожарная безопасность в весенне-летний период');
+INSERT INTO AGS_TEM (COD, NAME) VALUES (4, 'Пожарная безопасность в осенне-зимний период');
+INSERT INTO AGS_TEM (COD, NAME) VALUES (5, 'Действия при пожаре и эвакуация');
+INSERT INTO AGS_TEM (COD, NAME) VALUES (6, 'Безопасное пользование электроприборами и печами');
+INSERT INTO AGS_TEM (COD, NAME) VALUES (7, 'Первичные средства пожаротушения');
+
+INSERT INTO AGS_TYP_KONSULT (COD, NAME) VALUES (1, 'Устная на личном приеме');
+INSERT INTO AGS_TYP_KONSULT (COD, NAME) VALUES (2, 'По телефону');
+INSERT INTO AGS_TYP_KONSULT (COD, NAME) VALUES (3, 'Письменная');
+INSERT INTO AGS_TYP_KONSULT (COD, NAME) VALUES (4, 'Выездная на объекте');
+
+INSERT INTO AGS_TYP_OBR (COD, NAME) VALUES (1, 'Требования пожарной безопасности');
+INSERT INTO AGS_TYP_OBR (COD, NAME) VALUES (2, 'Порядок проведения проверок');
+INSERT INTO AGS_TYP_OBR (COD, NAME) VALUES (3, 'Исполнение предписания');
+INSERT INTO AGS_TYP_OBR (COD, NAME) VALUES (4, 'Декларация пожарной безопасности');
+INSERT INTO AGS_TYP_OBR (COD, NAME) VALUES (5, 'Противопожарный режим на объекте');
+INSERT INTO AGS_TYP_OBR (COD, NAME) VALUES (6, 'Системы противопожарной защиты');
+INSERT INTO AGS_TYP_OBR (COD, NAME) VALUES (7, 'Эвакуационные пути и выходы');
+INSERT INTO AGS_TYP_OBR (COD, NAME) VALUES (8, 'Обучение мерам пожарной безопасности');
+INSERT INTO AGS_TYP_OBR (COD, NAME) VALUES (9, 'Гражданская оборона');
+INSERT INTO AGS_TYP_OBR (COD, NAME) VALUES (10, 'Защита от чрезвычайных ситуаций');
+INSERT INTO AGS_TYP_OBR (COD, NAME) VALUES (11, 'Административная ответственность');
+INSERT INTO AGS_TYP_OBR (COD, NAME) VALUES (12, 'Иные вопросы');
+
+INSERT INTO AGS_TYP_OTVET (COD, NAME) VALUES (1, 'Разъяснено устно');
+INSERT INTO AGS_TYP_OTVET (COD, NAME) VALUES (2, 'Разъяснено по телефону');
+INSERT INTO AGS_TYP_OTVET (COD, NAME) VALUES (3, 'Выданы памятки и нормативные документы');
+INSERT INTO AGS_TYP_OTVET (COD, NAME) VALUES (4, 'Рекомендовано обратиться повторно');
+INSERT INTO AGS_TYP_OTVET (COD, NAME) VALUES (5, 'Направлен письменный ответ');
+INSERT INTO AGS_TYP_OTVET (COD, NAME) VALUES (6, 'Рекомендовано обратиться в другой орган');
+INSERT INTO AGS_TYP_OTVET (COD, NAME) VALUES (7, 'Оставлено без рассмотрения');
+INSERT INTO AGS_TYP_OTVET (COD, NAME) VALUES (8, 'Направлено письмо в организацию');

@@ -238,7 +238,7 @@ bool AskNewRecord(const QString& text)
 }
 
 void SyncDocumentYear(const QString& yearField, const QString& dateField, const QString& numberField,
-                      db::Dataset& ds, int supervisionType, const QString& table)
+                      db::Dataset& ds, int supervisionType, const QString& table, const QString& message)
 {
     const QDate date = ds.field(dateField).asDate();
     if (!date.isValid())
@@ -252,8 +252,9 @@ void SyncDocumentYear(const QString& yearField, const QString& dateField, const 
     ds.field(yearField) = year;
     if (!numberField.isEmpty()) {
         ds.field(numberField) = number;
-        spravka(QStringLiteral(" Номер документа изменен в соответствии с нумерацией ") + QString::number(year) +
-                QStringLiteral(" года"));
+        spravka(message.isEmpty() ? QStringLiteral(" Номер документа изменен в соответствии с нумерацией ") +
+                                        QString::number(year) + QStringLiteral(" года")
+                                  : message.arg(year));
     }
 }
 

@@ -85,10 +85,11 @@ bool AskNewRecord(const QString& text);
 
 // When the year of dateField differs from yearField: yearField := that year
 // and, when numberField is named, a new number of the new year from the
-// database numbering (table, supervision type), with a message. A numbering
-// failure raises db::Error and leaves the record as it was.
+// database numbering (table, supervision type), with a message (message
+// with %1 the new year, or the documents' own text when empty). A numbering failure raises
+// db::Error and leaves the record as it was.
 void SyncDocumentYear(const QString& yearField, const QString& dateField, const QString& numberField,
-                      db::Dataset& ds, int supervisionType, const QString& table);
+                      db::Dataset& ds, int supervisionType, const QString& table, const QString& message = {});
 
 // Reopens a dataset with a selection text and parameters (a pending edit posted first).
 void reopen(db::Dataset& d, const QString& sql, const QVariantMap& params = {});

@@ -4,7 +4,9 @@
 // the main story addressed the way Word counts them (1-based).
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace office {
 
@@ -79,6 +81,41 @@ public:
     QString text() const;
     // Paragraph texts of the headers and footers joined by '\n'.
     QString headerFooterText() const;
+
+    // ---- documents built by code (after create())
+    struct Run {
+        QString text;
+        bool underline = false;
+        bool bold = false;
+    };
+    enum class Align { Left, Center, Right, Justify };
+    // Appends a paragraph of runs at the end of the main story; sizePt 0
+    // leaves the size to the document's default.
+    void appendParagraph(const std::vector<Run>& runs, Align align = Align::Left, double sizePt = 0);
+    // Appends a table with single borders, one cell per text; the first row
+    // bold when header is set.
+    void appendTable(const std::vector<QStringList>& rows, bool header, double sizePt = 0);
+    struct PageSetup {
+        bool landscape = false;
+        double leftPt = 85.05;
+        double rightPt = 42.5;
+        double topPt = 56.7;
+        double bottomPt = 56.7;
+    };
+    // A4 in the orientation given, with these margins.
+    void setPageSetup(const PageSetup& page);
+    PageSetup pageSetup() const;
+    void setAutoHyphenation(bool on);
+    bool autoHyphenation() const;
+    // The paragraphs of the main story with their runs, alignment and the
+    // size of their first run (0 when not set), to read a document back.
+    struct Paragraph {
+        std::vector<Run> runs;
+        Align align = Align::Left;
+        double sizePt = 0;
+        QString text() const;
+    };
+    std::vector<Paragraph> paragraphs() const;
 
 private:
     struct Impl;

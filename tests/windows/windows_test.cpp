@@ -6,12 +6,16 @@
 #include "documents/datamodule3.h"
 #include "documents/docjournal.h"
 #include "inspections/actsform.h"
+#include "inspections/consultations.h"
 #include "inspections/copyitemsform.h"
+#include "inspections/fires.h"
 #include "inspections/inspectioncard.h"
 #include "inspections/journalform.h"
 #include "inspections/lettersform.h"
 #include "inspections/orderobjects.h"
 #include "inspections/prescriptionsform.h"
+#include "inspections/propaganda.h"
+#include "inspections/training.h"
 #include "inspections/violationref.h"
 #include "inspections/violationsform.h"
 #include "inspections/violationskinds.h"
@@ -47,6 +51,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -235,6 +240,42 @@ protected:
         w->hide();
     }
 
+    // A row of each journal of the school, dated today, and the school as the current object.
+    void seedJournals()
+    {
+        const QVariantMap p{{QStringLiteral("R"), testing_support::AppEnv::kDemoRaion},
+                            {QStringLiteral("D"), QDate::currentDate()}};
+        QVariantMap training(p);
+        training.insert(QStringLiteral("Y"), QDate::currentDate().year());
+        dm_->execWrite(QStringLiteral("insert into OB_OBUH (ID_RAION, UNI, NOMER, GOD, TYP_NADZOR, COD_IDENT, FAM, "
+                                      "DAT_NAPR, DOLGN, FIO, N_DOC) values (:R, 1, 1, :Y, 1, '1721001', "
+                                      "'Петренко А.В.', :D, 'Директор', 'Кравченко Елена Михайловна', '№ 118')"),
+                       training);
+        dm_->execWrite(QStringLiteral("insert into OB_PROP (ID_RAION, UNI, NOMER, COD_IDENT, FAM, DAT_PROP, GR_PR, "
+                                      "VID_PR, NADO, SOST, SOSTAV) values (:R, 1, 1, '1721001', 'Петренко А.В.', :D, "
+                                      "'I', 'Пропитка', 'N', 'Y', 'ОЗС \"Пирилакс\"')"),
+                       p);
+        dm_->execWrite(QStringLiteral("insert into POG_OBG (ID_RAION, UNI, COD_IDENT, DAT_POG, DAT_RAZ, ID_MESTO, "
+                                      "ID_PRICH, ID_REZ, YPA, FAM, MERI) values (:R, 1, '1721001', :D, :D, 12, 16, 1, "
+                                      "3, 'Петренко А.В.', 'Объявлен выговор')"),
+                       p);
+        dm_->execWrite(QStringLiteral("insert into AGIT_RAB (ID_RAION, UNI, DAT, VID, KOL, KOL_L, TEMA, FAM, "
+                                      "COD_IDENT, PRIM, TYP_NADZOR) values (:R, 1, :D, 8, 1, 35, 2, 'Петренко А.В.', "
+                                      "'1721001', 'Беседа с учителями', 1)"),
+                       p);
+        dm_->execWrite(QStringLiteral("insert into OB_KONSULT (ID_RAION, UNI, DAT, N_KARTA, FIO_GRAGDANINA, "
+                                      "MESTO_GRAGDANINA, VOPROS, FAM_INSPEK, TYP_NADZOR, TYP_OBR, TYP_OTVET, POVTORNO) "
+                                      "values (:R, 1, :D, '1', 'Сидоренко Анна Павловна', 'ул. Северная, 310', "
+                                      "'Печное отопление', 'Петренко А.В.', 1, 1, 1, 0)"),
+                       p);
+        db::Dataset& obj = dm_->OBJ();
+        obj.close();
+        obj.setSelectSql(QStringLiteral("select * from OBJCT where ID_RAION=:P1 and OBJCT_COD=:P2"));
+        obj.setParam(QStringLiteral("P1"), testing_support::AppEnv::kDemoRaion);
+        obj.setParam(QStringLiteral("P2"), 1);
+        obj.open();
+    }
+
     testing_support::AppEnv env_;
     TDataModule1* dm_ = nullptr;
     std::unique_ptr<TDataModule3> documents_;
@@ -367,6 +408,28 @@ TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
         {"department_settings", [] { return new TFNastr; }},
         {"inspectors", [] { return new TINSPEK_FORM; }},
         {"territorial_body", [] { return new objects::TForm_nastr_organ; }},
+        // The journals of training, fire-proofing, fires, propaganda and consultations.
+        {"training", [this] {
+             seedJournals();
+             Global.Tag = 10;
+             Global.typ_nadzor = 1;
+             return new inspections::TOBUH_FORM;
+         }},
+        {"fire_proofing", [] {
+             Global.Tag = 10;
+             Global.typ_nadzor = 0;
+             return new inspections::TFireProof_Form;
+         }},
+        {"fires", [] {
+             Global.Tag = 10;
+             return new inspections::TPOG_Form;
+         }},
+        {"propaganda", [] {
+             Global.Tag = 10;
+             return new inspections::TAGIT_RAB_FORM;
+         }},
+        {"propaganda_kinds", [] { return new inspections::TFormTreeAGSAGIT(DataModule1->ds(QStringLiteral("AGIT_RAB"))); }},
+        {"consultations", [] { return new inspections::Tkonsult_form; }},
     };
     for (const auto& [name, make] : windows) {
         std::unique_ptr<QWidget> w(make());
