@@ -6,6 +6,8 @@
 #include "inspections/actsform.h"
 #include "inspections/inspectioncard.h"
 #include "inspections/journalform.h"
+#include "inspections/planningform.h"
+#include "inspections/plannedworkform.h"
 #include "inspections/lettersform.h"
 #include "inspections/violationswindows.h"
 #include "objects/objectcard.h"
@@ -50,6 +52,8 @@ int main(int argc, char** argv)
         registerAboutWindow();
         service::registerExchangeActions();
         adminpractice::registerAdminPracticeWindows();
+        inspections::registerPlanningWindow();
+        inspections::registerPlannedWorkWindow();
     };
     s.afterConnect = [&] {
         documentsModule = std::make_unique<TDataModule3>(*DataModule1);

@@ -2561,3 +2561,6 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+/* Planning: five years of an object's inspections by year and kind. */
+CREATE INDEX PROV_OB_IDX_PLAN ON PROV_OB (ID_RAION, COD_IDENT, NOM_GOD, TIP_P);

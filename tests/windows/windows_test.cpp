@@ -11,6 +11,8 @@
 #include "inspections/journalform.h"
 #include "inspections/lettersform.h"
 #include "inspections/orderobjects.h"
+#include "inspections/plannedworkform.h"
+#include "inspections/planningform.h"
 #include "inspections/prescriptionsform.h"
 #include "inspections/violationref.h"
 #include "inspections/violationsform.h"
@@ -313,6 +315,14 @@ TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
         {"streets", [] { return new objects::TFStreet; }},
         {"formations", [] { return new objects::TForm_mucip_office; }},
         {"documents_journal", [] { return new documents::TPROSMOTR_DOC_Form; }},
+        // Planning: both views and the planned work of the demonstration school.
+        {"planning", [] { return new inspections::TPlanirovanie_Form(2); }},
+        {"planning_execution", [] { return new inspections::TPlanirovanie_Form(4); }},
+        {"planned_work", [] {
+             return new inspections::TReal_plan_work_form(
+                 {testing_support::AppEnv::kDemoRaion, QStringLiteral("1721001"), QString(),
+                  QStringLiteral("Здание МБОУ СОШ № 47 (основной корпус)")});
+         }},
     };
     for (const auto& [name, make] : windows) {
         std::unique_ptr<QWidget> w(make());
