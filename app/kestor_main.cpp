@@ -6,6 +6,8 @@
 #include "inspections/actsform.h"
 #include "inspections/inspectioncard.h"
 #include "inspections/journalform.h"
+#include "inspections/planningform.h"
+#include "inspections/plannedworkform.h"
 #include "inspections/lettersform.h"
 #include "inspections/recordjournals.h"
 #include "inspections/violationswindows.h"
@@ -54,6 +56,8 @@ int main(int argc, char** argv)
         adminpractice::registerAdminPracticeWindows();
         registerAdministrationWindows();
         inspections::registerRecordJournalWindows();
+        inspections::registerPlanningWindow();
+        inspections::registerPlannedWorkWindow();
     };
     s.afterConnect = [&] {
         documentsModule = std::make_unique<TDataModule3>(*DataModule1);

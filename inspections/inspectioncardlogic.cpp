@@ -221,6 +221,54 @@ QString refusalText(const QString& list)
 
 } // namespace
 
+bool deleteInspectionWithDependants(TDataModule1& dm, db::Dataset& p)
+{
+    p.checkBrowse();
+    const QVariant raion = p.value(kIdRaion);
+    const QVariant uni = p.value(kUni);
+    const QString list = countDependants(dm.IBDatabase_main, dm.IBTransaction1, raion, uni);
+    if (!list.isEmpty()) {
+        spravka(refusalText(list));
+        return false;
+    }
+    if (!ui::messages().question(QStringLiteral("Удалить запись?"), QStringLiteral("Справка")))
+        return false;
+
+    // The inspection, the objects of its order and its commission and experts
+    // go together; documents written meanwhile keep it.
+    bool removed = false;
+    QString lateList;
+    try {
+        db::WriteUnit unit = dm.writeUnit({&p});
+        lateList = countDependants(dm.IBDatabase_main, unit.transaction(), raion, uni);
+        if (lateList.isEmpty()) {
+            const QVariantMap params{{QStringLiteral("R"), raion}, {QStringLiteral("U"), uni}};
+            for (const char* sql :
+                 {"delete from OB_PROV_TO_OBJCT where ID_RAION=:R and UNI_PROVERKA=:U",
+                  "delete from COMMISSION_INSPEK where ID_RAION=:R and TABLE_FILT='PROV_OB' and UNI_FILT=:U",
+                  "delete from COMMISSION_EXPERT where ID_RAION=:R and TABLE_FILT='PROV_OB' and UNI_FILT=:U"}) {
+                db::Statement st(dm.IBDatabase_main, unit.transaction(), QString::fromLatin1(sql));
+                for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+                    st.setParam(it.key(), it.value());
+                st.execute();
+                st.close();
+            }
+            withoutScrollCheck(p, [&] { p.remove(); });
+            removed = true;
+            unit.commit();
+        }
+    } catch (...) {
+        if (removed) // gone from the list, kept in the database
+            withoutScrollCheck(p, [&] { p.refresh(); });
+        throw;
+    }
+    if (!lateList.isEmpty()) {
+        spravka(refusalText(lateList));
+        return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- documents
 
 DocumentLaunch documentLaunch(Document d, const QVariant& idRaion, const QVariant& uni, const QVariant& uniPredp,
@@ -527,49 +575,8 @@ bool InspectionCardLogic::deleteInspection()
         p.cancel();
         return p.isEmpty();
     }
-    p.checkBrowse();
-    const QVariant raion = current(kIdRaion);
-    const QVariant uni = current(kUni);
-    const QString list = dependantsText();
-    if (!list.isEmpty()) {
-        spravka(refusalText(list));
+    if (!deleteInspectionWithDependants(dm_, p))
         return false;
-    }
-    if (!ui::messages().question(QStringLiteral("Удалить запись?"), QStringLiteral("Справка")))
-        return false;
-
-    // The inspection, the objects of its order and its commission and experts
-    // go together; documents written meanwhile keep it.
-    bool removed = false;
-    QString lateList;
-    try {
-        db::WriteUnit unit = dm_.writeUnit({&p});
-        lateList = countDependants(dm_.IBDatabase_main, unit.transaction(), raion, uni);
-        if (lateList.isEmpty()) {
-            const QVariantMap params{{QStringLiteral("R"), raion}, {QStringLiteral("U"), uni}};
-            for (const char* sql :
-                 {"delete from OB_PROV_TO_OBJCT where ID_RAION=:R and UNI_PROVERKA=:U",
-                  "delete from COMMISSION_INSPEK where ID_RAION=:R and TABLE_FILT='PROV_OB' and UNI_FILT=:U",
-                  "delete from COMMISSION_EXPERT where ID_RAION=:R and TABLE_FILT='PROV_OB' and UNI_FILT=:U"}) {
-                db::Statement st(dm_.IBDatabase_main, unit.transaction(), QString::fromLatin1(sql));
-                for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-                    st.setParam(it.key(), it.value());
-                st.execute();
-                st.close();
-            }
-            withoutScrollCheck(p, [&] { p.remove(); });
-            removed = true;
-            unit.commit();
-        }
-    } catch (...) {
-        if (removed) // gone from the list, kept in the database
-            withoutScrollCheck(p, [&] { p.refresh(); });
-        throw;
-    }
-    if (!lateList.isEmpty()) {
-        spravka(refusalText(lateList));
-        return false;
-    }
     if (p.isEmpty()) {
         objects().close();
         controlled().close();

@@ -101,6 +101,13 @@ struct Dependant {
 };
 const QList<Dependant>& inspectionDependants();
 
+// Deletes the current inspection of p (the shared PROV_OBS or a list over
+// PROV_OB with its update object) after "Удалить запись?", together with the
+// objects of its order and its commission and experts, in one transaction.
+// Refused with the list of its documents while any refers to it (counted
+// again inside the transaction). Returns whether it was deleted.
+bool deleteInspectionWithDependants(TDataModule1& dm, db::Dataset& p);
+
 // ---------------------------------------------------------------- documents
 
 enum class Document {

@@ -3,6 +3,7 @@
 #include "documents/datamodule3.h"
 #include "inspections/actsshared.h"
 #include "inspections/journal.h"
+#include "inspections/printrows.h"
 #include "platform/office/desktop.h"
 #include "platform/db/decimal.h"
 #include "platform/office/docx.h"
@@ -26,19 +27,7 @@ using Db = JournalSource;
 const QString kNothing = QStringLiteral("Записей для отображения не найдено");
 const QString kBr = QStringLiteral("\n");
 
-// A value as the printouts write it: dates dd.MM.yyyy, everything else as text.
-QString txt(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
-    if (v.canConvert<db::Decimal>() && v.typeId() == qMetaTypeId<db::Decimal>())
-        return v.value<db::Decimal>().toString(QLatin1Char(','));
-    return v.toString().trimmed();
-}
+QString txt(const QVariant& v) { return printText(v); }
 QString txt(const Row& r, const char* field) { return txt(r.value(QString::fromLatin1(field))); }
 bool set(const Row& r, const char* field) { return !txt(r, field).isEmpty(); }
 Key keyOf(const Row& r) { return {r.value(QStringLiteral("ID_RAION")).toInt(), r.value(QStringLiteral("UNI")).toInt()}; }
@@ -46,22 +35,7 @@ Key keyOf(const Row& r) { return {r.value(QStringLiteral("ID_RAION")).toInt(), r
 // Every row of a statement, its columns by name.
 QList<Row> rowsOf(const Db& dm, const QString& sql, const QVariantMap& params)
 {
-    QList<Row> out;
-    db::Statement q(dm.database, dm.reading, sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        if (q.hasParam(it.key()))
-            q.setParam(it.key(), it.value());
-    q.execute();
-    const auto& cols = q.columns();
-    while (!q.eof()) {
-        Row r;
-        for (int i = 0; i < int(cols.size()); ++i)
-            r.insert(cols[size_t(i)].name.toUpper(), q.value(i));
-        out << r;
-        q.next();
-    }
-    q.close();
-    return out;
+    return statementRows(dm.database, dm.reading, sql, params);
 }
 
 // The rows of one kind of look-up for every inspection of the journal,

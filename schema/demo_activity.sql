@@ -443,3 +443,74 @@ VALUES (123001, GEN_ID(GEN_OB_KONSULT, 1), CURRENT_DATE - 3, TIME '14:00:00', '2
     'Исполнение предписания', 'Разъяснен порядок продления срока исполнения пунктов предписания',
     'Рекомендовано подать ходатайство', 'Петренко А.В.', 'Старший инспектор', 'капитан внутренней службы',
     'г. Краснодар, ул. Красная, 180', 1, 1, 3, 5, CURRENT_DATE - 1, '№ 1-23/512', 1);
+/* Planning: the schools, kindergartens and hospitals among the copied objects
+   are organisations of types 7 to 9, the dwelling houses of type 34; every
+   second copied object has planned and control inspections this year and in
+   the five years after it (a few finished or cancelled, this year's early
+   ones overdue), two of them with sub-objects planned on their own, and one
+   object has two planned inspections in one year. */
+UPDATE OBJCT SET VID_ORGANIZ1 = DECODE(MOD(OBJCT_COD, 3), 0, 7, 1, 8, 9)
+ WHERE ID_RAION = 123001 AND OBJCT_COD > 25 AND LEFT(COD_IDENT, 3) IN ('171', '172', '230', '231');
+UPDATE OBJCT SET VID_ORGANIZ1 = 34 WHERE ID_RAION = 123001 AND OBJCT_COD > 25 AND LEFT(COD_IDENT, 3) = '272';
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE y0 INTEGER;
+  DECLARE k INTEGER;
+  DECLARE cod INTEGER;
+  DECLARE ident VARCHAR(10);
+  DECLARE insp VARCHAR(50);
+  DECLARE pod VARCHAR(100);
+  DECLARE d DATE;
+  DECLARE fin DATE;
+  DECLARE otk DATE;
+  DECLARE prov INTEGER;
+  DECLARE n INTEGER = 0;
+BEGIN
+  y0 = EXTRACT(YEAR FROM CURRENT_DATE);
+  FOR SELECT OBJCT_COD, COD_IDENT, INSPEK FROM OBJCT
+       WHERE ID_RAION = 123001 AND OBJCT_COD > 25 AND COALESCE(ARJ, 'N') <> 'Y' AND MOD(OBJCT_COD, 2) = 0
+       ORDER BY OBJCT_COD
+      INTO :cod, :ident, :insp DO
+  BEGIN
+    n = n + 1;
+    pod = NULL;
+    IF (n <= 2) THEN
+    BEGIN
+      /* two sub-objects each, the first of them planned on its own */
+      pod = 'КОРПУС ' || (2 * n - 1);
+      INSERT INTO POD_OBJ (ID_RAION, UNI, COD_IDENT, XAR_STREET, NAME)
+      VALUES (123001, GEN_ID(GEN_POD_OBJ_ID, 1), :ident, :pod, 'Учебный корпус');
+      INSERT INTO POD_OBJ (ID_RAION, UNI, COD_IDENT, XAR_STREET, NAME)
+      VALUES (123001, GEN_ID(GEN_POD_OBJ_ID, 1), :ident, 'КОРПУС ' || (2 * :n), 'Хозяйственный корпус');
+    END
+    k = 0;
+    WHILE (k <= 5) DO
+    BEGIN
+      IF (MOD(cod + k, 3) <> 1 OR n <= 2) THEN
+      BEGIN
+        d = DATEADD(MOD(cod * 37 + k * 53, 330) DAY TO CAST((y0 + k) || '-01-01' AS DATE));
+        fin = IIF(k = 0 AND d < CURRENT_DATE AND MOD(cod, 4) = 0, d + 2, NULL);
+        otk = IIF(MOD(cod + k, 17) = 0, d - 10, NULL);
+        prov = GEN_ID(GEN_PROV_OB_ID, 1);
+        INSERT INTO PROV_OB (ID_RAION, UNI, COD_IDENT, TIP_P, TYP_NADZOR, NOM_GOD, DAT_P, DAT_BEG, DAT_F, DAT_OTKAZ,
+            POD_OBJ, KOL_D, NTO, DOCUMENTAR, FAM)
+        VALUES (123001, :prov, :ident, IIF(MOD(:cod + :k, 5) = 0, 2, 1),
+            IIF(MOD(:cod, 11) = 0, 2, IIF(MOD(:cod, 13) = 0, 3, 1)), :y0 + :k, :d, IIF(:fin IS NULL, NULL, :d), :fin,
+            :otk, IIF(:k = 1, :pod, NULL), 20, 'N', IIF(MOD(:cod, 6) = 0, 'Y', 'N'), :insp);
+        INSERT INTO OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT)
+        VALUES (123001, GEN_ID(GEN_OB_PROV_TO_OBJCT, 1), :prov, :ident);
+        IF (n = 3 AND k = 1) THEN
+        BEGIN
+          /* a second planned inspection in the same year */
+          prov = GEN_ID(GEN_PROV_OB_ID, 1);
+          INSERT INTO PROV_OB (ID_RAION, UNI, COD_IDENT, TIP_P, TYP_NADZOR, NOM_GOD, DAT_P, KOL_D, NTO, DOCUMENTAR, FAM)
+          VALUES (123001, :prov, :ident, 1, 1, :y0 + 1, :d + 20, 20, 'N', 'N', :insp);
+          INSERT INTO OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT)
+          VALUES (123001, GEN_ID(GEN_OB_PROV_TO_OBJCT, 1), :prov, :ident);
+        END
+      END
+      k = k + 1;
+    END
+  END
+END^
+SET TERM ; ^

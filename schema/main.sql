@@ -2661,3 +2661,5 @@ INSERT INTO AGS_TYP_OTVET (COD, NAME) VALUES (5, 'Направлен письм�
 INSERT INTO AGS_TYP_OTVET (COD, NAME) VALUES (6, 'Рекомендовано обратиться в другой орган');
 INSERT INTO AGS_TYP_OTVET (COD, NAME) VALUES (7, 'Оставлено без рассмотрения');
 INSERT INTO AGS_TYP_OTVET (COD, NAME) VALUES (8, 'Направлено письмо в организацию');
+/* Planning: five years of an object's inspections by year and kind. */
+CREATE INDEX PROV_OB_IDX_PLAN ON PROV_OB (ID_RAION, COD_IDENT, NOM_GOD, TIP_P);

@@ -97,6 +97,22 @@ const std::vector<SystemBlank>& systemBlanks()
          QStringLiteral("journal700019")},
         {60, QString(), QStringLiteral("Результат НД"), QStringLiteral("Результаты надзорной деятельности"),
          QStringLiteral(".docx"), QStringLiteral("journal60")},
+        {43, QString(), QStringLiteral("План(5 лет)"), QStringLiteral("План проведения плановых проверок на 5 лет"),
+         QStringLiteral(".xlsx"), QStringLiteral("plan43")},
+        {58, QString(), QStringLiteral("План(на ФЛ)"),
+         QStringLiteral("План проведения плановых проверок физических лиц — правообладателей"),
+         QStringLiteral(".xlsx"), QStringLiteral("plan58")},
+        {45, QString(), QStringLiteral("План-график"), QStringLiteral("План-график проведения проверок на месяц"),
+         QStringLiteral(".docx"), QStringLiteral("plan45")},
+        {700010, QString(), QStringLiteral("План(1 год) ПБ"),
+         QStringLiteral("Годовой план проведения плановых проверок (пожарная безопасность)"), QStringLiteral(".xlsx"),
+         QStringLiteral("plan700010")},
+        {700011, QString(), QStringLiteral("План(1 год) ГО и ЧС"),
+         QStringLiteral("Годовой план проведения плановых проверок (ГО и ЗНТЧС)"), QStringLiteral(".xlsx"),
+         QStringLiteral("plan700011")},
+        {555, QString(), QStringLiteral("План по организациям"),
+         QStringLiteral("Годовой план проведения плановых проверок по организациям"), QStringLiteral(".xlsx"),
+         QStringLiteral("plan555")},
     };
     return list;
 }

@@ -1027,6 +1027,168 @@ def report_blanks():
     return [('form1gpn', 'Форма 1-ГПН', form1gpn())]
 
 
+
+# --------------------------------------------------------------------------- plans of the planning window
+#
+# Every plan workbook has its first data row (r0) and a prepared row after it,
+# both framed; the program writes row after row from r0, inserting the rows it
+# needs, and removes the prepared row. Blank 555 has only the prepared row at
+# r0: a row goes in front of it for every organisation object.
+
+def plan_header(sheet, row, titles, widths_from=1):
+    for k, t in enumerate(titles):
+        sheet.text('%s%d' % (col_name(widths_from + k), row), t, ST_HEAD)
+        sheet.text('%s%d' % (col_name(widths_from + k), row + 1), str(k + 1), ST_HEAD)
+    sheet.heights[row] = 64
+
+
+def plan_data_rows(sheet, first, count, ncols, from_col=1):
+    for r in range(first, first + count):
+        for c in range(from_col, from_col + ncols):
+            sheet.style('%s%d' % (col_name(c), r), ST_CAPTION)
+        sheet.heights[r] = 30
+
+
+def plan_five_years():
+    """Blank 43: the five-year plan of the department's organisations of types 7 to 9."""
+    s = Sheet('План')
+    s.widths = {1: 6, 2: 34, 3: 30, 4: 14, 5: 30, 6: 16, 7: 18, 8: 10}
+    s.text('A7', 'Орган надзора:', ST_LABEL)
+    s.merge('B7:E7', ST_FIELD)
+    s.text('A8', 'Адрес:', ST_LABEL)
+    s.merge('B8:E8', ST_FIELD)
+    s.text('F12', 'УТВЕРЖДАЮ', ST_SUBTITLE)
+    s.merge('G13:H13', ST_FIELD)
+    s.merge('G14:H14', ST_FIELD)
+    s.merge('G16:H16', ST_FIELD)
+    s.text('A19', 'ПЛАН', ST_TITLE)
+    s.merge('A19:H19')
+    s.text('A20', 'проведения плановых проверок на пять лет', ST_SUBTITLE)
+    s.merge('A20:H20')
+    plan_header(s, 24, ['№ п/п', 'Адрес объекта', 'Наименование организации', 'ОКАТО', 'Цель проверки',
+                        'Дата окончания последней проверки', 'Срок проведения проверки',
+                        'Срок проведения (раб. дней)'])
+    plan_data_rows(s, 26, 2, 8)
+    s.text('A28', 'Примечание: план составлен по плановым проверкам отдела.', ST_NOTE)
+    s.merge('A28:H28')
+    return [s]
+
+
+def plan_individuals():
+    """Blank 58: the plan for individual right-holders (organisation type 34)."""
+    s = Sheet('План')
+    s.widths = {1: 3, 2: 6, 3: 40, 4: 26, 5: 30, 6: 22, 7: 14, 8: 10}
+    s.text('A7', 'Орган:', ST_LABEL)
+    s.merge('B7:E7', ST_FIELD)
+    s.text('A8', 'Адрес:', ST_LABEL)
+    s.merge('B8:E8', ST_FIELD)
+    s.text('F11', 'УТВЕРЖДАЮ', ST_SUBTITLE)
+    s.merge('F12:H12', ST_FIELD)
+    s.merge('F13:H13', ST_FIELD)
+    s.merge('F16:H16', ST_FIELD)
+    s.text('A19', 'ПЛАН', ST_TITLE)
+    s.merge('A19:H19')
+    s.text('A20', 'проведения плановых проверок физических лиц — правообладателей', ST_SUBTITLE)
+    s.merge('A20:H20')
+    plan_header(s, 24, ['№ п/п', 'Объект и его адрес', 'Правообладатель', 'Цель проверки',
+                        'Дата окончания последней проверки', 'Месяц проверки', 'Срок (раб. дней)'], 2)
+    plan_data_rows(s, 26, 2, 7, 2)
+    s.text('B28', 'Примечание: план составлен по плановым проверкам отдела.', ST_NOTE)
+    s.merge('B28:H28')
+    return [s]
+
+
+YEAR_PLAN_TITLES = ['Наименование юридического лица (ЮЛ) (филиала, представительства, обособленного '
+                    'структурного подразделения), ФИО индивидуального предпринимателя (ИП)',
+                    'Адрес места нахождения ЮЛ', 'Адрес места жительства ИП',
+                    'Адрес места нахождения объектов', 'Адрес фактического осуществления деятельности',
+                    'ОГРН', 'ИНН', 'Цель проведения проверки',
+                    'Дата государственной регистрации ЮЛ, ИП', 'Дата окончания последней проверки',
+                    'Дата начала осуществления деятельности', 'Иные основания',
+                    'Основание проведения проверки', 'Месяц начала проверки', 'Срок (рабочих дней)',
+                    'Срок (рабочих часов)', 'Форма проведения проверки']
+
+
+def plan_fire_safety():
+    """Blank 700010: the yearly fire-safety plan, one row per planned inspection and object."""
+    s = Sheet('План')
+    s.widths = {1: 4, 2: 30, 3: 22, 4: 14, 5: 22, 6: 22, 7: 15, 8: 13, 9: 24, 10: 12, 11: 12, 12: 12,
+                13: 36, 14: 11, 15: 9, 16: 9, 17: 11}
+    s.merge('A8:Q8', ST_TITLE)
+    s.heights[8] = 34
+    s.text('A15', 'Орган надзора:', ST_LABEL)
+    s.merge('B15:H15', ST_FIELD)
+    s.text('A20', 'Руководитель:', ST_LABEL)
+    s.merge('E20:H20', ST_FIELD)
+    s.text('A29', 'План проведения плановых проверок юридических лиц', ST_SUBTITLE)
+    s.merge('A29:B29')
+    s.merge('C29:H29', ST_SUBTITLE)
+    titles = YEAR_PLAN_TITLES[:]
+    titles[0] = 'Наименование ЮЛ, ИП, вид объекта'
+    plan_header(s, 33, titles)
+    plan_data_rows(s, 35, 2, 17)
+    s.text('A37', 'Составлено по плановым проверкам отдела.', ST_NOTE)
+    s.merge('A37:Q37')
+    return [s]
+
+
+def plan_civil_defence():
+    """Blank 700011: the yearly civil-defence and emergency plan, a row per object of each organisation."""
+    s = Sheet('План')
+    s.widths = {1: 5, 2: 32, 3: 7, 4: 22, 5: 24, 6: 15, 7: 13, 8: 26, 9: 12, 10: 12, 11: 8, 12: 12,
+                13: 8, 14: 8, 15: 13, 16: 24, 17: 16}
+    s.merge('A8:Q8', ST_TITLE)
+    s.heights[8] = 34
+    s.merge('A9:Q9', ST_SUBTITLE)
+    plan_header(s, 11, ['№ п/п', 'Наименование ЮЛ, ИП', 'Код региона', 'Населенный пункт', 'Адрес объекта',
+                        'ОГРН', 'ИНН', 'Цель проведения проверки', 'Дата регистрации',
+                        'Дата окончания последней проверки', 'Иные основания', 'Дата начала проверки',
+                        'Срок (раб. дней)', 'Срок (раб. часов)', 'Форма проведения проверки',
+                        'Орган надзора', 'Совместно с'])
+    plan_data_rows(s, 13, 2, 17)
+    s.text('A15', 'Составлено по плановым проверкам отдела.', ST_NOTE)
+    s.merge('A15:Q15')
+    return [s]
+
+
+def plan_organisations():
+    """Blank 555: the yearly plan by organisations; the prepared row is r0 itself."""
+    s = Sheet('План')
+    s.widths = {1: 32, 2: 7, 3: 16, 4: 24, 5: 15, 6: 13, 7: 26, 8: 24, 9: 30, 10: 9, 11: 12, 12: 8,
+                13: 12, 14: 8, 15: 8, 16: 14, 17: 24, 18: 14}
+    s.merge('A8:R8', ST_TITLE)
+    s.heights[8] = 34
+    s.merge('A9:R9', ST_SUBTITLE)
+    plan_header(s, 19, ['Наименование ЮЛ, ИП', 'Код региона', 'Населенный пункт', 'Юридический адрес', 'ОГРН',
+                        'ИНН', 'Цель проведения проверки', 'Ведомственная принадлежность', 'Адрес объекта',
+                        'Год ввода', 'Дата окончания последней проверки', 'Иные основания',
+                        'Дата начала проверки', 'Срок (раб. дней)', 'Срок (раб. часов)',
+                        'Форма проведения проверки', 'Орган надзора', 'Совместно с'])
+    plan_data_rows(s, 21, 1, 18)
+    s.text('A22', 'Составлено по плановым проверкам отдела.', ST_NOTE)
+    s.merge('A22:R22')
+    return [s]
+
+
+def plan_blanks():
+    return [('plan43', 'План проведения плановых проверок на 5 лет', plan_five_years()),
+            ('plan58', 'План проверок физических лиц', plan_individuals()),
+            ('plan700010', 'Годовой план проверок (пожарная безопасность)', plan_fire_safety()),
+            ('plan700011', 'Годовой план проверок (ГО и ЧС)', plan_civil_defence()),
+            ('plan555', 'Годовой план проверок по организациям', plan_organisations())]
+
+
+def plan_schedule():
+    """Blank 45: the monthly plan-schedule; table 1, a header row, a number row and the first data row."""
+    widths = [700, 2800, 2800, 2138, 1200]
+    titles = ['№ п/п', 'Адрес объекта', 'Наименование организации, объекта', 'Вид и форма проверки',
+              'Дата проверки']
+    return [para('УТВЕРЖДАЮ', align='right', b=True, sz=12),
+            para('INSPEK_FULL', align='right', sz=12, after=240),
+            para('ПЛАН-ГРАФИК', align='center', b=True, sz=14),
+            para('проведения проверок на mesagod', align='center', sz=12, after=200),
+            table(widths, [header_row(widths, titles), number_row(widths), empty_row(widths)], header_rows=2)]
+
 # --------------------------------------------------------------------------- administrative cases
 #
 # The documents of a case. Tables where the filler writes lists:
@@ -1299,6 +1461,13 @@ def main():
         path = os.path.join(folder, name + '.xlsx')
         write_xlsx(path, title, sheets)
         print(path)
+    for name, title, sheets in plan_blanks():
+        path = os.path.join(folder, name + '.xlsx')
+        write_xlsx(path, title, sheets)
+        print(path)
+    path = os.path.join(folder, 'plan45.docx')
+    write_docx(path, 'План-график проведения проверок', plan_schedule())
+    print(path)
 
 
 if __name__ == '__main__':

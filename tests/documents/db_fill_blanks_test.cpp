@@ -67,7 +67,7 @@ TEST_F(FillBlanks, TheDemoDocumentsDatabaseShipsTheSystemBlanksWithTheirTables)
                                         "sum(case when NAME is null or FAM is not null then 1 else 0 end) "
                                         "from BLANC where ID_RAION=0"));
         st.execute();
-        EXPECT_EQ(st.value(0).toInt(), 24); // with the case documents and the five journal printouts
+        EXPECT_EQ(st.value(0).toInt(), 30); // with the case documents, the five journal printouts and the six plans
         EXPECT_EQ(st.value(1).toInt(), 18);
         EXPECT_EQ(st.value(2).toString(), QStringLiteral(".docx"));
         EXPECT_EQ(st.value(3).toString(), QStringLiteral(".xlsx"));

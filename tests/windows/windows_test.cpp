@@ -13,6 +13,8 @@
 #include "inspections/journalform.h"
 #include "inspections/lettersform.h"
 #include "inspections/orderobjects.h"
+#include "inspections/plannedworkform.h"
+#include "inspections/planningform.h"
 #include "inspections/prescriptionsform.h"
 #include "inspections/propaganda.h"
 #include "inspections/training.h"
@@ -430,6 +432,14 @@ TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
          }},
         {"propaganda_kinds", [] { return new inspections::TFormTreeAGSAGIT(DataModule1->ds(QStringLiteral("AGIT_RAB"))); }},
         {"consultations", [] { return new inspections::Tkonsult_form; }},
+        // Planning: both views and the planned work of the demonstration school.
+        {"planning", [] { return new inspections::TPlanirovanie_Form(2); }},
+        {"planning_execution", [] { return new inspections::TPlanirovanie_Form(4); }},
+        {"planned_work", [] {
+             return new inspections::TReal_plan_work_form(
+                 {testing_support::AppEnv::kDemoRaion, QStringLiteral("1721001"), QString(),
+                  QStringLiteral("Здание МБОУ СОШ № 47 (основной корпус)")});
+         }},
     };
     for (const auto& [name, make] : windows) {
         std::unique_ptr<QWidget> w(make());
