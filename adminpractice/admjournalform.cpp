@@ -203,6 +203,7 @@ void TADMPR_PROSM_FORM::build()
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
     StaticText1->setMinimumWidth(140);
     StaticText1->setFrameShape(QFrame::StyledPanel);
+    StaticText1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     SpeedButton1 = ui::button(QStringLiteral("SpeedButton1"), QString(), this, QStyle::SP_DialogDiscardButton);
     SpeedButton1->setToolTip(QStringLiteral("Очистить поле ИНСПЕКТОР"));
     SpeedButton1->setFixedWidth(32);
@@ -562,6 +563,7 @@ void TADMPR_PROSM_FORM::showFilters()
     LabelTotal->setVisible(l.total().has_value());
     DBGrid1->setToolTip(l.hint());
     model_->repaint();
+    ui::fitColumnsToContents(DBGrid1);
 }
 
 void TADMPR_PROSM_FORM::setPeriodItem(int i)
