@@ -1,6 +1,7 @@
 // KESTOR: the program entry. Reads no arguments.
 #include "adminpractice/admdeloform.h"
 #include "adminpractice/admjournalform.h"
+#include "adminpractice/findkvitform.h"
 #include "documents/blankdesigner.h"
 #include "documents/datamodule3.h"
 #include "documents/fill.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
         service::registerExchangeActions();
         adminpractice::registerAdminPracticeWindows();
         adminpractice::registerAdminJournalWindows();
+        adminpractice::registerPaymentWindow();
     };
     s.afterConnect = [&] {
         documentsModule = std::make_unique<TDataModule3>(*DataModule1);

@@ -2,6 +2,9 @@
 // refused rows with their place and reason, duplicates, whole-file refusals,
 // a cancelled store, index matching and the candidates of a payment.
 #include "adminpractice/payments.h"
+#include "adminpractice/findkvitform.h"
+#include "platform/ui/screenshot.h"
+#include "shell/global.h"
 #include "documents/check_digits.h"
 #include "platform/office/docx.h"
 #include "platform/office/package.h"
@@ -9,6 +12,12 @@
 #include "shell/datamodule.h"
 #include "tests/adminpractice/case_fixture.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QMenu>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -380,6 +389,50 @@ TEST_F(Payments, RegistrationFillsTheFirstFreeSlotOnceAndLeavesFullFinesUnregist
     EXPECT_EQ(registerPayments(dm().IBDatabase_main).written, 0);
     EXPECT_EQ(assignPayment(dm().IBDatabase_main, key(82, QDate(2014, 1, 16), 50000), kOwn, one),
               QStringLiteral("Данный платеж уже внесен"));
+}
+
+TEST_F(Payments, TheWindowReadsOffTheScreenThreadAndKeepsAssignedPaymentsUntilRegistered)
+{
+    const int fine = addCase({.nom = 42, .datV = QDate(2013, 12, 1), .nomGod = 2013, .tipAdPr = QStringLiteral("Штраф"),
+                              .summa = 1500, .datPost = QDate(2013, 12, 20)});
+    Global.who_rab = kInspector;
+    Global.id_raion = kOwn;
+    TfrmFindKvit form;
+    form.readFile(workbook(QStringLiteral("window.xlsx"),
+                           {{91, QStringLiteral("15.01.2014"), QStringLiteral("1500"), QStringLiteral("7701000001"),
+                             fineNumber(42, 2013)},
+                            {92, QStringLiteral("16.01.2014"), QStringLiteral("1500")}}),
+                  true);
+    EXPECT_EQ(form.ComboBox2->currentIndex(), 2);
+    EXPECT_EQ(form.GroupRegistry->title(), QStringLiteral("Платежи. Кол-во записей:2"));
+    EXPECT_EQ(warnings(), QStringList{QStringLiteral("Отчет!\nЗаписано платежей: 2, из них найдено по индексу: 1")});
+    const QAbstractItemModel* m = form.DBGrid1->model();
+    QStringList looks;
+    for (int r = 0; r < m->rowCount(); ++r)
+        looks << m->index(r, 0).data().toString() + QLatin1Char(' ') +
+                     m->index(r, 0).data(Qt::ForegroundRole).value<QColor>().name();
+    looks.sort();
+    EXPECT_EQ(looks, (QStringList{QStringLiteral("91 #008000"), QStringLiteral("92 #ff0000")}));
+    // The unmatched payment: its candidate is the December fine.
+    ASSERT_TRUE(form.logic().registry().locate(QStringLiteral("ID"), 92));
+    form.logic().loadCandidates();
+    ASSERT_EQ(form.logic().candidates().recordCount(), 1);
+    EXPECT_EQ(form.logic().candidates().value(QStringLiteral("UNI")).toInt(), fine);
+    form.resize(1280, 820);
+    form.show();
+    QApplication::processEvents();
+    const QString dir = qEnvironmentVariable("KESTOR_SCREENSHOT_DIR", dir_.path());
+    EXPECT_TRUE(ui::saveScreenshot(&form, QDir(dir).filePath(QStringLiteral("payments.png"))));
+    EXPECT_EQ(form.logic().assign(), QString());
+    // Two assigned payments keep the window open until they are registered.
+    form.done(QDialog::Accepted);
+    EXPECT_EQ(spravki(), QStringList{QStringLiteral("Вы не зарегистрировали определеные платежи в базу в количестве:2")});
+    EXPECT_TRUE(form.isVisible());
+    const RegistrationReport r = form.logic().registerAll();
+    EXPECT_EQ(r.written, 2);
+    EXPECT_EQ(r.automatic, 1);
+    form.done(QDialog::Accepted);
+    EXPECT_FALSE(form.isVisible());
 }
 
 } // namespace
