@@ -1,6 +1,7 @@
 #include "adminpractice/admjournal.h"
 
 #include "adminpractice/casenumbers.h"
+#include "adminpractice/payments.h"
 #include "documents/fill.h"
 #include "platform/db/statement.h"
 #include "platform/text/russian_text.h"
@@ -514,9 +515,7 @@ void AdmJournalLogic::open(const AdmJournalStatement& s)
         q.execute();
         total_ = db::Decimal();
         if (!q.eof() && !q.value(0).isNull()) {
-            const QVariant v = q.value(0);
-            total_ = v.userType() == qMetaTypeId<db::Decimal>() ? v.value<db::Decimal>()
-                                                                : db::Decimal::parse(v.toString()).value_or(db::Decimal());
+            total_ = decimalOf(q.value(0));
         }
         q.close();
     }

@@ -1,5 +1,7 @@
 #include "adminpractice/admjournalform.h"
 
+#include "adminpractice/admjournalprint.h"
+
 #include "platform/db/statement.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
@@ -423,9 +425,18 @@ void TADMPR_PROSM_FORM::bind()
         showFilters();
     });
     connect(BitBtn7, &QPushButton::clicked, this, [this] { showRepeats(); });
-    // The printouts come with their builders.
-    BitBtn2->setEnabled(false);
-    BitBtn3->setEnabled(false);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        readFilters();
+        Global.Tag = 80;
+        ui::runGuarded([this] { printOffenders(*logic_); });
+    });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] {
+        readFilters();
+        Global.Tag = 80;
+        TForm_prn_admrn dialog(*logic_, this);
+        ui::messages().exec(&dialog);
+        showFilters();
+    });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
@@ -631,23 +642,8 @@ void TADMPR_PROSM_FORM::showRepeats()
 {
     bool found = false;
     ui::runGuarded([&] { found = logic_->recidivism(); });
-    if (!found)
-        return;
-    QDialog d(this);
-    d.setObjectName(QStringLiteral("TfrmPast"));
-    d.setWindowTitle(QStringLiteral("Повторные правонарушения: ") + logic_->offender());
-    auto* v = new QVBoxLayout(&d);
-    QTableView* grid = ui::grid(QStringLiteral("DBGridRepeats"), &d, ui::kCompactGrid);
-    auto* m = new ui::DatasetModel(&logic_->repeats(), grid);
-    for (int i : {0, 1, 3, 5, 6, 7, 8, 9, 17, 18, 19, 24})
-        m->addColumn(QString::fromLatin1(kColumns[i].field), QString::fromUtf8(kColumns[i].title), kColumns[i].width);
-    ui::bindTableView(grid, m);
-    v->addWidget(grid);
-    auto* close = ui::button(QStringLiteral("BitBtnClose"), QStringLiteral("Выход"), &d, QStyle::SP_DialogCloseButton);
-    connect(close, &QPushButton::clicked, &d, &QDialog::accept);
-    v->addWidget(close, 0, Qt::AlignRight);
-    d.resize(1000, 400);
-    ui::messages().exec(&d);
+    if (found)
+        ui::runGuarded([&] { printRepeats(*logic_); });
     logic_->repeats().close();
 }
 
@@ -656,6 +652,71 @@ void TADMPR_PROSM_FORM::done(int r)
     Timer1->stop();
     logic_->closeWindow();
     QDialog::done(r);
+}
+
+TForm_prn_admrn::TForm_prn_admrn(AdmJournalLogic& journal, QWidget* parent) : QDialog(parent), journal_(journal)
+{
+    setObjectName(QStringLiteral("TForm_prn_admrn"));
+    setWindowTitle(QStringLiteral("Печать журнала административной практики"));
+    auto* v = new QVBoxLayout(this);
+    auto* choice = new QGroupBox(this);
+    auto* ch = new QHBoxLayout(choice);
+    ByDate = new QRadioButton(QStringLiteral("По дате"), choice);
+    ByDate->setObjectName(QStringLiteral("RG1_0"));
+    ByNumber = new QRadioButton(QStringLiteral("По номеру"), choice);
+    ByNumber->setObjectName(QStringLiteral("RG1_1"));
+    ch->addWidget(ByDate);
+    ch->addWidget(ByNumber);
+    v->addWidget(choice);
+    PanelNumbers = new QWidget(this);
+    auto* nh = new QHBoxLayout(PanelNumbers);
+    nh->setContentsMargins(0, 0, 0, 0);
+    Edit1 = ui::edit(QStringLiteral("Edit1"), PanelNumbers, 9);
+    Edit2 = ui::edit(QStringLiteral("Edit2"), PanelNumbers, 9);
+    Edit3 = ui::edit(QStringLiteral("Edit3"), PanelNumbers, 4);
+    for (QLineEdit* e : {Edit1, Edit2, Edit3})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    nh->addWidget(new QLabel(QStringLiteral("c "), PanelNumbers));
+    nh->addWidget(Edit1);
+    nh->addWidget(new QLabel(QStringLiteral("по"), PanelNumbers));
+    nh->addWidget(Edit2);
+    nh->addWidget(new QLabel(QStringLiteral("год:"), PanelNumbers));
+    nh->addWidget(Edit3);
+    v->addWidget(PanelNumbers);
+    auto* bh = new QHBoxLayout;
+    BitBtnOk = ui::button(QStringLiteral("BitBtnOk"), QStringLiteral("OK"), this, QStyle::SP_DialogOkButton);
+    BitBtnBack = ui::button(QStringLiteral("BitBtnBack"), QStringLiteral("Возврат"), this, QStyle::SP_DialogCancelButton);
+    bh->addStretch(1);
+    bh->addWidget(BitBtnOk);
+    bh->addWidget(BitBtnBack);
+    v->addLayout(bh);
+    ByDate->setChecked(true);
+    PanelNumbers->setVisible(false);
+    Edit3->setText(QString::number(journal.today.year()));
+    connect(ByNumber, &QRadioButton::toggled, this, [this](bool on) {
+        PanelNumbers->setVisible(on);
+        if (on)
+            Edit1->setFocus();
+        adjustSize();
+    });
+    connect(BitBtnOk, &QPushButton::clicked, this, [this] {
+        QString path;
+        ui::runGuarded([&] { path = print(); });
+        if (!path.isEmpty())
+            accept();
+    });
+    connect(BitBtnBack, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TForm_prn_admrn::print(bool open)
+{
+    if (Global.Tag != 80)
+        return {};
+    if (ByDate->isChecked())
+        return printJournal(journal_, open);
+    if (Edit1->text().isEmpty())
+        return {};
+    return printJournalByNumber(journal_, Edit1->text().toInt(), Edit2->text().toInt(), Edit3->text().toInt(), open);
 }
 
 void registerAdminJournalWindows()

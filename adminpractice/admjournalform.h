@@ -105,6 +105,28 @@ private:
     QList<QAction*> periodActions_;
 };
 
+// "Печать журнала административной практики": the journal's selection
+// ("По дате") or a range of case numbers of a year ("По номеру").
+class TForm_prn_admrn : public QDialog {
+    Q_OBJECT
+public:
+    TForm_prn_admrn(AdmJournalLogic& journal, QWidget* parent = nullptr);
+    // "OK": the document written (and opened); its path, empty when none.
+    QString print(bool open = true);
+
+    QRadioButton* ByDate = nullptr;   // "По дате"
+    QRadioButton* ByNumber = nullptr; // "По номеру"
+    QLineEdit* Edit1 = nullptr;       // "c"
+    QLineEdit* Edit2 = nullptr;       // "по"
+    QLineEdit* Edit3 = nullptr;       // "год:"
+    QWidget* PanelNumbers = nullptr;
+    QPushButton* BitBtnOk = nullptr;
+    QPushButton* BitBtnBack = nullptr; // "Возврат"
+
+private:
+    AdmJournalLogic& journal_;
+};
+
 void registerAdminJournalWindows();
 
 } // namespace adminpractice

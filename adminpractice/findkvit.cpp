@@ -35,13 +35,6 @@ const QString kCandidateSelect =
 
 bool hasRow(const db::Dataset& d) { return d.isOpen() && !d.isEmpty() && d.recNo() >= 0; }
 
-db::Decimal decimalValue(const QVariant& v)
-{
-    if (v.userType() == qMetaTypeId<db::Decimal>())
-        return v.value<db::Decimal>();
-    return db::Decimal::parse(v.toString()).value_or(db::Decimal());
-}
-
 void reopen(db::Dataset& d, const QString& sql, const QVariantMap& params)
 {
     d.close();
@@ -164,7 +157,7 @@ PaymentKey FindKvitLogic::currentKey() const
     k.id = r.value(QStringLiteral("ID")).toLongLong();
     k.date = r.value(QStringLiteral("DATA_PL")).toDate();
     k.inn = r.value(QStringLiteral("INN")).toString();
-    k.amount = decimalValue(r.value(QStringLiteral("SUMMA")));
+    k.amount = decimalOf(r.value(QStringLiteral("SUMMA")));
     return k;
 }
 
@@ -186,7 +179,7 @@ void FindKvitLogic::loadCandidates()
     const QString prefix = r.value(QStringLiteral("OKATO")).toString().trimmed().left(5);
     params = {{QStringLiteral("D1"), paid.addDays(-90)},
               {QStringLiteral("D2"), paid},
-              {QStringLiteral("RUB"), wholeRoubles(decimalValue(r.value(QStringLiteral("SUMMA"))))},
+              {QStringLiteral("RUB"), wholeRoubles(decimalOf(r.value(QStringLiteral("SUMMA"))))},
               {QStringLiteral("PFX"), prefix},
               {QStringLiteral("OWN"), Global.id_raion}};
     // A subordinate department of the territory sees its own fines only.

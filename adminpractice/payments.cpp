@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace adminpractice {
 
@@ -118,14 +120,6 @@ QByteArray head(const QString& path)
     return f.read(8);
 }
 
-// A decimal column's value, exact.
-db::Decimal decimalOf(const QVariant& v)
-{
-    if (v.userType() == qMetaTypeId<db::Decimal>())
-        return v.value<db::Decimal>();
-    return db::Decimal::parse(v.toString()).value_or(db::Decimal());
-}
-
 std::optional<qint64> wholeNumber(const QString& text)
 {
     static const QRegularExpression digits(QStringLiteral("^\\d{1,9}$"));
@@ -168,6 +162,13 @@ std::optional<db::Decimal> parseRegistryAmount(const QString& text)
     if (scale > 2)
         return db::Decimal(roundHalfEven(mantissa, scale - 2), 2);
     return db::Decimal(mantissa, scale).rescaled(2);
+}
+
+db::Decimal decimalOf(const QVariant& v)
+{
+    if (v.userType() == qMetaTypeId<db::Decimal>())
+        return v.value<db::Decimal>();
+    return db::Decimal::parse(v.toString()).value_or(db::Decimal());
 }
 
 qint64 wholeRoubles(const db::Decimal& amount)
@@ -525,12 +526,14 @@ bool registered(db::Database& db, db::Transaction& tr, const PaymentKey& k)
     return r;
 }
 
+const QString kSlotsOfFine =
+    QStringLiteral("select N_PLAT, N_PLAT_2, N_PLAT_3 from OB_ADMPR where ID_RAION=:R and UNI=:U");
+
 // The slot (1 to 3) of the fine that holds the payment's number, 0 for
-// none; the first free slot in `free` (0 when all three are taken).
-int slotOf(db::Database& db, db::Transaction& tr, int raion, int uni, qint64 id, int* free)
+// none; the first free slot in `free` (0 when all three are taken). `q` is
+// kSlotsOfFine.
+int slotOf(db::Statement& q, int raion, int uni, qint64 id, int* free)
 {
-    db::Statement q(db, tr,
-                    QStringLiteral("select N_PLAT, N_PLAT_2, N_PLAT_3 from OB_ADMPR where ID_RAION=:R and UNI=:U"));
     q.setParam(QStringLiteral("R"), raion);
     q.setParam(QStringLiteral("U"), uni);
     q.execute();
@@ -558,7 +561,8 @@ QString assignPayment(db::Database& db, const PaymentKey& key, int raion, int un
     int free = 0;
     QString said;
     QString set;
-    if (slotOf(db, tr, raion, uni, key.id, &free)) {
+    db::Statement slotQuery(db, tr, kSlotsOfFine);
+    if (slotOf(slotQuery, raion, uni, key.id, &free)) {
         set = QStringLiteral("update PLAT_TMP set DEF='Y', ID_RAION=:R, UNI=:U");
         said = QStringLiteral("Данный платеж уже внесен");
     } else if (registered(db, tr, key)) {
@@ -635,20 +639,23 @@ RegistrationReport registerPayments(db::Database& db)
         static const char* const kSlots[3][3] = {
             {"N_PLAT", "SUM_PL_1", "DAT_ISP"}, {"N_PLAT_2", "SUM_PL_2", "DAT_PLAT_2"}, {"N_PLAT_3", "SUM_PL_3", "DAT_PLAT_3"}};
         db::Statement mark(db, tr, QStringLiteral("update PLAT_TMP set DEF='Y'") + kKey);
+        db::Statement slotQuery(db, tr, kSlotsOfFine);
+        std::vector<std::unique_ptr<db::Statement>> writes;
+        for (const auto* s : kSlots)
+            writes.push_back(std::make_unique<db::Statement>(
+                db, tr,
+                QStringLiteral("update OB_ADMPR set %1=:N, %2=:S, %3=:D where ID_RAION=:R and UNI=:U")
+                    .arg(QString::fromLatin1(s[0]), QString::fromLatin1(s[1]), QString::fromLatin1(s[2]))));
         for (const Pending& p : pending) {
             int free = 0;
-            const int holding = slotOf(db, tr, p.raion, p.uni, p.key.id, &free);
+            const int holding = slotOf(slotQuery, p.raion, p.uni, p.key.id, &free);
             if (!holding) {
                 if (!free) {
                     report.lines << QStringLiteral(" Платеж № ") + QString::number(p.key.id) +
                                         QStringLiteral(": у штрафа нет свободной графы для платежа");
                     continue;
                 }
-                const auto* s = kSlots[free - 1];
-                db::Statement w(db, tr,
-                                QStringLiteral("update OB_ADMPR set %1=:N, %2=:S, %3=:D where ID_RAION=:R and UNI=:U")
-                                    .arg(QString::fromLatin1(s[0]), QString::fromLatin1(s[1]),
-                                         QString::fromLatin1(s[2])));
+                db::Statement& w = *writes[size_t(free - 1)];
                 w.setParam(QStringLiteral("N"), QString::number(p.key.id));
                 w.setParam(QStringLiteral("S"), QVariant::fromValue(p.key.amount));
                 w.setParam(QStringLiteral("D"), p.key.date);

@@ -19,6 +19,7 @@
 #include "platform/db/decimal.h"
 
 #include <QDate>
+#include <QVariant>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,8 @@ namespace adminpractice {
 // between groups, one decimal mark ",", "." or "-"; rounded to kopecks half
 // to even. Nothing for anything else (letters, "12,3,4", empty, negative).
 std::optional<db::Decimal> parseRegistryAmount(const QString& text);
+// A decimal column's value, exact (a text is read as a decimal; 0 for none).
+db::Decimal decimalOf(const QVariant& value);
 // The amount rounded to whole roubles, half to even.
 qint64 wholeRoubles(const db::Decimal& amount);
 

@@ -2,6 +2,9 @@
 // filter menus, the number search, the colours and their deadline, the
 // total, the repeat offences and the correction rights.
 #include "adminpractice/admjournal.h"
+#include "adminpractice/admjournalprint.h"
+#include "platform/office/docx.h"
+#include "platform/office/package.h"
 #include "adminpractice/finedeadline.h"
 #include "documents/check_digits.h"
 #include "documents/fill.h"
@@ -10,6 +13,7 @@
 #include "shell/mainlogic.h"
 #include "tests/adminpractice/case_fixture.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace adminpractice;
@@ -575,6 +579,157 @@ TEST_F(AdmJournal, AnEmptyJournalHasNothingToCorrect)
     EXPECT_FALSE(l.recidivism());
     EXPECT_EQ(spravki(), (QStringList{QStringLiteral("Нет данных для корректировки"),
                                       QStringLiteral("Нет данных для корректировки")}));
+}
+
+// ---------------------------------------------------------------- printouts
+
+class JournalPrint : public AdmJournal {
+protected:
+    void SetUp() override
+    {
+        AdmJournal::SetUp();
+        ASSERT_TRUE(dir_.isValid());
+        Global.Path_save_doc = dir_.path();
+    }
+    // The table of a written document, row by row, cells joined by "|".
+    QStringList table(const QString& path)
+    {
+        office::Docx d;
+        QString error;
+        EXPECT_TRUE(d.open(path, &error)) << error.toStdString();
+        QStringList out;
+        if (d.tableCount() != 1)
+            return {QStringLiteral("tables: %1").arg(d.tableCount())};
+        for (int r = 1; r <= d.rowCount(1); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= d.cellCount(1, r); ++c) {
+                QString t;
+                d.cellText(1, r, c, &t);
+                cells << t;
+            }
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    QString documentXml(const QString& path)
+    {
+        office::Package p;
+        QString error;
+        EXPECT_TRUE(p.open(path, &error));
+        return QString::fromUtf8(p.read(QStringLiteral("word/document.xml")));
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(JournalPrint, TheFireSafetyJournalCellByCell)
+{
+    add({.nom = 7, .datV = QDate(2014, 3, 3), .tipAdPr = QStringLiteral("Штраф"), .summa = 1500},
+        {{QStringLiteral("OP_DAT_V1"), QDate(2014, 3, 1)},
+         {QStringLiteral("DAT_PRTCL"), QDate(2014, 3, 2)},
+         {QStringLiteral("FIO_NAK"), QStringLiteral("Иванов")},
+         {QStringLiteral("DOLG"), QStringLiteral("Директор")},
+         {QStringLiteral("NUM_POST"), QStringLiteral("15")},
+         {QStringLiteral("DAT_POST"), QDate(2014, 4, 1)},
+         {QStringLiteral("WHO_ISP"), QStringLiteral("квитанция")},
+         {QStringLiteral("DAT_ISP"), QDate(2014, 5, 1)}});
+    add({.nom = 8, .datV = QDate(2014, 3, 4)},
+        {{QStringLiteral("OP_DAT_V1"), QDate(2014, 3, 4)}, {QStringLiteral("DAT_PRTCL"), QDate(2014, 3, 4)}});
+    AdmJournalLogic& l = journal();
+    l.apply();
+    const QString path = printJournal(l, false);
+    ASSERT_FALSE(path.isEmpty());
+    const QStringList rows = table(path);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("№ п/п|Дата ре-гистра-ции и N докумен-та")));
+    EXPECT_EQ(rows[0].count(QLatin1Char('|')), 15);
+    EXPECT_EQ(rows[1], QStringLiteral("1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16"));
+    const QStringList first = rows[2].split(QLatin1Char('|'));
+    ASSERT_EQ(first.size(), 16);
+    EXPECT_EQ(first[0], QStringLiteral("1"));
+    EXPECT_EQ(first[1], QStringLiteral("01.03.2014\n№ 7\nопределение")); // the determination came first
+    EXPECT_EQ(first[3], kInspector + QStringLiteral("\n03.03.2014"));
+    EXPECT_EQ(first[4], QStringLiteral("Директор Иванов"));
+    EXPECT_EQ(first[6], QStringLiteral("Штраф\n1500,00 р."));
+    EXPECT_EQ(first[7], QStringLiteral("15\n01.04.2014"));
+    EXPECT_EQ(first[10], QStringLiteral("квитанция\n01.05.2014"));
+    EXPECT_EQ(rows[3].split(QLatin1Char('|'))[1], QStringLiteral("04.03.2014\n№ 8\nпротокол")); // the same day
+    const QString xml = documentXml(path);
+    EXPECT_EQ(xml.count(QStringLiteral("<w:tblHeader/>")), 2);
+    EXPECT_TRUE(xml.contains(QStringLiteral(" NUMPAGES ")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("w:orient=\"landscape\"")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("w:top=\"907\" w:right=\"278\" w:bottom=\"357\" w:left=\"737\"")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:gridCol w:w=\"980\"/><w:gridCol w:w=\"1077\"/>"))); // 49 pt, 1,9 cm
+    EXPECT_TRUE(xml.contains(QStringLiteral("Начат: ''01'' января 2014г.")));
+}
+
+TEST_F(JournalPrint, OtherLayoutsAndAnEmptySelection)
+{
+    add({.nom = 3, .typNadzor = 2, .datV = QDate(2014, 3, 3)});
+    AdmJournalLogic& l = journal();
+    l.supervision = 1;
+    l.apply();
+    QStringList rows = table(printJournal(l, false));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1], QStringLiteral("1|2|3|4|5|6|7|8|9|10|11"));
+    EXPECT_EQ(rows[2].split(QLatin1Char('|'))[1], QStringLiteral("3\n03.03.2014"));
+    rows = table(printOffenders(l, false));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1], QStringLiteral("1|2|3|4|5|6|7"));
+    l.supervision = 0;
+    l.apply();
+    const QString path = printJournal(l, false);
+    EXPECT_EQ(table(path).size(), 2); // the header lines alone
+    EXPECT_TRUE(documentXml(path).contains(QStringLiteral("учета дел об административных правонарушениях")));
+}
+
+TEST_F(JournalPrint, ByNumberTakesTheYearAndTheDepartmentsAndKeepsCasesWithoutArticle)
+{
+    add({.nom = 4, .datV = QDate(2014, 3, 3)});
+    const int five = add({.nom = 5, .datV = QDate(2014, 3, 3), .codN = 0});
+    const int six = add({.nom = 6, .datV = QDate(2014, 3, 3)});
+    add({.nom = 6, .datV = QDate(2013, 3, 3), .nomGod = 2013});
+    const int neighbours = add({.nom = 5, .datV = QDate(2014, 3, 3), .raion = kNeighbour});
+    exec(QStringLiteral("update OB_ADMPR set COD_N=null, COD_IDENT=null where UNI=:U"), {{QStringLiteral("U"), five}});
+    AdmJournalLogic& l = journal();
+    const auto printed = [&](int from, int to) {
+        const QString path = printJournalByNumber(l, from, to, 2014, false);
+        QList<int> out;
+        if (path.isEmpty())
+            return out;
+        db::Dataset& j = dm().ds(QStringLiteral("Q_PROSM"));
+        for (int i = 0; i < j.fetchedCount(); ++i)
+            out << j.valueAt(i, j.fieldIndex(QStringLiteral("UNI"))).toInt();
+        EXPECT_EQ(table(path).size(), out.size() + 2);
+        return out;
+    };
+    EXPECT_EQ(printed(5, 0), (QList<int>{five, six}));
+    EXPECT_EQ(l.from, QDate(2014, 1, 1));
+    EXPECT_EQ(l.to, QDate(2014, 12, 31));
+    EXPECT_EQ(printed(5, 5), QList<int>{five});
+    Global.tip_bd = 3;
+    Global.subordinate_raion.List_nameraion = {QStringLiteral("Все районы"), QStringLiteral("Свой"), QStringLiteral("Сосед")};
+    Global.subordinate_raion.List_codraion = {QString(), QString::number(kOwn), QString::number(kNeighbour)};
+    Global.subordinate_raion.List_checkraion = {QStringLiteral("Y"), QStringLiteral("N"), QStringLiteral("N")};
+    EXPECT_EQ(printed(5, 5), (QList<int>{five, neighbours}));
+    Global.tip_bd = 1;
+    EXPECT_EQ(printed(50, 0), QList<int>{});
+    EXPECT_EQ(spravki(), QStringList{QStringLiteral("Информация отсутствует")});
+}
+
+TEST_F(JournalPrint, ALongDepartmentNameContinuesOnTheSecondLineAndIsCut)
+{
+    QString name;
+    for (int i = 0; name.size() < 130; ++i)
+        name += QStringLiteral("Отдел%1 ").arg(i);
+    exec(QStringLiteral("update DISP_RAION set FULL_NAME=:N where COD=:R"),
+         {{QStringLiteral("N"), name}, {QStringLiteral("R"), kOwn}});
+    AdmJournalLogic& l = journal();
+    l.apply();
+    const QString xml = documentXml(printJournal(l, false));
+    const int pad1 = 29 - 28, pad2 = 33 - 28; // half of 55 rounded
+    EXPECT_TRUE(xml.contains(QString(pad1, QLatin1Char('_')) + name.left(55).toHtmlEscaped() + QString(pad1, QLatin1Char('_'))));
+    EXPECT_TRUE(xml.contains(QString(pad2, QLatin1Char('_')) + name.mid(55, 55).toHtmlEscaped() + QString(pad2, QLatin1Char('_'))));
+    EXPECT_FALSE(xml.contains(name.mid(110, 10).toHtmlEscaped()));
 }
 
 } // namespace
