@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
+#include <QRadioButton>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -98,6 +100,22 @@ TEST_F(JournalForm, ShowsTheColouredJournalWithItsLegendAndSummary)
     form.Edit1->setText(QStringLiteral("12345"));
     emit form.Edit1->editingFinished();
     EXPECT_EQ(spravki(), QStringList{QStringLiteral("Ошибка")});
+    // The printout dialog: "По номеру" shows the number fields.
+    Global.Path_save_doc = shots_.path();
+    TForm_prn_admrn print(form.logic(), &form);
+    print.show();
+    EXPECT_FALSE(print.PanelNumbers->isVisible());
+    print.ByNumber->setChecked(true);
+    EXPECT_TRUE(print.PanelNumbers->isVisible());
+    EXPECT_EQ(print.Edit3->text(), QString::number(today.year()));
+    QApplication::processEvents();
+    shoot(&print, "adm_journal_print.png");
+    print.Edit1->setText(QStringLiteral("2"));
+    print.Edit2->setText(QStringLiteral("3"));
+    print.Edit3->setText(QStringLiteral("2014")); // the cases' year
+    const QString path = print.print(false);
+    EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    print.hide();
     form.done(QDialog::Accepted);
     EXPECT_EQ(Global.Tag, 0);
 }
