@@ -1,5 +1,7 @@
 // KESTOR: the program entry. Reads no arguments.
 #include "adminpractice/admdeloform.h"
+#include "adminpractice/admjournalform.h"
+#include "adminpractice/findkvitform.h"
 #include "documents/blankdesigner.h"
 #include "documents/datamodule3.h"
 #include "documents/fill.h"
@@ -58,6 +60,8 @@ int main(int argc, char** argv)
         inspections::registerRecordJournalWindows();
         inspections::registerPlanningWindow();
         inspections::registerPlannedWorkWindow();
+        adminpractice::registerAdminJournalWindows();
+        adminpractice::registerPaymentWindow();
     };
     s.afterConnect = [&] {
         documentsModule = std::make_unique<TDataModule3>(*DataModule1);

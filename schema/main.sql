@@ -1725,7 +1725,8 @@ CREATE TABLE PLAT_TMP (
     NAME       VARCHAR(500),
     INDEX_DOC  VARCHAR(20),
     DEF        VARCHAR(1),
-    NAME_FILE  VARCHAR(20)
+    NAME_FILE  VARCHAR(20),
+    WIN_MARK   VARCHAR(80)
 );
 
 /* ==========================================================================
@@ -2029,6 +2030,12 @@ CREATE INDEX OB_GALOB_I_IDR_FAM   ON OB_GALOB (ID_RAION, FAM);
 CREATE INDEX OB_PRED_I_IDR_FAM    ON OB_PRED (ID_RAION, FAM);
 CREATE INDEX OB_PROST_I_IDR_FAM   ON OB_PROST (ID_RAION, FAM);
 CREATE INDEX OBJCT_IDX_INSPEK     ON OBJCT (INSPEK);
+/* The journal of administrative practice and the treasury payments. */
+CREATE INDEX OB_ADMPR_IDX_DAT_POST ON OB_ADMPR (ID_RAION, DAT_POST);
+CREATE INDEX OB_ADMPR_IDX_NOM_TYP  ON OB_ADMPR (ID_RAION, NOM_GOD, NOM, TYP_NADZOR);
+CREATE INDEX OB_ADMPR_IDX_OUT_POST ON OB_ADMPR (TIP_AD_PR, DAT_POST);
+CREATE INDEX OB_PRED_IDX_N_ADM     ON OB_PRED (ID_RAION, N_ADM);
+CREATE INDEX PLAT_TMP_IDX_PAYMENT  ON PLAT_TMP (ID, DATA_PL);
 
 /* ==========================================================================
    13. Rows the schema itself requires

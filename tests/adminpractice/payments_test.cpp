@@ -1,0 +1,438 @@
+// Treasury registries read into the staging table: amounts to the kopeck,
+// refused rows with their place and reason, duplicates, whole-file refusals,
+// a cancelled store, index matching and the candidates of a payment.
+#include "adminpractice/payments.h"
+#include "adminpractice/findkvitform.h"
+#include "platform/ui/screenshot.h"
+#include "shell/global.h"
+#include "documents/check_digits.h"
+#include "platform/office/docx.h"
+#include "platform/office/package.h"
+#include "platform/office/xlsx.h"
+#include "shell/datamodule.h"
+#include "tests/adminpractice/case_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QMenu>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace adminpractice;
+using namespace acttest;
+
+namespace {
+
+TEST(RegistryAmount, ReadsExactlyOrNotAtAll)
+{
+    struct Case {
+        const char* text;
+        std::optional<qint64> kopecks;
+    };
+    const Case cases[] = {
+        {"1 500-50", 150050},   {"1 500,50", 150050}, {"1500.5", 150050},  {"1\u00a0500,50", 150050},
+        {"1\u202f500.50", 150050}, {"1500", 150000}, {"0,125", 12},        {"0,135", 14},
+        {"2.005", 200},         {"2.015", 202},       {"12,3,4", {}},      {"", {}},
+        {"-15", {}},            {"abc", {}},          {"15р", {}},         {"1,", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto a = parseRegistryAmount(QString::fromUtf8(c.text));
+        ASSERT_EQ(a.has_value(), c.kopecks.has_value());
+        if (a)
+            EXPECT_EQ(a->scaledValue(2), *c.kopecks);
+    }
+}
+
+TEST(RegistryAmount, WholeRoublesHalfToEven)
+{
+    EXPECT_EQ(wholeRoubles(db::Decimal(150040, 2)), 1500);
+    EXPECT_EQ(wholeRoubles(db::Decimal(150050, 2)), 1500);
+    EXPECT_EQ(wholeRoubles(db::Decimal(150150, 2)), 1502);
+    EXPECT_EQ(wholeRoubles(db::Decimal(150151, 2)), 1502);
+}
+
+// One workbook row: number, date, amount, INN, and optionally the index.
+struct Row {
+    QVariant number, date, amount;
+    QString inn = QStringLiteral("7701000001");
+    QString index;
+    QString okato = QStringLiteral("12345000");
+};
+
+class Payments : public CaseTest {
+protected:
+    void SetUp() override
+    {
+        CaseTest::SetUp();
+        exec(QStringLiteral("delete from PLAT_TMP"));
+        for (int cod : {kOwn, kNeighbour})
+            exec(QStringLiteral("update or insert into DISP_RAION (COD, NAME, OKATO, COD_PREDOK) values (:C, 'ОНД', "
+                                "'12345000', null) matching (COD)"),
+                 {{QStringLiteral("C"), cod}});
+        ASSERT_TRUE(dir_.isValid());
+    }
+
+    QString workbook(const QString& name, const QList<Row>& rows)
+    {
+        office::Xlsx x;
+        x.create();
+        x.setValue(1, 1, 1, QStringLiteral("№"));
+        int r = 2;
+        for (const Row& row : rows) {
+            x.setValue(1, r, 1, row.number);
+            x.setValue(1, r, 2, row.date);
+            x.setValue(1, r, 3, row.amount);
+            x.setValue(1, r, 4, row.inn);
+            x.setValue(1, r, 12, QStringLiteral("Плательщик"));
+            x.setValue(1, r, 27, row.okato);
+            if (!row.index.isEmpty())
+                x.setValue(1, r, 35, row.index);
+            ++r;
+        }
+        const QString path = dir_.filePath(name);
+        QString error;
+        EXPECT_TRUE(x.saveAs(path, &error)) << error.toStdString();
+        return path;
+    }
+
+    // A Word registry: each payment is an odd table of 24 rows by 4 cells,
+    // followed by an even table the reading skips.
+    QString document(const QString& name, const QList<QStringList>& payments)
+    {
+        const auto cell = [](const QString& t) {
+            return QStringLiteral("<w:tc><w:p><w:r><w:t xml:space=\"preserve\">") + t.toHtmlEscaped() +
+                   QStringLiteral("</w:t></w:r></w:p></w:tc>");
+        };
+        QString body;
+        for (const QStringList& p : payments) { // number, date, inn, kpp, amount, okato, purpose
+            QString t = QStringLiteral("<w:tbl>");
+            for (int r = 1; r <= 24; ++r) {
+                QStringList cells(4);
+                if (r == 3) {
+                    cells[1] = p[0];
+                    cells[2] = p[1];
+                } else if (r == 7) {
+                    cells[0] = QStringLiteral("ИНН ") + p[2];
+                    cells[1] = QStringLiteral("КПП ") + p[3];
+                    cells[3] = p[4];
+                } else if (r == 22) {
+                    cells[1] = p[5];
+                } else if (r == 24) {
+                    cells[0] = p[6];
+                }
+                t += QStringLiteral("<w:tr>");
+                for (const QString& c : cells)
+                    t += cell(c);
+                t += QStringLiteral("</w:tr>");
+            }
+            t += QStringLiteral("</w:tbl><w:p/>");
+            // The even table: a payment number that must not be read.
+            t += QStringLiteral("<w:tbl>");
+            for (int r = 1; r <= 3; ++r)
+                t += QStringLiteral("<w:tr>") + cell({}) + cell(r == 3 ? QStringLiteral("999") : QString()) +
+                     cell(QStringLiteral("01.01.2014")) + QStringLiteral("</w:tr>");
+            t += QStringLiteral("</w:tbl><w:p/>");
+            body += t;
+        }
+        office::Docx d;
+        d.create();
+        QString error;
+        const QByteArray data = d.toData(&error);
+        office::Package pkg;
+        EXPECT_TRUE(pkg.openData(data, &error));
+        pkg.write(QStringLiteral("word/document.xml"),
+                  (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:document "
+                                  "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>") +
+                   body + QStringLiteral("<w:sectPr/></w:body></w:document>"))
+                      .toUtf8());
+        const QString path = dir_.filePath(name);
+        EXPECT_TRUE(pkg.save(path, &error)) << error.toStdString();
+        return path;
+    }
+
+    ImportReport import(const QString& path, const QString& user = QStringLiteral("Петренко А.В."),
+                        const std::function<bool()>& cancelled = {})
+    {
+        PaymentImport imp(dm().IBDatabase_main, user + QStringLiteral("|1"), kOwn, QStringLiteral("123"));
+        return imp.import(path, cancelled);
+    }
+    // The stored payments: "ID DATA_PL SUMMA INDEX UNI COUNT_L".
+    QStringList stored()
+    {
+        QStringList out;
+        db::Statement q(dm().IBDatabase_main, dm().IBTransaction1,
+                        QStringLiteral("select ID, DATA_PL, SUMMA, INDEX_DOC, UNI, COUNT_L from PLAT_TMP order by ID, "
+                                       "INN"));
+        q.execute();
+        while (!q.eof()) {
+            const QVariant s = q.value(2);
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                       .arg(q.value(0).toString(), q.value(1).toDate().toString(QStringLiteral("dd.MM.yyyy")),
+                            s.value<db::Decimal>().toString(), q.value(3).toString(), q.value(4).toString(),
+                            q.value(5).toString());
+            q.next();
+        }
+        q.close();
+        dm().IBTransaction1.commit();
+        return out;
+    }
+    QString fineNumber(int nom, int year, int raion = kOwn)
+    {
+        return docs::BuildPaymentIdentifier(QString::number(raion), QString::number(nom), QString::number(year), 1, 1,
+                                            QStringLiteral("123"));
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(Payments, AWorkbookIsCheckedWholeAndItsGoodRowsStoredToTheKopeck)
+{
+    const QString path =
+        workbook(QStringLiteral("reestr.xlsx"),
+                 {{11, QStringLiteral("15.01.2014"), QStringLiteral("1 500-50")},
+                  {12, QStringLiteral("16.01.2014"), QStringLiteral("1\u00a0500,50")},
+                  {13, QStringLiteral("17.01.2014"), 1500.5},
+                  {14, QStringLiteral("18.01.2014"), QStringLiteral("12,3,4")},
+                  {15, QStringLiteral("31.02.2014"), QStringLiteral("10")},
+                  {QStringLiteral("16а"), QStringLiteral("18.01.2014"), QStringLiteral("10")},
+                  {17, QStringLiteral("18.01.2014"), QStringLiteral("-10")},
+                  {18, QStringLiteral("18.01.2014"), QString()}});
+    const ImportReport r = import(path);
+    EXPECT_EQ(r.stored, 3);
+    EXPECT_EQ(r.lines, (QStringList{
+                           QStringLiteral("Строка 5: Платеж №14: сумма \"12,3,4\" не является суммой"),
+                           QStringLiteral("Строка 6: Платеж №15: дата \"31.02.2014\" не является датой"),
+                           QStringLiteral("Строка 7: Платеж №16а: номер платежа не является целым числом"),
+                           QStringLiteral("Строка 8: Платеж №17: сумма \"-10\" не является суммой"),
+                           QStringLiteral("Строка 9: Платеж №18: сумма \"\" не является суммой"),
+                       }));
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("11 15.01.2014 1500.50   0"),
+                                     QStringLiteral("12 16.01.2014 1500.50   0"),
+                                     QStringLiteral("13 17.01.2014 1500.50   0")}));
+}
+
+TEST_F(Payments, ASecondReadingIsRefusedPaymentByPaymentButTwoPayersAreTwoPayments)
+{
+    Row a{21, QStringLiteral("15.01.2014"), QStringLiteral("100")};
+    Row b = a;
+    b.inn = QStringLiteral("7701000002");
+    const QString path = workbook(QStringLiteral("twice.xlsx"), {a, b});
+    EXPECT_EQ(import(path).stored, 2);
+    const ImportReport again = import(path);
+    EXPECT_EQ(again.stored, 0);
+    EXPECT_EQ(again.lines, (QStringList{QStringLiteral("Строка 2: Платеж №21 уже есть в базе"),
+                                        QStringLiteral("Строка 3: Платеж №21 уже есть в базе")}));
+    // Twice in one file.
+    const ImportReport dup = import(workbook(QStringLiteral("dup.xlsx"),
+                                             {{22, QStringLiteral("15.01.2014"), QStringLiteral("5")},
+                                              {22, QStringLiteral("15.01.2014"), QStringLiteral("5")}}));
+    EXPECT_EQ(dup.stored, 1);
+    EXPECT_EQ(dup.lines, QStringList{QStringLiteral("Строка 3: Платеж №22 уже есть в базе")});
+    EXPECT_EQ(stored().size(), 3);
+}
+
+TEST_F(Payments, AWordRegistryReadsItsOddTablesCleaned)
+{
+    const QString path = document(
+        QStringLiteral("reestr.docx"),
+        {{QStringLiteral("31"), QStringLiteral("15.01.2014"), QStringLiteral("7701000001"), QStringLiteral("770101001"),
+          QStringLiteral("1 500-50"), QStringLiteral("12345000"), QStringLiteral("Штраф")},
+         {QStringLiteral("32"), QStringLiteral("16.01.2014"), QStringLiteral("7701000003"), QString(),
+          QStringLiteral("200"), QStringLiteral("12345000"), QStringLiteral("Штраф")}});
+    const ImportReport r = import(path);
+    EXPECT_EQ(r.lines, QStringList{});
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("31 15.01.2014 1500.50   0"),
+                                     QStringLiteral("32 16.01.2014 200.00   0")}));
+    EXPECT_EQ(value(QStringLiteral("select INN || '/' || KPP from PLAT_TMP where ID=31")).toString(),
+              QStringLiteral("7701000001/770101001"));
+}
+
+TEST_F(Payments, EmptyFilesAndOtherLayoutsAreSaidAndStoreNothing)
+{
+    struct Case {
+        const char* name;
+        QString path;
+        QString line;
+    };
+    QFile empty(dir_.filePath(QStringLiteral("empty.xls")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    office::Xlsx other;
+    other.create();
+    other.setValue(1, 1, 1, QStringLiteral("Отчет"));
+    other.setValue(1, 2, 1, QStringLiteral("Итого"));
+    other.setValue(1, 3, 1, QStringLiteral("Всего"));
+    QString error;
+    ASSERT_TRUE(other.saveAs(dir_.filePath(QStringLiteral("other.xlsx")), &error));
+    const Case cases[] = {
+        {"an empty file", empty.fileName(), QStringLiteral("Файл empty.xls не содержит платежей")},
+        {"a header only", workbook(QStringLiteral("header.xlsx"), {}),
+         QStringLiteral("Файл header.xlsx не содержит платежей")},
+        {"another workbook", dir_.filePath(QStringLiteral("other.xlsx")),
+         QStringLiteral("Файл other.xlsx не является реестром платежей: ") + kExpectedLayout},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportReport r = import(c.path);
+        EXPECT_EQ(r.lines, QStringList{c.line});
+        EXPECT_EQ(r.stored, 0);
+    }
+    EXPECT_EQ(stored(), QStringList{});
+}
+
+TEST_F(Payments, ACancelledStoreLeavesNothingOfTheFile)
+{
+    const QString path = workbook(QStringLiteral("cancel.xlsx"),
+                                  {{41, QStringLiteral("15.01.2014"), QStringLiteral("1")},
+                                   {42, QStringLiteral("15.01.2014"), QStringLiteral("2")},
+                                   {43, QStringLiteral("15.01.2014"), QStringLiteral("3")}});
+    int asked = 0;
+    const ImportReport r = import(path, QStringLiteral("Петренко А.В."), [&] { return ++asked == 3; });
+    EXPECT_EQ(r.stored, 0);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(r.lines.last(), QStringLiteral("Чтение файла cancel.xlsx прервано: из файла ничего не сохранено"));
+    EXPECT_EQ(stored(), QStringList{});
+}
+
+TEST_F(Payments, AnIndexFindsItsFineAndAWrongOneIsDroppedForTheCandidates)
+{
+    const int fine = addCase({.nom = 42, .datV = QDate(2013, 12, 1), .nomGod = 2013,
+                              .tipAdPr = QStringLiteral("Штраф"), .summa = 1500, .datPost = QDate(2013, 12, 20)});
+    addCase({.nom = 43, .datV = QDate(2013, 12, 1), .nomGod = 2013, .tipAdPr = QStringLiteral("Штраф"),
+             .summa = 3000, .datPost = QDate(2013, 12, 10), .raion = kNeighbour});
+    addCase({.nom = 44, .datV = QDate(2013, 9, 1), .nomGod = 2013, .tipAdPr = QStringLiteral("Штраф"),
+             .summa = 3000, .datPost = QDate(2013, 9, 10)}); // more than 90 days before
+    const QString good = fineNumber(42, 2013);
+    QString wrong = good;
+    wrong[14] = QChar(u'0' + (good[14].digitValue() + 1) % 10);
+    Row byIndex{51, QStringLiteral("15.01.2014"), QStringLiteral("1500"), QStringLiteral("7701000001"), good};
+    Row badIndex{52, QStringLiteral("15.01.2014"), QStringLiteral("1500.50"), QStringLiteral("7701000001"), wrong};
+    Row noIndex{53, QStringLiteral("16.01.2014"), QStringLiteral("1501.50")};
+    const ImportReport r = import(workbook(QStringLiteral("match.xlsx"), {byIndex, badIndex, noIndex}));
+    EXPECT_EQ(r.matched, 1);
+    ASSERT_EQ(r.lines.size(), 1);
+    EXPECT_TRUE(r.lines.first().startsWith(QStringLiteral("Строка 3: Платеж №52: индекс ") + wrong));
+    // A December fine paid in January is a candidate: 1500.50 -> 1500
+    // roubles meets both fines of the territory; 1501.50 -> 1502 only the
+    // neighbour's.
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("51 15.01.2014 1500.00 %1 %2 1").arg(good).arg(fine),
+                                     QStringLiteral("52 15.01.2014 1500.50   2"),
+                                     QStringLiteral("53 16.01.2014 1501.50   1")}));
+    EXPECT_EQ(value(QStringLiteral("select ID_RAION from PLAT_TMP where ID=52")).toInt(), kOwn);
+}
+
+TEST_F(Payments, ASubordinateDepartmentSeesOnlyItsOwnFines)
+{
+    exec(QStringLiteral("update DISP_RAION set COD_PREDOK=:B where COD=:A"),
+         {{QStringLiteral("A"), kOwn}, {QStringLiteral("B"), kNeighbour}});
+    addCase({.nom = 43, .datV = QDate(2013, 12, 1), .nomGod = 2013, .tipAdPr = QStringLiteral("Штраф"),
+             .summa = 3000, .datPost = QDate(2013, 12, 10), .raion = kNeighbour});
+    import(workbook(QStringLiteral("sub.xlsx"), {{61, QStringLiteral("15.01.2014"), QStringLiteral("100")}}));
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("61 15.01.2014 100.00   0")});
+}
+
+TEST_F(Payments, EachWindowClearsOnlyItsUsersUnassignedRows)
+{
+    import(workbook(QStringLiteral("a.xlsx"), {{71, QStringLiteral("15.01.2014"), QStringLiteral("1")}}),
+           QStringLiteral("Петренко А.В."));
+    import(workbook(QStringLiteral("b.xlsx"), {{72, QStringLiteral("15.01.2014"), QStringLiteral("1")}}),
+           QStringLiteral("Иванов И.И."));
+    PaymentImport::clearUnassigned(dm().IBDatabase_main, QStringLiteral("Иванов И.И."));
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("71 15.01.2014 1.00   0")});
+}
+
+TEST_F(Payments, RegistrationFillsTheFirstFreeSlotOnceAndLeavesFullFinesUnregistered)
+{
+    const int one = addCase({.nom = 42, .datV = QDate(2013, 12, 1), .nomGod = 2013, .tipAdPr = QStringLiteral("Штраф"),
+                             .summa = 3000, .datPost = QDate(2013, 12, 20)});
+    const int full = addCase({.nom = 43, .datV = QDate(2013, 12, 1), .nomGod = 2013,
+                              .tipAdPr = QStringLiteral("Штраф"), .summa = 3000, .datPost = QDate(2013, 12, 20)});
+    exec(QStringLiteral("update OB_ADMPR set N_PLAT='1', N_PLAT_2='2', N_PLAT_3='3' where UNI=:U"),
+         {{QStringLiteral("U"), full}});
+    exec(QStringLiteral("update OB_ADMPR set N_PLAT='7' where UNI=:U"), {{QStringLiteral("U"), one}});
+    import(workbook(QStringLiteral("reg.xlsx"), {{81, QStringLiteral("15.01.2014"), QStringLiteral("1 000,10"),
+                                                  QStringLiteral("7701000001"), fineNumber(42, 2013)},
+                                                 {82, QStringLiteral("16.01.2014"), QStringLiteral("500")},
+                                                 {83, QStringLiteral("17.01.2014"), QStringLiteral("600")},
+                                                 {7, QStringLiteral("18.01.2014"), QStringLiteral("700")}}));
+    const auto key = [](qint64 id, const QDate& d, qint64 kop) {
+        return PaymentKey{id, d, QStringLiteral("7701000001"), db::Decimal(kop, 2)};
+    };
+    EXPECT_EQ(assignPayment(dm().IBDatabase_main, key(82, QDate(2014, 1, 16), 50000), kOwn, one), QString());
+    EXPECT_EQ(assignPayment(dm().IBDatabase_main, key(83, QDate(2014, 1, 17), 60000), kOwn, full), QString());
+    // Payment 7 is already in the fine's first slot.
+    EXPECT_EQ(assignPayment(dm().IBDatabase_main, key(7, QDate(2014, 1, 18), 70000), kOwn, one),
+              QStringLiteral("Данный платеж уже внесен"));
+    EXPECT_EQ(unassignPayment(dm().IBDatabase_main, key(7, QDate(2014, 1, 18), 70000)),
+              QStringLiteral("Зарегистрированный платеж нельзя снять"));
+    EXPECT_EQ(unregisteredCount(dm().IBDatabase_main), 3);
+
+    const RegistrationReport r = registerPayments(dm().IBDatabase_main);
+    EXPECT_EQ(r.written, 2);
+    EXPECT_EQ(r.automatic, 1);
+    EXPECT_EQ(r.lines, QStringList{QStringLiteral(" Платеж № 83: у штрафа нет свободной графы для платежа")});
+    EXPECT_EQ(r.text(), r.lines.first() + QStringLiteral("\rВнесено платежей: 2\rиз них определено в "
+                                                         "автоматическом режиме: 1\rопределены в ручном режиме: 1"));
+    EXPECT_EQ(value(QStringLiteral("select N_PLAT || '/' || N_PLAT_2 || '/' || SUM_PL_2 || '/' || N_PLAT_3 || '/' || "
+                                   "SUM_PL_3 from OB_ADMPR where UNI=:U"),
+                    {{QStringLiteral("U"), one}})
+                  .toString(),
+              QStringLiteral("7/81/1000.10/82/500.00"));
+    EXPECT_EQ(value(QStringLiteral("select coalesce(DEF, '-') from PLAT_TMP where ID=83")).toString(),
+              QStringLiteral("-"));
+    EXPECT_EQ(unregisteredCount(dm().IBDatabase_main), 1);
+    // A second registration writes nothing again.
+    EXPECT_EQ(registerPayments(dm().IBDatabase_main).written, 0);
+    EXPECT_EQ(assignPayment(dm().IBDatabase_main, key(82, QDate(2014, 1, 16), 50000), kOwn, one),
+              QStringLiteral("Данный платеж уже внесен"));
+}
+
+TEST_F(Payments, TheWindowReadsOffTheScreenThreadAndKeepsAssignedPaymentsUntilRegistered)
+{
+    const int fine = addCase({.nom = 42, .datV = QDate(2013, 12, 1), .nomGod = 2013, .tipAdPr = QStringLiteral("Штраф"),
+                              .summa = 1500, .datPost = QDate(2013, 12, 20)});
+    Global.who_rab = kInspector;
+    Global.id_raion = kOwn;
+    TfrmFindKvit form;
+    form.readFile(workbook(QStringLiteral("window.xlsx"),
+                           {{91, QStringLiteral("15.01.2014"), QStringLiteral("1500"), QStringLiteral("7701000001"),
+                             fineNumber(42, 2013)},
+                            {92, QStringLiteral("16.01.2014"), QStringLiteral("1500")}}),
+                  true);
+    EXPECT_EQ(form.ComboBox2->currentIndex(), 2);
+    EXPECT_EQ(form.GroupRegistry->title(), QStringLiteral("Платежи. Кол-во записей:2"));
+    EXPECT_EQ(warnings(), QStringList{QStringLiteral("Отчет!\nЗаписано платежей: 2, из них найдено по индексу: 1")});
+    const QAbstractItemModel* m = form.DBGrid1->model();
+    QStringList looks;
+    for (int r = 0; r < m->rowCount(); ++r)
+        looks << m->index(r, 0).data().toString() + QLatin1Char(' ') +
+                     m->index(r, 0).data(Qt::ForegroundRole).value<QColor>().name();
+    looks.sort();
+    EXPECT_EQ(looks, (QStringList{QStringLiteral("91 #008000"), QStringLiteral("92 #ff0000")}));
+    // The unmatched payment: its candidate is the December fine.
+    ASSERT_TRUE(form.logic().registry().locate(QStringLiteral("ID"), 92));
+    form.logic().loadCandidates();
+    ASSERT_EQ(form.logic().candidates().recordCount(), 1);
+    EXPECT_EQ(form.logic().candidates().value(QStringLiteral("UNI")).toInt(), fine);
+    form.resize(1280, 820);
+    form.show();
+    QApplication::processEvents();
+    const QString dir = qEnvironmentVariable("KESTOR_SCREENSHOT_DIR", dir_.path());
+    EXPECT_TRUE(ui::saveScreenshot(&form, QDir(dir).filePath(QStringLiteral("payments.png"))));
+    EXPECT_EQ(form.logic().assign(), QString());
+    // Two assigned payments keep the window open until they are registered.
+    form.done(QDialog::Accepted);
+    EXPECT_EQ(spravki(), QStringList{QStringLiteral("Вы не зарегистрировали определеные платежи в базу в количестве:2")});
+    EXPECT_TRUE(form.isVisible());
+    const RegistrationReport r = form.logic().registerAll();
+    EXPECT_EQ(r.written, 2);
+    EXPECT_EQ(r.automatic, 1);
+    form.done(QDialog::Accepted);
+    EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace
