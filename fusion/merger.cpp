@@ -812,6 +812,9 @@ namespace {
 
 // The variable of a block's row r standing for the one-row statement's parameter i.
 QString blockVar(int r, int i) { return kVar + QString::number(r) + QLatin1Char('_') + QString::number(i); }
+// That variable within a statement of the block: with its colon, its name quoted
+// (a bare colon and name would be read as a parameter of the block's text).
+QString blockRef(int r, int i) { return QStringLiteral(":\"") + blockVar(r, i) + QLatin1Char('"'); }
 
 // "execute block (<declarations>) <returns> as <declare> begin <body> end", the
 // declarations typed as the given columns of the table, their values parameters.
@@ -853,7 +856,7 @@ void Merger::flushWrites()
         const QString one = w.single->sql();
         const QString text = blockText(t.info.name, t.paramColumns[w.single], n, {}, {}, [&](int r) {
             QString s = one;
-            s.replace(param, kVar + QString::number(r) + QStringLiteral("_\\1"));
+            s.replace(param, QStringLiteral(":\"") + kVar + QString::number(r) + QStringLiteral("_\\1\""));
             return s + QStringLiteral(";\n");
         });
         try {
@@ -959,13 +962,25 @@ void Merger::flushDeletions()
                 blockText(t.info.name, {t.orderKey->deptColumn, t.orderKey->uniColumn}, n,
                           QStringLiteral("returns (") + done + QStringLiteral(" varchar(%1))").arg(kBlockRows),
                           QStringLiteral("declare variable ") + count + QStringLiteral(" bigint;"), [&](int r) {
-                              const QString w = where.arg(blockVar(r, 0), blockVar(r, 1));
+                              const QString w = where.arg(blockRef(r, 0), blockRef(r, 1));
                               return (r == 0 ? done + QStringLiteral(" = '';\n") : QString()) + count +
                                      QStringLiteral(" = (select count(*) from ") + quoted(t.info.name) + w +
                                      QStringLiteral(");\nif (") + count + QStringLiteral(" = 1) then delete from ") +
                                      quoted(t.info.name) + w + QStringLiteral(";\n") + done + QStringLiteral(" = ") + done +
-                                     QStringLiteral(" || iif(") + count + QStringLiteral(" = 1, '1', '0');\n");
+                                     QStringLiteral(" || iif(") + count + QStringLiteral(" = 1, '1', '0');\n") +
+                                     (r == n - 1 ? QStringLiteral("suspend;\n") : QString());
                           }));
+        }
+        try {
+            slot->prepare();
+        } catch (const db::Error& e) {
+            screen(e);
+            t.blockable = false;
+        }
+        if (!t.blockable) {
+            for (size_t r = i; r < orders.size(); ++r)
+                deleteAlone(t, orders[r].dept, orders[r].uni);
+            return;
         }
         db::Statement& block = *slot;
         for (int r = 0; r < n; ++r) {
@@ -973,8 +988,8 @@ void Merger::flushDeletions()
             block.setParam(2 * r + 1, orders[i + size_t(r)].uni);
         }
         try {
-            block.execute();
-            const QString done = block.value(0).toString();
+            block.executeSingle();
+            const QString done = block.eof() ? QString() : block.value(0).toString();
             for (int r = 0; r < n; ++r)
                 if (done.mid(r, 1) == QLatin1String("1")) {
                     tally_.add(&Counters::deleted);
