@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -122,7 +123,9 @@ void BM_ImportEntrepreneurs(benchmark::State& state)
         state.ResumeTiming();
 
         taxreg::ImportProgress progress;
+        std::clock_t cpu = std::clock();
         const taxreg::ImportSummary first = taxreg::importFolder(p, import, progress);
+        const double firstCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
         state.PauseTiming();
         const long peakFirst = peakKb();
         const double firstRate = first.elapsedMs > 0 ? records * 1000.0 / double(first.elapsedMs) : 0;
@@ -131,7 +134,9 @@ void BM_ImportEntrepreneurs(benchmark::State& state)
             scalar(p, QStringLiteral("select count(*) from IP"));
         state.ResumeTiming();
 
+        cpu = std::clock();
         const taxreg::ImportSummary second = taxreg::importFolder(p, import, progress);
+        const double secondCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
         state.PauseTiming();
         const double secondRate = second.elapsedMs > 0 ? records * 1000.0 / double(second.elapsedMs) : 0;
         const bool countsSecond =
@@ -141,6 +146,9 @@ void BM_ImportEntrepreneurs(benchmark::State& state)
         state.counters["added"] = first.added;
         state.counters["first_records_per_s"] = firstRate;
         state.counters["again_records_per_s"] = secondRate;
+        // Per second of processor time: what the import costs where other work shares the machine.
+        state.counters["first_records_per_cpu_s"] = firstCpu > 0 ? records / firstCpu : 0;
+        state.counters["again_records_per_cpu_s"] = secondCpu > 0 ? records / secondCpu : 0;
         state.counters["again_changed"] = second.changed;
         state.counters["peak_kb_after_first"] = double(peakFirst);
         state.counters["peak_kb_after_again"] = double(peakKb());

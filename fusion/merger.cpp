@@ -63,6 +63,25 @@ QString mark(int i) { return QStringLiteral(":P%1").arg(i); }
 
 // Records of one table whose stored rows are read in one exchange with the server.
 constexpr int kAhead = 32;
+// The most rows written, or deletion orders carried out, in one exchange.
+constexpr int kBlockRows = 32;
+// Statement texts above this many bytes are not sent (the server takes 64 KB).
+constexpr int kBlockText = 60000;
+// Names of the variables of the blocks that write several rows at once; a
+// table with a column of such a name is written row by row.
+const QString kVar = QStringLiteral("KXV");
+
+// The largest power of two not above n.
+int blockSize(int n)
+{
+    int b = 1;
+    while (b * 2 <= n)
+        b *= 2;
+    return b;
+}
+
+const QString kInsertFailure = QStringLiteral("Ошибка при вставке данных:");
+const QString kUpdateFailure = QStringLiteral("Ошибка при обновлении данных:");
 
 bool isWholeNumber(exchange::ColumnKind k)
 {
@@ -134,6 +153,26 @@ struct Merger::TableState {
     std::map<QString, std::unique_ptr<db::Statement>> inserts; // by field set
     std::map<QString, std::unique_ptr<db::Statement>> updates;
     std::unique_ptr<db::Statement> countOrder, deleteOrder;
+    // Blocks of several rows' writes by the statement of one row and row count,
+    // the columns of that statement's parameters, and the most rows that fit.
+    std::map<std::pair<const db::Statement*, int>, std::unique_ptr<db::Statement>> blocks;
+    std::map<const db::Statement*, QStringList> paramColumns;
+    std::map<const db::Statement*, int> blockRows;
+    std::map<int, std::unique_ptr<db::Statement>> deletionBlocks; // by order count
+    bool blockable = true; // no column clashes with the blocks' variables
+};
+
+struct Merger::PendingWrite {
+    TableState* table;
+    db::Statement* single; // the one-row statement
+    bool insert;
+    std::vector<QVariant> params;
+    const ExchangeItem* item;
+};
+
+struct Merger::PendingDeletion {
+    TableState* table;
+    int dept, uni;
 };
 
 struct Merger::Org {
@@ -169,6 +208,9 @@ Merger::~Merger()
 
 void Merger::reset()
 {
+    writes_.clear();
+    pendingDeletions_.clear();
+    batching_ = false;
     ahead_->clear();
     tables_.clear();
     org_ = std::make_unique<Org>();
@@ -201,6 +243,9 @@ Merger::TableState& Merger::table(const QString& name)
     t->info = exchange::readTable(db_, *tx_, name);
     t->entry = exchange::mergeEntry(name);
     t->orderKey = exchange::deletionOrderKey(name);
+    for (const exchange::ColumnInfo& c : t->info.columns)
+        if (c.name.startsWith(kVar, Qt::CaseInsensitive))
+            t->blockable = false;
     return *tables_.emplace(name, std::move(t)).first->second;
 }
 
@@ -283,6 +328,9 @@ ArchiveResult Merger::merge(const ArchiveInput& in)
     deletions_.clear();
     brought_.clear();
     deferred_.clear();
+    writes_.clear();
+    pendingDeletions_.clear();
+    batching_ = false;
     ahead_->clear();
     currentTable_.clear();
     tally_.table = Counters();
@@ -319,13 +367,19 @@ ArchiveResult Merger::merge(const ArchiveInput& in)
         std::vector<ExchangeItem> group;
         std::vector<std::vector<qint64>> groupKeys;
         auto mergeGroup = [&] {
+            flushDeletions();
             if (group.size() > 1)
                 readAhead(group.front().table, groupKeys);
+            // The group's keys differ, and their rows were read before any
+            // write: the writes go together once every record is weighed.
+            batching_ = true;
             for (ExchangeItem& it : group) {
                 mergeItem(it, false);
                 if (onRecord)
                     onRecord();
             }
+            batching_ = false;
+            flushWrites();
             group.clear();
             groupKeys.clear();
             ahead_->clear();
@@ -347,6 +401,7 @@ ArchiveResult Merger::merge(const ArchiveInput& in)
                 onRecord();
         }
         mergeGroup();
+        flushDeletions();
         // Rows refused for a foreign key get one more try, now that the whole file is in.
         std::vector<ExchangeItem> again;
         again.swap(deferred_);
@@ -474,11 +529,13 @@ void Merger::mergeItem(ExchangeItem& item, bool lastTry)
     const exchange::TableANDField* e = exchange::mergeEntry(item.table);
     if (!e)
         throw Refusal(QStringLiteral("таблица ") + item.table + QStringLiteral(" не принимается"));
-    switchTable(e->NameTable);
     if (e->NameTable == exchange::kDeletionOrders) {
+        switchTable(e->NameTable);
         applyDeletion(item);
         return;
     }
+    flushDeletions();
+    switchTable(e->NameTable);
     TableState& t = table(e->NameTable);
     if (t.info.key.isEmpty()) {
         log_(QStringLiteral("Ошибка: не найден первичный ключ в таблице ") + e->NameTable);
@@ -545,26 +602,18 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
             brought_.insert(name + QLatin1Char('|') + d->value.toString() + QLatin1Char('|') + u->value.toString());
     }
 
-    // Runs a writing statement of the record; false when it failed (logged and counted,
-    // or put aside for the retry of foreign-key refusals).
-    bool deferred = false;
-    auto write = [&](db::Statement& st, const QString& what) {
-        try {
-            st.execute();
+    // Runs the record's write now, or keeps it for the group's blocks.
+    auto write = [&](db::Statement& st, bool insert, std::vector<QVariant>&& params) {
+        if (batching_ && t.blockable) {
+            writes_.push_back({&t, &st, insert, std::move(params), &item});
             return true;
-        } catch (const db::Error& e) {
-            screen(e);
-            const bool fk = isForeignKey(e);
-            if (fk && !lastTry) {
-                deferred = true;
-                return false;
-            }
-            logFailure(what, e, st.sql(), !fk);
-            tally_.add(&Counters::errors);
-            if (fk)
-                tally_.add(&Counters::fkErrors);
-            return false;
         }
+        for (size_t i = 0; i < params.size(); ++i)
+            st.setParam(int(i), params[i]);
+        const bool ok = writeRow(st, insert ? kInsertFailure : kUpdateFailure, item, lastTry);
+        if (ok)
+            tally_.add(insert ? &Counters::inserted : &Counters::updated);
+        return ok;
     };
 
     // Organisations are one register for the whole directorate: the newest
@@ -692,15 +741,18 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
                                                        QStringLiteral("update ") + quoted(name) + QStringLiteral(" set ") +
                                                            set.join(QStringLiteral(", ")) + QStringLiteral(" where ") +
                                                            where.join(QStringLiteral(" and ")));
+                QStringList& columns = t.paramColumns[slot.get()];
+                for (const Value* v : changed)
+                    columns << v->column->name;
+                columns << t.info.key;
             }
-            int i = 0;
+            std::vector<QVariant> params;
+            params.reserve(changed.size() + key.size());
             for (const Value* v : changed)
-                slot->setParam(i++, v->value);
+                params.push_back(v->value);
             for (const Value* k : key)
-                slot->setParam(i++, k->value);
-            ok = write(*slot, QStringLiteral("Ошибка при обновлении данных:"));
-            if (ok)
-                tally_.add(&Counters::updated);
+                params.push_back(k->value);
+            ok = write(*slot, false, std::move(params));
         }
     } else {
         std::vector<const Value*> fields;
@@ -721,16 +773,137 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
                                                    QStringLiteral("insert into ") + quoted(name) + QStringLiteral(" (") +
                                                        cols.join(QLatin1Char(',')) + QStringLiteral(") values (") +
                                                        marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+            QStringList& columns = t.paramColumns[slot.get()];
+            for (const Value* f : fields)
+                columns << f->column->name;
         }
-        for (size_t i = 0; i < fields.size(); ++i)
-            slot->setParam(int(i), fields[i]->value);
-        ok = write(*slot, QStringLiteral("Ошибка при вставке данных:"));
-        if (ok)
-            tally_.add(&Counters::inserted);
+        std::vector<QVariant> params;
+        params.reserve(fields.size());
+        for (const Value* f : fields)
+            params.push_back(f->value);
+        ok = write(*slot, true, std::move(params));
     }
     endOrgRule(ok);
-    if (deferred)
-        deferred_.push_back(item);
+}
+
+bool Merger::writeRow(db::Statement& st, const QString& what, const ExchangeItem& item, bool lastTry)
+{
+    // False when the write failed: logged and counted, or put aside for the
+    // retry of foreign-key refusals.
+    try {
+        st.execute();
+        return true;
+    } catch (const db::Error& e) {
+        screen(e);
+        const bool fk = isForeignKey(e);
+        if (fk && !lastTry) {
+            deferred_.push_back(item);
+            return false;
+        }
+        logFailure(what, e, st.sql(), !fk);
+        tally_.add(&Counters::errors);
+        if (fk)
+            tally_.add(&Counters::fkErrors);
+        return false;
+    }
+}
+
+namespace {
+
+// The variable of a block's row r standing for the one-row statement's parameter i.
+QString blockVar(int r, int i) { return kVar + QString::number(r) + QLatin1Char('_') + QString::number(i); }
+// That variable within a statement of the block: with its colon, its name quoted
+// (a bare colon and name would be read as a parameter of the block's text).
+QString blockRef(int r, int i) { return QStringLiteral(":\"") + blockVar(r, i) + QLatin1Char('"'); }
+
+// "execute block (<declarations>) <returns> as <declare> begin <body> end", the
+// declarations typed as the given columns of the table, their values parameters.
+QString blockText(const QString& table, const QStringList& columns, int rows, const QString& returns,
+                  const QString& declare, const std::function<QString(int)>& body)
+{
+    QStringList decl;
+    for (int r = 0; r < rows; ++r)
+        for (int i = 0; i < columns.size(); ++i)
+            decl << blockVar(r, i) + QStringLiteral(" type of column ") + quoted(table) + QLatin1Char('.') +
+                        quoted(columns[i]) + QStringLiteral(" = ") + mark(r * int(columns.size()) + i);
+    QString text = QStringLiteral("execute block (") + decl.join(QStringLiteral(", ")) + QStringLiteral(") ") + returns +
+                   QStringLiteral(" as ") + declare + QStringLiteral(" begin\n");
+    for (int r = 0; r < rows; ++r)
+        text += body(r);
+    return text + QStringLiteral("end");
+}
+
+} // namespace
+
+void Merger::flushWrites()
+{
+    std::vector<PendingWrite> writes;
+    writes.swap(writes_);
+    auto alone = [&](const PendingWrite& w) {
+        for (size_t i = 0; i < w.params.size(); ++i)
+            w.single->setParam(int(i), w.params[i]);
+        if (writeRow(*w.single, w.insert ? kInsertFailure : kUpdateFailure, *w.item, false))
+            tally_.add(w.insert ? &Counters::inserted : &Counters::updated);
+    };
+    // The block of n rows of a one-row statement, or null when it does not fit
+    // (the most rows of that statement are lowered then).
+    auto blockOf = [&](const PendingWrite& w, int n) -> db::Statement* {
+        TableState& t = *w.table;
+        std::unique_ptr<db::Statement>& slot = t.blocks[{w.single, n}];
+        if (slot)
+            return slot.get();
+        static const QRegularExpression param(QStringLiteral(":P(\\d+)\\b"));
+        const QString one = w.single->sql();
+        const QString text = blockText(t.info.name, t.paramColumns[w.single], n, {}, {}, [&](int r) {
+            QString s = one;
+            s.replace(param, QStringLiteral(":\"") + kVar + QString::number(r) + QStringLiteral("_\\1\""));
+            return s + QStringLiteral(";\n");
+        });
+        try {
+            if (text.toUtf8().size() > kBlockText)
+                throw db::Error(QString());
+            slot = std::make_unique<db::Statement>(db_, *tx_, text);
+            slot->prepare();
+            return slot.get();
+        } catch (const db::Error& e) {
+            screen(e);
+            slot.reset();
+            t.blockRows[w.single] = n / 2;
+            return nullptr;
+        }
+    };
+    for (size_t i = 0; i < writes.size();) {
+        // A run of one statement goes in blocks of powers of two rows.
+        size_t end = i + 1;
+        while (end < writes.size() && writes[end].single == writes[i].single)
+            ++end;
+        while (i < end) {
+            const auto limit = writes[i].table->blockRows.try_emplace(writes[i].single, kBlockRows).first->second;
+            const int n = blockSize(std::min(int(end - i), limit));
+            if (n == 1) {
+                alone(writes[i++]);
+                continue;
+            }
+            db::Statement* block = blockOf(writes[i], n);
+            if (!block)
+                continue;
+            int p = 0;
+            for (int r = 0; r < n; ++r)
+                for (const QVariant& v : writes[i + size_t(r)].params)
+                    block->setParam(p++, v);
+            try {
+                block->execute();
+                for (int r = 0; r < n; ++r)
+                    tally_.add(writes[i + size_t(r)].insert ? &Counters::inserted : &Counters::updated);
+            } catch (const db::Error& e) {
+                // Nothing of the block stays: each row again alone, to name the failing one.
+                screen(e);
+                for (int r = 0; r < n; ++r)
+                    alone(writes[i + size_t(r)]);
+            }
+            i += size_t(n);
+        }
+    }
 }
 
 void Merger::applyDeletion(const ExchangeItem& item)
@@ -761,6 +934,81 @@ void Merger::applyDeletion(const ExchangeItem& item)
     TableState& t = table(target);
     if (!t.info.exists())
         return;
+    if (!pendingDeletions_.empty() &&
+        (pendingDeletions_.front().table != &t || int(pendingDeletions_.size()) == kBlockRows))
+        flushDeletions();
+    if (t.blockable)
+        pendingDeletions_.push_back({&t, dept, uni});
+    else
+        deleteAlone(t, dept, uni);
+}
+
+void Merger::flushDeletions()
+{
+    std::vector<PendingDeletion> orders;
+    orders.swap(pendingDeletions_);
+    for (size_t i = 0; i < orders.size();) {
+        TableState& t = *orders[i].table;
+        const int n = blockSize(int(orders.size() - i));
+        std::unique_ptr<db::Statement>& slot = t.deletionBlocks[n];
+        if (!slot) {
+            // Each order counts the rows of its key and deletes the one row
+            // there is; the result tells which orders deleted.
+            const QString where = QStringLiteral(" where ") + quoted(t.orderKey->deptColumn) + QStringLiteral(" = %1 and ") +
+                                  quoted(t.orderKey->uniColumn) + QStringLiteral(" = %2");
+            const QString count = kVar + QStringLiteral("_N"), done = kVar + QStringLiteral("_DONE");
+            slot = std::make_unique<db::Statement>(
+                db_, *tx_,
+                blockText(t.info.name, {t.orderKey->deptColumn, t.orderKey->uniColumn}, n,
+                          QStringLiteral("returns (") + done + QStringLiteral(" varchar(%1))").arg(kBlockRows),
+                          QStringLiteral("declare variable ") + count + QStringLiteral(" bigint;"), [&](int r) {
+                              const QString w = where.arg(blockRef(r, 0), blockRef(r, 1));
+                              return (r == 0 ? done + QStringLiteral(" = '';\n") : QString()) + count +
+                                     QStringLiteral(" = (select count(*) from ") + quoted(t.info.name) + w +
+                                     QStringLiteral(");\nif (") + count + QStringLiteral(" = 1) then delete from ") +
+                                     quoted(t.info.name) + w + QStringLiteral(";\n") + done + QStringLiteral(" = ") + done +
+                                     QStringLiteral(" || iif(") + count + QStringLiteral(" = 1, '1', '0');\n") +
+                                     (r == n - 1 ? QStringLiteral("suspend;\n") : QString());
+                          }));
+        }
+        try {
+            slot->prepare();
+        } catch (const db::Error& e) {
+            screen(e);
+            t.blockable = false;
+        }
+        if (!t.blockable) {
+            for (size_t r = i; r < orders.size(); ++r)
+                deleteAlone(t, orders[r].dept, orders[r].uni);
+            return;
+        }
+        db::Statement& block = *slot;
+        for (int r = 0; r < n; ++r) {
+            block.setParam(2 * r, orders[i + size_t(r)].dept);
+            block.setParam(2 * r + 1, orders[i + size_t(r)].uni);
+        }
+        try {
+            block.executeSingle();
+            const QString done = block.eof() ? QString() : block.value(0).toString();
+            for (int r = 0; r < n; ++r)
+                if (done.mid(r, 1) == QLatin1String("1")) {
+                    tally_.add(&Counters::deleted);
+                    deletions_.add(t.info.name);
+                }
+        } catch (const db::Error& e) {
+            // Nothing of the block stays: each order again alone, to tell its own failure.
+            screen(e);
+            for (int r = 0; r < n; ++r)
+                deleteAlone(t, orders[i + size_t(r)].dept, orders[i + size_t(r)].uni);
+        }
+        i += size_t(n);
+    }
+}
+
+void Merger::deleteAlone(TableState& t, int dept, int uni)
+{
+    const QString& target = t.info.name;
+    const auto& key = t.orderKey;
     const QString where = QStringLiteral(" where ") + quoted(key->deptColumn) + QStringLiteral(" = :P0 and ") +
                           quoted(key->uniColumn) + QStringLiteral(" = :P1");
     db::Statement& count =

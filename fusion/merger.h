@@ -93,6 +93,8 @@ private:
     struct TableState;
     struct Org;
     struct Ahead;
+    struct PendingWrite;
+    struct PendingDeletion;
     TableState& table(const QString& name);
     db::Statement& prepared(std::unique_ptr<db::Statement>& slot, const QString& sql);
     db::Statement& preparedRaw(std::unique_ptr<db::Statement>& slot, const QString& sql);
@@ -103,7 +105,11 @@ private:
     std::optional<std::vector<qint64>> aheadKey(const ExchangeItem& item);
     void readAhead(const QString& tableName, const std::vector<std::vector<qint64>>& keys);
     void mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry);
+    bool writeRow(db::Statement& st, const QString& what, const ExchangeItem& item, bool lastTry);
+    void flushWrites();
     void applyDeletion(const ExchangeItem& item);
+    void deleteAlone(TableState& t, int dept, int uni);
+    void flushDeletions();
     void switchTable(const QString& name);
     void writeTableTotals();
     void logFailure(const QString& what, const db::Error& e, const QString& sql, bool withSql = true);
@@ -121,6 +127,11 @@ private:
     DeletionList deletions_;
     QSet<QString> brought_; // "TABLE|dept|uni" of rows this archive wrote
     std::vector<ExchangeItem> deferred_;
+    // Writes of the group under way and consecutive deletion orders, sent
+    // to the server together.
+    bool batching_ = false;
+    std::vector<PendingWrite> writes_;
+    std::vector<PendingDeletion> pendingDeletions_;
 };
 
 } // namespace fusion

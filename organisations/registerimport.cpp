@@ -498,6 +498,9 @@ struct KindStatements {
     QString innKind;      // "ИП" / "ЮЛ"
     int innLength = 0;
     std::unique_ptr<db::Statement> find, insert, update;
+    // Positions of the columns' parameters in the insert and the update.
+    std::vector<int> insertAt, updateAt;
+    qint64 inserted = 0; // rows this writer added
 };
 
 const QStringList kIpColumns = {
@@ -569,6 +572,11 @@ struct StagingWriter::Impl {
                                                    QStringLiteral("update ") + table + QStringLiteral(" set ") +
                                                        sets.join(QLatin1Char(',')) +
                                                        QStringLiteral(" where INN = :P%1").arg(innParam));
+        for (int i = 0; i < cols.size(); ++i) {
+            const QString name = QStringLiteral("P%1").arg(i + 2);
+            k.insertAt.push_back(int(k.insert->paramNames().indexOf(name)));
+            k.updateAt.push_back(int(k.update->paramNames().indexOf(name)));
+        }
         db::Statement probe(*db, *tr, QStringLiteral("select first 0 * from ") + table);
         for (const db::Column& c : probe.columns())
             if (c.type == db::FieldType::Text)
@@ -593,6 +601,11 @@ StagingWriter::StagingWriter(db::Database& db, db::Transaction& tr) : d(std::mak
 }
 
 StagingWriter::~StagingWriter() = default;
+
+qint64 StagingWriter::inserted(FileKind kind) const
+{
+    return kind == FileKind::Entrepreneurs ? d->ip.inserted : d->ul.inserted;
+}
 
 QString StagingWriter::check(const RegisterRecord& r) const
 {
@@ -637,11 +650,10 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
                          : QStringLiteral(" Err: Недостаточно обязательных полей, отсутствует название или дата "
                                           "регистрации")));
 
-    k.find->setParam(QStringLiteral("INN"), inn);
-    k.find->execute();
+    k.find->setParam(0, inn);
+    k.find->executeSingle();
     const bool exists = !k.find->eof();
     const QDate stored = exists ? k.find->value(0).toDate() : QDate();
-    k.find->close();
 
     db::Statement* stmt = nullptr;
     if (!exists)
@@ -651,6 +663,7 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
     else
         return StoreOutcome::Unchanged;
 
+    const std::vector<int>& at = stmt == k.insert.get() ? k.insertAt : k.updateAt;
     try {
         for (int i = 0; i < k.columns.size(); ++i) {
             const QString& c = k.columns[i];
@@ -664,16 +677,18 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
                 v = dt.isValid() ? QVariant(dt) : QVariant();
             } else
                 v = textOrNull(r.text(c));
-            stmt->setParam(QStringLiteral("P%1").arg(i + 2), v);
+            stmt->setParam(at[size_t(i)], v);
         }
         stmt->execute();
-        d->dropAddresses->setParam(QStringLiteral("INN"), inn);
+        if (stmt == k.insert.get())
+            ++k.inserted;
+        d->dropAddresses->setParam(0, inn);
         d->dropAddresses->execute();
         for (const RealAddress& a : r.addresses) {
             const QStringList vals = addressValues(a);
-            d->addAddress->setParam(QStringLiteral("INN"), inn);
+            d->addAddress->setParam(0, inn);
             for (int i = 0; i < vals.size(); ++i)
-                d->addAddress->setParam(QStringLiteral("A%1").arg(i), textOrNull(vals[i]));
+                d->addAddress->setParam(i + 1, textOrNull(vals[i]));
             d->addAddress->execute();
         }
     } catch (const db::Error& e) {
@@ -752,6 +767,22 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
         tr.start();
         ReadResult rr;
         try {
+            // The file's added rows are counted once, at its end, when the
+            // table's counting trigger yields to a transaction that says so.
+            const QString table = kind == FileKind::Entrepreneurs ? kIp : kUl;
+            db::Statement own(base, tr,
+                              QStringLiteral("select count(*) from rdb$triggers where rdb$trigger_name = :n and "
+                                             "coalesce(rdb$trigger_inactive, 0) = 0 and "
+                                             "rdb$trigger_source containing 'KESTOR_COUNTS'"));
+            own.setParam(0, table + QStringLiteral("_AI0"));
+            own.executeSingle();
+            const bool ownCounts = own.value(0).toLongLong() > 0;
+            if (ownCounts) {
+                db::Statement say(base, tr,
+                                  QStringLiteral("select rdb$set_context('USER_TRANSACTION', 'KESTOR_COUNTS', '1') "
+                                                 "from rdb$database"));
+                say.executeSingle();
+            }
             StagingWriter writer(base, tr);
             rr = readRegisterFile(QDir(folder).filePath(name), kind, [&](RegisterRecord& r) {
                 ++records;
@@ -776,6 +807,12 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
                     break;
                 }
             });
+            if (rr.ok && ownCounts && writer.inserted(kind) > 0) {
+                db::Statement count(base, tr, QStringLiteral("update OB_COUNTS set COL = COL + :n where NAME_TABLE = :t"));
+                count.setParam(0, writer.inserted(kind));
+                count.setParam(1, table);
+                count.execute();
+            }
         } catch (const std::exception& e) {
             rr.ok = false;
             rr.error = QString::fromUtf8(e.what());

@@ -110,6 +110,8 @@ public:
 
     // The reason a record is not stored, or empty when it is sound.
     QString check(const RegisterRecord& r) const;
+    // Rows added to the table of the kind so far.
+    qint64 inserted(FileKind kind) const;
 
 private:
     struct Impl;

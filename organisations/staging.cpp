@@ -218,11 +218,21 @@ struct Trigger {
     const char* body;
 };
 
+// A transaction that keeps the counts itself (the import) says so in its
+// context; the triggers count for every other writer.
 const Trigger kTriggers[] = {
-    {"IP_AI0", "IP", "AFTER INSERT", "update ob_counts set col=col+1 where NAME_TABLE='IP';"},
-    {"IP_AD0", "IP", "AFTER DELETE", "update ob_counts set col=col-1 where NAME_TABLE='IP';"},
-    {"UL_AI0", "UL", "AFTER INSERT", "update ob_counts set col=col+1 where NAME_TABLE='UL';"},
-    {"UL_AD0", "UL", "AFTER DELETE", "update ob_counts set col=col-1 where NAME_TABLE='UL';"},
+    {"IP_AI0", "IP", "AFTER INSERT",
+     "if (rdb$get_context('USER_TRANSACTION', 'KESTOR_COUNTS') is null) then\n"
+     "update ob_counts set col=col+1 where NAME_TABLE='IP';"},
+    {"IP_AD0", "IP", "AFTER DELETE",
+     "if (rdb$get_context('USER_TRANSACTION', 'KESTOR_COUNTS') is null) then\n"
+     "update ob_counts set col=col-1 where NAME_TABLE='IP';"},
+    {"UL_AI0", "UL", "AFTER INSERT",
+     "if (rdb$get_context('USER_TRANSACTION', 'KESTOR_COUNTS') is null) then\n"
+     "update ob_counts set col=col+1 where NAME_TABLE='UL';"},
+    {"UL_AD0", "UL", "AFTER DELETE",
+     "if (rdb$get_context('USER_TRANSACTION', 'KESTOR_COUNTS') is null) then\n"
+     "update ob_counts set col=col-1 where NAME_TABLE='UL';"},
 };
 
 // One statement in a transaction of its own.
@@ -264,6 +274,15 @@ bool relationIndexed(db::Database& db, const QString& table)
 bool triggerExists(db::Database& db, const QString& name)
 {
     return scalar(db, QStringLiteral("select count(*) from rdb$triggers where rdb$trigger_name = :n"),
+                  {{QStringLiteral("n"), name}}) > 0;
+}
+
+// The trigger yields to a transaction that keeps the counts itself.
+bool triggerYields(db::Database& db, const QString& name)
+{
+    return scalar(db,
+                  QStringLiteral("select count(*) from rdb$triggers where rdb$trigger_name = :n and "
+                                 "rdb$trigger_source containing 'KESTOR_COUNTS'"),
                   {{QStringLiteral("n"), name}}) > 0;
 }
 
@@ -416,8 +435,13 @@ UpgradeReport upgradeStaging(db::Database& db, const std::vector<ClassifierRow>&
     for (const Trigger& t : kTriggers) {
         const QString name = QString::fromLatin1(t.name);
         try {
-            if (!triggerExists(db, name))
-                run(db, QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral(" FOR ") + QString::fromLatin1(t.table) +
+            // An older trigger that counts for the import too is replaced.
+            const bool exists = triggerExists(db, name);
+            const bool older = exists && !triggerYields(db, name);
+            if (older)
+                rep.structural = true;
+            if (!exists || older)
+                run(db, QStringLiteral("CREATE OR ALTER TRIGGER ") + name + QStringLiteral(" FOR ") + QString::fromLatin1(t.table) +
                             QStringLiteral("\nACTIVE ") + QString::fromLatin1(t.event) +
                             QStringLiteral(" POSITION 0\nAS\nbegin\n") + QString::fromLatin1(t.body) +
                             QStringLiteral("\nend"));

@@ -203,6 +203,64 @@ TEST_F(Faults, ManyRecordsOfOneTableMergeAsThoughOneByOne)
     }
 }
 
+TEST_F(Faults, OneRefusedRowAmongManyIsNamedAndTheOthersAreWritten)
+{
+    // New and changed rows around one each that the database refuses.
+    exec(common, QStringLiteral("alter table OB_ACT add constraint CK_TEST_ACT check (PRIM is null or PRIM <> 'нельзя')"));
+    const int first = 700001, last = 700040;
+    for (int u = first + 20; u <= last; ++u)
+        exec(common, QStringLiteral("insert into OB_ACT (ID_RAION, UNI, PRIM) values (123001, :u, 'старое')"),
+             {{QStringLiteral("u"), u}});
+    const QList<int> refused{first + 6, first + 27};
+    QByteArray xml;
+    for (int u = first; u <= last; ++u)
+        xml += actItem(kDept, u, refused.contains(u) ? QStringLiteral("нельзя") : QStringLiteral("акт %1").arg(u));
+    putArchive(QStringLiteral("vexo123001_1_1.zip"), changeSet(kDept, at, xml));
+    auto run = runMerge();
+    EXPECT_EQ(run->tally().run.errors, 2) << run->finalLog().toStdString();
+    EXPECT_EQ(run->tally().run.inserted, 19);
+    EXPECT_EQ(run->tally().run.updated, 19);
+    const QStringList& log = run->log();
+    EXPECT_EQ(log.filter(QStringLiteral("Ошибка при вставке данных:")).size(), 1);
+    EXPECT_EQ(log.filter(QStringLiteral("Ошибка при обновлении данных:")).size(), 1);
+    EXPECT_EQ(log.filter(QStringLiteral("CK_TEST_ACT")).size(), 2);
+    for (int u = first; u <= last; ++u) {
+        const QVariant prim = scalar(common, QStringLiteral("select PRIM from OB_ACT where ID_RAION = 123001 and UNI = :u"),
+                                     {{QStringLiteral("u"), u}});
+        if (u == first + 6)
+            EXPECT_FALSE(prim.isValid()) << u;
+        else if (u == first + 27)
+            EXPECT_EQ(prim.toString(), QStringLiteral("старое")) << u;
+        else
+            EXPECT_EQ(prim.toString(), QStringLiteral("акт %1").arg(u)) << u;
+    }
+}
+
+TEST_F(Faults, ManyDeletionOrdersDeleteTheRowsThereAreOnce)
+{
+    // Orders for rows there, rows never there, one row twice, and rows of another table between.
+    const int first = 700001, last = 700045;
+    for (int u = first; u <= first + 39; ++u)
+        exec(common, QStringLiteral("insert into OB_ACT (ID_RAION, UNI, PRIM) values (123001, :u, 'x')"),
+             {{QStringLiteral("u"), u}});
+    exec(common, QStringLiteral("insert into OB_ACT (ID_RAION, UNI, PRIM) values (123001, 700100, 'остаётся')"));
+    auto order = [](const char* table, int uni) {
+        return QByteArray("<item table=\"STATISTICS_DEL_INFO\"><UNI>9</UNI><TABLE_NAME>") + table +
+               "</TABLE_NAME><PK_ID_RAION>123001</PK_ID_RAION><PK_UNI>" + QByteArray::number(uni) +
+               "</PK_UNI><STAT>1</STAT></item>\n";
+    };
+    QByteArray xml;
+    for (int u = first; u <= last; ++u)
+        xml += order("OB_ACT", u);
+    xml += order("PROV_OB", 800001) + order("OB_ACT", first + 3);
+    putArchive(QStringLiteral("vexo123001_1_1.zip"), changeSet(kDept, at, xml));
+    auto run = runMerge();
+    EXPECT_EQ(run->tally().run.errors, 0) << run->finalLog().toStdString();
+    EXPECT_EQ(run->tally().run.deleted, 40);
+    EXPECT_EQ(scalar(common, QStringLiteral("select count(*) from OB_ACT where ID_RAION = 123001")).toInt(), 1);
+    EXPECT_TRUE(run->log().contains(QStringLiteral(" Таблица:OB_ACT Удалено=40")));
+}
+
 TEST_F(Faults, AFailedOrganisationCheckLogsItsOwnQueryAndTheArchiveGoesOn)
 {
     // A common database whose objects have no INN: the check of the organisation fails.

@@ -250,6 +250,53 @@ TEST(RegisterImport, BadRecordsAreSkippedAloneAndNamed)
     }
 }
 
+TEST(RegisterImport, ARowTheDatabaseRefusesIsSkippedAloneAmongMany)
+{
+    // Forty new entrepreneurs with an address each; the database refuses one row
+    // (a new one) and one address (of a row that changes).
+    StagingEnv env;
+    env.exec(QStringLiteral("alter table IP add constraint CK_TEST_IP check (FAM_RUK <> 'Отказ')"));
+    env.exec(QStringLiteral("alter table UL_REAL add constraint CK_TEST_REAL check (GOROD <> 'Отказ')"));
+    auto inn = [](int i) { return validInn(QStringLiteral("23020%1").arg(i, 5, 10, QLatin1Char('0'))); };
+    auto address = [](const QString& city) {
+        return QStringLiteral("<ADDRESS_REAL><GOROD NAME=\"%1\"/></ADDRESS_REAL>").arg(city);
+    };
+    const int refusedRow = 7, refusedAddress = 30;
+    env.writeXml(QStringLiteral("RIV_1.xml"), egrip(ipRecord(inn(refusedAddress), QStringLiteral("Был"),
+                                                              QStringLiteral("01.01.2009"), address(QStringLiteral("Старый")))));
+    runImport(env);
+    env.clearImport();
+    QString records;
+    for (int i = 1; i <= 40; ++i)
+        records += ipRecord(inn(i), i == refusedRow ? QStringLiteral("Отказ") : QStringLiteral("Фам%1").arg(i),
+                            QStringLiteral("01.01.2010"), address(i == refusedAddress ? QStringLiteral("Отказ") : QStringLiteral("Город%1").arg(i)));
+    env.writeXml(QStringLiteral("RIV_2.xml"), egrip(records));
+    const ImportSummary s = runImport(env);
+    EXPECT_EQ(s.added, 38);
+    ASSERT_EQ(s.withSkips.size(), 1u);
+    EXPECT_EQ(s.withSkips[0].skipped, 2);
+    EXPECT_EQ(s.withSkips[0].imported, 38);
+    const QString log = env.logText();
+    for (int i : {refusedRow, refusedAddress}) {
+        const qsizetype er = log.indexOf(QStringLiteral("RIV_2.xml IMP ИП:") + inn(i) + QStringLiteral(" Er:"));
+        const qsizetype skip = log.indexOf(QStringLiteral("RIV_2.xml: запись %1, ").arg(i));
+        EXPECT_GE(er, 0) << i << log.toStdString();
+        EXPECT_GT(skip, er) << i;
+    }
+    EXPECT_EQ(env.count(QStringLiteral("IP")), 39);
+    EXPECT_EQ(env.value(QStringLiteral("select COL from OB_COUNTS where NAME_TABLE = 'IP'")).toLongLong(), 39);
+    for (int i = 1; i <= 40; ++i) {
+        // The changed row whose address was refused keeps its new values, as each record alone would.
+        const QVariant city = env.value(QStringLiteral("select GOROD from UL_REAL where INN = :i"), {{QStringLiteral("i"), inn(i)}});
+        if (i == refusedRow || i == refusedAddress)
+            EXPECT_FALSE(city.isValid()) << i;
+        else
+            EXPECT_EQ(city.toString(), QStringLiteral("Город%1").arg(i)) << i;
+        EXPECT_EQ(ipValue(env, QStringLiteral("count(*)"), inn(i)).toInt(), i == refusedRow ? 0 : 1) << i;
+    }
+    EXPECT_EQ(ipValue(env, QStringLiteral("FAM_RUK"), inn(refusedAddress)).toString(), QStringLiteral("Фам30"));
+}
+
 TEST(RegisterImport, UnreadableFilesAreRejectedWholeWithTheirLine)
 {
     const QString inn = validInn(QStringLiteral("2301000021"));
@@ -368,6 +415,58 @@ TEST(RegisterImport, SameFilesTwiceChangeAndCountNothing)
     EXPECT_EQ(env.value(QStringLiteral("select COL from OB_COUNTS where NAME_TABLE = 'UL'")).toLongLong(), 1);
     EXPECT_EQ(summaryLogLine(second, QStringLiteral("новых(0) изменено(0)")),
               QStringLiteral("-[Импорт] Обработано файлов 2, Обработано записей 3, Добавлено  записей новых(0) изменено(0)"));
+}
+
+TEST(RegisterImport, CountsFollowTheCountingTriggersAsTheyAre)
+{
+    // The row another writer added first is counted by the trigger in every case.
+    struct Case {
+        const char* name;
+        const char* change; // of the IP trigger, before the import
+        qint64 ipCount;
+    };
+    const Case cases[] = {
+        {"as made", "", 3},
+        {"an older one counting for every writer",
+         "CREATE OR ALTER TRIGGER IP_AI0 FOR IP ACTIVE AFTER INSERT POSITION 0 AS begin "
+         "update ob_counts set col=col+1 where NAME_TABLE='IP'; end",
+         3},
+        {"switched off", "ALTER TRIGGER IP_AI0 INACTIVE", 1},
+    };
+    for (const Case& c : cases) {
+        StagingEnv env;
+        env.exec(QStringLiteral("insert into IP (INN) values ('1')"));
+        if (*c.change)
+            env.exec(QString::fromLatin1(c.change));
+        env.copyFixture(QStringLiteral("RIV_basic.xml"));
+        env.copyFixture(QStringLiteral("RUV_basic.xml"));
+        EXPECT_EQ(runImport(env).added, 3) << c.name;
+        EXPECT_EQ(runImport(env).added, 0) << c.name;
+        EXPECT_EQ(env.count(QStringLiteral("IP")), 3) << c.name;
+        EXPECT_EQ(env.value(QStringLiteral("select COL from OB_COUNTS where NAME_TABLE = 'IP'")).toLongLong(), c.ipCount)
+            << c.name;
+        EXPECT_EQ(env.value(QStringLiteral("select COL from OB_COUNTS where NAME_TABLE = 'UL'")).toLongLong(), 1) << c.name;
+    }
+}
+
+TEST(StagingUpgrade, AnOlderCountingTriggerIsReplacedOnce)
+{
+    StagingEnv env;
+    env.exec(QStringLiteral("CREATE OR ALTER TRIGGER UL_AD0 FOR UL ACTIVE AFTER DELETE POSITION 0 AS begin "
+                            "update ob_counts set col=col-1 where NAME_TABLE='UL'; end"));
+    db::Database d(env.params());
+    d.connect();
+    EXPECT_TRUE(upgradeStaging(d, {}).structural);
+    EXPECT_FALSE(upgradeStaging(d, {}).structural);
+    d.disconnect();
+    EXPECT_EQ(env.value(QStringLiteral("select count(*) from rdb$triggers where rdb$trigger_name starting with 'UL_A' and "
+                                       "rdb$trigger_source containing 'KESTOR_COUNTS'"))
+                  .toInt(),
+              2);
+    env.exec(QStringLiteral("insert into UL (INN) values ('1')"));
+    env.exec(QStringLiteral("insert into UL (INN) values ('2')"));
+    env.exec(QStringLiteral("delete from UL where INN = '1'"));
+    EXPECT_EQ(env.value(QStringLiteral("select COL from OB_COUNTS where NAME_TABLE = 'UL'")).toLongLong(), 1);
 }
 
 TEST(RegisterImport, StopBeforeTheRunReadsNoFile)
