@@ -1,5 +1,6 @@
 // KESTOR: the program entry. Reads no arguments.
 #include "adminpractice/admdeloform.h"
+#include "adminpractice/caselink.h"
 #include "documents/blankdesigner.h"
 #include "documents/datamodule3.h"
 #include "documents/fill.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
         registerAboutWindow();
         service::registerExchangeActions();
         adminpractice::registerAdminPracticeWindows();
+        adminpractice::registerCaseDocumentWindows();
     };
     s.afterConnect = [&] {
         documentsModule = std::make_unique<TDataModule3>(*DataModule1);
