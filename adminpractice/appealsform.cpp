@@ -74,7 +74,7 @@ TADMGALOB_FORM::TADMGALOB_FORM(AdmCaseLogic& card, QWidget* parent)
     DBGrid1 = ui::grid(QStringLiteral("DBGrid1"), this, ui::kCompactGrid);
     auto* model = new ui::DatasetModel(a, DBGrid1);
     model->addColumn(QStringLiteral("DAT"), QStringLiteral("Дата"), 90);
-    model->addColumn(QStringLiteral("DAT_RASSM"), QStringLiteral("Дата рассмотрения"), 120);
+    model->addColumn(QStringLiteral("DAT_RASSM"), QStringLiteral("Дата рассмотрения"), 140);
     ui::GridColumn kind{QStringLiteral("VID_GALOB"), QStringLiteral("Вид жалобы"), 260};
     kind.format = [](const QVariant& v) { return textOf(appealKinds(), v.toInt()); };
     model->addColumn(kind);

@@ -185,7 +185,7 @@ TfrmPovod::TfrmPovod(AdmCaseLogic& card, bool decisions, QWidget* parent) : QDia
     DBGrid1 = ui::grid(QStringLiteral("DBGrid1"), this, ui::kCompactGrid);
     auto* model = new ui::DatasetModel(&logic_.grounds(), DBGrid1);
     model->addColumn(QStringLiteral("FIO_MES"), QStringLiteral("Сообщивший"), 200);
-    model->addColumn(QStringLiteral("DAT_P"), QStringLiteral("Дата сообщения"), 100);
+    model->addColumn(QStringLiteral("DAT_P"), QStringLiteral("Дата сообщения"), 120);
     ui::GridColumn kind{QStringLiteral("TYP_POVOD"), QStringLiteral("Вид сообщения"), 200};
     kind.format = [](const QVariant& v) {
         const GroundSource* s = groundSource(v.toInt());
