@@ -36,11 +36,11 @@ TBANK_Form::TBANK_Form(TDataModule1& dm, int tag, QWidget* parent) : QDialog(par
         return e;
     };
     if (tag == 2) {
-        model->addColumn(QStringLiteral("NAME"), QStringLiteral("Статья"), 120);
-        model->addColumn(QStringLiteral("TEXT"), QStringLiteral("Норма"), 260);
+        model->addColumn(QStringLiteral("NAME"), QStringLiteral("Статья"), 100);
+        model->addColumn(QStringLiteral("TEXT"), QStringLiteral("Норма"), 230);
         model->addColumn(QStringLiteral("KBK"), QStringLiteral("КБК"), 170);
-        model->addColumn(QStringLiteral("FEDB"), QStringLiteral("Фед. бюджет, %"), 100);
-        model->addColumn(QStringLiteral("MESB"), QStringLiteral("Местн. бюджет, %"), 100);
+        model->addColumn(QStringLiteral("FEDB"), QStringLiteral("Фед. бюджет, %"), 115);
+        model->addColumn(QStringLiteral("MESB"), QStringLiteral("Местн. бюджет, %"), 120);
         QLineEdit* article = edit("NAME", QStringLiteral("Статья :"), 0);
         ui::Binder::bindingOf(article)->setReadOnly(true);
         edit("TEXT", QStringLiteral("Норма :"), 500);
@@ -48,9 +48,9 @@ TBANK_Form::TBANK_Form(TDataModule1& dm, int tag, QWidget* parent) : QDialog(par
         edit("FEDB", QStringLiteral("Доля федерального бюджета, % :"), 0);
         edit("MESB", QStringLiteral("Доля местного бюджета, % :"), 0);
     } else {
-        model->addColumn(QStringLiteral("NAME"), QStringLiteral("Получатель"), 300);
+        model->addColumn(QStringLiteral("NAME"), QStringLiteral("Получатель"), 270);
         model->addColumn(QStringLiteral("INN"), QStringLiteral("ИНН"), 100);
-        model->addColumn(QStringLiteral("NAME_B"), QStringLiteral("Банк получателя"), 220);
+        model->addColumn(QStringLiteral("NAME_B"), QStringLiteral("Банк получателя"), 200);
         edit("NAME", QStringLiteral("Наименование получателя :"), 0);
         edit("INN", QStringLiteral("ИНН :"), 0);
         edit("KPP", QStringLiteral("КПП :"), 0);
@@ -92,7 +92,7 @@ TBANK_Form::TBANK_Form(TDataModule1& dm, int tag, QWidget* parent) : QDialog(par
         updateButtons();
     });
     updateButtons();
-    resize(tag == 2 ? 820 : 760, 520);
+    resize(tag == 2 ? 980 : 820, 520);
 }
 
 void TBANK_Form::updateButtons()
