@@ -362,6 +362,7 @@ void TADM_DELO::build()
     connect(web, &QPushButton::clicked, this, [this] { ui::runGuarded([&] { OpenWebMenu(18, this); }); });
     connect(BtnPovod, &QPushButton::clicked, this, [this] {
         ui::runGuarded([&] {
+            GlobalContext saved; // the supervision type is the window's only
             Global.typ_nadzor = quint8(logic_->cases().field(QStringLiteral("TYP_NADZOR")).asInt());
             OpenContext ctx;
             ctx.caption = QStringLiteral("Возбуждение ДАП");

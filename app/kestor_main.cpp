@@ -2,6 +2,7 @@
 #include "adminpractice/admdeloform.h"
 #include "adminpractice/admjournalform.h"
 #include "adminpractice/findkvitform.h"
+#include "adminpractice/caselink.h"
 #include "documents/blankdesigner.h"
 #include "documents/datamodule3.h"
 #include "documents/fill.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
         inspections::registerPlannedWorkWindow();
         adminpractice::registerAdminJournalWindows();
         adminpractice::registerPaymentWindow();
+        adminpractice::registerCaseDocumentWindows();
     };
     s.afterConnect = [&] {
         documentsModule = std::make_unique<TDataModule3>(*DataModule1);

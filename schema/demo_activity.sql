@@ -514,3 +514,35 @@ BEGIN
   END
 END^
 SET TERM ; ^
+/* Grounds of the demonstration cases: case 4 was initiated on a prosecutor's
+   resolution and case 5 on the inspector's own discovery; on the object of
+   case 4 a report of a person was transferred to another body and a media
+   report refused. An appeal against the fine of case 2, decided by the
+   superior department. */
+INSERT INTO OB_POVOD (ID_RAION, COD, TYP_POVOD, RESHEN, UNI, UNI_PROVERKA, COD_IDENT, TYP_NADZOR, FAM, DAT_REG, DAT_P,
+    FIO_MES, NUM_DOC, NAME_LISO, PRIM, COD_N)
+SELECT A.ID_RAION, GEN_ID(GEN_OB_POVOD_ID, 1), 1, 1, A.UNI, A.UNI_PROVERKA, A.COD_IDENT, 1, A.FAM, A.DAT_V, A.DAT_V,
+       'Прокуратура Центрального района', '7-12-' || A.NOM, A.FIO_NAK,
+       'Постановление о возбуждении дела об административном правонарушении', A.COD_N
+  FROM OB_ADMPR A WHERE A.ID_RAION = 123001 AND A.NOM = 4 AND A.TYP_NADZOR = 1;
+INSERT INTO OB_POVOD (ID_RAION, COD, TYP_POVOD, RESHEN, UNI, UNI_PROVERKA, COD_IDENT, TYP_NADZOR, FAM, DAT_REG, DAT_P,
+    FIO_MES, NUM_DOC, NAME_LISO, PRIM, RESUL, COD_N)
+SELECT A.ID_RAION, GEN_ID(GEN_OB_POVOD_ID, 1), 4, 2, NULL, A.UNI_PROVERKA, A.COD_IDENT, 1, A.FAM, A.DAT_V - 3,
+       A.DAT_V - 3, 'Сидоренко Анна Павловна', 'вх. 1184', A.FIO_NAK,
+       'Сообщение о захламлении эвакуационного выхода', 'Материалы переданы мировому судье', 5
+  FROM OB_ADMPR A WHERE A.ID_RAION = 123001 AND A.NOM = 4 AND A.TYP_NADZOR = 1;
+INSERT INTO OB_POVOD (ID_RAION, COD, TYP_POVOD, RESHEN, UNI, UNI_PROVERKA, COD_IDENT, TYP_NADZOR, FAM, DAT_REG, DAT_P,
+    FIO_MES, NUM_DOC, NAME_LISO, PRIM, RESUL, COD_N)
+SELECT A.ID_RAION, GEN_ID(GEN_OB_POVOD_ID, 1), 6, 3, NULL, A.UNI_PROVERKA, A.COD_IDENT, 1, A.FAM, A.DAT_V - 1,
+       A.DAT_V - 1, 'Газета "Вечерний город"', 'вх. 1201', A.FIO_NAK, 'Статья о задымлении в подвале здания',
+       'Сведения не подтвердились', 6
+  FROM OB_ADMPR A WHERE A.ID_RAION = 123001 AND A.NOM = 4 AND A.TYP_NADZOR = 1;
+INSERT INTO OB_POVOD (ID_RAION, COD, TYP_POVOD, RESHEN, UNI, UNI_PROVERKA, COD_IDENT, TYP_NADZOR, FAM, DAT_REG, DAT_P,
+    FIO_MES, NAME_LISO, PRIM, COD_N)
+SELECT A.ID_RAION, GEN_ID(GEN_OB_POVOD_ID, 1), 7, 1, A.UNI, A.UNI_PROVERKA, A.COD_IDENT, 1, A.FAM, A.DAT_V, A.DAT_V,
+       A.FAM, A.FIO_NAK, 'Нарушения выявлены при плановой проверке', A.COD_N
+  FROM OB_ADMPR A WHERE A.ID_RAION = 123001 AND A.NOM = 5 AND A.TYP_NADZOR = 1;
+INSERT INTO OB_ADMGALOB (ID_RAION, UNI, COD, DAT, VID_GALOB, WHO_GAL, MEMO1, DAT_RASSM, WHERE_GAL, COD_N)
+SELECT A.ID_RAION, GEN_ID(GEN_OB_ADMGALOB, 1), A.UNI, A.DAT_POST + 5, 1, 1,
+       'Не согласен с размером назначенного штрафа', A.DAT_POST + 15, 2, 35
+  FROM OB_ADMPR A WHERE A.ID_RAION = 123001 AND A.NOM = 2 AND A.TYP_NADZOR = 1;

@@ -1418,6 +1418,102 @@ def admpr_kvitan():
             para('Квитанция выдана к постановлению № NOM3 от «DAT_PDN1» DAT_PMS1.', sz=8, before=120)]
 
 
+def determination(n, month, titles, finding, basis, points):
+    """A determination of kind n: its date tokens, title lines, what was found, the legal basis and the
+    numbered points; the copy's date at the foot."""
+    body = [letterhead(), case_place_date('«DEN%d» %s' % (n, month))]
+    body.append(para('ОПРЕДЕЛЕНИЕ', align='center', b=True, sz=14, before=240))
+    for i, t in enumerate(titles):
+        body.append(para(t, align='center', b=True, after=240 if i == len(titles) - 1 else 0))
+    body += [para(text, align='both', first=567) for text in finding]
+    body += [
+        para(basis, align='both', first=567, before=120),
+        para('ОПРЕДЕЛИЛ:', align='center', b=True, before=120, after=120),
+    ]
+    body += [numbered(i + 1, t, after=240 if i == len(points) - 1 else 0) for i, t in enumerate(points)]
+    body += [case_signatures(), para('Копия определения направлена «DENCP%d» MESAGODCP%d' % (n, n), before=240)]
+    return body
+
+
+CASE_OPENING = 'в отношении LISA FIO_NAK1 по statya КоАП РФ'
+
+
+def opred_istreb():
+    return determination(2, 'MESAGOD_2', ['об истребовании сведений, необходимых для разрешения дела',
+                                          'об административном правонарушении'],
+                         ['Я, dolgInspek fioInspek2, рассмотрев материалы дела об административном правонарушении, '
+                          'возбужденного ' + CASE_OPENING + ', установил(а):', 'MEMO2'],
+                         'Руководствуясь статьей 26.10 КоАП РФ,',
+                         ['Истребовать у LISY FIO_NAK1 следующие сведения: MEMO3.',
+                          'Сведения представить в трехдневный срок со дня получения настоящего определения.'])
+
+
+def opred_naznach_time():
+    return determination(3, 'MESAGOD_3', ['о назначении времени и места рассмотрения дела',
+                                          'об административном правонарушении'],
+                         ['Я, dolgInspek fioInspek2, при подготовке к рассмотрению дела об административном '
+                          'правонарушении, возбужденного ' + CASE_OPENING + ', установил(а):', 'MEMO4'],
+                         'Руководствуясь статьями 29.1 и 29.4 КоАП РФ,',
+                         ['Назначить рассмотрение дела на OP_DAT_V3 по адресу: MEST_RASSM_ADR1.',
+                          'Дело рассматривает SUD_FIO1.', 'Вызвать на рассмотрение дела LISY FIO_NAK1.'])
+
+
+def opred_pered():
+    return determination(4, 'MESAGOD4', ['о передаче дела об административном правонарушении',
+                                         'на рассмотрение по подведомственности'],
+                         ['Я, dolgInspek fioInspek2, рассмотрев материалы дела об административном правонарушении, '
+                          'возбужденного ' + CASE_OPENING + ', установил(а), что рассмотрение дела не относится к '
+                          'компетенции органа, в который оно поступило.'],
+                         'Руководствуясь пунктом 5 части 1 статьи 29.4 КоАП РФ,',
+                         ['Передать дело на рассмотрение по подведомственности: MEST_RASSM_ADR1.'])
+
+
+def opred_ekspert():
+    return determination(5, 'MESAGOD5', ['о назначении экспертизы'],
+                         ['Я, dolgInspek fioInspek2, рассмотрев материалы дела об административном правонарушении, '
+                          'возбужденного ' + CASE_OPENING + ', установил(а), что для разрешения дела необходимы '
+                          'специальные познания.'],
+                         'Руководствуясь статьей 26.4 КоАП РФ,',
+                         ['Назначить экспертизу и поставить перед экспертом следующие вопросы: MEMO5.',
+                          'Предоставить в распоряжение эксперта следующие материалы: MEMO6.'])
+
+
+def ground_document(title, about, decision):
+    body = [letterhead()]
+    body += [
+        para(title, align='center', b=True, sz=14, before=240),
+        para(about, align='center', b=True, after=240),
+        para('Я, dolgInspek fioInspek2, рассмотрев поступившие материалы, касающиеся объекта ObjctName (AdresObjct), '
+             'установил(а):', align='both', first=567),
+        para('__________________________________________________________________________________', first=567),
+        para(decision, align='both', first=567, before=120, after=240),
+        case_signatures(),
+    ]
+    return body
+
+
+def ground_blanks():
+    return [
+        ('prot_pered_pod', 'Определение о передаче материалов по подведомственности',
+         ground_document('ОПРЕДЕЛЕНИЕ', 'о передаче материалов по подведомственности',
+                         'На основании статьи 28.8 КоАП РФ материалы передать по подведомственности в '
+                         '____________________________________________.')),
+        ('dap_otkaz', 'Определение об отказе в возбуждении дела об административном правонарушении',
+         ground_document('ОПРЕДЕЛЕНИЕ', 'об отказе в возбуждении дела об административном правонарушении',
+                         'На основании статьи 24.5 КоАП РФ в возбуждении дела об административном правонарушении '
+                         'отказать.')),
+    ]
+
+
+def further_case_blanks():
+    return [
+        ('opred_istreb', 'Определение об истребовании сведений', opred_istreb()),
+        ('opred_naznach_time', 'Определение о назначении времени и места рассмотрения дела', opred_naznach_time()),
+        ('opred_pered', 'Определение о передаче дела по подведомственности', opred_pered()),
+        ('opred_ekspert', 'Определение о назначении экспертизы', opred_ekspert()),
+    ] + ground_blanks()
+
+
 def case_blanks():
     return [
         ('opred_vozbug', 'Определение о возбуждении дела и административном расследовании', opred_vozbug()),
@@ -1442,6 +1538,7 @@ def blanks():
         out.append(('predp' + suffix, 'Предписание' + title, predp(s)))
     out.append(('forma13', 'Титульный лист контрольно-наблюдательного дела', forma13()))
     out += case_blanks()
+    out += further_case_blanks()
     return out
 
 
