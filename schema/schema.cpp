@@ -97,6 +97,12 @@ const std::vector<SystemBlank>& systemBlanks()
          QStringLiteral("journal700019")},
         {60, QString(), QStringLiteral("Результат НД"), QStringLiteral("Результаты надзорной деятельности"),
          QStringLiteral(".docx"), QStringLiteral("journal60")},
+        {131, QStringLiteral("izv_syd_pr_ul"), QStringLiteral("Извещение СП (ЮЛ)"),
+         QStringLiteral("Системный бланк извещения судебному приставу о неуплате штрафа юридическим лицом")},
+        {132, QStringLiteral("izv_syd_pr_fl"), QStringLiteral("Извещение СП (ФЛ)"),
+         QStringLiteral("Системный бланк извещения судебному приставу о неуплате штрафа физическим лицом")},
+        {133, QStringLiteral("uvedomlenie"), QStringLiteral("Уведомление субъекту ДАП"),
+         QStringLiteral("Системный бланк уведомления лица, привлечённого к ответственности, о неуплате штрафа")},
     };
     return list;
 }
