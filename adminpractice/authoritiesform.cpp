@@ -111,9 +111,9 @@ TInput_organiz_form::TInput_organiz_form(AuthorityTables& tables, int context, Q
     auto* root = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     root->addLayout(left, 1);
-    DBGrid1 = ui::grid(QStringLiteral("DBGrid1"), this, ui::kCompactGrid);
+    DBGrid1 = ui::grid(QStringLiteral("DBGrid1"), this, ui::GridLook{22, true, true, false});
     auto* model = new ui::DatasetModel(&tables.authorities(), DBGrid1);
-    model->addColumn(QStringLiteral("NAME"), QStringLiteral("Наименование"), 200);
+    model->addColumn(QStringLiteral("NAME"), QStringLiteral("Наименование"), 170);
     model->addColumn(QStringLiteral("FULL_NAME"), QStringLiteral("Полное название"), 330);
     model->addColumn(QStringLiteral("ADR"), QStringLiteral("Адрес"), 260);
     ui::bindTableView(DBGrid1, model);
@@ -180,7 +180,7 @@ Tvibor_fio_ved_form::Tvibor_fio_ved_form(AuthorityTables& tables, db::Dataset* c
     f.setBold(true);
     LabelHeading->setFont(f);
     left->addWidget(LabelHeading);
-    DBGrid1 = ui::grid(QStringLiteral("DBGrid1"), this, ui::kCompactGrid);
+    DBGrid1 = ui::grid(QStringLiteral("DBGrid1"), this, ui::GridLook{22, true, true, false});
     auto* model = new ui::DatasetModel(&tables.officials(), DBGrid1);
     model->addColumn(QStringLiteral("FAM"), QStringLiteral("Фамилия"), 200);
     model->addColumn(QStringLiteral("NAM"), QStringLiteral("Имя"), 160);

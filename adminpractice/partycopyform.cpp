@@ -45,7 +45,7 @@ Tinformation_copy_Form::Tinformation_copy_Form(TDataModule1& dm, int mode, db::D
     root->addLayout(top);
 
     logic_.search();
-    DBGrid1 = ui::grid(QStringLiteral("DBGrid1"), this, ui::kCompactGrid);
+    DBGrid1 = ui::grid(QStringLiteral("DBGrid1"), this, ui::GridLook{22, true, true, false});
     auto* model = new ui::DatasetModel(&logic_.candidates(), DBGrid1);
     const Qt::Alignment align = logic_.centred() ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
     // The widths as the list was laid out for the small window, a little wider.

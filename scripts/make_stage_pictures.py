@@ -90,10 +90,11 @@ PICTURES = [
 
 
 def main():
-    print('/* Workflow pictures of the case card (made by scripts/make_stage_pictures.py). */')
+    print('/* Workflow pictures of the case card (made by scripts/make_stage_pictures.py). They carry no name\n'
+          '   or date, so no journal of documents lists them. */')
     for uni, name, data in PICTURES:
-        print("INSERT INTO DOCUMENT (ID_RAION, UNI, NAME, DATE_CREATE, DOC, RAS, VID)\n"
-              "VALUES (0, %d, '%s', CURRENT_DATE, x'%s', '.png', 0);" % (uni, name, data.hex().upper()))
+        print("/* %s */\nINSERT INTO DOCUMENT (ID_RAION, UNI, DOC, RAS, VID)\n"
+              "VALUES (0, %d, x'%s', '.png', 0);" % (name, uni, data.hex().upper()))
 
 
 if __name__ == '__main__':
