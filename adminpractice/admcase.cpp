@@ -1,5 +1,6 @@
 #include "adminpractice/admcase.h"
 
+#include "adminpractice/authorities.h"
 #include "adminpractice/resolutionnumbers.h"
 #include "documents/fill.h"
 #include "platform/ui/messages.h"
@@ -62,6 +63,12 @@ AdmCaseLogic::AdmCaseLogic(TDataModule1& dm) : dm_(dm), context_(Global.Tag)
     grounds_ = std::make_unique<db::Dataset>(dm.IBDatabase_main, dm.IBTransaction1, QStringLiteral("OB_POVOD"));
     grounds_->setUpdateTable(QStringLiteral("OB_POVOD"), {QStringLiteral("COD"), QStringLiteral("ID_RAION")},
                              &dm.IBTransaction2);
+    authorityTables_ = std::make_unique<AuthorityTables>(dm);
+    authorityTables_->followDepartment = [this] {
+        const QVariant d = caseValue("ID_RAION");
+        return d.isNull() ? Global.id_raion : d.toInt();
+    };
+    authorityTables_->makeCurrent();
     installHooks();
 }
 
@@ -72,6 +79,11 @@ AdmCaseLogic::~AdmCaseLogic()
 }
 
 db::Dataset& AdmCaseLogic::cases() const { return dm_.ds(kCases); }
+AuthorityTables& AdmCaseLogic::authorityTables() const
+{
+    authorityTables_->ensureOpen();
+    return *authorityTables_;
+}
 db::Dataset& AdmCaseLogic::companion() const { return dm_.ds(QStringLiteral("OB_ADMDELO")); }
 db::Dataset& AdmCaseLogic::items() const { return dm_.ds(QStringLiteral("ADMP_NAR")); }
 db::Dataset& AdmCaseLogic::articles() const { return dm_.ds(QStringLiteral("AGS_ST")); }
@@ -494,6 +506,10 @@ bool AdmCaseLogic::closeCard()
     }
     appeals_->close();
     grounds_->close();
+    try {
+        authorityTables_->close();
+    } catch (const db::Error&) {
+    }
     return true;
 }
 

@@ -33,6 +33,8 @@ class TDataModule1;
 
 namespace adminpractice {
 
+class AuthorityTables;
+
 // Fixed texts of the card.
 inline const QString kNoRightsNewCase = QStringLiteral("У Вас нет прав на создание нового ДАП!!!");
 inline const QString kNoRightsEdit = QStringLiteral("У Вас нет прав для корректировки");
@@ -89,6 +91,9 @@ public:
     db::Dataset& articles() const;
     db::Dataset& appeals() const { return *appeals_; }
     db::Dataset& grounds() const { return *grounds_; }
+    // The hearing authorities and their officials of the current case's
+    // department (current for the authorities windows while the card exists).
+    AuthorityTables& authorityTables() const;
 
     // The card's own Tag: the grounds step's outcome (2: nothing created).
     int tag = 0;
@@ -188,6 +193,7 @@ private:
     TDataModule1& dm_;
     int context_;
     std::unique_ptr<db::Dataset> appeals_, grounds_;
+    std::unique_ptr<AuthorityTables> authorityTables_;
     std::function<void(db::Dataset&)> prevAfterScroll_, prevBeforeEdit_;
     QMetaObject::Connection dataChanged_;
     QVariant articleAtEdit_;

@@ -1,6 +1,9 @@
 #include "adminpractice/admdeloform.h"
 
+#include "adminpractice/authoritiesform.h"
 #include "adminpractice/casedocuments.h"
+#include "adminpractice/executionpage.h"
+#include "adminpractice/partycopyform.h"
 #include "adminpractice/resolution.h"
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
@@ -273,17 +276,9 @@ void TADM_DELO::build()
     g1->addStretch(1);
     PageControl1->addTab(p1, QStringLiteral("Рассмотрение ДАП"));
 
-    auto* p2 = new QWidget;
-    auto* g2 = new QVBoxLayout(p2);
-    GroupExecution = new QGroupBox(QStringLiteral("Контрольная дата исполнения."), p2);
-    GroupExecution->setObjectName(QStringLiteral("GroupExecution"));
-    auto* eg = new QVBoxLayout(GroupExecution);
-    QPushButton* exec = ui::button(QStringLiteral("BtnExecution"), QStringLiteral("Исполнение постановления"),
-                                   GroupExecution);
-    eg->addWidget(exec);
-    g2->addWidget(GroupExecution);
-    g2->addStretch(1);
-    PageControl1->addTab(p2, QStringLiteral("Исполнение ДАП"));
+    ExecutionPage1 = new ExecutionPage(*logic_);
+    GroupExecution = ExecutionPage1->GroupControl;
+    PageControl1->addTab(ExecutionPage1, QStringLiteral("Исполнение ДАП"));
 
     auto* p3 = new QWidget;
     auto* g3 = new QVBoxLayout(p3);
@@ -397,11 +392,6 @@ void TADM_DELO::build()
         });
     });
     connect(BtnPrintPD, &QPushButton::clicked, this, [this] { ui::runGuarded([&] { printPaymentDocument(*logic_); }); });
-    connect(exec, &QPushButton::clicked, this, [] {
-        OpenContext ctx;
-        ctx.caption = QStringLiteral("Исполнение постановления");
-        openWindow(QStringLiteral("TfrmIspoln"), ctx);
-    });
     connect(DBComboTIP_AD_PR, &QComboBox::activated, this,
             [this](int i) { ui::runGuarded([&] { outcomeChanged(DBComboTIP_AD_PR->itemText(i)); }); });
     connect(DBDateDAT_V, &QLineEdit::editingFinished, this, [this] { ui::runGuarded([&] { logic_->caseDateLeft(); }); });
@@ -568,8 +558,13 @@ void TADM_DELO::VisibleEnableADMDELO(const QString& field)
     setFontColour(GroupResolution, a.resolutionGroupEditable ? kNavy : kGrey);
     DBEdit7->setEnabled(a.fineField);
     BtnPrintPD->setEnabled(a.fineField);
-    if (field.isEmpty())
+    ExecutionPage1->BtnPrintPD->setEnabled(a.fineField);
+    ExecutionPage1->ComboKind->setVisible(a.executionKind);
+    ExecutionPage1->LabelHint->setVisible(a.executionKind);
+    if (field.isEmpty()) {
+        ExecutionPage1->reset();
         PAGE();
+    }
 }
 
 void TADM_DELO::outcomeChanged(const QString& text)
@@ -597,6 +592,7 @@ void TADM_DELO::NEW_ZAP()
     }
     DBEditNOM->setVisible(true);
     LabelNom->setVisible(false);
+    ExecutionPage1->reset();
 }
 
 void TADM_DELO::newClick()
@@ -675,9 +671,18 @@ void TADM_DELO::whoHeardClick()
     if (!c.isOpen() || c.isEmpty())
         return;
     if (decidedElsewhere(c.field(QStringLiteral("TIP_O")).asInt())) {
-        OpenContext ctx;
-        ctx.caption = QStringLiteral("Окно ввода организации");
-        openWindow(QStringLiteral("TInput_organiz_form"), ctx);
+        chooseHearingAuthority(
+            *logic_, logic_->authorityTables(),
+            [] {
+                OpenContext ctx;
+                ctx.caption = QStringLiteral("Окно ввода организации");
+                openWindow(QStringLiteral("TInput_organiz_form"), ctx);
+            },
+            [] {
+                OpenContext ctx;
+                ctx.caption = QStringLiteral("Список должностных лиц");
+                openWindow(QStringLiteral("Tvibor_fio_ved_form"), ctx);
+            });
         return;
     }
     DataModule1->FIO().fetchAll();
@@ -736,6 +741,8 @@ void TADM_DELO::done(int result)
 
 void registerAdminPracticeWindows()
 {
+    registerAuthorityWindows();
+    registerPartyCopyWindow();
     registerWindowOpener(QStringLiteral("TADM_DELO"), [](const OpenContext& ctx) {
         ui::runGuarded([&] {
             TADM_DELO card(QApplication::activeWindow());

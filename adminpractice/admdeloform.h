@@ -20,6 +20,10 @@ class QTableView;
 class QToolButton;
 class QTimer;
 
+namespace adminpractice {
+class ExecutionPage;
+}
+
 namespace ui {
 class DateEdit;
 }
@@ -70,6 +74,7 @@ public:
     QLineEdit* DBEdit7 = nullptr; // the fine
     QGroupBox* GroupResolution = nullptr;
     QGroupBox* GroupExecution = nullptr;
+    ExecutionPage* ExecutionPage1 = nullptr; // "Исполнение ДАП"
     QLabel* LabelId1 = nullptr;
     QLabel* LabelId2 = nullptr;
     QPushButton* BtnNew = nullptr;

@@ -222,7 +222,7 @@ bool ResolutionLogic::mayClose()
 {
     db::Dataset& c = cases();
     const bool noFine = c.field(QStringLiteral("SUMMA")).isNull() || c.field(QStringLiteral("SUMMA")).asDecimal().isZero();
-    if (c.field(QStringLiteral("TIP_AD_PR")).asString().trimmed() == kFine && noFine &&
+    if (isFineOutcome(c.field(QStringLiteral("TIP_AD_PR")).asString().trimmed()) && noFine &&
         !decidedElsewhere(c.field(QStringLiteral("TIP_O")).asInt())) {
         ui::messages().spravka(kFineMissing);
         return false;

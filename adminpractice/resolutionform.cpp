@@ -1,7 +1,9 @@
 #include "adminpractice/resolutionform.h"
 
 #include "adminpractice/admcase.h"
+#include "adminpractice/amountedit.h"
 #include "adminpractice/casedocuments.h"
+#include "adminpractice/identitydoc.h"
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
@@ -9,6 +11,7 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/mainlogic.h"
+#include "shell/pickers.h"
 #include "shell/routines.h"
 
 #include <QApplication>
@@ -20,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -125,6 +129,20 @@ void Tpostan_form::build()
     auto* pt = new QHBoxLayout(PanelTermination);
     auto* article = ui::combo(QStringLiteral("DBLookupPREKR_COD_N"), PanelTermination, 30);
     pt->addWidget(article);
+    QPushButton* articles = ui::button(QStringLiteral("BtnTerminationArticle"), QStringLiteral("..."), PanelTermination);
+    articles->setToolTip(QStringLiteral("Статьи КоАП"));
+    pt->addWidget(articles);
+    connect(articles, &QPushButton::clicked, this, [this] {
+        ui::runGuarded([&] {
+            // The reference picks into the termination article.
+            GlobalContext saved;
+            Global.Tag = 62;
+            OpenContext ctx;
+            ctx.caption = QStringLiteral("Статьи КоАП");
+            ctx.formTag = 2;
+            openWindow(QStringLiteral("TfrmProsm_ST"), ctx);
+        });
+    });
     g->addWidget(PanelTermination, 6, 0, 1, 6);
 
     auto* coveredBox = new QGroupBox(QStringLiteral("По протоколам"), page);
@@ -160,9 +178,22 @@ void Tpostan_form::build()
     party(uf, ul, "KPP", QStringLiteral("КПП :"), delo);
     party(uf, ul, "OGRN", QStringLiteral("ОГРН :"), delo);
     party(uf, ul, "TEL", QStringLiteral("Телефон :"), delo);
+    party(uf, ul, "NOM_REG_SVED", QStringLiteral("Номер регистр. свидетельства :"), delo);
+    party(uf, ul, "ORGAN_REG", QStringLiteral("Орган регистрации :"), delo);
+    party(uf, ul, "NAIM_BANK", QStringLiteral("Банк :"), delo);
+    party(uf, ul, "REKV_BANK", QStringLiteral("Реквизиты расчетного счета :"), delo);
+    auto* ulButtons = new QHBoxLayout;
     QPushButton* register_ = ui::button(QStringLiteral("BtnOrgRegister"), QStringLiteral("Информация из реестра ЮЛ"), ul);
-    uf->addRow(QString(), register_);
+    QPushButton* others = ui::button(QStringLiteral("BtnOtherEntity"), QStringLiteral("Информация по другим ЮЛ"), ul);
+    others->setProperty("tag", 12);
+    QPushButton* otherCasesUl = ui::button(QStringLiteral("BtnOtherCasesUl"), QStringLiteral("Информация из других ДАП"), ul);
+    for (QPushButton* b : {register_, others, otherCasesUl})
+        ulButtons->addWidget(b);
+    ulButtons->addStretch(1);
+    uf->addRow(ulButtons);
     connect(register_, &QPushButton::clicked, this, [this] { ui::runGuarded([&] { card_.ADMDELO_ORG(false); }); });
+    connect(others, &QPushButton::clicked, this, [this] { ui::runGuarded([&] { registerClick(12); }); });
+    connect(otherCasesUl, &QPushButton::clicked, this, [this] { ui::runGuarded([&] { copyFromOtherCases(1); }); });
     Tabs->addTab(ul, QStringLiteral("Юридическое лицо"));
     auto* fl = new QWidget;
     auto* ff = new QFormLayout(fl);
@@ -176,6 +207,19 @@ void Tpostan_form::build()
     ff->addRow(QStringLiteral("Должность :"), post);
     party(ff, fl, "MEST_RAB_NAK", QStringLiteral("Место работы :"), src);
     party(ff, fl, "MEST_J", QStringLiteral("Адрес регистрации :"), src);
+    party(ff, fl, "FACT_J", QStringLiteral("Фактически проживающий, тел :"), src);
+    Identity = new IdentityGroup(src, QString(), fl);
+    ff->addRow(Identity);
+    QPushButton* otherCasesFl = ui::button(QStringLiteral("BtnOtherCasesFl"), QStringLiteral("Информация из других ДАП"), fl);
+    QPushButton* ipRegister = ui::button(QStringLiteral("BtnIpRegister"), QStringLiteral("Иформация из реестра ИП"), fl);
+    ipRegister->setVisible(card_.cases().field(QStringLiteral("LISO")).asString().trimmed() == u"Индивид. предпр.");
+    connect(ipRegister, &QPushButton::clicked, this, [this] { ui::runGuarded([&] { registerClick(13); }); });
+    auto* flButtons = new QHBoxLayout;
+    flButtons->addWidget(otherCasesFl);
+    flButtons->addWidget(ipRegister);
+    flButtons->addStretch(1);
+    ff->addRow(flButtons);
+    connect(otherCasesFl, &QPushButton::clicked, this, [this] { ui::runGuarded([&] { copyFromOtherCases(2); }); });
     Tabs->addTab(fl, QStringLiteral("Физическое лицо"));
     const bool legal = card_.cases().field(QStringLiteral("LISO")).asString().trimmed() == u"Юридическое лицо";
     Tabs->setTabVisible(1, legal);
@@ -194,8 +238,11 @@ void Tpostan_form::build()
     ui::Binder::bind(datPost, src, QStringLiteral("DAT_POST"));
     ui::Binder::bind(datVr, src, QStringLiteral("DAT_VR_POST"));
     ui::Binder::bind(ComboDecision, src, QStringLiteral("TIP_AD_PR"));
-    if (EditSUMMA)
-        ui::Binder::bind(EditSUMMA, src, QStringLiteral("SUMMA"));
+    if (EditSUMMA) {
+        // Shown as the stored amount reads ("1500", "1500,5"); whole roubles typed.
+        AmountBinding::bind(EditSUMMA, src, QStringLiteral("SUMMA"));
+        EditSUMMA->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}")), EditSUMMA));
+    }
     ui::Binder::bindLookup(article, delo, QStringLiteral("PREKR_COD_N"), &card_.articles(), QStringLiteral("COD"),
                            QStringLiteral("NAME"));
 
@@ -231,6 +278,15 @@ void Tpostan_form::build()
     connect(del, &QPushButton::clicked, this, [this] { ui::runGuarded([&] { deleteResolutionClick(); }); });
     connect(print, &QPushButton::clicked, this,
             [this] { ui::runGuarded([&] { print_allblanc(card_, 20 + logic_->tag(), false, objectName()); }); });
+    // The card's print menu: the newest blank, or one chosen first.
+    auto* printMenu = new QMenu(print);
+    printMenu->setObjectName(QStringLiteral("PopupMenu_print"));
+    QAction* chooseBlank = printMenu->addAction(QStringLiteral("выбрать бланк для печати"));
+    connect(chooseBlank, &QAction::triggered, this,
+            [this] { ui::runGuarded([&] { print_allblanc(card_, 20 + logic_->tag(), true, objectName()); }); });
+    print->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(print, &QWidget::customContextMenuRequested, this,
+            [print, printMenu](const QPoint& pos) { printMenu->exec(print->mapToGlobal(pos)); });
     connect(quit, &QPushButton::clicked, this, [this] {
         if (ui::Binder::storeFocused())
             close();
@@ -275,10 +331,28 @@ void Tpostan_form::deleteResolutionClick()
         QDialog::done(QDialog::Accepted);
 }
 
+void Tpostan_form::registerClick(int context)
+{
+    db::Dataset& d = card_.companion();
+    if (!d.isOpen() || d.isEmpty())
+        card_.NEW_DELO();
+    const std::optional<int> tag = pickers::pickOrganisation({context, d.field(QStringLiteral("INN")).asString().trimmed(), &d});
+    if (tag && *tag >= 100)
+        card_.ADMDELO_ORG(true);
+}
+
+void Tpostan_form::copyFromOtherCases(int mode)
+{
+    OpenContext ctx;
+    ctx.caption = QStringLiteral("Информация из других ДАП");
+    ctx.formTag = mode;
+    openWindow(QStringLiteral("Tinformation_copy_Form"), ctx);
+}
+
 void Tpostan_form::done(int result)
 {
     bool ok = false;
-    ui::runGuarded([&] { ok = logic_->mayClose(); });
+    ui::runGuarded([&] { ok = (!Identity || Identity->storeIfOpen()) && logic_->mayClose(); });
     if (ok)
         QDialog::done(result);
 }
@@ -378,6 +452,7 @@ bool openResolution(AdmCaseLogic& card, int tag)
     const int before = card.companion().field(QStringLiteral("POST_TIP")).asInt();
     {
         Tpostan_form form(card, tag, QApplication::activeWindow());
+        Vid_doc(&form);
         ui::messages().exec(&form);
     }
     if (card.companion().isOpen() && card.companion().field(QStringLiteral("POST_TIP")).asInt() != before &&

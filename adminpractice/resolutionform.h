@@ -23,6 +23,8 @@ class DateEdit;
 
 namespace adminpractice {
 
+class IdentityGroup;
+
 class Tpostan_form : public QDialog {
     Q_OBJECT
 public:
@@ -32,6 +34,11 @@ public:
 
     void addClick(int tag); // "Добавить" (1) / "Удалить" (2) of the covered cases
     void deleteResolutionClick();
+    // "Информация по другим ЮЛ" (12) / "Иформация из реестра ИП" (13): the
+    // register's pick into the companion row, then the entity's data copied.
+    void registerClick(int context);
+    // "Информация из других ДАП": the copy window in mode 1 or 2.
+    void copyFromOtherCases(int mode);
 
     QTabWidget* Tabs = nullptr;
     QLineEdit* EditNOM1 = nullptr;
@@ -42,6 +49,7 @@ public:
     QPushButton* BtnAdd = nullptr;
     QPushButton* BtnRemove = nullptr;
     QTableView* GridCovered = nullptr;
+    IdentityGroup* Identity = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;

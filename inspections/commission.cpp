@@ -334,6 +334,7 @@ void ExpertsLogic::copyFromEarlier()
         ctx.caption = QStringLiteral("Скопировать из ранее введенных");
         ctx.formTag = owner_.table == kOwnerAssessment ? 5 : 4;
         ctx.options.insert(QStringLiteral("dataset"), QStringLiteral("COMMISSION_EXPERT"));
+        ctx.options.insert(QStringLiteral("target"), QVariant::fromValue(reinterpret_cast<quintptr>(&e)));
         openWindow(QStringLiteral("Tinformation_copy_Form"), ctx);
     }
     if (hasCurrentRow(e) && !e.isEmpty()) {

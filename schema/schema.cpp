@@ -125,6 +125,12 @@ const std::vector<SystemBlank>& systemBlanks()
         {555, QString(), QStringLiteral("План по организациям"),
          QStringLiteral("Годовой план проведения плановых проверок по организациям"), QStringLiteral(".xlsx"),
          QStringLiteral("plan555")},
+        {137, QStringLiteral("izv_syd_pr_ul"), QStringLiteral("Извещение СП (ЮЛ)"),
+         QStringLiteral("Системный бланк извещения судебному приставу о неуплате штрафа юридическим лицом")},
+        {138, QStringLiteral("izv_syd_pr_fl"), QStringLiteral("Извещение СП (ФЛ)"),
+         QStringLiteral("Системный бланк извещения судебному приставу о неуплате штрафа физическим лицом")},
+        {139, QStringLiteral("uvedomlenie"), QStringLiteral("Уведомление субъекту ДАП"),
+         QStringLiteral("Системный бланк уведомления лица, привлечённого к ответственности, о неуплате штрафа")},
     };
     return list;
 }

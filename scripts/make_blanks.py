@@ -1514,6 +1514,46 @@ def further_case_blanks():
     ] + ground_blanks()
 
 
+def izv_syd_pr(ul):
+    """The notice sending an unpaid fine to the bailiffs."""
+    party = 'юридического лица' if ul else 'гражданина (должностного лица)'
+    body = [letterhead(),
+            para('Исх. № #NUM_ISH_SSP# от #DAT_PRINUD#', sz=11, before=120),
+            para('Начальнику отдела судебных приставов', align='right', sz=12, before=120),
+            para('по месту нахождения ' + party, align='right', sz=12, after=240),
+            para('ИЗВЕЩЕНИЕ', align='center', b=True, sz=14),
+            para('о направлении постановления для принудительного исполнения', align='center', b=True, after=240),
+            para('Направляю для принудительного исполнения постановление № NOM3 от «DAT_PDN1» DAT_PMS1 о назначении '
+                 'административного наказания в виде VID_NAK1, вынесенное в отношении LISA FIO_NAK1, MEST_J.',
+                 align='both', first=567),
+            para('Копия постановления вручена «DAT_PDN2» DAT_PMS2, постановление вступило в законную силу '
+                 '«DAT_PDNS» DAT_PMSS. Срок добровольной уплаты штрафа истёк, штраф не уплачен '
+                 '(идентификатор начисления IND_DOC).', align='both', first=567, after=120),
+            payment_requisites(),
+            para('Приложение: копия постановления на 1 л.', sz=11, before=240, after=240),
+            signature_table([('KEM_W_PRD', 'KEM_W_PRF1')])]
+    return body
+
+
+def uvedomlenie():
+    """The notice to the person about an unpaid fine."""
+    body = [letterhead(),
+            para('LISY', align='right', sz=12, before=120),
+            para('FIO_NAK1', align='right', sz=12),
+            para('MEST_J', align='right', sz=12, after=240),
+            para('УВЕДОМЛЕНИЕ', align='center', b=True, sz=14, after=240),
+            para('Постановлением № NOM3 от «DAT_PDN1» DAT_PMS1 вам назначено административное наказание в виде '
+                 'VID_NAK1. Постановление вручено «DAT_PDN2» DAT_PMS2 и вступило в законную силу «DAT_PDNS» '
+                 'DAT_PMSS.', align='both', first=567),
+            para('Сведения об уплате штрафа (идентификатор начисления IND_DOC) к настоящему времени не поступили. '
+                 'Просим в срок до «DAT_PDN4» DAT_PMS4 представить документ об уплате штрафа. В случае неуплаты '
+                 'материалы будут направлены судебному приставу-исполнителю для принудительного взыскания, а '
+                 'неуплата штрафа в срок влечёт ответственность по ч. 1 ст. 20.25 КоАП РФ.',
+                 align='both', first=567, after=240),
+            signature_table([('KEM_W_PRD', 'KEM_W_PRF1')])]
+    return body
+
+
 def case_blanks():
     return [
         ('opred_vozbug', 'Определение о возбуждении дела и административном расследовании', opred_vozbug()),
@@ -1524,6 +1564,9 @@ def case_blanks():
         ('postanovl_prd_ul', 'Постановление о прекращении дела (ЮЛ)', postanovl(False, True)),
         ('postanovl_prd_fl', 'Постановление о прекращении дела (ФЛ)', postanovl(False, False)),
         ('admpr_kvitan', 'Квитанция на уплату штрафа', admpr_kvitan()),
+        ('izv_syd_pr_ul', 'Извещение судебному приставу (ЮЛ)', izv_syd_pr(True)),
+        ('izv_syd_pr_fl', 'Извещение судебному приставу (ФЛ)', izv_syd_pr(False)),
+        ('uvedomlenie', 'Уведомление субъекту административного дела', uvedomlenie()),
     ]
 
 

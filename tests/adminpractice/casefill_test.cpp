@@ -341,7 +341,8 @@ TEST_F(CaseFill, TheDemoBlanksOfACaseAreFilledWithoutATokenLeft)
     seedCase();
     const char* blanks[] = {"opred_vozbug",       "protocol_na_ul",   "protocol_na_fl",   "postanovl_nakaz_ul",
                             "postanovl_nakaz_fl", "postanovl_prd_ul", "postanovl_prd_fl", "admpr_kvitan",
-                            "opred_istreb",       "opred_naznach_time", "opred_pered",      "opred_ekspert"};
+                            "opred_istreb",       "opred_naznach_time", "opred_pered",      "opred_ekspert",
+                            "izv_syd_pr_ul",      "izv_syd_pr_fl",    "uvedomlenie"};
     for (const char* b : blanks) {
         SCOPED_TRACE(b);
         const QString kind = QString::fromLatin1(b);

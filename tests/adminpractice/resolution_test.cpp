@@ -60,6 +60,7 @@ TEST_F(Resolutions, AFineDecisionWithoutAFineKeepsTheWindowOpen)
     const Case cases[] = {
         {"fine without amount", kFine, QVariant(), 9, false},
         {"fine of zero", kFine, 0, 9, false},
+        {"confiscation without amount", kFineWithConfiscation, QVariant(), 9, false},
         {"fine with amount", kFine, 1500, 9, true},
         {"heard by a court", kFine, QVariant(), 12, true},
         {"warning", kWarning, QVariant(), 9, true},

@@ -40,8 +40,7 @@ TEST_F(FillBlanks, TheDemoDocumentsDatabaseShipsTheSystemBlanksWithTheirTables)
         {"opred_vozbug", 0, 0, 7},       {"protocol_na_ul", 3, 2, 7},     {"protocol_na_fl", 4, 2, 7},
         {"postanovl_nakaz_ul", 3, 1, 7}, {"postanovl_nakaz_fl", 3, 1, 7}, {"postanovl_prd_ul", 0, 0, 7},
         {"postanovl_prd_fl", 0, 0, 7},   {"admpr_kvitan", 0, 0, 0},
-        {"opred_istreb", 0, 0, 7},       {"opred_naznach_time", 0, 0, 7}, {"opred_pered", 0, 0, 7},
-        {"opred_ekspert", 0, 0, 7},      {"prot_pered_pod", 0, 0, 7},     {"dap_otkaz", 0, 0, 7},
+        {"izv_syd_pr_ul", 0, 0, 0},      {"izv_syd_pr_fl", 0, 0, 0},      {"uvedomlenie", 0, 0, 0},
     };
     // The blanks chosen by kind are documents; the report blanks (by code) are workbooks.
     const auto documents = std::count_if(schema::systemBlanks().begin(), schema::systemBlanks().end(),
@@ -69,8 +68,9 @@ TEST_F(FillBlanks, TheDemoDocumentsDatabaseShipsTheSystemBlanksWithTheirTables)
                                         "sum(case when NAME is null or FAM is not null then 1 else 0 end) "
                                         "from BLANC where ID_RAION=0"));
         st.execute();
-        EXPECT_EQ(st.value(0).toInt(), 30); // with the case documents, the five journal printouts and the six plans
-        EXPECT_EQ(st.value(1).toInt(), 18);
+        // Every system blank, the case documents and the journal printouts included.
+        EXPECT_EQ(st.value(0).toInt(), int(schema::systemBlanks().size()));
+        EXPECT_EQ(st.value(1).toInt(), int(documents));
         EXPECT_EQ(st.value(2).toString(), QStringLiteral(".docx"));
         EXPECT_EQ(st.value(3).toString(), QStringLiteral(".xlsx"));
         EXPECT_EQ(st.value(4).toInt(), 0);

@@ -42,6 +42,8 @@ QString templateDir(bool demo)
             if (f.open(QIODevice::ReadOnly))
                 h.addData(f.readAll());
         }
+        for (const schema::SystemBlank& b : schema::systemBlanks())
+            h.addData(QStringLiteral("%1 %2 %3\n").arg(b.uni).arg(b.kind, b.name).toUtf8());
     }
     const QString dir = QDir::tempPath() + QStringLiteral("/kestor-test-templates/") +
                         QString::fromLatin1(h.result().toHex().left(16)) + (demo ? QStringLiteral("-demo") : QString());
