@@ -336,8 +336,6 @@ void JournalLogic::loadDocuments()
                 where += QStringLiteral(" and X.UNI_PROVERKA=:U");
                 params.insert(QStringLiteral("U"), j.value(QStringLiteral("UNI")));
             }
-            if (d.ds == representations_.get())
-                where += QStringLiteral(" and X.COD_P=1");
         }
         const QString sql = d.head + where + (row ? d.order : QString());
         db::Dataset& ds = *d.ds;

@@ -5,7 +5,9 @@
 // period, type, object-kind, sort and district filters; any other value the
 // journal of the current object OBJ, listing every begun inspection whose
 // order covers it. Under the current inspection the four document lists
-// show its acts, prescriptions, representations and cases; every list
+// show its acts, prescriptions, cases and the letters of every kind it
+// produced under "Представления" (representations and information
+// letters alike, each with its kind's name); every list
 // reopens its row in its own card for correction.
 //
 // The journal is one statement assembled from fixed fragments with named
