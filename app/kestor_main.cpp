@@ -6,6 +6,7 @@
 #include "inspections/actsform.h"
 #include "inspections/inspectioncard.h"
 #include "inspections/journalform.h"
+#include "inspections/viewerform.h"
 #include "inspections/lettersform.h"
 #include "inspections/violationswindows.h"
 #include "objects/objectcard.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
         inspections::registerViolationWindows();
         inspections::registerPaperWindows();
         inspections::registerJournalWindow();
+        inspections::registerViewerWindow();
         registerReportWindows();
         registerAboutWindow();
         service::registerExchangeActions();

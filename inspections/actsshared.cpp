@@ -92,13 +92,11 @@ void selectDocuments(TDataModule1& dm, const QString& dataset, const QString& se
     d.checkBrowse();
     d.close();
     if (context == 90) {
-        // The journal viewer's query and its period, then its current row.
+        // The journal viewer's query with every parameter by name, then its current row.
         db::Dataset& viewer = dm.ds(QStringLiteral("Q_PROSM"));
         d.setSelectSql(viewer.selectSql());
-        const QStringList from = viewer.paramNames();
-        const QStringList to = d.paramNames();
-        for (int i = 0; i < 2 && i < from.size() && i < to.size(); ++i)
-            d.setParam(to[i], viewer.param(from[i]));
+        for (const QString& name : viewer.paramNames())
+            d.setParam(name, viewer.param(name));
         d.open();
         if (hasCurrentRow(viewer))
             withoutScrollCheck(d, [&] {
