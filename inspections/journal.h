@@ -28,13 +28,14 @@ namespace inspections {
 // The journal's statement in its fragments.
 struct JournalStatement {
     QString select; // "select ... " up to the from clause
-    QString from;   // " from PROV_OB A ..." with its joins
-    QString where;  // " where ..." with every filter
+    QString from;   // " from PROV_OB A"
+    QString joins;  // the looked-up rows, each joined as one row at most
+    QString where;  // " where ..." with every filter (on the inspection's own columns)
     QString order;  // " ORDER BY ..."
     QVariantMap params;
 
-    QString text() const { return select + from + where + order; }
-    // "select count(*) as KOL" over the same rows.
+    QString text() const { return select + from + joins + where + order; }
+    // "select count(*) as KOL" over the same rows: no join adds or drops one.
     QString countText() const;
     // The right holders per inspection kind: a planned inspection counts once
     // for every object its order covers, any other once.

@@ -626,7 +626,7 @@ QList<ViewerJournal> makeJournals()
         j.kindColumn = s("B.COD_IDENT");
         j.inspectorColumn = s("B.FAM");
         j.supervisionColumn = s("B.TYP_NADZOR");
-        j.departmentColumn = s("B.ID_RAION");
+        j.departmentColumn = s("A.ID_RAION"); // the items' own, for their date indexes
         j.correction = ViewerCorrection::None;
         out << j;
     }

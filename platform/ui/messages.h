@@ -25,8 +25,9 @@ public:
     virtual void spravka(const QString& text) = 0;
     // Caption "Внимание!!!", warning icon, OK.
     virtual void warning(const QString& text) = 0;
-    // The plain message box: the application's name as caption, no icon, OK.
-    virtual void plain(const QString& text) = 0;
+    // The plain message box: the application's name as caption, no icon, OK
+    // (an implementation without one says it in the information box).
+    virtual void plain(const QString& text) { spravka(text); }
     // Caption "Внимание!!!", error icon, OK.
     virtual void error(const QString& text) = 0;
     // Yes/No; true on Yes.

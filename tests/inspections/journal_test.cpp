@@ -127,6 +127,26 @@ TEST_F(JournalTest, TheRightHolderCountCountsTheObjectsOfPlannedOrders)
     EXPECT_FALSE(l->current().text().contains(QLatin1String("DISTINCT"), Qt::CaseInsensitive));
 }
 
+TEST_F(JournalTest, TheRightHolderCountKeepsTheDepartmentsOfARegionApart)
+{
+    // One number in two departments: two unplanned inspections.
+    for (int raion : {kOwn, kNeighbour})
+        exec(QStringLiteral("insert into PROV_OB (ID_RAION, UNI, TIP_P, TYP_NADZOR, DAT_BEG, DAT_F) values (:R, 7777, 3, "
+                            "1, :B, :F)"),
+             {{QStringLiteral("R"), raion}, {QStringLiteral("B"), QDate(2014, 5, 5)}, {QStringLiteral("F"), QDate(2014, 5, 6)}});
+    Global.tip_bd = 3;
+    TSubordinateR& sub = Global.subordinate_raion;
+    sub.List_nameraion = {QStringLiteral("Все районы"), QStringLiteral("Свой"), QStringLiteral("Соседний")};
+    sub.List_codraion = {QStringLiteral("0"), QString::number(kOwn), QString::number(kNeighbour)};
+    sub.List_checkraion = {QStringLiteral("Y"), QStringLiteral("N"), QStringLiteral("N")};
+    auto l = department(1);
+    l->apply();
+    EXPECT_EQ(l->rowCount(), 2);
+    EXPECT_EQ(l->holders(), 2);
+    sub.clear();
+    Global.tip_bd = 1;
+}
+
 TEST_F(JournalTest, TheRepresentationsGridListsEveryKindOfTheInspection)
 {
     const int inspection = addInspection({.datBeg = QDate(2014, 5, 5), .datF = QDate(2014, 5, 6)});

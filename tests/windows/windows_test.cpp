@@ -15,6 +15,7 @@
 #include "inspections/violationref.h"
 #include "inspections/violationsform.h"
 #include "inspections/violationskinds.h"
+#include "inspections/viewerform.h"
 #include "objects/addressref.h"
 #include "objects/automatics.h"
 #include "objects/civildefence.h"
@@ -313,6 +314,11 @@ TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
         {"streets", [] { return new objects::TFStreet; }},
         {"formations", [] { return new objects::TForm_mucip_office; }},
         {"documents_journal", [] { return new documents::TPROSMOTR_DOC_Form; }},
+        // The journal viewer over a few of its journals.
+        {"viewer_orders", [] { return new inspections::TProsmotr_form(1); }},
+        {"viewer_prescriptions", [] { return new inspections::TProsmotr_form(3); }},
+        {"viewer_fires", [] { return new inspections::TProsmotr_form(8); }},
+        {"viewer_weekly", [] { return new inspections::TProsmotr_form(14); }},
     };
     for (const auto& [name, make] : windows) {
         std::unique_ptr<QWidget> w(make());
