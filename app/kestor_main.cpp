@@ -11,6 +11,7 @@
 #include "inspections/journalform.h"
 #include "inspections/planningform.h"
 #include "inspections/plannedworkform.h"
+#include "inspections/viewerform.h"
 #include "inspections/lettersform.h"
 #include "inspections/recordjournals.h"
 #include "inspections/violationswindows.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
         inspections::registerViolationWindows();
         inspections::registerPaperWindows();
         inspections::registerJournalWindow();
+        inspections::registerViewerWindow();
         registerReportWindows();
         registerAboutWindow();
         service::registerExchangeActions();

@@ -3,7 +3,9 @@
 // department): the time to its first page (the statement opened and 100 rows
 // fetched), to its two counts, and to fill and save each journal-wide
 // printout from its blank ("Журнал НПР", "Журнал учета проверок",
-// "Результат НД").
+// "Результат НД"). The same over a regional year (30 departments of such a
+// year, about 60,000 begun inspections, every department ticked): the first
+// page, both counts and "Журнал учета проверок".
 #include "inspections/journal.h"
 #include "inspections/journalprint.h"
 #include "platform/db/dataset.h"
@@ -25,6 +27,8 @@ namespace {
 
 constexpr int kDepartment = 123001;
 constexpr int kNeighbour = 123002;
+constexpr int kFirstRegional = 124001;
+constexpr int kRegionalDepartments = 30;
 
 struct Fixture {
     QTemporaryDir dir;
@@ -32,8 +36,11 @@ struct Fixture {
     std::unique_ptr<db::Database> database;
     std::unique_ptr<db::Transaction> reading;
     inspections::JournalStatement statement;
+    bool regional = false;
+    QList<int> departments;
 
-    Fixture()
+    // departments: code and volume factor of each generated department-year.
+    Fixture(bool regionalBase, const QList<QPair<int, double>>& generated) : regional(regionalBase)
     {
         QElapsedTimer t;
         t.start();
@@ -41,19 +48,44 @@ struct Fixture {
         schema::createDatabase(params, {schema::mainScript()});
         database = std::make_unique<db::Database>(params);
         database->connect();
-        reptest::generateDepartmentYear(*database, kDepartment, 2014, reptest::scaledVolume(4.0 / 3.0), 7);
-        reptest::generateDepartmentYear(*database, kNeighbour, 2014, reptest::scaledVolume(0.3), 8);
+        unsigned seed = 7;
+        for (const auto& [code, factor] : generated) {
+            reptest::generateDepartmentYear(*database, code, 2014, reptest::scaledVolume(factor), seed++);
+            departments << code;
+        }
         complete();
         reading = std::make_unique<db::Transaction>(*database, db::ReadCommitted | db::RecVersion | db::Wait);
-        Global.id_raion = kDepartment;
-        Global.tip_bd = 1;
-        Global.typ_nadzor = 0;
+        use();
         inspections::JournalFilter f;
         f.from = QDate(2014, 1, 1);
         f.to = QDate(2014, 12, 31);
         f.byEnd = false;
         statement = inspections::journalStatement(f);
-        std::fprintf(stderr, "fixture: %lld ms\n", static_cast<long long>(t.elapsed()));
+        std::fprintf(stderr, "fixture (%s): %lld ms\n", regional ? "region" : "department",
+                     static_cast<long long>(t.elapsed()));
+    }
+
+    // The program's state for this database: a department's own, or a
+    // regional one with every department ticked.
+    void use() const
+    {
+        Global.id_raion = departments.first();
+        Global.typ_nadzor = 0;
+        Global.subordinate_raion.clear();
+        if (!regional) {
+            Global.tip_bd = 1;
+            return;
+        }
+        Global.tip_bd = 3;
+        TSubordinateR& sub = Global.subordinate_raion;
+        sub.List_nameraion << QStringLiteral("Все районы");
+        sub.List_codraion << QStringLiteral("0");
+        sub.List_checkraion << QStringLiteral("N");
+        for (int code : departments) {
+            sub.List_nameraion << QStringLiteral("ОНД %1").arg(code);
+            sub.List_codraion << QString::number(code);
+            sub.List_checkraion << QStringLiteral("Y");
+        }
     }
 
     // The generated year leaves the journal's own columns empty: every
@@ -92,13 +124,28 @@ struct Fixture {
 
 Fixture& fixture()
 {
-    static Fixture f;
+    static Fixture f(false, {{kDepartment, 4.0 / 3.0}, {kNeighbour, 0.3}});
+    f.use();
     return f;
 }
 
-void BM_FirstPage(benchmark::State& state)
+Fixture& region()
 {
-    Fixture& f = fixture();
+    static Fixture f(true, [] {
+        QList<QPair<int, double>> out;
+        for (int i = 0; i < kRegionalDepartments; ++i)
+            out.append({kFirstRegional + i, 4.0 / 3.0});
+        return out;
+    }());
+    f.use();
+    return f;
+}
+
+using Base = Fixture& (*)();
+
+void firstPage(benchmark::State& state, Base base)
+{
+    Fixture& f = base();
     for (auto _ : state) {
         db::Dataset d(*f.database, *f.reading);
         d.setSelectSql(f.statement.text());
@@ -110,11 +157,11 @@ void BM_FirstPage(benchmark::State& state)
         benchmark::DoNotOptimize(d.fetchedCount());
     }
 }
-BENCHMARK(BM_FirstPage)->Unit(benchmark::kMillisecond);
 
-void count(benchmark::State& state, const QString& sql)
+void count(benchmark::State& state, Base base, QString (inspections::JournalStatement::*text)() const)
 {
-    Fixture& f = fixture();
+    Fixture& f = base();
+    const QString sql = (f.statement.*text)();
     for (auto _ : state) {
         db::Statement q(*f.database, *f.reading, sql);
         for (auto it = f.statement.params.begin(); it != f.statement.params.end(); ++it)
@@ -129,14 +176,10 @@ void count(benchmark::State& state, const QString& sql)
         state.counters["rows"] = double(n);
     }
 }
-void BM_CountRows(benchmark::State& state) { count(state, fixture().statement.countText()); }
-void BM_CountHolders(benchmark::State& state) { count(state, fixture().statement.holdersText()); }
-BENCHMARK(BM_CountRows)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CountHolders)->Unit(benchmark::kMillisecond);
 
-void print(benchmark::State& state, inspections::JournalPrintout p, int code)
+void print(benchmark::State& state, Base base, inspections::JournalPrintout p, int code)
 {
-    Fixture& f = fixture();
+    Fixture& f = base();
     const QByteArray blank = f.blank(code);
     const QString target = f.dir.path() + QStringLiteral("/journal%1.docx").arg(code);
     for (auto _ : state) {
@@ -151,15 +194,37 @@ void print(benchmark::State& state, inspections::JournalPrintout p, int code)
         d.saveAs(target, &error);
     }
 }
-void BM_PrintJournalNpr(benchmark::State& s) { print(s, inspections::JournalPrintout::JournalNpr, 41); }
+
+using inspections::JournalPrintout;
+using inspections::JournalStatement;
+
+void BM_FirstPage(benchmark::State& s) { firstPage(s, fixture); }
+void BM_CountRows(benchmark::State& s) { count(s, fixture, &JournalStatement::countText); }
+void BM_CountHolders(benchmark::State& s) { count(s, fixture, &JournalStatement::holdersText); }
+void BM_PrintJournalNpr(benchmark::State& s) { print(s, fixture, JournalPrintout::JournalNpr, 41); }
 void BM_PrintJournalOfInspections(benchmark::State& s)
 {
-    print(s, inspections::JournalPrintout::JournalOfInspections, 40);
+    print(s, fixture, JournalPrintout::JournalOfInspections, 40);
 }
-void BM_PrintResult(benchmark::State& s) { print(s, inspections::JournalPrintout::Result, 60); }
+void BM_PrintResult(benchmark::State& s) { print(s, fixture, JournalPrintout::Result, 60); }
+BENCHMARK(BM_FirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountHolders)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintJournalNpr)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PrintJournalOfInspections)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PrintResult)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RegionFirstPage(benchmark::State& s) { firstPage(s, region); }
+void BM_RegionCountRows(benchmark::State& s) { count(s, region, &JournalStatement::countText); }
+void BM_RegionCountHolders(benchmark::State& s) { count(s, region, &JournalStatement::holdersText); }
+void BM_RegionPrintJournalOfInspections(benchmark::State& s)
+{
+    print(s, region, JournalPrintout::JournalOfInspections, 40);
+}
+BENCHMARK(BM_RegionFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegionCountRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegionCountHolders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegionPrintJournalOfInspections)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -364,7 +364,6 @@ void InspectionCardLogic::RANGE_ZAP()
 {
     QString sql;
     QVariantMap params;
-    QVariantList positional;
     switch (context_) {
     case 10: {
         db::Dataset& obj = dm_.OBJ();
@@ -389,14 +388,13 @@ void InspectionCardLogic::RANGE_ZAP()
         params.insert(QStringLiteral("U"), Global.ppr_result_uni);
         break;
     case 90: {
-        // The journal viewer's own query, with its period.
+        // The journal viewer's own query with every parameter by name.
         db::Dataset& q = dm_.ds(QStringLiteral("Q_PROSM"));
         sql = q.selectSql();
         if (sql.trimmed().isEmpty())
             throw db::Error(QStringLiteral("Журнал не передал запрос для корректировки проверки."));
-        const QStringList names = q.paramNames();
-        for (int i = 0; i < names.size() && i < 2; ++i)
-            positional << q.param(names[i]);
+        for (const QString& name : q.paramNames())
+            params.insert(name, q.param(name));
         break;
     }
     default:
@@ -411,9 +409,6 @@ void InspectionCardLogic::RANGE_ZAP()
         p.setSelectSql(sql);
         for (auto it = params.constBegin(); it != params.constEnd(); ++it)
             p.setParam(it.key(), it.value());
-        const QStringList names = p.paramNames();
-        for (int i = 0; i < positional.size() && i < names.size(); ++i)
-            p.setParam(names[i], positional[i]);
         p.open();
         positionOnOpenersRow();
     });

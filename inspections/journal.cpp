@@ -28,10 +28,12 @@ const QString kJournalSelect =
                    "cast((select first 1 O.NAME from OB_ORGANIZ O where O.INN=C.INN) as varchar(200)) as INFO_ORGANIZ")
         .arg(sqlDate(QStringLiteral("P.DAT")));
 
-const QString kJournalFrom = QStringLiteral(
-    " from PROV_OB A LEFT JOIN MASTER B on A.TIP_P=B.UNICOD LEFT JOIN OBJCT C on A.COD_IDENT=C.COD_IDENT AND "
-    "A.ID_RAION=C.ID_RAION LEFT JOIN DISP_RAION D on D.COD=A.ID_RAION LEFT JOIN OB_PREDP P on P.ID_RAION=A.ID_RAION "
-    "and P.UNI=A.UNI_PREDP");
+const QString kJournalFrom = QStringLiteral(" from PROV_OB A");
+// The inspection's own object is one row (the lowest key should a code repeat).
+const QString kJournalJoins = QStringLiteral(
+    " LEFT JOIN MASTER B on A.TIP_P=B.UNICOD LEFT JOIN OBJCT C on C.ID_RAION=A.ID_RAION AND C.OBJCT_COD=(select "
+    "min(C9.OBJCT_COD) from OBJCT C9 where C9.ID_RAION=A.ID_RAION and C9.COD_IDENT=A.COD_IDENT) LEFT JOIN DISP_RAION D "
+    "on D.COD=A.ID_RAION LEFT JOIN OB_PREDP P on P.ID_RAION=A.ID_RAION and P.UNI=A.UNI_PREDP");
 
 struct TypeItem {
     const char* text;
@@ -75,8 +77,9 @@ QString JournalStatement::holdersText() const
 {
     // Only the inspection's own columns are filtered on: the covered objects
     // are joined instead of the inspection's own object.
-    return QStringLiteral("select A.TIP_P, case when A.TIP_P=1 then count(A.UNI) else count(distinct A.UNI) end as KOL "
-                          "from PROV_OB A LEFT JOIN OB_PROV_TO_OBJCT G on A.ID_RAION=G.ID_RAION and "
+    // An inspection is its department and number: one number as a big integer.
+    return QStringLiteral("select A.TIP_P, case when A.TIP_P=1 then count(A.UNI) else count(distinct "
+                          "cast(A.ID_RAION as bigint) * 4294967296 + A.UNI) end as KOL from PROV_OB A LEFT JOIN OB_PROV_TO_OBJCT G on A.ID_RAION=G.ID_RAION and "
                           "A.UNI=G.UNI_PROVERKA") +
            where + QStringLiteral(" group by A.TIP_P");
 }
@@ -186,6 +189,7 @@ JournalStatement journalStatement(const JournalFilter& f, bool* badPeriod)
     JournalStatement s;
     s.select = kJournalSelect;
     s.from = kJournalFrom;
+    s.joins = kJournalJoins;
     s.where = QStringLiteral(" where (A.DAT_BEG is not null)");
     const int typ = Global.typ_nadzor;
     const bool oneSupervision = typ >= 1 && typ <= 3;
@@ -336,8 +340,6 @@ void JournalLogic::loadDocuments()
                 where += QStringLiteral(" and X.UNI_PROVERKA=:U");
                 params.insert(QStringLiteral("U"), j.value(QStringLiteral("UNI")));
             }
-            if (d.ds == representations_.get())
-                where += QStringLiteral(" and X.COD_P=1");
         }
         const QString sql = d.head + where + (row ? d.order : QString());
         db::Dataset& ds = *d.ds;

@@ -5,7 +5,9 @@
 // period, type, object-kind, sort and district filters; any other value the
 // journal of the current object OBJ, listing every begun inspection whose
 // order covers it. Under the current inspection the four document lists
-// show its acts, prescriptions, representations and cases; every list
+// show its acts, prescriptions, cases and the letters of every kind it
+// produced under "Представления" (representations and information
+// letters alike, each with its kind's name); every list
 // reopens its row in its own card for correction.
 //
 // The journal is one statement assembled from fixed fragments with named
@@ -26,13 +28,14 @@ namespace inspections {
 // The journal's statement in its fragments.
 struct JournalStatement {
     QString select; // "select ... " up to the from clause
-    QString from;   // " from PROV_OB A ..." with its joins
-    QString where;  // " where ..." with every filter
+    QString from;   // " from PROV_OB A"
+    QString joins;  // the looked-up rows, each joined as one row at most
+    QString where;  // " where ..." with every filter (on the inspection's own columns)
     QString order;  // " ORDER BY ..."
     QVariantMap params;
 
-    QString text() const { return select + from + where + order; }
-    // "select count(*) as KOL" over the same rows.
+    QString text() const { return select + from + joins + where + order; }
+    // "select count(*) as KOL" over the same rows: no join adds or drops one.
     QString countText() const;
     // The right holders per inspection kind: a planned inspection counts once
     // for every object its order covers, any other once.

@@ -644,7 +644,13 @@ QString printJournal(TDataModule1& dm1, const JournalLogic& journal, const Journ
     const JournalSource dm{dm1.IBDatabase_main, dm1.IBTransaction1};
     const JournalStatement& s = journal.current();
     if (s.select.isEmpty() || !hasCurrentRow(journal.journal()) || journal.journal().isEmpty()) {
-        ui::messages().spravka(kNothing);
+        // "Журнал НПР" and blank 40 say it in the information box, the
+        // others in the plain one.
+        const QString code = journalBlankCode(rq.printout, Global.typ_nadzor);
+        if (code == QLatin1String("41") || code == QLatin1String("40"))
+            ui::messages().spravka(kNothing);
+        else
+            ui::messages().plain(kNothing);
         return {};
     }
     if (!DataModule3)

@@ -46,6 +46,11 @@ void QtMessages::spravka(const QString& text) { box(QMessageBox::NoIcon, kSpravk
 
 void QtMessages::warning(const QString& text) { box(QMessageBox::Warning, kWarningCaption, text, QMessageBox::Ok); }
 
+void QtMessages::plain(const QString& text)
+{
+    box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok);
+}
+
 void QtMessages::error(const QString& text) { box(QMessageBox::Critical, kWarningCaption, text, QMessageBox::Ok); }
 
 bool QtMessages::question(const QString& text, const QString& caption)
@@ -93,6 +98,11 @@ QStringList ScriptedMessages::texts(MessageKind kind) const
 void ScriptedMessages::spravka(const QString& text) { said.append({MessageKind::Spravka, kSpravkaCaption, text}); }
 
 void ScriptedMessages::warning(const QString& text) { said.append({MessageKind::Warning, kWarningCaption, text}); }
+
+void ScriptedMessages::plain(const QString& text)
+{
+    said.append({MessageKind::Plain, QApplication::applicationName(), text});
+}
 
 void ScriptedMessages::error(const QString& text) { said.append({MessageKind::Error, kWarningCaption, text}); }
 

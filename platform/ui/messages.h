@@ -25,6 +25,9 @@ public:
     virtual void spravka(const QString& text) = 0;
     // Caption "Внимание!!!", warning icon, OK.
     virtual void warning(const QString& text) = 0;
+    // The plain message box: the application's name as caption, no icon, OK
+    // (an implementation without one says it in the information box).
+    virtual void plain(const QString& text) { spravka(text); }
     // Caption "Внимание!!!", error icon, OK.
     virtual void error(const QString& text) = 0;
     // Yes/No; true on Yes.
@@ -45,6 +48,7 @@ class QtMessages : public Messages {
 public:
     void spravka(const QString& text) override;
     void warning(const QString& text) override;
+    void plain(const QString& text) override;
     void error(const QString& text) override;
     bool question(const QString& text, const QString& caption = kQuestionCaption) override;
     std::optional<QString> input(const QString& caption, const QString& prompt,
@@ -55,7 +59,7 @@ public:
     int exec(QDialog* dialog) override;
 };
 
-enum class MessageKind { Spravka, Warning, Error, Question, Input, OpenFile, SaveFile, ChooseFolder, Exec };
+enum class MessageKind { Spravka, Warning, Error, Question, Input, OpenFile, SaveFile, ChooseFolder, Exec, Plain };
 
 // One thing said or asked. For file choice text is the starting folder; for
 // exec caption is the dialog's window title and text its objectName.
@@ -80,6 +84,7 @@ public:
 
     void spravka(const QString& text) override;
     void warning(const QString& text) override;
+    void plain(const QString& text) override;
     void error(const QString& text) override;
     bool question(const QString& text, const QString& caption = kQuestionCaption) override;
     std::optional<QString> input(const QString& caption, const QString& prompt,

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTableView>
+#include <tuple>
 
 
 // Inspections are described by the fields that matter to each case.
@@ -124,6 +125,58 @@ TEST_F(JournalTest, TheRightHolderCountCountsTheObjectsOfPlannedOrders)
     EXPECT_EQ(l->holders(), 4);
     EXPECT_EQ(l->current().params.value(QStringLiteral("D1")).toDate(), kFrom);
     EXPECT_FALSE(l->current().text().contains(QLatin1String("DISTINCT"), Qt::CaseInsensitive));
+}
+
+TEST_F(JournalTest, TheRightHolderCountKeepsTheDepartmentsOfARegionApart)
+{
+    // One number in two departments: two unplanned inspections.
+    for (int raion : {kOwn, kNeighbour})
+        exec(QStringLiteral("insert into PROV_OB (ID_RAION, UNI, TIP_P, TYP_NADZOR, DAT_BEG, DAT_F) values (:R, 7777, 3, "
+                            "1, :B, :F)"),
+             {{QStringLiteral("R"), raion}, {QStringLiteral("B"), QDate(2014, 5, 5)}, {QStringLiteral("F"), QDate(2014, 5, 6)}});
+    Global.tip_bd = 3;
+    TSubordinateR& sub = Global.subordinate_raion;
+    sub.List_nameraion = {QStringLiteral("Все районы"), QStringLiteral("Свой"), QStringLiteral("Соседний")};
+    sub.List_codraion = {QStringLiteral("0"), QString::number(kOwn), QString::number(kNeighbour)};
+    sub.List_checkraion = {QStringLiteral("Y"), QStringLiteral("N"), QStringLiteral("N")};
+    auto l = department(1);
+    l->apply();
+    EXPECT_EQ(l->rowCount(), 2);
+    EXPECT_EQ(l->holders(), 2);
+    sub.clear();
+    Global.tip_bd = 1;
+}
+
+TEST_F(JournalTest, TheRepresentationsGridListsEveryKindOfTheInspection)
+{
+    const int inspection = addInspection({.datBeg = QDate(2014, 5, 5), .datF = QDate(2014, 5, 6)});
+    const int other = addInspection({.datBeg = QDate(2014, 5, 7), .datF = QDate(2014, 5, 8)});
+    // A representation, two information letters of the inspection, and a
+    // letter of another inspection.
+    const std::tuple<int, int, int, QDate> rows[] = {
+        {1, inspection, 1, QDate(2014, 5, 20)},
+        {2, inspection, 30, QDate(2014, 5, 10)},
+        {3, inspection, 36, QDate(2014, 5, 15)},
+        {4, other, 30, QDate(2014, 5, 12)},
+    };
+    for (const auto& [uni, owner, kind, date] : rows)
+        exec(QStringLiteral("insert into OB_PRED (ID_RAION, UNI, COD_P, DAT_S, UNI_PROVERKA, COD_IDENT, TYP_NADZOR) "
+                            "values (:R, :U, :K, :D, :P, :C, 1)"),
+             {{QStringLiteral("R"), kOwn},
+              {QStringLiteral("U"), 5000 + uni},
+              {QStringLiteral("K"), kind},
+              {QStringLiteral("D"), date},
+              {QStringLiteral("P"), owner},
+              {QStringLiteral("C"), kSchool}});
+    auto l = department(1);
+    l->sortIndex = 0;
+    l->apply();
+    ASSERT_EQ(unis(*l).value(0), inspection);
+    db::Dataset& r = l->documents(JournalLogic::Panel::Representations);
+    QList<int> listed;
+    for (r.first(); !r.eof(); r.next())
+        listed << r.value(QStringLiteral("UNI")).toInt();
+    EXPECT_EQ(listed, (QList<int>{5002, 5003, 5001})); // by date sent
 }
 
 TEST_F(JournalTest, TheObjectJournalListsOrdersCoveringTheObjectInItsDepartment)

@@ -259,11 +259,31 @@ TEST_F(JournalPrintTest, ResultWithNoDepartmentTickedNamesNone)
 
 TEST_F(JournalPrintTest, AnEmptyJournalPrintsNothing)
 {
-    auto l = journal();
-    JournalPrintRequest rq;
-    rq.printout = JournalPrintout::Result;
-    EXPECT_TRUE(printJournal(dm(), *l, rq).isEmpty());
-    EXPECT_EQ(spravki(), QStringList{QStringLiteral("Записей для отображения не найдено")});
+    // "Журнал НПР" and blank 40 answer in the information box, the control
+    // sheet, "Результат НД" and blank 700019 in the plain one.
+    struct Case {
+        JournalPrintout printout;
+        int typNadzor;
+        ui::MessageKind kind;
+    };
+    const Case cases[] = {
+        {JournalPrintout::JournalNpr, 1, ui::MessageKind::Spravka},
+        {JournalPrintout::JournalOfInspections, 1, ui::MessageKind::Spravka},
+        {JournalPrintout::JournalOfInspections, 2, ui::MessageKind::Plain},
+        {JournalPrintout::ControlSheet, 1, ui::MessageKind::Plain},
+        {JournalPrintout::Result, 1, ui::MessageKind::Plain},
+    };
+    for (const Case& c : cases) {
+        auto l = journal();
+        Global.typ_nadzor = quint8(c.typNadzor);
+        messages().said.clear();
+        JournalPrintRequest rq;
+        rq.printout = c.printout;
+        EXPECT_TRUE(printJournal(dm(), *l, rq).isEmpty());
+        ASSERT_EQ(messages().said.size(), 1);
+        EXPECT_EQ(messages().said.first().kind, c.kind) << int(c.printout) << ' ' << c.typNadzor;
+        EXPECT_EQ(messages().said.first().text, QStringLiteral("Записей для отображения не найдено"));
+    }
     EXPECT_TRUE(opened_.isEmpty());
     EXPECT_EQ(journalBlankCode(JournalPrintout::JournalOfInspections, 2), QStringLiteral("700019"));
     EXPECT_EQ(journalBlankCode(JournalPrintout::JournalOfInspections, 0), QStringLiteral("40"));

@@ -21,6 +21,7 @@
 #include "inspections/violationref.h"
 #include "inspections/violationsform.h"
 #include "inspections/violationskinds.h"
+#include "inspections/viewerform.h"
 #include "objects/addressref.h"
 #include "objects/assessments.h"
 #include "objects/automatics.h"
@@ -440,6 +441,11 @@ TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
                  {testing_support::AppEnv::kDemoRaion, QStringLiteral("1721001"), QString(),
                   QStringLiteral("Здание МБОУ СОШ № 47 (основной корпус)")});
          }},
+        // The journal viewer over a few of its journals.
+        {"viewer_orders", [] { return new inspections::TProsmotr_form(1); }},
+        {"viewer_prescriptions", [] { return new inspections::TProsmotr_form(3); }},
+        {"viewer_fires", [] { return new inspections::TProsmotr_form(8); }},
+        {"viewer_weekly", [] { return new inspections::TProsmotr_form(14); }},
     };
     for (const auto& [name, make] : windows) {
         std::unique_ptr<QWidget> w(make());

@@ -1,0 +1,163 @@
+#pragma once
+// The journal viewer (TProsmotr_form) without a screen: fifteen department
+// journals over a period, each declared once as a ViewerJournal (caption,
+// columns, date columns, orderings, its statement's head and the columns
+// its filters restrict), and ViewerLogic, which keeps the window's filters,
+// assembles the statement from fixed fragments with named parameters, opens
+// it into the shared Q_PROSM, counts it and opens the current row in its
+// editing form.
+//
+// Journals: 1 orders, 2 acts, 3 prescriptions, 4 propaganda, 5 fire
+// automatics, 6 training, 7 fire-proofing, 8 fires, 9 risk assessments,
+// 10 declarations, 11 representations, 12 information letters, 13 man-made
+// emergencies, 14 the weekly summary of the inspectors' work, 15 the
+// violations written in prescriptions.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class TDataModule1;
+
+namespace db {
+class Dataset;
+}
+
+namespace inspections {
+
+struct ViewerColumn {
+    QString field;
+    QString title;
+    int width = 80;
+    bool hidden = false;
+    bool centred = false;
+};
+
+// A menu item of the period's date column: its caption and the column (with
+// its alias) the period restricts.
+struct ViewerDate {
+    QString caption;
+    QString column;
+    bool timestamp = false; // a date and time: the period's last day is taken whole
+};
+
+struct ViewerOrder {
+    QString caption;
+    QString clause; // " ORDER BY ..."
+};
+
+// What correction does with a journal's row.
+enum class ViewerCorrection { Form, Unavailable, None };
+
+struct ViewerJournal {
+    int tag = 0;
+    QString caption;
+    QList<ViewerColumn> columns;
+    QList<ViewerDate> dates;      // the first is the default
+    bool dateMenu = true;         // more than one date column offered by the menu
+    bool periodHint = true;       // "Измените дату фильтрации ..." on the period group
+    QList<ViewerOrder> orders;
+    bool firstOrderChosen = false;
+    QString head;                 // "select ... from ..." up to the where clause
+    QString fixedCondition;       // a condition of the journal itself ("A.COD_P=1"), or empty
+    // The columns each filter restricts; empty where the filter plays no part.
+    QString kindColumn;
+    QString inspectorColumn;
+    QString supervisionColumn;
+    QString departmentColumn;
+    QString typeColumn;
+    bool overdue = false;          // "Просроченные предписания"
+    bool retryWithoutOrder = false; // the acts journal and the weekly summary
+    ViewerCorrection correction = ViewerCorrection::Form;
+    QString form;                  // the editing form's class
+    QList<ViewerColumn> lowerColumns; // the objects of an order (journal 1)
+};
+
+// The journal of a tag 1..15 (tag 3 for anything else).
+const ViewerJournal& viewerJournal(int tag);
+// The main table of a journal, whose columns its editing form writes back.
+QString viewerMainTable(int tag);
+// The names a journal's statement adds to its main table's columns.
+QStringList viewerAddedNames(int tag);
+
+// The inspection-type tree: its nodes in order with their codes (the
+// grouping node "Внеплановые" is −2, its children the types of unplanned
+// inspections read from MASTER).
+struct ViewerTypeNode {
+    QString caption;
+    int code;
+    bool child;
+};
+QList<ViewerTypeNode> viewerTypeNodes(TDataModule1& dm);
+
+struct ViewerStatement {
+    QString body;  // select, where and filters, no ordering
+    QString order; // " ORDER BY ..." or empty
+    QVariantMap params;
+    QString text() const { return body + order; }
+    // "select count(*) from (body)": the rows the journal lists.
+    QString countText() const;
+};
+
+// The window's filters; each opening starts with them empty.
+struct ViewerFilters {
+    QDate from, to;       // today − 7 days .. today
+    int dateIndex = 0;    // the date column chosen in the menu
+    int orderIndex = -1;  // -1: not ordered
+    QString inspector;    // the inspector's short name, empty: everybody
+    QList<int> kinds;     // object kind codes, empty: every kind
+    int supervision = 0;  // 1..3, 0: every supervision
+    QList<int> types;     // inspection type codes, empty: every type
+    bool overdue = false;
+};
+
+// A journal's statement for the filters; the departments are the own one,
+// or in a regional database the ticked ones (Global).
+ViewerStatement viewerStatement(int tag, const ViewerFilters& filters);
+
+class ViewerLogic : public ViewerFilters {
+public:
+    ViewerLogic(TDataModule1& dm, int tag);
+
+    int tag() const { return tag_; }
+    const ViewerJournal& journal() const { return *journal_; }
+    bool regional() const;
+    bool supervisionShown() const { return !journal_->supervisionColumn.isEmpty() || tag_ == 14; }
+    bool typeTreeShown() const { return !journal_->typeColumn.isEmpty(); }
+
+    // "Период анализа" with the chosen date column's caption in quotes.
+    QString periodCaption() const;
+
+    ViewerStatement statement() const { return viewerStatement(tag_, *this); }
+    // Opens the journal into Q_PROSM (its first page fetched). The acts
+    // journal and the weekly summary, failing, say so and open unordered.
+    void apply();
+    db::Dataset& rows() const;
+    db::Dataset& orderObjects() const;
+    // "Всего записей - N", or the failure text.
+    QString countText() const { return countText_; }
+    qint64 count() const { return count_; }
+
+    // The objects of the current order into Q_PROSM1 (journal 1 only).
+    void followOrder();
+
+    // The message that refuses correction, empty when it may go on (the
+    // identification itself is asked by correct()).
+    QString correctionRefusal() const;
+    // "Корректировка": the checks, then the editing form through openWindow
+    // under Global.Tag 90. Returns whether a form was opened.
+    bool correct();
+
+private:
+    void countRows();
+
+    TDataModule1& dm_;
+    int tag_;
+    const ViewerJournal* journal_;
+    ViewerStatement current_;
+    QString countText_;
+    qint64 count_ = -1;
+};
+
+} // namespace inspections

@@ -1,0 +1,670 @@
+// The journal viewer over two departments with the clock fixed on an
+// afternoon: each journal's period, departments and filters, its count, the
+// rows a duplicate-prone join could repeat, the weekly summary against the
+// reference statement, the correction checks and the window itself.
+#include "inspections/actsshared.h"
+#include "inspections/viewer.h"
+#include "inspections/viewerform.h"
+#include "platform/office/desktop.h"
+#include "shell/clock.h"
+#include "shell/datamodule.h"
+#include "shell/global.h"
+#include "shell/mainlogic.h"
+#include "shell/objectkinds.h"
+#include "shell/routines.h"
+#include "tests/inspections/acts_fixture.h"
+#include "tests/inspections/weekly_reference.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+using namespace acttest;
+using namespace inspections;
+
+namespace {
+
+const QDate kToday(2031, 3, 12);
+const QDate kFrom = kToday.addDays(-7);
+const QString kColleague = QStringLiteral("О'Брайен П.Р.");
+
+// A journal's main table as the cases write it.
+struct JournalCase {
+    int tag;
+    const char* table;
+    const char* key;     // UNI, or COD for the violation items
+    const char* date;    // the default date column
+    const char* extra;   // a fixed column=value the journal needs, or ""
+    bool typColumn;      // the table has TYP_NADZOR
+    bool bySupervision;  // the journal restricts by supervision
+};
+
+const JournalCase kCases[] = {
+    {1, "PROV_OB", "UNI", "DAT_BEG", "", true, true},
+    {2, "OB_ACT", "UNI", "DAT", "", true, true},
+    {3, "OB_PREDP", "UNI", "DAT", "", true, true},
+    {4, "AGIT_RAB", "UNI", "DAT", "", true, true},
+    {5, "SR_PPA", "UNI", "DAT_Y", "", false, false},
+    {6, "OB_OBUH", "UNI", "DAT_OBUH", "", true, true},
+    {7, "OB_PROP", "UNI", "DAT_PROP", "", false, false},
+    {8, "POG_OBG", "UNI", "DAT_POG", "", false, false},
+    {9, "OB_NOR", "UNI", "REG_ZEMK", "OBJCT_COD", false, false},
+    {10, "OB_DECLAR", "UNI", "DAT_NOM", "OBJCT_COD", false, false},
+    {11, "OB_PRED", "UNI", "DAT_S", "COD_P=1", true, false},
+    {12, "OB_PRED", "UNI", "DAT_S", "COD_P=30", true, true},
+    {13, "CHS_OBG", "UNI", "DATE_ZVK", "", false, false},
+    {15, "AGS_WORK", "COD", "SROK_VIP", "", false, true},
+};
+
+class ViewerTest : public DocumentsTest {
+protected:
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        clock_ = std::make_unique<appclock::FixedNow>(QDateTime(kToday, QTime(15, 30)));
+        Global.id_raion = kOwn;
+        Global.tip_bd = 1;
+        Global.mode_work = 1;
+        Global.current_fio_Admin = false;
+        ObjectKindFilter.clear();
+        objectCod_ = value(QStringLiteral("select OBJCT_COD from OBJCT where ID_RAION=:R and COD_IDENT=:C"),
+                           {{QStringLiteral("R"), kOwn}, {QStringLiteral("C"), kSchool}});
+    }
+    void TearDown() override
+    {
+        for (const char* c : {"TACT_FORM", "TPPA_FORM", "TOBUH_FORM", "TPR_OB_FORM"})
+            unregisterWindowOpener(QString::fromLatin1(c));
+        Global.Tag = 0;
+        Global.typ_nadzor = 0;
+        Global.tip_bd = 1;
+        Global.current_fio_Admin = false;
+        Global.subordinate_raion.clear();
+        ObjectKindFilter.clear();
+        clock_.reset();
+        DocumentsTest::TearDown();
+    }
+
+    // A row of a journal's main table (for the violation items, with a
+    // prescription of its own carrying the inspector and the supervision).
+    void addRow(const JournalCase& c, int key, int raion, const QVariant& date, const QString& fam, int typ = 1,
+                const QString& code = kSchool)
+    {
+        QStringList columns{QStringLiteral("ID_RAION"), QString::fromLatin1(c.key), QString::fromLatin1(c.date)};
+        QVariantMap p{{QStringLiteral("ID_RAION"), raion}, {QString::fromLatin1(c.key), key},
+                      {QString::fromLatin1(c.date), date}};
+        if (c.tag == 15) {
+            exec(QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, FAM, TYP_NADZOR, COD_IDENT, BLANC_NOM) values "
+                                "(:R, :U, :F, :T, :C, '1')"),
+                 {{QStringLiteral("R"), raion},
+                  {QStringLiteral("U"), key + 50000},
+                  {QStringLiteral("F"), fam},
+                  {QStringLiteral("T"), typ},
+                  {QStringLiteral("C"), code}});
+            columns << QStringLiteral("PREDP");
+            p.insert(QStringLiteral("PREDP"), key + 50000);
+        } else {
+            columns << QStringLiteral("FAM");
+            p.insert(QStringLiteral("FAM"), fam);
+            if (QString::fromLatin1(c.extra) == QLatin1String("OBJCT_COD")) {
+                columns << QStringLiteral("OBJCT_COD");
+                p.insert(QStringLiteral("OBJCT_COD"), objectCod_);
+            } else {
+                columns << QStringLiteral("COD_IDENT");
+                p.insert(QStringLiteral("COD_IDENT"), code);
+            }
+            if (QString::fromLatin1(c.extra).startsWith(QLatin1String("COD_P="))) {
+                columns << QStringLiteral("COD_P");
+                p.insert(QStringLiteral("COD_P"), QString::fromLatin1(c.extra).mid(6).toInt());
+            }
+            if (c.typColumn) {
+                columns << QStringLiteral("TYP_NADZOR");
+                p.insert(QStringLiteral("TYP_NADZOR"), typ);
+            }
+        }
+        QStringList names;
+        for (const QString& col : columns)
+            names << QLatin1Char(':') + col;
+        exec(QStringLiteral("insert into ") + QString::fromLatin1(c.table) + QStringLiteral(" (") +
+                 columns.join(QStringLiteral(", ")) + QStringLiteral(") values (") + names.join(QStringLiteral(", ")) +
+                 QLatin1Char(')'),
+             p);
+    }
+
+    static QList<int> keys(ViewerLogic& l, const char* key = "UNI")
+    {
+        QList<int> out;
+        db::Dataset& d = l.rows();
+        for (d.first(); !d.eof(); d.next())
+            out << d.value(QString::fromLatin1(key)).toInt();
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    void tickBothDepartments()
+    {
+        Global.tip_bd = 3;
+        TSubordinateR& sub = Global.subordinate_raion;
+        sub.clear();
+        sub.List_nameraion = {QStringLiteral("Все районы"), QStringLiteral("Свой"), QStringLiteral("Соседний")};
+        sub.List_codraion = {QStringLiteral("0"), QString::number(kOwn), QString::number(kNeighbour)};
+        sub.List_checkraion = {QStringLiteral("N"), QStringLiteral("Y"), QStringLiteral("Y")};
+    }
+
+    std::unique_ptr<appclock::FixedNow> clock_;
+    QVariant objectCod_;
+};
+
+TEST_F(ViewerTest, EveryJournalListsItsPeriodDepartmentsAndFilters)
+{
+    for (const JournalCase& c : kCases) {
+        SCOPED_TRACE(c.tag);
+        const int k = 8000 + c.tag * 10;
+        const bool timestamp = c.tag == 10;
+        // On both ends (the last one in the afternoon), just outside both,
+        // in the neighbouring department, under another supervision.
+        addRow(c, k + 1, kOwn, kFrom, kInspector);
+        addRow(c, k + 2, kOwn, timestamp ? QVariant(QDateTime(kToday, QTime(14, 0))) : QVariant(kToday), kColleague);
+        addRow(c, k + 3, kOwn, kFrom.addDays(-1), kInspector);
+        addRow(c, k + 4, kOwn, kToday.addDays(1), kInspector);
+        addRow(c, k + 5, kNeighbour, kToday, kInspector);
+        addRow(c, k + 6, kOwn, kToday, kInspector, 2);
+
+        Global.tip_bd = 1;
+        ViewerLogic l(dm(), c.tag);
+        EXPECT_EQ(l.from, kFrom);
+        EXPECT_EQ(l.to, kToday);
+        EXPECT_FALSE(l.journal().caption.isEmpty());
+        EXPECT_EQ(l.journal().columns.last().field == QLatin1String("RAION"), c.tag != 13);
+        EXPECT_EQ(l.supervision, c.bySupervision ? 1 : 0);
+        l.apply();
+        QList<int> expected{k + 1, k + 2};
+        if (!c.bySupervision)
+            expected << k + 6;
+        EXPECT_EQ(keys(l, c.key), expected);
+        EXPECT_EQ(l.count(), expected.size());
+        EXPECT_EQ(l.countText(), QStringLiteral("Всего записей - ") + QString::number(expected.size()));
+
+        // The colleague's name with its apostrophe.
+        l.inspector = kColleague;
+        l.apply();
+        EXPECT_EQ(keys(l, c.key), QList<int>{k + 2});
+        l.inspector.clear();
+
+        // Another supervision, where the journal has the choice.
+        if (c.bySupervision) {
+            l.supervision = 2;
+            l.apply();
+            EXPECT_EQ(keys(l, c.key), QList<int>{k + 6});
+            l.supervision = 1;
+        }
+
+        // Both departments ticked in a regional database.
+        tickBothDepartments();
+        l.apply();
+        expected << k + 5;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(keys(l, c.key), expected);
+        EXPECT_EQ(l.count(), expected.size());
+        Global.subordinate_raion.clear();
+        Global.tip_bd = 1;
+
+        // Every ordering opens and lists the same rows.
+        for (int o = 0; o < l.journal().orders.size(); ++o) {
+            l.orderIndex = o;
+            l.apply();
+            EXPECT_EQ(l.count(), qint64(keys(l, c.key).size())) << o;
+        }
+    }
+}
+
+TEST_F(ViewerTest, TheFiltersTakeTheirColumnsAndNeverTheTextOfAValue)
+{
+    struct Case {
+        int tag;
+        QString kinds, inspector, supervision, types;
+    };
+    const Case cases[] = {
+        {1, "A.COD_IDENT", "A.FAM", "A.TYP_NADZOR", "A.TIP_P"},
+        {2, "A.COD_IDENT", "A.FAM", "A.TYP_NADZOR", "A.TIP_O"},
+        {3, "A.COD_IDENT", "A.FAM", "A.TYP_NADZOR", "F.TIP_P"},
+        {5, "A.COD_IDENT", "A.FAM", "", ""},
+        {9, "C.COD_IDENT", "A.FAM", "", ""},
+        {10, "C.COD_IDENT", "A.FAM", "", ""},
+        {11, "A.COD_IDENT", "A.FAM", "", "A.TIP_O"},
+        {12, "A.COD_IDENT", "A.FAM", "A.TYP_NADZOR", "A.TIP_O"},
+        {14, "B.COD_IDENT", "A.TMP", "B.TYP_NADZOR", ""},
+        {15, "B.COD_IDENT", "B.FAM", "B.TYP_NADZOR", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        ViewerLogic l(dm(), c.tag);
+        l.inspector = kColleague;
+        l.kinds = {172};
+        l.supervision = 2;
+        l.types = {1, 3};
+        const ViewerStatement s = l.statement();
+        EXPECT_FALSE(s.text().contains(QLatin1String("Брайен")));
+        EXPECT_EQ(s.params.value(QStringLiteral("FAM")).toString(), kColleague);
+        EXPECT_TRUE(s.body.contains(c.kinds + QStringLiteral(" starting with :K0")));
+        EXPECT_TRUE(s.body.contains(c.inspector + QStringLiteral("=:FAM")));
+        EXPECT_EQ(s.body.contains(QStringLiteral("TYP_NADZOR=:TYP")), !c.supervision.isEmpty());
+        if (!c.supervision.isEmpty()) {
+            EXPECT_TRUE(s.body.contains(c.supervision + QStringLiteral("=:TYP")));
+        }
+        EXPECT_EQ(s.body.contains(QStringLiteral(" in (:T0,:T1)")), !c.types.isEmpty());
+        if (!c.types.isEmpty()) {
+            EXPECT_TRUE(s.body.contains(c.types + QStringLiteral(" in (:T0,:T1)")));
+        }
+        // The statement runs.
+        EXPECT_NO_THROW(l.apply());
+        EXPECT_EQ(l.count(), 0);
+    }
+}
+
+TEST_F(ViewerTest, NoAddedNameRepeatsAColumnOfTheMainTable)
+{
+    for (int tag = 1; tag <= 15; ++tag) {
+        if (tag == 14)
+            continue;
+        SCOPED_TRACE(tag);
+        QStringList own;
+        db::Statement q(dm().IBDatabase_main, dm().IBTransaction1,
+                        QStringLiteral("select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS where "
+                                       "RDB$RELATION_NAME=:T"));
+        q.setParam(QStringLiteral("T"), viewerMainTable(tag));
+        q.execute();
+        for (; !q.eof(); q.next())
+            own << q.value(0).toString();
+        q.close();
+        ASSERT_FALSE(own.isEmpty());
+        // Opening the journal gives each name once.
+        ViewerLogic l(dm(), tag);
+        l.apply();
+        QStringList names;
+        for (int i = 0; i < l.rows().fieldCount(); ++i)
+            names << l.rows().field(i).name();
+        QStringList repeated;
+        for (const QString& n : names)
+            if (names.count(n) > 1)
+                repeated << n;
+        EXPECT_TRUE(repeated.isEmpty()) << repeated.join(QLatin1Char(',')).toStdString();
+        for (const QString& added : viewerAddedNames(tag))
+            EXPECT_FALSE(own.contains(added)) << added.toStdString();
+    }
+    // The fire-proofing firm keeps its caption under a name of its own.
+    const ViewerJournal& j = viewerJournal(7);
+    const auto firm = std::find_if(j.columns.begin(), j.columns.end(),
+                                   [](const ViewerColumn& c) { return c.title == QStringLiteral("Фирма"); });
+    ASSERT_NE(firm, j.columns.end());
+    EXPECT_NE(firm->field, QStringLiteral("FIRMA"));
+}
+
+TEST_F(ViewerTest, JoinsThatCouldRepeatARowGiveOne)
+{
+    // One INN in both departments, the neighbour's first by key.
+    const QString inn = QStringLiteral("7700000011");
+    exec(QStringLiteral("insert into OB_ORGANIZ (ID_RAION, COD, INN, NAME) values (:R, 9001, :I, 'Соседняя фирма')"),
+         {{QStringLiteral("R"), kNeighbour}, {QStringLiteral("I"), inn}});
+    exec(QStringLiteral("insert into OB_ORGANIZ (ID_RAION, COD, INN, NAME) values (:R, 9002, :I, 'Своя фирма')"),
+         {{QStringLiteral("R"), kOwn}, {QStringLiteral("I"), inn}});
+    exec(QStringLiteral("insert into OB_ORGANIZ (ID_RAION, COD, INN, NAME) values (:R, 9003, :I, 'Своя фирма 2')"),
+         {{QStringLiteral("R"), kOwn}, {QStringLiteral("I"), inn}});
+    exec(QStringLiteral("insert into OB_PROP (ID_RAION, UNI, DAT_PROP, INN, COD_IDENT, FIRMA) values (:R, 8801, :D, "
+                        ":I, :C, 'своя запись')"),
+         {{QStringLiteral("R"), kOwn}, {QStringLiteral("D"), kToday}, {QStringLiteral("I"), inn},
+          {QStringLiteral("C"), kSchool}});
+    // Two licences of an expert organisation.
+    exec(QStringLiteral("insert into OB_ORG_LICENCE (ID_RAION, UNI, INN, NOM_LIC) values (:R, 9005, :I, 'Л-2')"),
+         {{QStringLiteral("R"), kOwn}, {QStringLiteral("I"), inn}});
+    exec(QStringLiteral("insert into OB_ORG_LICENCE (ID_RAION, UNI, INN, NOM_LIC) values (:R, 9004, :I, 'Л-1')"),
+         {{QStringLiteral("R"), kOwn}, {QStringLiteral("I"), inn}});
+    exec(QStringLiteral("insert into OB_NOR (ID_RAION, UNI, OBJCT_COD, REG_ZEMK, INN) values (:R, 8802, :O, :D, :I)"),
+         {{QStringLiteral("R"), kOwn}, {QStringLiteral("O"), objectCod_}, {QStringLiteral("D"), kToday},
+          {QStringLiteral("I"), inn}});
+    // Two control inspections of one prescription.
+    exec(QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, DAT, COD_IDENT, TYP_NADZOR) values (:R, 8803, :D, :C, "
+                        "1)"),
+         {{QStringLiteral("R"), kOwn}, {QStringLiteral("D"), kToday}, {QStringLiteral("C"), kSchool}});
+    for (const auto& [uni, nom, beg] : {std::tuple{8804, 41, kFrom}, std::tuple{8805, 42, kToday}})
+        exec(QStringLiteral("insert into PROV_OB (ID_RAION, UNI, NOM, UNI_PREDP, DAT_BEG, TIP_P) values (:R, :U, :N, "
+                            "8803, :B, 2)"),
+             {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), uni}, {QStringLiteral("N"), nom},
+              {QStringLiteral("B"), beg}});
+
+    struct Case {
+        int tag;
+        int key;
+        const char* field;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {7, 8801, "FIRMA_NAME", QStringLiteral("Своя фирма")},
+        {7, 8801, "FIRMA", QStringLiteral("своя запись")},
+        {9, 8802, "EXP_LIC", QStringLiteral("Л-1")},
+        {3, 8803, "PROVERKA_NOM", 42},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        ViewerLogic l(dm(), c.tag);
+        l.apply();
+        ASSERT_EQ(keys(l), QList<int>{c.key});
+        EXPECT_EQ(l.rows().value(QString::fromLatin1(c.field)).toString(), c.value.toString());
+    }
+}
+
+TEST_F(ViewerTest, TheActsJournalWithALetteredNumberFallsBackToNoOrder)
+{
+    const JournalCase acts = kCases[1];
+    addRow(acts, 8901, kOwn, kToday, kInspector);
+    addRow(acts, 8902, kOwn, kToday, kInspector);
+    exec(QStringLiteral("update OB_ACT set BLANC_NOM=case UNI when 8901 then '12' else '12а' end where UNI in (8901, "
+                        "8902)"));
+    ViewerLogic l(dm(), 2);
+    l.orderIndex = 0; // "По номеру акта"
+    l.apply();
+    EXPECT_EQ(spravki(), QStringList{QStringLiteral(
+                             "Сортировка была отключена. Возможная причина: Некорректный номер в одном из актов.")});
+    EXPECT_EQ(keys(l), (QList<int>{8901, 8902}));
+    EXPECT_EQ(l.count(), 2);
+
+    // Any other journal's failure reaches the error box; the window stays usable.
+    messages().said.clear();
+    Global.tip_bd = 1;
+    TProsmotr_form form(2);
+    EXPECT_TRUE(errors().isEmpty());
+    EXPECT_EQ(form.LabelCount->text(), QStringLiteral("Всего записей - 2"));
+}
+
+TEST_F(ViewerTest, TheWeeklySummaryMatchesTheReferenceStatementCellByCell)
+{
+    const QString reference = QString::fromUtf8(kWeeklyReference);
+    int uni = 9000;
+    auto add = [&](const char* sql, const QDate& date, const QVariantMap& more = {}) {
+        QVariantMap p{{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), ++uni}, {QStringLiteral("D"), date},
+                      {QStringLiteral("F"), kInspector}, {QStringLiteral("C"), kSchool}};
+        p.insert(more);
+        exec(QString::fromUtf8(sql), p);
+    };
+    for (int tip : {1, 1, 2, 8, 3, 35})
+        add("insert into PROV_OB (ID_RAION, UNI, DAT_F, FAM, COD_IDENT, TIP_P, TYP_NADZOR) values (:R, :U, :D, :F, :C, "
+            ":T, 1)",
+            kToday, {{QStringLiteral("T"), tip}});
+    add("insert into PROV_OB (ID_RAION, UNI, DAT_F, FAM, COD_IDENT, TIP_P, TYP_NADZOR) values (:R, :U, :D, :F, :C, 1, "
+        "1)",
+        kFrom.addDays(-1));
+    for (int m : {3, 4})
+        add("insert into OB_ACT (ID_RAION, UNI, DAT_VIP, FAM, COD_IDENT, KOL_M, TYP_NADZOR) values (:R, :U, :D, :F, :C, "
+            ":M, 1)",
+            kFrom, {{QStringLiteral("M"), m}});
+    add("insert into OB_PREDP (ID_RAION, UNI, DAT, DAT_K_P, FAM, COD_IDENT, KOL_M, KOL_NV, TYP_NADZOR) values (:R, :U, "
+        ":D, :D, :F, :C, 5, 2, 1)",
+        kToday);
+    add("insert into OB_ADMPR (ID_RAION, UNI, DAT_PRTCL, DAT_POST, TIP_AD_PR, SUMMA, FAM, COD_IDENT, TYP_NADZOR) "
+        "values (:R, :U, :D, :D, 'Штраф', 1500.50, :F, :C, 1)",
+        kToday);
+
+    auto table = [&](const QString& sql, const QVariantMap& params) {
+        QMap<QString, QStringList> out;
+        db::Statement q(dm().IBDatabase_main, dm().IBTransaction1, sql);
+        for (auto it = params.begin(); it != params.end(); ++it)
+            if (q.hasParam(it.key()))
+                q.setParam(it.key(), it.value());
+        q.execute();
+        for (; !q.eof(); q.next()) {
+            QStringList row;
+            for (const ViewerColumn& c : viewerJournal(14).columns)
+                row << q.value(q.columnIndex(c.field)).toString();
+            out.insert(row.first() + QLatin1Char('|') + row.last(), row);
+        }
+        q.close();
+        return out;
+    };
+    struct Case {
+        QList<int> kinds;
+        int supervision;
+    };
+    for (const Case& c : {Case{{}, 1}, Case{{172}, 1}, Case{{999}, 1}, Case{{}, 2}}) {
+        ViewerLogic l(dm(), 14);
+        l.kinds = c.kinds;
+        l.supervision = c.supervision;
+        const ViewerStatement ours = l.statement();
+        QString kinds = c.kinds.isEmpty() ? QString()
+                                          : QStringLiteral(" and (B.COD_IDENT starting with '") +
+                                                QString::number(c.kinds.first()) + QStringLiteral("')");
+        QString ref = reference;
+        ref.replace(QStringLiteral("MYFILTER02"), kinds);
+        ref.replace(QStringLiteral("MYFILTER03"), QStringLiteral(" and B.TYP_NADZOR=") + QString::number(c.supervision));
+        ref += QStringLiteral(" and A.ID_RAION=") + QString::number(kOwn);
+        const auto expected = table(ref, {{QStringLiteral("P1"), kFrom}, {QStringLiteral("P2"), kToday}});
+        const auto got = table(ours.text(), ours.params);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(got, expected);
+        l.apply();
+        EXPECT_EQ(l.count(), expected.size());
+    }
+    // The inspector's own row with every count filled.
+    ViewerLogic l(dm(), 14);
+    l.inspector = kInspector;
+    l.apply();
+    ASSERT_EQ(l.count(), 1);
+    db::Dataset& d = l.rows();
+    d.first();
+    EXPECT_EQ(d.value(QStringLiteral("KOLPROV_OB1")).toInt(), 2);
+    EXPECT_EQ(d.value(QStringLiteral("KOLPROV_OB3")).toInt(), 2);
+    EXPECT_EQ(d.value(QStringLiteral("KOLOB_ACTPUNKT")).toInt(), 7);
+    EXPECT_EQ(d.value(QStringLiteral("KOLPOSTANSHTRAF")).toInt(), 1);
+}
+
+TEST_F(ViewerTest, CorrectionChecksTheRowTheRightsAndTheInspectorFilter)
+{
+    const JournalCase acts = kCases[1];
+    addRow(acts, 8701, kOwn, kToday, kInspector);
+    addRow(acts, 8702, kOwn, kToday, kColleague);
+    QList<QList<QVariant>> opened;
+    registerWindowOpener(QStringLiteral("TACT_FORM"), [&](const OpenContext&) {
+        db::Dataset& q = dm().ds(QStringLiteral("Q_PROSM"));
+        opened.append({Global.Tag, q.value(QStringLiteral("UNI"))});
+    });
+
+    struct Case {
+        const char* name;
+        int tag;
+        bool admin;
+        QString who;
+        QString filter;
+        bool rows;
+        QString said; // empty: nothing said
+        bool opens;
+    };
+    const Case cases[] = {
+        {"administrator without filter", 2, true, kInspector, {}, true, {}, true},
+        {"own filter", 2, false, kInspector, kInspector, true, {}, true},
+        {"a colleague's filter", 2, false, kInspector, kColleague, true,
+         QStringLiteral("У вас нет прав для корректировки данных инспектора \"") + kColleague + QLatin1Char('"'), false},
+        {"no filter", 2, false, kInspector, {}, true,
+         QStringLiteral("Для перехода в режим корректировки введите фильтр по инспектору."), false},
+        {"nobody identified", 2, false, {}, kInspector, true, {}, false},
+        {"empty journal", 2, true, kInspector, {}, false, QStringLiteral("Нет данных для корректировки!"), false},
+        {"emergencies", 13, true, kInspector, {}, true, QStringLiteral("опция недоступна"), false},
+        {"weekly summary", 14, true, kInspector, {}, true, {}, false},
+        {"violations", 15, true, kInspector, {}, true, {}, false},
+    };
+    exec(QStringLiteral("insert into CHS_OBG (ID_RAION, UNI, DATE_ZVK, COD_IDENT) values (:R, 8703, :D, :C)"),
+         {{QStringLiteral("R"), kOwn}, {QStringLiteral("D"), kToday}, {QStringLiteral("C"), kSchool}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages().said.clear();
+        opened.clear();
+        Global.current_fio_Admin = c.admin;
+        Global.who_rab = c.who;
+        Global.Tag = 1;
+        ViewerLogic l(dm(), c.tag);
+        if (!c.rows)
+            l.from = l.to = kToday.addDays(-100);
+        l.inspector = c.filter;
+        l.apply();
+        l.rows().first();
+        EXPECT_EQ(l.correct(), c.opens);
+        QStringList said;
+        for (const ui::Said& s : messages().said)
+            if (s.kind == ui::MessageKind::Spravka)
+                said << s.text;
+        EXPECT_EQ(said, c.said.isEmpty() ? QStringList{} : QStringList{c.said});
+        EXPECT_EQ(opened.size(), c.opens ? 1 : 0);
+        if (c.opens) {
+            EXPECT_EQ(opened.first().first().toInt(), 90);
+        }
+        EXPECT_EQ(Global.Tag, 1);
+    }
+}
+
+TEST_F(ViewerTest, TheEditingFormTakesTheViewersStatementWithEveryParameterAndItsRow)
+{
+    const JournalCase acts = kCases[1];
+    addRow(acts, 8711, kOwn, kToday, kInspector);
+    addRow(acts, 8712, kOwn, kFrom, kInspector);
+    addRow(acts, 8713, kNeighbour, kToday, kInspector);
+    tickBothDepartments();
+    Global.current_fio_Admin = true;
+    ViewerLogic l(dm(), 2);
+    l.inspector = kInspector;
+    l.orderIndex = 2;
+    l.apply();
+    ASSERT_EQ(l.count(), 3);
+    ASSERT_TRUE(l.rows().locate(QStringLiteral("UNI"), 8712));
+    QList<int> seen;
+    int rows = -1;
+    registerWindowOpener(QStringLiteral("TACT_FORM"), [&](const OpenContext&) {
+        selectDocuments(dm(), QStringLiteral("OB_ACT"));
+        db::Dataset& a = dm().ds(QStringLiteral("OB_ACT"));
+        a.fetchAll();
+        rows = a.recordCount();
+        seen << a.value(QStringLiteral("UNI")).toInt() << Global.Tag;
+    });
+    ASSERT_TRUE(l.correct());
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(seen, (QList<int>{8712, 90}));
+
+    // The training journal gives the form the row's supervision, then restores it.
+    Global.typ_nadzor = 3;
+    const JournalCase training = kCases[5];
+    addRow(training, 8714, kOwn, kToday, kInspector, 1);
+    ViewerLogic t(dm(), 6);
+    t.apply();
+    int typ = -1;
+    registerWindowOpener(QStringLiteral("TOBUH_FORM"), [&](const OpenContext&) { typ = Global.typ_nadzor; });
+    t.rows().first();
+    ASSERT_TRUE(t.correct());
+    EXPECT_EQ(typ, 1);
+    EXPECT_EQ(Global.typ_nadzor, 3);
+
+    // The automatics journal names its row for its form.
+    const JournalCase automatics = kCases[4];
+    addRow(automatics, 8715, kOwn, kToday, kInspector);
+    ViewerLogic p(dm(), 5);
+    p.apply();
+    QList<int> named;
+    registerWindowOpener(QStringLiteral("TPPA_FORM"), [&](const OpenContext&) {
+        named << Global.ppr_result_id_raion << Global.ppr_result_uni;
+    });
+    p.rows().first();
+    ASSERT_TRUE(p.correct());
+    EXPECT_EQ(named, (QList<int>{kOwn, 8715}));
+}
+
+TEST_F(ViewerTest, TheWindowFollowsItsControls)
+{
+    const JournalCase orders = kCases[0];
+    addRow(orders, 8601, kOwn, kToday, kInspector);
+    addRow(orders, 8602, kOwn, kToday.addDays(-10), kInspector);
+    exec(QStringLiteral("update PROV_OB set DAT_P=:D, NOM=UNI where UNI in (8601, 8602)"),
+         {{QStringLiteral("D"), kToday.addDays(-10)}});
+    exec(QStringLiteral("insert into OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT) values (:R, 8611, 8601, "
+                        ":C)"),
+         {{QStringLiteral("R"), kOwn}, {QStringLiteral("C"), kSchool}});
+    exec(QStringLiteral("insert into OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT) values (:R, 8612, 8601, "
+                        ":C)"),
+         {{QStringLiteral("R"), kOwn}, {QStringLiteral("C"), kSchool2}});
+    exec(QStringLiteral("insert into OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT) values (:R, 8613, 8602, "
+                        ":C)"),
+         {{QStringLiteral("R"), kOwn}, {QStringLiteral("C"), kSchool}});
+    TProsmotr_form form(1);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Журнал распоряжений"));
+    EXPECT_EQ(form.LabelCount->text(), QStringLiteral("Всего записей - 1"));
+    EXPECT_EQ(form.GroupBox1->title(), QStringLiteral("Период анализа \"По дате начала проверки\""));
+    EXPECT_FALSE(form.PanelDistrict->isVisibleTo(&form));
+    EXPECT_TRUE(form.PanelObjects->isVisibleTo(&form));
+    EXPECT_EQ(form.logic().orderObjects().recordCount(), 2);
+
+    // The date menu: the caption at once, the rows at the next apply.
+    form.PopupMenuDatAnalyz->actions().at(1)->trigger();
+    EXPECT_EQ(form.GroupBox1->title(), QStringLiteral("Период анализа \"По дате по плану\""));
+    EXPECT_TRUE(form.PopupMenuDatAnalyz->actions().at(1)->isChecked());
+    EXPECT_FALSE(form.PopupMenuDatAnalyz->actions().at(0)->isChecked());
+    EXPECT_EQ(form.LabelCount->text(), QStringLiteral("Всего записей - 1"));
+    form.DateTimePicker1->setDate(kToday.addDays(-20));
+    form.BitBtn1->click();
+    EXPECT_EQ(form.LabelCount->text(), QStringLiteral("Всего записей - 2"));
+
+    // The lower grid follows the current order.
+    db::Dataset& rows = form.logic().rows();
+    ASSERT_TRUE(rows.locate(QStringLiteral("UNI"), 8602));
+    EXPECT_EQ(form.logic().orderObjects().recordCount(), 1);
+    ASSERT_TRUE(rows.locate(QStringLiteral("UNI"), 8601));
+    EXPECT_EQ(form.logic().orderObjects().recordCount(), 2);
+
+    // The export under the caption's name.
+    QTemporaryDir out;
+    Global.Path_save_doc = out.path();
+    const office::OpenFileHook previous = office::setOpenFileHook([](const QString&) { return true; });
+    const QString written = form.exportGrid();
+    office::setOpenFileHook(previous);
+    EXPECT_EQ(written, out.filePath(QStringLiteral("Журнал распоряжений.xlsx")));
+    EXPECT_TRUE(QFile::exists(written));
+
+    // "Внеплановые" carries its check to its children; its own code is never listed.
+    QTreeWidgetItem* unplanned = nullptr;
+    for (QTreeWidgetItemIterator it(form.JvCheckTreeView1); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == -2)
+            unplanned = *it;
+    ASSERT_NE(unplanned, nullptr);
+    ASSERT_GT(unplanned->childCount(), 0);
+    unplanned->setCheckState(0, Qt::Checked);
+    for (int i = 0; i < unplanned->childCount(); ++i)
+        EXPECT_EQ(unplanned->child(i)->checkState(0), Qt::Checked);
+    EXPECT_EQ(form.logic().types.size(), unplanned->childCount());
+    EXPECT_FALSE(form.logic().types.contains(-2));
+    EXPECT_EQ(form.LabelCount->text(), QStringLiteral("Всего записей - 0"));
+
+}
+
+TEST_F(ViewerTest, ADepartmentTickRefreshesWhenTheListCloses)
+{
+    const JournalCase fires = kCases[7];
+    addRow(fires, 8501, kOwn, kToday, kInspector);
+    addRow(fires, 8502, kNeighbour, kToday, kInspector);
+    tickBothDepartments();
+    Global.subordinate_raion.List_checkraion = {QStringLiteral("N"), QStringLiteral("Y"), QStringLiteral("N")};
+    TProsmotr_form form(8);
+    EXPECT_TRUE(form.PanelDistrict->isVisibleTo(&form));
+    EXPECT_FALSE(form.GroupBoxSupervision->isVisibleTo(&form));
+    EXPECT_EQ(form.LabelCount->text(), QStringLiteral("Всего записей - 1"));
+    CheckedComboBox& box = *form.JvCheckedComboBox1;
+    ASSERT_EQ(box.itemCount(), 3);
+    box.setChecked(1, true);
+    box.setChecked(2, true);
+    EXPECT_TRUE(Global.check_raion_on);
+    EXPECT_EQ(form.LabelCount->text(), QStringLiteral("Всего записей - 1"));
+    box.hidePopup();
+    EXPECT_EQ(form.LabelCount->text(), QStringLiteral("Всего записей - 2"));
+    EXPECT_FALSE(Global.check_raion_on);
+}
+
+} // namespace
