@@ -1,5 +1,7 @@
 #include "adminpractice/authoritiesform.h"
 
+#include "adminpractice/caselink.h"
+
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
@@ -228,6 +230,18 @@ void Tvibor_fio_ved_form::applyVisibility()
 
 namespace {
 
+// A window asked for a choice through the context (caselink.h) answers it
+// from the result code and the table's current row.
+void answerChoice(WindowChoice& choice, db::Dataset& table,
+                  const std::function<QVariantMap(db::Dataset&)>& row)
+{
+    choice.result = authorityResult();
+    if (choice.chosen() && table.isOpen() && !table.isEmpty())
+        choice.row = row(table);
+    else
+        choice.result = 1;
+}
+
 // The current card's tables, or tables of the user's department for this window.
 template <class Show>
 void withTables(bool ownDepartment, const Show& show)
@@ -252,16 +266,37 @@ void registerAuthorityWindows()
     registerWindowOpener(QStringLiteral("TInput_organiz_form"), [](const OpenContext& ctx) {
         ui::runGuarded([&] {
             withTables(ctx.options.value(QStringLiteral("hiddenCaseForm")).toBool(), [&](AuthorityTables& t) {
+                WindowChoice* choice = choiceOf(ctx);
+                if (choice)
+                    authorityResult() = 1;
                 TInput_organiz_form f(t, Global.Tag, QApplication::activeWindow());
                 ui::messages().exec(&f);
+                if (choice)
+                    answerChoice(*choice, t.authorities(), [](db::Dataset& a) {
+                        return QVariantMap{{QStringLiteral("UNI"), a.value(QStringLiteral("UNI"))},
+                                           {QStringLiteral("ID_RAION"), a.value(QStringLiteral("ID_RAION"))},
+                                           {QStringLiteral("FULL_NAME"), a.value(QStringLiteral("FULL_NAME"))},
+                                           {QStringLiteral("ADR"), a.value(QStringLiteral("ADR"))}};
+                    });
             });
         });
     });
     registerWindowOpener(QStringLiteral("Tvibor_fio_ved_form"), [](const OpenContext& ctx) {
         ui::runGuarded([&] {
             withTables(ctx.options.value(QStringLiteral("hiddenCaseForm")).toBool(), [&](AuthorityTables& t) {
+                WindowChoice* choice = choiceOf(ctx);
+                if (choice)
+                    authorityResult() = 1;
                 Tvibor_fio_ved_form f(t, caseCompanion(), QApplication::activeWindow());
                 ui::messages().exec(&f);
+                if (choice)
+                    answerChoice(*choice, t.officials(), [](db::Dataset& o) {
+                        return QVariantMap{{QStringLiteral("FIO"),
+                                            officialShortName(o.value(QStringLiteral("DOLG")).toString(),
+                                                              o.value(QStringLiteral("FAM")).toString(),
+                                                              o.value(QStringLiteral("NAM")).toString(),
+                                                              o.value(QStringLiteral("OTCH")).toString())}};
+                    });
             });
         });
     });

@@ -13,6 +13,7 @@
 // gets the chosen row's columns (authorities: UNI, ID_RAION, FULL_NAME,
 // ADR; officials: FIO, the display name). options["authority"] and
 // options["authorityRaion"] name the authority whose officials are listed.
+#include "adminpractice/authorities.h"
 #include "shell/mainlogic.h"
 
 #include <QVariant>
@@ -31,8 +32,6 @@ AdmCaseLogic* openCaseLogic();
 inline const QString kChoiceOption = QStringLiteral("choice");
 inline const QString kAuthorityOption = QStringLiteral("authority");
 inline const QString kAuthorityRaionOption = QStringLiteral("authorityRaion");
-inline constexpr int kChosen = 101;
-
 struct WindowChoice {
     int result = 1;
     QVariantMap row;

@@ -7,6 +7,7 @@
 //
 // The kind is not stored: OP_DAT_V7 set means instalments, else OP_DAT_V6
 // set means deferral, else voluntary payment.
+#include "adminpractice/finedeadline.h"
 #include "platform/db/decimal.h"
 
 #include <QDate>
@@ -25,7 +26,7 @@ inline const QString kHandingDateHint = QStringLiteral("Введите дату 
 // Payment document numbers: the width of their columns.
 inline constexpr int kPaymentNumberLength = 20;
 
-enum class ExecutionKind { Voluntary = 0, Deferral = 1, Instalments = 2 };
+// ExecutionKind (finedeadline.h): its values are the kind box's items.
 
 // "Добровольная оплата", "Отсрочка (2 мес.)", "Рассрочка (3 мес.)".
 const QStringList& executionKindTexts();

@@ -328,7 +328,7 @@ int ProtocolLogic::addViolations(const QList<int>& us)
 {
     db::Dataset& items = card_.items();
     if (!items.isOpen() || items.isEmpty()) {
-        ui::messages().spravka(kNothingToCopy);
+        ui::messages().spravka(kNoAddressToCopy);
         return 0;
     }
     QString naruh = hasRow(companion()) ? companion().field(QStringLiteral("NARUH")).asString().trimmed() : QString();

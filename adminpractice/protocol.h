@@ -24,7 +24,7 @@ namespace adminpractice {
 class AdmCaseLogic;
 
 inline const QString kDeleteProtocol = QStringLiteral("Вы действительно хотите удалить протокол?");
-inline const QString kNothingToCopy = QStringLiteral("Нет данных для копирования");
+inline const QString kNoAddressToCopy = QStringLiteral("Нет данных для копирования");
 inline const QString kNothingToRemove = QStringLiteral("Нет данных для удаления");
 inline const QString kCoverFull =
     QStringLiteral("Список нарушений протокола заполнен: больше нарушений в него не помещается");

@@ -550,7 +550,7 @@ QWidget* Tprotocol_form::violationsPage()
         ui::runGuarded([&] {
             db::Dataset& it = logic_.card().items();
             if (!it.isOpen() || it.isEmpty()) {
-                ui::messages().spravka(kNothingToCopy);
+                ui::messages().spravka(kNoAddressToCopy);
                 return;
             }
             logic_.addViolation(it.field(QStringLiteral("UNI")).asInt());

@@ -141,9 +141,9 @@ TEST_F(Protocols, AdditionsThatDoNotFitOrHaveNothingToCopyAreRefused)
         ProtocolLogic p(*card, 2);
         p.reopenCovered();
         EXPECT_FALSE(p.addViolation(5));
-        EXPECT_EQ(spravki(), QStringList{kNothingToCopy});
+        EXPECT_EQ(spravki(), QStringList{kNoAddressToCopy});
         EXPECT_FALSE(p.removeViolation(5));
-        EXPECT_EQ(spravki(), (QStringList{kNothingToCopy, kNothingToRemove}));
+        EXPECT_EQ(spravki(), (QStringList{kNoAddressToCopy, kNothingToRemove}));
         EXPECT_EQ(companionValue(empty, "NARUH").toString(), QStringLiteral("(-1)"));
     }
     const int full = addCase({.nom = 2});
