@@ -94,9 +94,13 @@ ExecutionView ExecutionLogic::apply(ExecutionKind kind, const QDate& today)
     if (!card_.companion().isOpen() || !onCase(c))
         return v;
     auto date = [&](const char* f) { return c.field(QString::fromLatin1(f)).asDate(); };
+    // Only what this call changed is stored: a row being entered elsewhere
+    // (a new case between its append and its post) is never posted from here.
+    bool changed = false;
     auto set = [&](const char* f, const QVariant& value) {
         editIfBrowsing(c);
         c.field(QString::fromLatin1(f)) = value;
+        changed = true;
     };
     switch (kind) {
     case ExecutionKind::Voluntary: {
@@ -132,7 +136,7 @@ ExecutionView ExecutionLogic::apply(ExecutionKind kind, const QDate& today)
         v.remainder = remainder();
         break;
     }
-    if (c.editing())
+    if (changed && c.editing())
         c.post();
     return v;
 }

@@ -65,8 +65,8 @@ public:
 
     // The kind of the case shown (run whenever the case shown changes).
     ExecutionKind reset() const;
-    // Applies a kind: the deadlines stored by it (the other cleared), the
-    // pending edit of the case posted.
+    // Applies a kind: the deadlines it sets (the other cleared) stored at
+    // once; a row it did not change is left as it is.
     ExecutionView apply(ExecutionKind kind, const QDate& today = QDate::currentDate());
     // ClearDBText: after a payment field was left. With the three payments
     // above the fine the user is told and the field emptied and stored.

@@ -41,6 +41,8 @@ TEST_F(FillBlanks, TheDemoDocumentsDatabaseShipsTheSystemBlanksWithTheirTables)
         {"postanovl_nakaz_ul", 3, 1, 7}, {"postanovl_nakaz_fl", 3, 1, 7}, {"postanovl_prd_ul", 0, 0, 7},
         {"postanovl_prd_fl", 0, 0, 7},   {"admpr_kvitan", 0, 0, 0},
         {"izv_syd_pr_ul", 0, 0, 0},      {"izv_syd_pr_fl", 0, 0, 0},      {"uvedomlenie", 0, 0, 0},
+        {"opred_istreb", 0, 0, 7},       {"opred_naznach_time", 0, 0, 7}, {"opred_pered", 0, 0, 7},
+        {"opred_ekspert", 0, 0, 7},      {"prot_pered_pod", 0, 0, 7},     {"dap_otkaz", 0, 0, 7},
     };
     // The blanks chosen by kind are documents; the report blanks (by code) are workbooks.
     const auto documents = std::count_if(schema::systemBlanks().begin(), schema::systemBlanks().end(),
