@@ -278,17 +278,11 @@ void TADMPR_PROSM_FORM::build()
     CheckBox4 = ui::checkBox(QStringLiteral("CheckBox4"), QStringLiteral("Все ДАП"), this);
     third->addWidget(CheckBox3);
     third->addWidget(CheckBox4);
-    PanelDistrict = new QWidget(this);
-    PanelDistrict->setObjectName(QStringLiteral("PanelDistrict"));
-    auto* dh = new QHBoxLayout(PanelDistrict);
-    dh->setContentsMargins(0, 0, 0, 0);
-    BitBtn4 = ui::button(QStringLiteral("BitBtn4"), QStringLiteral("Фильтр по району"), PanelDistrict,
-                         QStyle::SP_DirIcon);
-    JvCheckedComboBox1 = new CheckedComboBox(PanelDistrict);
-    JvCheckedComboBox1->setObjectName(QStringLiteral("JvCheckedComboBox1"));
-    JvCheckedComboBox1->setMinimumWidth(260);
-    dh->addWidget(BitBtn4);
-    dh->addWidget(JvCheckedComboBox1, 1);
+    const DistrictPanel district = makeDistrictPanel(this, QStringLiteral("PanelDistrict"), QStringLiteral("BitBtn4"),
+                                                     QStringLiteral("JvCheckedComboBox1"), 260);
+    PanelDistrict = district.panel;
+    BitBtn4 = district.button;
+    JvCheckedComboBox1 = district.combo;
     third->addWidget(PanelDistrict, 1);
     PanelFormation = new QWidget(this);
     auto* fh = new QHBoxLayout(PanelFormation);

@@ -166,17 +166,11 @@ void Tresult_PPR::build()
     kinds->addWidget(BitBtnKindClear);
     kinds->addStretch(1);
     f->addLayout(kinds, 2, 0, 1, 2);
-    PanelDistrict = new QWidget(PanelFilter);
-    PanelDistrict->setObjectName(QStringLiteral("PanelDistrict"));
-    auto* dh = new QHBoxLayout(PanelDistrict);
-    dh->setContentsMargins(0, 0, 0, 0);
-    BitBtnDistrict = ui::button(QStringLiteral("BitBtnDistrict"), QStringLiteral("Фильтр по району"), PanelDistrict,
-                                QStyle::SP_DirIcon);
-    ComboDistrict = new CheckedComboBox(PanelDistrict);
-    ComboDistrict->setObjectName(QStringLiteral("ComboDistrict"));
-    ComboDistrict->setMinimumWidth(300);
-    dh->addWidget(BitBtnDistrict);
-    dh->addWidget(ComboDistrict, 1);
+    const DistrictPanel district = makeDistrictPanel(PanelFilter, QStringLiteral("PanelDistrict"),
+                                                     QStringLiteral("BitBtnDistrict"), QStringLiteral("ComboDistrict"), 300);
+    PanelDistrict = district.panel;
+    BitBtnDistrict = district.button;
+    ComboDistrict = district.combo;
     f->addWidget(PanelDistrict, 2, 2, 1, 2);
     BitBtnApply = ui::button(QStringLiteral("BitBtnApply"), QStringLiteral("Применить"), PanelFilter,
                              QStyle::SP_BrowserReload);

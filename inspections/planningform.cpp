@@ -244,17 +244,11 @@ void TPlanirovanie_Form::build(bool adminButtons)
     filters->addWidget(ui::caption(QStringLiteral("По № КНД"), top), 3, 0);
     filters->addWidget(EditKnd, 3, 1);
     g->addLayout(filters, 0, 2, 4, 1);
-    PanelDistrict = new QWidget(top);
-    PanelDistrict->setObjectName(QStringLiteral("PanelDistrict"));
-    auto* dh = new QHBoxLayout(PanelDistrict);
-    dh->setContentsMargins(0, 0, 0, 0);
-    BitBtnDistrict = ui::button(QStringLiteral("BitBtnDistrict"), QStringLiteral("Фильтр по району"), PanelDistrict,
-                                QStyle::SP_DirIcon);
-    ComboDistrict = new CheckedComboBox(PanelDistrict);
-    ComboDistrict->setObjectName(QStringLiteral("ComboDistrict"));
-    ComboDistrict->setMinimumWidth(200);
-    dh->addWidget(BitBtnDistrict);
-    dh->addWidget(ComboDistrict, 1);
+    const DistrictPanel district = makeDistrictPanel(top, QStringLiteral("PanelDistrict"),
+                                                     QStringLiteral("BitBtnDistrict"), QStringLiteral("ComboDistrict"), 200);
+    PanelDistrict = district.panel;
+    BitBtnDistrict = district.button;
+    ComboDistrict = district.combo;
     g->addWidget(PanelDistrict, 4, 2);
 
     // ---- column 3: the view and the period

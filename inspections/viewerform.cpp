@@ -216,16 +216,11 @@ void TProsmotr_form::build()
     ov->addWidget(ComboBox1);
     top->addWidget(order, 1, 2);
 
-    PanelDistrict = new QWidget(this);
-    PanelDistrict->setObjectName(QStringLiteral("PanelDistrict"));
-    auto* dh = new QHBoxLayout(PanelDistrict);
-    dh->setContentsMargins(0, 0, 0, 0);
-    BitBtn5 = ui::button(QStringLiteral("BitBtn5"), QStringLiteral("Фильтр по району"), PanelDistrict, QStyle::SP_DirIcon);
-    JvCheckedComboBox1 = new DistrictCombo(PanelDistrict);
-    JvCheckedComboBox1->setObjectName(QStringLiteral("JvCheckedComboBox1"));
-    JvCheckedComboBox1->setMinimumWidth(300);
-    dh->addWidget(BitBtn5);
-    dh->addWidget(JvCheckedComboBox1, 1);
+    const DistrictPanel district = makeDistrictPanel(this, QStringLiteral("PanelDistrict"), QStringLiteral("BitBtn5"),
+                                                     QStringLiteral("JvCheckedComboBox1"), 300, new DistrictCombo);
+    PanelDistrict = district.panel;
+    BitBtn5 = district.button;
+    JvCheckedComboBox1 = district.combo;
     top->addWidget(PanelDistrict, 2, 0, 1, 3);
 
     auto* buttons = new QVBoxLayout;

@@ -6,6 +6,7 @@
 #include "platform/office/xlsx.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/inspekpicker.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QStandardPaths>
@@ -394,6 +396,24 @@ bool CheckedComboBox::eventFilter(QObject* watched, QEvent* e)
 }
 
 // ---------------------------------------------------------------- department selection boxes
+
+DistrictPanel makeDistrictPanel(QWidget* parent, const QString& panelName, const QString& buttonName,
+                                const QString& comboName, int comboMinWidth, CheckedComboBox* combo)
+{
+    DistrictPanel d;
+    d.panel = new QWidget(parent);
+    d.panel->setObjectName(panelName);
+    auto* row = new QHBoxLayout(d.panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    d.button = ui::button(buttonName, QStringLiteral("Фильтр по району"), d.panel, QStyle::SP_DirIcon);
+    d.combo = combo ? combo : new CheckedComboBox;
+    d.combo->setParent(d.panel);
+    d.combo->setObjectName(comboName);
+    d.combo->setMinimumWidth(comboMinWidth);
+    row->addWidget(d.button);
+    row->addWidget(d.combo, 1);
+    return d;
+}
 
 void FillDistrictList(CheckedComboBox& box)
 {

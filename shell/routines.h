@@ -11,6 +11,7 @@
 #include "platform/db/dataset.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -153,6 +154,18 @@ protected:
 private:
     QStringList order_;
 };
+
+// The department filter's row: the button "Фильтр по району" (the tree of
+// departments) and the ticked list beside it, in a panel of their own that
+// the window shows only where departments can be chosen. `combo` is the list
+// to place (a subclass some windows use); a plain one is made without it.
+struct DistrictPanel {
+    QWidget* panel = nullptr;
+    QPushButton* button = nullptr;
+    CheckedComboBox* combo = nullptr;
+};
+DistrictPanel makeDistrictPanel(QWidget* parent, const QString& panelName, const QString& buttonName,
+                                const QString& comboName, int comboMinWidth, CheckedComboBox* combo = nullptr);
 
 // Items := the department names of Global.subordinate_raion; item 0
 // ("Все районы") checked. The change handler does not run while filling.
