@@ -633,6 +633,10 @@ void TADM_DELO::documentClick(QPushButton* button)
     if (name == u"btnPredst") {
         GlobalContext saved;
         Global.Tag = 60;
+        // The case's last representation, else the question before a first one.
+        ctx.options.insert(launch_option::kLastRow, true);
+        ctx.options.insert(launch_option::kEmpty, empty_rule::kAskShared);
+        ctx.options.insert(launch_option::kEmptyText, kAskRepresentation);
         openWindow(QStringLiteral("TPredst_Form"), ctx);
         OpredFont(4);
         return;

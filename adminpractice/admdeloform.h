@@ -21,6 +21,8 @@ class QToolButton;
 class QTimer;
 
 namespace adminpractice {
+
+inline const QString kAskRepresentation = QStringLiteral("Ввести представление\rпо данному Административному делу?");
 class ExecutionPage;
 }
 

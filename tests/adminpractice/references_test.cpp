@@ -8,6 +8,7 @@
 #include "adminpractice/bankform.h"
 #include "adminpractice/caselink.h"
 #include "adminpractice/grounds.h"
+#include "inspections/lettersform.h"
 #include "platform/ui/screenshot.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -270,6 +271,51 @@ TEST_F(References, AppealsComeFirstOfKindOneThenTwoAndTheLastDeletedClosesTheFor
     messages().dialogs.clear();
     EXPECT_EQ(closedAfter, 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from OB_ADMGALOB")), 0);
+}
+
+TEST_F(References, TheRepresentationButtonShowsTheCasesLastOneOrAsksBeforeAFirst)
+{
+    inspections::registerPaperWindows();
+    const int c = addCase({.nom = 7});
+    Global.Tag = 10;
+    TADM_DELO cardWindow;
+    ASSERT_TRUE(cardWindow.logic().cases().locate(QStringLiteral("UNI"), c));
+    QPushButton* button = cardWindow.documentButtons.value(QStringLiteral("btnPredst"));
+    ASSERT_NE(button, nullptr);
+    // none yet: the question; No shows nothing and stores nothing
+    answer({false});
+    bool shown = false;
+    messages().dialogs.push_back([&](QDialog*) {
+        shown = true;
+        return int(QDialog::Rejected);
+    });
+    cardWindow.documentClick(button);
+    messages().dialogs.clear();
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(questions().size(), 1);
+    EXPECT_TRUE(questions().first().startsWith(kAskRepresentation)) << questions().first().toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from OB_PRED where COD_P=1")), 0);
+    EXPECT_EQ(Global.Tag, 10);
+    // two of this case: no question, the later one current
+    for (int uni : {501, 502})
+        exec(QStringLiteral("insert into OB_PRED (ID_RAION, UNI, COD_P, N_ADM, TYP_NADZOR, COD_IDENT, NOM, DAT_S) "
+                            "values (:R, :U, 1, 7, 1, :C, :U, :D)"),
+             {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), uni}, {QStringLiteral("C"), kSchool},
+              {QStringLiteral("D"), QDate(2014, 4, uni - 490)}});
+    const qsizetype asked = questions().size();
+    QVariant current;
+    messages().dialogs.push_back([&](QDialog* d) {
+        auto* w = qobject_cast<inspections::TPredst_Form*>(d);
+        EXPECT_NE(w, nullptr);
+        if (w)
+            current = w->logic().papers().value(QStringLiteral("UNI"));
+        return int(QDialog::Rejected);
+    });
+    cardWindow.documentClick(button);
+    messages().dialogs.clear();
+    EXPECT_EQ(questions().size(), asked);
+    EXPECT_EQ(current.toInt(), 502);
+    EXPECT_EQ(Global.Tag, 10);
 }
 
 } // namespace
