@@ -70,6 +70,10 @@ FindKvitLogic::~FindKvitLogic() = default;
 
 void FindKvitLogic::open()
 {
+    // Databases made before this window keep no window mark on their rows:
+    // the column is added once, before anything reads or clears them.
+    if (!dm_.IBDatabase_main.hasColumn(QStringLiteral("PLAT_TMP"), QStringLiteral("WIN_MARK")))
+        dm_.execWrite(QStringLiteral("alter table PLAT_TMP add WIN_MARK varchar(80)"));
     PaymentImport::clearUnassigned(dm_.IBDatabase_main, Global.who_rab);
     filter = 0;
     applyFilter();

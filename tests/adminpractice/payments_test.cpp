@@ -345,6 +345,19 @@ TEST_F(Payments, EachWindowClearsOnlyItsUsersUnassignedRows)
     EXPECT_EQ(stored(), QStringList{QStringLiteral("71 15.01.2014 1.00   0")});
 }
 
+TEST_F(Payments, AnOlderDatabaseGetsTheWindowMarkWhenTheWindowOpens)
+{
+    exec(QStringLiteral("alter table PLAT_TMP drop WIN_MARK"));
+    ASSERT_FALSE(dm().IBDatabase_main.hasColumn(QStringLiteral("PLAT_TMP"), QStringLiteral("WIN_MARK")));
+    Global.who_rab = kInspector;
+    Global.id_raion = kOwn;
+    TfrmFindKvit form;
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(dm().IBDatabase_main.hasColumn(QStringLiteral("PLAT_TMP"), QStringLiteral("WIN_MARK")));
+    import(workbook(QStringLiteral("old.xlsx"), {{81, QStringLiteral("15.01.2014"), QStringLiteral("1")}}), kInspector);
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("81 15.01.2014 1.00   0")});
+}
+
 TEST_F(Payments, RegistrationFillsTheFirstFreeSlotOnceAndLeavesFullFinesUnregistered)
 {
     const int one = addCase({.nom = 42, .datV = QDate(2013, 12, 1), .nomGod = 2013, .tipAdPr = QStringLiteral("Штраф"),
