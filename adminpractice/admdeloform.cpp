@@ -41,10 +41,7 @@ const QColor kGrey(0x80, 0x80, 0x80);
 
 ui::DateEdit* dateEdit(const char* name, QWidget* parent)
 {
-    auto* e = new ui::DateEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 16);
-    return e;
+    return ui::dateEdit(QString::fromLatin1(name), parent);
 }
 
 QToolButton* clearButton(const char* name, const QString& hint, QWidget* parent)

@@ -95,9 +95,7 @@ TADMGALOB_FORM::TADMGALOB_FORM(AdmCaseLogic& card, QWidget* parent)
     ui::Binder::bind(memo, src, QStringLiteral("MEMO1"));
     f->addRow(QStringLiteral("Суть жалобы :"), memo);
     auto date = [&](const char* field) {
-        auto* e = new ui::DateEdit(PanelDetails);
-        e->setObjectName(QStringLiteral("DBDate") + QString::fromLatin1(field));
-        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 16);
+        auto* e = ui::dateEdit(QStringLiteral("DBDate") + QString::fromLatin1(field), PanelDetails);
         ui::Binder::bind(e, src, QString::fromLatin1(field));
         return e;
     };

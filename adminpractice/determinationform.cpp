@@ -26,10 +26,7 @@ namespace {
 
 ui::DateEdit* dateEdit(const QString& field, QWidget* parent)
 {
-    auto* e = new ui::DateEdit(parent);
-    e->setObjectName(QStringLiteral("DBDate") + field);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 16);
-    return e;
+    return ui::dateEdit(QStringLiteral("DBDate") + field, parent);
 }
 
 QPlainTextEdit* memo(const QString& field, QWidget* parent)

@@ -23,10 +23,7 @@ namespace {
 
 ui::DateEdit* dateBox(const QString& name, QWidget* parent)
 {
-    auto* e = new ui::DateEdit(parent);
-    e->setObjectName(name);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 16);
-    return e;
+    return ui::dateEdit(name, parent);
 }
 
 const char* const kSums[3] = {"SUM_PL_1", "SUM_PL_2", "SUM_PL_3"};

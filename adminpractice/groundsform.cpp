@@ -35,9 +35,7 @@ TfrmPostPovod::TfrmPostPovod(GroundCardLogic& logic, const QString& caption, QWi
     auto* root = new QHBoxLayout(this);
     auto* f = new QFormLayout;
     root->addLayout(f, 1);
-    auto* datP = new ui::DateEdit(this);
-    datP->setObjectName(QStringLiteral("DBDateDAT_P"));
-    datP->setFixedWidth(datP->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 16);
+    auto* datP = ui::dateEdit(QStringLiteral("DBDateDAT_P"), this);
     ui::Binder::bind(datP, src, QStringLiteral("DAT_P"));
     f->addRow(QStringLiteral("Дата поступления информации :"), datP);
     auto edit = [&](const char* field, const QString& caption, int len) {

@@ -155,9 +155,7 @@ IdentityGroup::IdentityGroup(db::DataSource* source, const QString& prefix, QWid
     g->addWidget(labelNumber, 1, 2);
     g->addWidget(Edit2, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Дата выдачи :"), this), 2, 0);
-    DateIssued = new ui::DateEdit(this);
-    DateIssued->setObjectName(QStringLiteral("DBDate") + prefix + QStringLiteral("DAT_VIDACHI"));
-    DateIssued->setFixedWidth(DateIssued->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 16);
+    DateIssued = ui::dateEdit(QStringLiteral("DBDate") + prefix + QStringLiteral("DAT_VIDACHI"), this);
     g->addWidget(DateIssued, 2, 1);
     BtnChange = ui::button(QStringLiteral("BtnChangeIdentity"), QStringLiteral("Изменить"), this);
     g->addWidget(BtnChange, 2, 3, Qt::AlignRight);

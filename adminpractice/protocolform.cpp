@@ -37,9 +37,7 @@ db::DataSource* companionSource() { return &DataModule1->src(QStringLiteral("DS_
 
 ui::DateEdit* boundDate(const QString& field, db::DataSource* src, QWidget* parent)
 {
-    auto* e = new ui::DateEdit(parent);
-    e->setObjectName(QStringLiteral("DBDate") + field);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 16);
+    auto* e = ui::dateEdit(QStringLiteral("DBDate") + field, parent);
     ui::Binder::bind(e, src, field);
     return e;
 }

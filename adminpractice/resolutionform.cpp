@@ -39,10 +39,7 @@ namespace {
 
 ui::DateEdit* dateEdit(const char* name, QWidget* parent)
 {
-    auto* e = new ui::DateEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 16);
-    return e;
+    return ui::dateEdit(QString::fromLatin1(name), parent);
 }
 
 QPlainTextEdit* memo(const char* name, QWidget* parent)

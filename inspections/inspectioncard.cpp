@@ -53,10 +53,7 @@ QLineEdit* lineEdit(const char* name, QWidget* parent, int width = 0)
 
 ui::DateEdit* dateEdit(const char* name, QWidget* parent)
 {
-    auto* e = new ui::DateEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 16);
-    return e;
+    return ui::dateEdit(QString::fromLatin1(name), parent);
 }
 
 // The width of the card's drop-down lists, in characters.

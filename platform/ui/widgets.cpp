@@ -1,5 +1,7 @@
 #include "platform/ui/widgets.h"
 
+#include "platform/ui/binder.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -65,6 +67,14 @@ QCheckBox* checkBox(const QString& name, const QString& text, QWidget* parent)
     auto* c = new QCheckBox(text, parent);
     c->setObjectName(name);
     return c;
+}
+
+DateEdit* dateEdit(const QString& name, QWidget* parent)
+{
+    auto* e = new DateEdit(parent);
+    e->setObjectName(name);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 16);
+    return e;
 }
 
 QTableView* grid(const QString& name, QWidget* parent, const GridLook& look)

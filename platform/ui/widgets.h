@@ -16,6 +16,8 @@ class QWidget;
 
 namespace ui {
 
+class DateEdit;
+
 // A push button that never becomes the dialog's default button (Enter in an
 // editor does not press it), with a standard icon unless SP_CustomBase.
 QPushButton* button(const QString& name, const QString& text, QWidget* parent,
@@ -36,6 +38,9 @@ QLabel* caption(const QString& text, QWidget* parent, const QString& hint = {});
 QComboBox* combo(const QString& name, QWidget* parent, int minimumLength = 0);
 
 QCheckBox* checkBox(const QString& name, const QString& text, QWidget* parent);
+
+// A date editor (dd.MM.yyyy) as wide as a date.
+DateEdit* dateEdit(const QString& name, QWidget* parent);
 
 // How a grid of records looks. Row numbers are never shown.
 struct GridLook {
