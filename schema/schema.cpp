@@ -180,11 +180,21 @@ void createDatabase(const db::ConnectParams& p, const QStringList& scripts, cons
 {
     QDir().mkpath(QFileInfo(p.path).absolutePath());
     db::Database::create(p);
-    db::Database d(p);
+    // The scripts commit statement by statement: a new file is written
+    // without waiting for the disk on each commit, and switched to forced
+    // writes once it is complete (a file left half-made is made again).
+    db::ConnectParams building = p;
+    building.forcedWrites = 0;
+    db::Database d(building);
     d.connect();
     for (const QString& s : scripts)
         db::runScript(d, s, progress);
     d.disconnect();
+    db::ConnectParams finished = p;
+    finished.forcedWrites = 1;
+    db::Database f(finished);
+    f.connect();
+    f.disconnect();
 }
 
 void createPair(const QString& mainPath, const QString& docsPath, bool demo,
