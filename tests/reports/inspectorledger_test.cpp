@@ -4,6 +4,7 @@
 // departments ticked), who gets a row, every figure of a fully documented
 // inspector, F's cases, an empty sum, an apostrophe in a name, the headings'
 // declension and L8.
+#include "platform/office/excel.h"
 #include "platform/office/xlsx.h"
 #include "reports/inspectorledger.h"
 #include "shell/datamodule.h"
@@ -364,4 +365,23 @@ TEST(LedgerParts, ItemsColumnAndHeadings)
     EXPECT_EQ(QString::fromLatin1(ledger::articleColumns().front().column), QStringLiteral("I"));
     EXPECT_EQ(QString::fromLatin1(ledger::articleColumns().back().column), QStringLiteral("AU"));
     EXPECT_EQ(ledger::rowColumns().size(), 53);
+}
+
+TEST_F(LedgerTest, ABuildFailingPartWayLeavesNothingThatLooksFinished)
+{
+    Global.tip_bd = 1;
+    Global.id_raion = kD1;
+    execRaw(QStringLiteral("alter table POG_OBG alter column DAT_RAZ to DAT_RAZ_OLD"));
+    ReportRequest r;
+    r.tag = 21;
+    r.from = kFrom;
+    r.to = kTo;
+    RecordingProgress progress;
+    registerReportBuilder(21, &ledger::ReportInspectorLedger);
+    EXPECT_THROW(runReportBuilder(r, progress), std::exception);
+    registerReportBuilder(21, {});
+    EXPECT_GT(progress.showCount, 0);
+    EXPECT_FALSE(progress.shown);
+    EXPECT_TRUE(opened().isEmpty());
+    EXPECT_EQ(office::WorkbookCount(), 0);
 }

@@ -2,6 +2,7 @@
 // fixture and read back from the saved workbook: one row per act, the
 // identities left out, the results in J or K, the owner marks, the street
 // of smallest key, an empty list and the title's two forms.
+#include "platform/office/excel.h"
 #include "platform/office/xlsx.h"
 #include "reports/prosecutorreport.h"
 #include "shell/datamodule.h"
@@ -249,4 +250,21 @@ TEST(ProsecutorParts, TitleMarksAndKinds)
         EXPECT_EQ(prosecutor::ownerMark(m.form, QString::fromLatin1(m.ident)), m.mark) << m.form << " " << m.ident;
     EXPECT_EQ(prosecutor::kindText(1, 3), QStringLiteral("плановое\nГНЗНТЧС"));
     EXPECT_EQ(prosecutor::kindText(24, 1), QStringLiteral("внеплановое\nФГПН"));
+}
+
+TEST_F(ProsecutorTest, ABuildFailingPartWayLeavesNothingThatLooksFinished)
+{
+    execRaw(QStringLiteral("alter table OB_PRED alter column DAT_S to DAT_S_OLD"));
+    ReportRequest r;
+    r.tag = 11;
+    r.from = kFrom;
+    r.to = kTo;
+    RecordingProgress progress;
+    registerReportBuilder(11, &prosecutor::ReportProsecutor);
+    EXPECT_THROW(runReportBuilder(r, progress), std::exception);
+    registerReportBuilder(11, {});
+    EXPECT_GT(progress.showCount, 0);
+    EXPECT_FALSE(progress.shown);
+    EXPECT_TRUE(opened().isEmpty());
+    EXPECT_EQ(office::WorkbookCount(), 0);
 }
