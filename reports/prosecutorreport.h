@@ -40,6 +40,8 @@ struct ActRow {
 };
 
 // The acts of the inspections begun in the period, by number and start.
+// An object registered twice under one identity (a copied card) shows its
+// first card, so that every act stays one row.
 std::vector<ActRow> readActs(db::Database& database, db::Transaction& transaction, const QList<int>& departments,
                              const QDate& from, const QDate& to);
 

@@ -268,3 +268,12 @@ TEST_F(ProsecutorTest, ABuildFailingPartWayLeavesNothingThatLooksFinished)
     EXPECT_TRUE(opened().isEmpty());
     EXPECT_EQ(office::WorkbookCount(), 0);
 }
+
+TEST_F(ProsecutorTest, AnObjectRegisteredTwiceStillGivesOneRowPerAct)
+{
+    object(kD1, QStringLiteral("1800001"), QStringLiteral("Школа № 5 (копия карточки)"), 501, 1, 40);
+    openSaved(build());
+    EXPECT_EQ(book_.lastRow(1), 8);
+    EXPECT_EQ(text(5, 4), QStringLiteral("Школа № 5 (корпус 2)\nпр. Мира (старое) 12"));
+    EXPECT_EQ(text(6, 4), QStringLiteral("Школа № 5 (корпус 2)\nпр. Мира (старое) 12"));
+}
