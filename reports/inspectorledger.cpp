@@ -301,6 +301,33 @@ QString departmentNames(const std::vector<Department>& departments)
     return names.join(QStringLiteral(", "));
 }
 
+void writeLedger(const std::vector<Department>& departments, const Figures& figures,
+                 const std::function<void()>& step)
+{
+    const QString names = departmentNames(departments);
+    if (!names.isEmpty())
+        require(office::SetCellValue(kSheet, QStringLiteral("L8"), names), QStringLiteral("L8"));
+    const QString headingCell = QStringLiteral("A") + QString::number(kHeadingRow);
+    int row = kInspectorRow;
+    for (const Department& d : departments) {
+        ++row;
+        const QString cell = QStringLiteral("A") + QString::number(row);
+        require(office::CopySheetCell(kSheet, headingCell, cell), QStringLiteral("заголовок отдела в ") + cell);
+        require(office::SetCellValue(kSheet, cell, headingText(d.fullName)), cell);
+        step();
+        for (const Inspector& i : d.inspectors) {
+            ++row;
+            const QString n = QString::number(row);
+            require(office::CopySheetRow(kSheet, kInspectorRow, row), QStringLiteral("строка инспектора ") + n);
+            require(office::SetCellValue(kSheet, QStringLiteral("B") + n, i.tmp), QStringLiteral("B") + n);
+            for (const auto& [column, value] : rowValues(figures, d.code, i.tmp))
+                require(office::SetCellValue(kSheet, column + n, value), column + n);
+            step();
+        }
+    }
+    require(office::DeleteSheetRows(kSheet, kPreparedRow, 3), QStringLiteral("удаление строк 12-14"));
+}
+
 void ReportInspectorLedger(const ReportRequest& request, ReportProgress& progress)
 {
     ExcelReport x(progress);
@@ -311,39 +338,15 @@ void ReportInspectorLedger(const ReportRequest& request, ReportProgress& progres
     const std::vector<Department> departments = readDepartments(dm.IBDatabase_main, dm.IBTransaction1, codes);
     const Figures figures = countFigures(dm.IBDatabase_main, dm.IBTransaction1, codes, request.from, request.to);
 
-    const QString names = departmentNames(departments);
-    if (!names.isEmpty())
-        x.setCellValue(kSheet, QStringLiteral("L8"), names);
-
+    // One gauge for the build: it reaches its end with the last row.
     int total = 0;
     for (const Department& d : departments)
         total += 1 + int(d.inspectors.size());
     int done = 0;
-    auto step = [&] {
+    writeLedger(departments, figures, [&] {
         ++done;
         progress.setGaugePosition(int(qint64(progress.gaugeMaximum()) * done / std::max(total, 1)));
-    };
-
-    const QString headingCell = QStringLiteral("A") + QString::number(kHeadingRow);
-    int row = kInspectorRow;
-    for (const Department& d : departments) {
-        ++row;
-        const QString cell = QStringLiteral("A") + QString::number(row);
-        require(office::CopySheetCell(kSheet, headingCell, cell), QStringLiteral("заголовок отдела в ") + cell);
-        x.setCellValue(kSheet, cell, headingText(d.fullName));
-        step();
-        for (const Inspector& i : d.inspectors) {
-            ++row;
-            require(office::CopySheetRow(kSheet, kInspectorRow, row),
-                    QStringLiteral("строка инспектора ") + QString::number(row));
-            const QString n = QString::number(row);
-            x.setCellValue(kSheet, QStringLiteral("B") + n, i.tmp);
-            for (const auto& [column, value] : rowValues(figures, d.code, i.tmp))
-                x.setCellValue(kSheet, column + n, value);
-            step();
-        }
-    }
-    require(office::DeleteSheetRows(kSheet, kPreparedRow, 3), QStringLiteral("удаление строк 12-14"));
+    });
     x.finish();
 }
 

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -92,6 +93,12 @@ std::vector<Department> readDepartments(db::Database& database, db::Transaction&
                                         const QList<int>& departments);
 // FULL_NAME of the departments in code order, joined by ", ".
 QString departmentNames(const std::vector<Department>& departments);
+
+// Fills sheet 1 of the active workbook (the blank): L8, the headings and
+// the inspector rows, then deletes the prepared rows; `step` after each
+// heading and row. A sheet operation that fails raises.
+void writeLedger(const std::vector<Department>& departments, const Figures& figures,
+                 const std::function<void()>& step);
 
 // The builder of the report window (tag 21).
 void ReportInspectorLedger(const ReportRequest& request, ReportProgress& progress);

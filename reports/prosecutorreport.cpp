@@ -52,6 +52,8 @@ void require(bool done, const QString& what)
                                      .toStdString());
 }
 
+} // namespace
+
 QString departmentNames(db::Database& database, db::Transaction& transaction, const QList<int>& departments)
 {
     QVariantMap params;
@@ -66,8 +68,6 @@ QString departmentNames(db::Database& database, db::Transaction& transaction, co
     st.close();
     return names.join(QStringLiteral(", "));
 }
-
-} // namespace
 
 std::vector<ActRow> readActs(db::Database& database, db::Transaction& transaction, const QList<int>& departments,
                              const QDate& from, const QDate& to)
@@ -214,17 +214,9 @@ QString titleText(const QString& names, const QDate& from, const QDate& to)
     return text;
 }
 
-void ReportProsecutor(const ReportRequest& request, ReportProgress& progress)
+void writeList(const std::vector<ActRow>& acts, const std::map<DocumentKey, QStringList>& documents,
+               const QString& title, const std::function<void(int)>& step)
 {
-    ExcelReport x(progress);
-    if (!x.openBlank(kBlankCode))
-        return;
-    TDataModule1& dm = *DataModule1;
-    const QList<int> departments = reportDepartments();
-    const std::vector<ActRow> acts = readActs(dm.IBDatabase_main, dm.IBTransaction1, departments, request.from, request.to);
-    const std::map<DocumentKey, QStringList> documents =
-        readDocuments(dm.IBDatabase_main, dm.IBTransaction1, departments, request.from, request.to);
-
     // The list rows in one insertion in front of the prepared row; each takes
     // the format of the first list row.
     const int n = int(acts.size());
@@ -236,14 +228,28 @@ void ReportProsecutor(const ReportRequest& request, ReportProgress& progress)
         const auto found = documents.find({act.department, act.inspection});
         const QString row = QString::number(kFirstRow + i);
         for (const auto& [column, text] : rowCells(act, found == documents.end() ? none : found->second, i + 1))
-            x.setCellValue(kSheet, column + row, text);
-        progress.setGaugePosition(int(qint64(progress.gaugeMaximum()) * (i + 1) / n));
+            require(office::SetCellValue(kSheet, column + row, text), column + row);
+        step(i + 1);
     }
     require(office::DeleteSheetRows(kSheet, n + kFirstRow, 1), QStringLiteral("удаление подготовленной строки"));
+    require(office::SetCellValue(kSheet, QStringLiteral("A1"), title), QStringLiteral("A1"));
+}
 
-    x.setCellValue(kSheet, QStringLiteral("A1"),
-                   titleText(departmentNames(dm.IBDatabase_main, dm.IBTransaction1, departments), request.from,
-                             request.to));
+void ReportProsecutor(const ReportRequest& request, ReportProgress& progress)
+{
+    ExcelReport x(progress);
+    if (!x.openBlank(kBlankCode))
+        return;
+    TDataModule1& dm = *DataModule1;
+    const QList<int> departments = reportDepartments();
+    const std::vector<ActRow> acts = readActs(dm.IBDatabase_main, dm.IBTransaction1, departments, request.from, request.to);
+    const std::map<DocumentKey, QStringList> documents =
+        readDocuments(dm.IBDatabase_main, dm.IBTransaction1, departments, request.from, request.to);
+    const QString title =
+        titleText(departmentNames(dm.IBDatabase_main, dm.IBTransaction1, departments), request.from, request.to);
+    const int n = std::max(int(acts.size()), 1);
+    writeList(acts, documents, title,
+              [&](int done) { progress.setGaugePosition(int(qint64(progress.gaugeMaximum()) * done / n)); });
     progress.setGaugePosition(progress.gaugeMaximum());
     x.finish();
 }

@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -63,6 +64,15 @@ std::map<QString, QString> rowCells(const ActRow& act, const QStringList& docume
 
 // A1: "Информация о проверках, проведенных ОГПН по <names> району" and the period.
 QString titleText(const QString& names, const QDate& from, const QDate& to);
+
+// FULL_NAME of the departments in code order, joined by ", ".
+QString departmentNames(db::Database& database, db::Transaction& transaction, const QList<int>& departments);
+
+// Fills sheet 1 of the active workbook (the blank): the list rows from row
+// 4, the prepared row deleted, A1 the title; `step` with the rows written.
+// A sheet operation that fails raises.
+void writeList(const std::vector<ActRow>& acts, const std::map<DocumentKey, QStringList>& documents,
+               const QString& title, const std::function<void(int)>& step);
 
 // The builder of the report window (tag 11).
 void ReportProsecutor(const ReportRequest& request, ReportProgress& progress);
