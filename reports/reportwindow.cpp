@@ -3,6 +3,8 @@
 #include "platform/ui/messages.h"
 #include "reports/catalogue.h"
 #include "reports/form1gpn.h"
+#include "reports/inspectorledger.h"
+#include "reports/prosecutorreport.h"
 #include "reports/frame.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -449,6 +451,8 @@ int TForm1_APD::gaugeMaximum() const { return Gauge1->maximum(); }
 void registerReportWindows()
 {
     registerReportBuilder(16, &form1gpn::ReportForm1Gpn);
+    registerReportBuilder(21, &ledger::ReportInspectorLedger);
+    registerReportBuilder(11, &prosecutor::ReportProsecutor);
     registerWindowOpener(QStringLiteral("TForm1_APD"), [](const OpenContext& ctx) {
         ui::runGuarded([&] {
             TForm1_APD f(QApplication::activeWindow());

@@ -760,3 +760,107 @@ BEGIN
    WHERE S.TABLE_NAME = 'OB_PREDP' AND S.ID_RAION = 0 AND S.TYP_NADZOR = 1 AND S.NOM_GOD = :year_now;
 END^
 SET TERM ; ^
+
+/* The inspectors' ledger and the prosecutor's report: an inspector dismissed
+   who still owns documents, an unplanned inspection of this month with two
+   acts and its prescription, protocol (a fine decided) and representation, a
+   warning under article 20.4 part 1, and fires whose inquiries ended with
+   each result. */
+INSERT INTO FIO (ID_RAION, F_PASSWORD, FAM, NAME, OTCH, DOLG, ZVAN, STATUS, TEL, SUPER, PODPIS, UVOLEN, PRIM, TMP)
+VALUES (123001, '5555', 'Литвиненко', 'Роман', 'Степанович', 'Инспектор', 'капитан внутренней службы', NULL, NULL,
+    'N', 'N', 'Y', 'Уволен', 'Литвиненко Р.С.');
+
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE year_now INTEGER;
+  DECLARE ident VARCHAR(10);
+  DECLARE prov INTEGER;
+  DECLARE predp INTEGER;
+  DECLARE k INTEGER;
+BEGIN
+  year_now = EXTRACT(YEAR FROM CURRENT_DATE);
+  SELECT FIRST 1 COD_IDENT FROM OBJCT
+   WHERE ID_RAION = 123001 AND COD_IDENT IS NOT NULL AND COD_IDENT NOT STARTING WITH '271'
+     AND COD_IDENT NOT STARTING WITH '274' ORDER BY OBJCT_COD INTO :ident;
+  prov = GEN_ID(GEN_PROV_OB_ID, 1);
+  predp = GEN_ID(GEN_OB_PREDP_ID, 1);
+  INSERT INTO PROV_OB (ID_RAION, UNI, COD_IDENT, COD_IDENT_OBJCT, TIP_P, TYP_NADZOR, NOM, NOM_GOD, DAT_BEG,
+      DOCUMENTAR, KOL_D, KOL_HOURS, DAT_F, UNI_PREDP, FAM, PRIM)
+  VALUES (123001, :prov, :ident, :ident, 3, 1,
+      (SELECT COALESCE(MAX(NOM), 0) + 1 FROM PROV_OB WHERE ID_RAION = 123001 AND TYP_NADZOR = 1
+          AND NOM_GOD = :year_now), :year_now, CURRENT_DATE - 9, 'N', 2, 16, CURRENT_DATE - 8, NULL,
+      'Шевченко О.И.', 'Проверка по двум корпусам: акт на каждый');
+  INSERT INTO OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT)
+  VALUES (123001, GEN_ID(GEN_OB_PROV_TO_OBJCT, 1), :prov, :ident);
+  k = 1;
+  WHILE (k <= 2) DO
+  BEGIN
+    INSERT INTO OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, TIP_O, TYP_NADZOR, NOM, NOM_GOD, DAT, DAT_VIP,
+        KOL_M, FAM, POD_OBJ)
+    VALUES (123001, GEN_ID(GEN_OB_ACT_ID, 1), :prov, :ident, 3, 1,
+        (SELECT COALESCE(MAX(NOM), 0) + 1 FROM OB_ACT WHERE ID_RAION = 123001 AND TYP_NADZOR = 1
+            AND NOM_GOD = :year_now), :year_now, CURRENT_DATE - 8, CURRENT_DATE - 8, 2 * :k, 'Шевченко О.И.',
+        'Корпус ' || :k);
+    k = k + 1;
+  END
+  INSERT INTO OB_PREDP (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, TIP_O, TYP_NADZOR, NOM, NOM_GOD, BLANC_NOM, DAT,
+      DAT_VIEP, VID, KOL_M, DAT_K_P, KOL_NV, FAM, INSPEK)
+  VALUES (123001, :predp, :prov, :ident, 3, 1,
+      (SELECT COALESCE(MAX(NOM), 0) + 1 FROM OB_PREDP WHERE ID_RAION = 123001 AND TYP_NADZOR = 1
+          AND NOM_GOD = :year_now), :year_now, NULL, CURRENT_DATE - 8, CURRENT_DATE + 60, 22, 6,
+      CURRENT_DATE - 1, 2, 'Шевченко О.И.', 'Шевченко О.И.');
+  UPDATE OB_PREDP A SET A.BLANC_NOM = (SELECT P.NOM || '/1/1' FROM PROV_OB P WHERE P.ID_RAION = A.ID_RAION
+      AND P.UNI = A.UNI_PROVERKA)
+   WHERE A.ID_RAION = 123001 AND A.UNI = :predp;
+  INSERT INTO OB_ADMPR (ID_RAION, UNI, COD_IDENT, UNI_PROVERKA, DAT_V, NOM, NOM_GOD, TYP_NADZOR, TIP_O, COD_N,
+      LISO, FIO_NAK, NAK_NAME, NAK_OTCH, FAM, DAT_PRTCL, TIP_AD_PR, SUMMA, DAT_POST)
+  VALUES (123001, GEN_ID(GEN_OB_ADMPR_ID, 1), :ident, :prov, CURRENT_DATE - 7,
+      (SELECT COALESCE(MAX(NOM), 0) + 1 FROM OB_ADMPR WHERE ID_RAION = 123001 AND NOM_GOD = :year_now), :year_now,
+      1, 9, 1, 'Должностное лицо', 'Савченко', 'Тарас', 'Григорьевич', 'Шевченко О.И.', CURRENT_DATE - 7, 'Штраф',
+      7000, CURRENT_DATE - 3);
+  INSERT INTO OB_ADMPR (ID_RAION, UNI, COD_IDENT, DAT_V, NOM, NOM_GOD, TYP_NADZOR, TIP_O, COD_N, LISO, FIO_NAK,
+      NAK_NAME, NAK_OTCH, FAM, DAT_PRTCL, TIP_AD_PR, DAT_POST)
+  VALUES (123001, GEN_ID(GEN_OB_ADMPR_ID, 1), :ident, CURRENT_DATE - 6,
+      (SELECT COALESCE(MAX(NOM), 0) + 1 FROM OB_ADMPR WHERE ID_RAION = 123001 AND NOM_GOD = :year_now), :year_now,
+      1, 9, 1, 'Должностное лицо', 'Литвин', 'Олег', 'Петрович', 'Петренко А.В.', CURRENT_DATE - 6,
+      'Предупреждение', CURRENT_DATE - 2);
+  INSERT INTO OB_PRED (ID_RAION, UNI, COD_P, N_ISX, DAT_S, TEXT, NOM, GOD, UNI_PROVERKA, COD_IDENT, FAM, TYP_NADZOR)
+  VALUES (123001, GEN_ID(GEN_OB_PRED_ID, 1), 1, '23-1-1-190', CURRENT_DATE - 2,
+      'Об устранении причин и условий, способствовавших совершению административного правонарушения',
+      (SELECT COALESCE(MAX(NOM), 0) + 1 FROM OB_PRED WHERE ID_RAION = 123001 AND COD_P = 1), :year_now, :prov,
+      :ident, 'Шевченко О.И.', 1);
+
+  /* The dismissed inspector's inspection and case. */
+  INSERT INTO PROV_OB (ID_RAION, UNI, COD_IDENT, COD_IDENT_OBJCT, TIP_P, TYP_NADZOR, NOM, NOM_GOD, DAT_BEG,
+      DOCUMENTAR, KOL_D, DAT_F, FAM)
+  VALUES (123001, GEN_ID(GEN_PROV_OB_ID, 1), :ident, :ident, 2, 1,
+      (SELECT COALESCE(MAX(NOM), 0) + 1 FROM PROV_OB WHERE ID_RAION = 123001 AND TYP_NADZOR = 1
+          AND NOM_GOD = :year_now), :year_now, CURRENT_DATE - 30, 'N', 1, CURRENT_DATE - 30, 'Литвиненко Р.С.');
+  INSERT INTO OB_ADMPR (ID_RAION, UNI, COD_IDENT, DAT_V, NOM, NOM_GOD, TYP_NADZOR, TIP_O, COD_N, LISO, FIO_NAK,
+      FAM, DAT_PRTCL)
+  VALUES (123001, GEN_ID(GEN_OB_ADMPR_ID, 1), :ident, CURRENT_DATE - 29,
+      (SELECT COALESCE(MAX(NOM), 0) + 1 FROM OB_ADMPR WHERE ID_RAION = 123001 AND NOM_GOD = :year_now), :year_now,
+      1, 9, 2, 'Юридическое лицо', 'ООО "Кубань-Логистик"', 'Литвиненко Р.С.', CURRENT_DATE - 29);
+
+  /* Fires with each result of the inquiry. */
+  k = 1;
+  WHILE (k <= 4) DO
+  BEGIN
+    INSERT INTO POG_OBG (ID_RAION, UNI, COD_IDENT, DAT_POG, DAT_RAZ, YSCHERB, GIB, TRAVM, ID_MESTO, ID_PRICH,
+        ID_REZ, FAM)
+    VALUES (123001, GEN_ID(GEN_POG_OBG_ID, 1), :ident, CURRENT_DATE - 20 - :k, CURRENT_DATE - 10 - :k,
+        5000 * :k, 0, 0, 31, 11, :k, IIF(:k <= 2, 'Петренко А.В.', 'Шевченко О.И.'));
+    k = k + 1;
+  END
+
+  UPDATE SERIAL_NOM S SET S.NOM = (SELECT MAX(P.NOM) FROM PROV_OB P WHERE P.ID_RAION = 123001
+      AND P.TYP_NADZOR = S.TYP_NADZOR AND P.NOM_GOD = S.NOM_GOD)
+   WHERE S.TABLE_NAME = 'PROV_OB' AND S.ID_RAION = 0 AND S.TYP_NADZOR = 1 AND S.NOM_GOD = :year_now;
+  UPDATE SERIAL_NOM S SET S.NOM = (SELECT MAX(P.NOM) FROM OB_ACT P WHERE P.ID_RAION = 123001
+      AND P.TYP_NADZOR = S.TYP_NADZOR AND P.NOM_GOD = S.NOM_GOD)
+   WHERE S.TABLE_NAME = 'OB_ACT' AND S.ID_RAION = 0 AND S.TYP_NADZOR = 1 AND S.NOM_GOD = :year_now;
+  UPDATE SERIAL_NOM S SET S.NOM = (SELECT MAX(P.NOM) FROM OB_PREDP P WHERE P.ID_RAION = 123001
+      AND P.TYP_NADZOR = S.TYP_NADZOR AND P.NOM_GOD = S.NOM_GOD)
+   WHERE S.TABLE_NAME = 'OB_PREDP' AND S.ID_RAION = 0 AND S.TYP_NADZOR = 1 AND S.NOM_GOD = :year_now;
+END^
+SET TERM ; ^

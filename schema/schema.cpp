@@ -135,6 +135,12 @@ const std::vector<SystemBlank>& systemBlanks()
          QStringLiteral("Системный бланк протокола о временном запрете деятельности юридического лица")},
         {141, QStringLiteral("protocol_vp_fl"), QStringLiteral("Протокол о запрете деятельности (ФЛ)"),
          QStringLiteral("Системный бланк протокола о временном запрете деятельности физического лица")},
+        {700009, QString(), QStringLiteral("Ведомость по ФГПН по инспекторам"),
+         QStringLiteral("Ведомость результатов работы инспекторов по федеральному государственному пожарному надзору"),
+         QStringLiteral(".xlsx"), QStringLiteral("ledger700009")},
+        {27, QString(), QStringLiteral("procuror1"),
+         QStringLiteral("Отчетная форма для прокуратуры: информация о проверках по всем надзорам"),
+         QStringLiteral(".xlsx"), QStringLiteral("procuror1")},
     };
     return list;
 }

@@ -1024,8 +1024,110 @@ def journal_blanks():
 
 
 def report_blanks():
-    return [('form1gpn', 'Форма 1-ГПН', form1gpn())]
+    return [('form1gpn', 'Форма 1-ГПН', form1gpn()),
+            ('ledger700009', 'Ведомость по ФГПН по инспекторам', ledger700009()),
+            ('procuror1', 'Отчетная форма для прокуратуры', procuror27())]
 
+
+
+
+# --------------------------------------------------------------------------- the inspectors' ledger and the prosecutor's list
+#
+# Ledger (blank 700009): header rows 1 to 11 (L8 takes the departments'
+# names), the prepared rows 12 to 14: row 13 is the department heading (A13,
+# merged over the table), row 14 the inspector row (B the short name, D to BD
+# the figures). The program copies A13 and row 14 below them and deletes rows
+# 12 to 14 at the end. Columns I to AU are the protocols by article code.
+
+LEDGER_ARTICLES = [1, 2, 3, 4, 5, 6, 44, 45, 19, 14, 15, 20, 40, 61, 62, 63, 64, 65, 16, 17,
+                   66, 67, 7, 68, 69, 70, 46, 47, 48, 71, 9, 10, 50, 13, 21, 22, 23, 72, 24]
+ARTICLE_NAMES = {1: '20.4 ч.1', 2: '20.4 ч.2', 3: '20.4 ч.4', 4: '20.4 ч.6', 5: '19.5 ч.12', 6: '19.5 ч.13',
+                 7: '19.5 ч.1', 8: '19.7', 9: '20.6 ч.1', 10: '20.7 ч.1', 11: '20.25 ч.1', 46: '19.5 ч.12',
+                 47: '19.5 ч.13', 48: '19.5 ч.14'}
+LEDGER_LAST = 56  # BD
+
+
+def ledger700009():
+    s = Sheet('Ведомость')
+    s.widths = {1: 4, 2: 22, 3: 10}
+    for c in range(4, LEDGER_LAST + 1):
+        s.widths[c] = 9 if c < 9 or c > 47 else 6.5
+    last = col_name(LEDGER_LAST)
+    s.text('A1', 'ВЕДОМОСТЬ', ST_TITLE)
+    s.merge('A1:%s1' % last)
+    s.text('A2', 'результатов работы инспекторов по федеральному государственному пожарному надзору', ST_SUBTITLE)
+    s.merge('A2:%s2' % last)
+    s.heights[2] = 20
+    s.text('A8', 'Органы надзорной деятельности:', ST_LABEL)
+    s.merge('A8:K8')
+    s.merge('L8:AU8', ST_FIELD)
+    s.heights[8] = 20
+
+    def head(ref, text, area=None):
+        s.text(ref, text, ST_HEAD)
+        if area:
+            s.merge(area, ST_HEAD)
+
+    head('A9', '№', 'A9:A10')
+    head('B9', 'Инспектор', 'B9:B10')
+    head('C9', 'Примечание', 'C9:C10')
+    head('D9', 'Проверено объектов', 'D9:D10')
+    head('E9', 'Выдано предписаний', 'E9:E10')
+    head('F9', 'Выявлено нарушений (за вычетом не устраненных при контроле)', 'F9:F10')
+    head('G9', 'Не выполнено пунктов предписаний', 'G9:G10')
+    head('H9', 'Составлено протоколов, всего', 'H9:H10')
+    head('I9', 'в том числе по статьям КоАП РФ', 'I9:AU9')
+    for k, code in enumerate(LEDGER_ARTICLES):
+        head('%s10' % col_name(9 + k), ARTICLE_NAMES.get(code, 'код %d' % code))
+    head('AV9', 'Вынесено постановлений', 'AV9:AX9')
+    head('AV10', 'предупреждений по ч.1 ст. 20.4')
+    head('AW10', 'о штрафе')
+    head('AX10', 'сумма штрафов, тыс. руб.')
+    head('AY9', 'Направлено представлений', 'AY9:AY10')
+    head('AZ9', 'Проверки по пожарам', 'AZ9:BD9')
+    head('AZ10', 'проведено')
+    head('BA10', 'виновные привлечены к административной ответственности')
+    head('BB10', 'материалы переданы по подследственности')
+    head('BC10', 'возбуждено уголовное дело')
+    head('BD10', 'отказано в возбуждении уголовного дела')
+    s.heights[9] = 30
+    s.heights[10] = 96
+    for c in range(1, LEDGER_LAST + 1):
+        s.text('%s11' % col_name(c), str(c), ST_CODE)
+    # The prepared rows.
+    s.text('A13', 'Отдел (отделение) надзорной деятельности', ST_SUM_CAPTION)
+    s.merge('A13:%s13' % last, ST_SUM_CAPTION)
+    s.style('A14', ST_VALUE)
+    s.style('B14', ST_CAPTION)
+    for c in range(3, LEDGER_LAST + 1):
+        s.style('%s14' % col_name(c), ST_VALUE)
+    return [s]
+
+
+# Prosecutor's list (blank 27, "procuror1"): A1 the title, header rows 2 and
+# 3, row 4 the first list row and row 5 the prepared row the program removes.
+# The list cells wrap their line feeds.
+
+def procuror27():
+    s = Sheet('Лист1')
+    s.widths = {1: 2, 2: 5, 3: 13, 4: 34, 5: 10, 6: 10, 7: 12, 8: 24, 9: 14, 10: 30, 11: 30}
+    s.text('A1', 'Информация о проверках, проведенных ОГПН', ST_TITLE)
+    s.merge('A1:K1')
+    s.heights[1] = 36
+    titles = ['№ п/п', 'Номер и дата начала проверки', 'Наименование объекта, адрес',
+              'Юридическое лицо', 'Индивидуальный предприниматель', 'Субъект малого и среднего предпринимательства',
+              'Вид проверки', 'Форма проверки, вид надзора',
+              'Результаты плановой проверки и проверки исполнения предписания (выданные документы)',
+              'Сроки проведения и результаты внеплановой проверки']
+    for k, t in enumerate(titles):
+        s.text('%s2' % col_name(2 + k), t, ST_HEAD)
+        s.text('%s3' % col_name(2 + k), str(k + 1), ST_CODE)
+    s.heights[2] = 66
+    for row in (4, 5):
+        s.style('B%d' % row, ST_VALUE)
+        for c in range(3, 12):
+            s.style('%s%d' % (col_name(c), row), ST_CAPTION)
+    return [s]
 
 
 # --------------------------------------------------------------------------- plans of the planning window

@@ -320,6 +320,24 @@ bool MergeCells(const QVariant& sheet, const QString& range)
     return s && wb->mergeCells(s, range);
 }
 
+bool CopySheetCell(const QVariant& sheet, const QString& from, const QString& to)
+{
+    Xlsx* wb = active();
+    const int s = sheetOf(wb, sheet);
+    xl::Area a, b;
+    if (!s || !areaOf(from, &a) || !areaOf(to, &b) || a.wholeColumns() || a.wholeRows() || b.wholeColumns()
+        || b.wholeRows())
+        return false;
+    return wb->copyCell(s, a.row1, a.col1, b.row1, b.col1);
+}
+
+bool CopySheetRow(const QVariant& sheet, int fromRow, int toRow)
+{
+    Xlsx* wb = active();
+    const int s = sheetOf(wb, sheet);
+    return s && wb->copyRow(s, fromRow, toRow);
+}
+
 int GetSheetCount()
 {
     Xlsx* wb = active();

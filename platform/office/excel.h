@@ -53,6 +53,10 @@ bool DeleteSheetRows(const QVariant& sheet, int row, int count = 1);
 bool InsertSheetColumns(const QVariant& sheet, int column, int count = 1);
 bool DeleteSheetColumns(const QVariant& sheet, int column, int count = 1);
 bool MergeCells(const QVariant& sheet, const QString& range);
+// Selection.Copy of the first cell of `from` and Paste at the first cell
+// of `to`; and the same for a whole row (see Xlsx::copyCell, copyRow).
+bool CopySheetCell(const QVariant& sheet, const QString& from, const QString& to);
+bool CopySheetRow(const QVariant& sheet, int fromRow, int toRow);
 int GetSheetCount();
 QString GetSheetName(int sheet);
 int WorkbookCount();

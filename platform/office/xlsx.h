@@ -104,6 +104,14 @@ public:
     QStringList mergedAreas(int sheet) const;
     bool mergeCells(int sheet, const QString& area);
 
+    // Copy and paste as Excel does them within a sheet: the value, the
+    // formula with its relative references moved by the distance, the style
+    // and the note replace what the target held; a merged area anchored at
+    // the copied cell is merged again at the target. A row copy also carries
+    // the row's height and format and the merged areas lying in the row.
+    bool copyCell(int sheet, int fromRow, int fromCol, int toRow, int toCol);
+    bool copyRow(int sheet, int fromRow, int toRow);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
