@@ -1,4 +1,5 @@
 #include "documents/blankdesigner.h"
+#include "documents/blankexchange.h"
 #include "documents/docjournal.h"
 
 #include "documents/datamodule3.h"
@@ -792,6 +793,7 @@ void registerDocumentWindows()
     printChosenBlank = [](int mode) { ui::runGuarded([mode] { Print(mode); }); };
     // ---- the journal of attached documents
     registerDocumentJournal();
+    installBlankExchange();
 }
 
 } // namespace documents
