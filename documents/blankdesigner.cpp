@@ -1,4 +1,6 @@
 #include "documents/blankdesigner.h"
+#include "documents/blankeditor.h"
+#include "documents/blankexchange.h"
 #include "documents/docjournal.h"
 
 #include "documents/datamodule3.h"
@@ -40,9 +42,9 @@ const QString F_DOC = QStringLiteral("DOC");
 const QString F_FAM = QStringLiteral("FAM");
 const QString F_TYPE_DOC = QStringLiteral("TYPE_DOC");
 
-std::function<void()>& editorOpener()
+std::function<void(BlankDesignerLogic&, int)>& editorOpener()
 {
-    static std::function<void()> f;
+    static std::function<void(BlankDesignerLogic&, int)> f;
     return f;
 }
 
@@ -88,7 +90,7 @@ bool writeAndOpen(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-void setBlankEditorOpener(std::function<void()> opener) { editorOpener() = std::move(opener); }
+void setBlankEditorOpener(std::function<void(BlankDesignerLogic&, int)> opener) { editorOpener() = std::move(opener); }
 
 void setBlankExchange(std::function<void(BlankDesignerLogic&)> exportMarked,
                       std::function<void(BlankDesignerLogic&)> import)
@@ -373,7 +375,7 @@ bool BlankDesignerLogic::openEditor()
     const int saved = Global.Tag;
     Global.Tag = 40;
     try {
-        editorOpener()();
+        editorOpener()(*this, saved);
     } catch (...) {
         Global.Tag = saved;
         throw;
@@ -792,6 +794,8 @@ void registerDocumentWindows()
     printChosenBlank = [](int mode) { ui::runGuarded([mode] { Print(mode); }); };
     // ---- the journal of attached documents
     registerDocumentJournal();
+    installBlankExchange();
+    installBlankEditor();
 }
 
 } // namespace documents

@@ -41,9 +41,11 @@ class DateEdit;
 
 namespace documents {
 
+class BlankDesignerLogic;
 // The blank editor (opened on the designer's current blank with Global.Tag
-// 40). Not set: the editor is reported as not available.
-void setBlankEditorOpener(std::function<void()> opener);
+// 40), given the designer and the Tag it had. Not set: the editor is
+// reported as not available.
+void setBlankEditorOpener(std::function<void(BlankDesignerLogic&, int savedTag)> opener);
 // "Экспорт" and "Импорт" of the exchange mode, given the designer. Not set:
 // reported as not available.
 class BlankDesignerLogic;

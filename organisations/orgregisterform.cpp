@@ -1,4 +1,5 @@
 #include "organisations/orgregisterform.h"
+#include "organisations/registeroptimform.h"
 #include "organisations/importmoduleform.h"
 
 #include "platform/ui/binder.h"
@@ -826,4 +827,5 @@ void registerOrganisationWindows()
         return ShowOrganisationPicker(r.context, r.callerInn, r.target, r.usedInn);
     });
     registerImportModule();
+    registerRegisterOptimisationWindow();
 }

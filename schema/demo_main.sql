@@ -1638,3 +1638,8 @@ INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (21, 18, 'Библио�
 INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (22, 18, 'Спортивные сооружения', 4, 220);
 INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (23, 18, 'Учреждения клубного типа', 4, 230);
 INSERT INTO TYPE_OBJECT (ID, PID, TEXT, BOOK, OB) VALUES (24, 24, 'Объекты с массовым пребыванием людей', 5, 240);
+
+/* Subjects for the structure editor: the demonstration department is
+   subject 1, region 23, number 001. */
+INSERT INTO AGS_SUBJECT (CODE, NAME) VALUES (1, 'Главное управление ЗЕМК (субъект 1)');
+INSERT INTO AGS_SUBJECT (CODE, NAME) VALUES (12, 'Главное управление ЗЕМК (субъект 12)');

@@ -1,4 +1,6 @@
 #include "shell/deptsettings.h"
+#include "shell/portal.h"
+#include "shell/structureform.h"
 
 #include "platform/ui/binder.h"
 #include "platform/ui/messages.h"
@@ -475,4 +477,6 @@ void registerAdministrationWindows()
         });
     });
     registerInspectorsWindow();
+    registerStructureWindow();
+    portal::registerPortalActions();
 }

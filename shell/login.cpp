@@ -28,6 +28,12 @@ std::function<void()>& enableHook()
     return h;
 }
 
+IdentifiedKey& portalKey()
+{
+    static IdentifiedKey k;
+    return k;
+}
+
 void forgetUser()
 {
     if (DataModule1)
@@ -37,6 +43,7 @@ void forgetUser()
         Global.current_fio_Fam.clear();
         Global.who_rab.clear();
     }
+    portalKey() = {};
 }
 
 const QString kFam = QStringLiteral("FAM");
@@ -124,6 +131,7 @@ LoginLogic::Result LoginLogic::submit(const QString& typed)
         Global.who_rab = TDataModule1::shortName(fam, at(kName), at(kOtch));
         Global.current_fio_Fam = fam;
         Global.current_fio_Admin = at(kSuper) == QLatin1String("Y");
+        portalKey() = {at(QStringLiteral("ID_RAION")).toInt(), at(kPassword)};
         attempts_ = kMaxAttempts;
         message_.clear();
         // Others read the user's row from FIO (the portal login); the identity
@@ -313,7 +321,8 @@ QString RequireAuthor()
 
 Identity Identity::current()
 {
-    return Identity{Global.who_rab, Global.current_fio_Fam, Global.current_fio_Admin};
+    return Identity{Global.who_rab, Global.current_fio_Fam, Global.current_fio_Admin, portalKey().department,
+                    portalKey().password};
 }
 
 void Identity::restore() const
@@ -321,6 +330,7 @@ void Identity::restore() const
     Global.who_rab = who;
     Global.current_fio_Fam = fam;
     Global.current_fio_Admin = admin;
+    portalKey() = {idRaion, password};
     if (statusHook())
         statusHook()(LoginLogic::statusText());
 }
@@ -369,4 +379,11 @@ bool CheckOwnDistrict(int code, const QString& mode)
         return false;
     }
     return true;
+}
+
+const IdentifiedKey& identifiedKey()
+{
+    // Nobody identified: nothing to send, whatever a login left.
+    static const IdentifiedKey none;
+    return Global.who_rab.isEmpty() ? none : portalKey();
 }

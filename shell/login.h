@@ -132,12 +132,23 @@ bool ShowLoginDialog();
 // anything is written.
 QString RequireAuthor();
 
+// The identified user's department and stored password (what the portal
+// login sends): kept by the login, never read from the shared FIO row;
+// empty while nobody is identified.
+struct IdentifiedKey {
+    int department = 0;
+    QString password;
+};
+const IdentifiedKey& identifiedKey();
+
 // Who works at a moment, to be put back when a re-identification fails:
 // Global's identity and the main window's status text.
 struct Identity {
     QString who;
     QString fam;
     bool admin = false;
+    int idRaion = 0;
+    QString password;
     static Identity current();
     void restore() const;
 };

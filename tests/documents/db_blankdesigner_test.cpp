@@ -437,9 +437,11 @@ TEST_F(BlankDesigner, EditorGate)
     add(kOwn, 70, QVariant(), QStringLiteral("Протокол"), QStringLiteral("protocol_na_ul"));
     identify(kAdminPassword);
     int tagInEditor = -1, calls = 0;
-    documents::setBlankEditorOpener([&] {
+    int savedTag = -1;
+    documents::setBlankEditorOpener([&](documents::BlankDesignerLogic&, int saved) {
         ++calls;
         tagInEditor = Global.Tag;
+        savedTag = saved;
     });
     BlankDesignerLogic logic(dm3());
     openDesigner(logic);
@@ -450,6 +452,7 @@ TEST_F(BlankDesigner, EditorGate)
     ASSERT_TRUE(blanks().locate("UNI", 10));
     EXPECT_TRUE(logic.openEditor());
     EXPECT_EQ(tagInEditor, 40);
+    EXPECT_EQ(savedTag, 1);
     EXPECT_EQ(Global.Tag, 1);
     documents::setBlankEditorOpener({});
     EXPECT_FALSE(logic.openEditor());

@@ -1,0 +1,218 @@
+// Blanks carried between two departments' documents databases in an archive.
+#include "documents/blankdesigner.h"
+#include "documents/blankexchange.h"
+#include "platform/db/script.h"
+#include "platform/exchange/archive.h"
+#include "schema/schema.h"
+#include "tests/documents/blank_fixture.h"
+
+#include <QTemporaryDir>
+
+using namespace blank_tests;
+using documents::BlankExchange;
+using documents::ExchangeOutcome;
+
+namespace {
+
+class BlankExchangeTest : public BlankFixture {
+protected:
+    void SetUp() override
+    {
+        BlankFixture::SetUp();
+        folder_ = env_->root() + QStringLiteral("/GPN/Temp");
+        // The receiving department's documents database.
+        db::ConnectParams p = dm1_->IBDatabase_blanc.params();
+        p.path = other_.path() + QStringLiteral("/other_docs.gdb");
+        db::Database::create(p);
+        theirs_ = std::make_unique<db::Database>(p);
+        theirs_->connect();
+        db::runScript(*theirs_, schema::docsScript());
+    }
+    void TearDown() override
+    {
+        theirs_.reset();
+        BlankFixture::TearDown();
+    }
+
+    BlankExchange ours() { return BlankExchange(dm1_->IBDatabase_blanc, kOwn, folder_); }
+    BlankExchange theirs() { return BlankExchange(*theirs_, kNeighbour, other_.path() + QStringLiteral("/Temp")); }
+    std::function<int()> counter()
+    {
+        return [this] { return ++next_; };
+    }
+    QStringList theirRows()
+    {
+        QStringList out;
+        db::inTransaction(*theirs_, db::ReadCommitted | db::NoWait, [&](db::Transaction& t) {
+            db::Statement q(*theirs_, t,
+                            QStringLiteral("select ID_RAION, UNI, TYPE_DOC, coalesce(FAM, '-'), NAME, RAS, DAT, DOC, INFO_DOC "
+                                           "from BLANC order by UNI"));
+            for (q.execute(); !q.eof(); q.next()) {
+                QStringList cells;
+                for (int i = 0; i < 7; ++i)
+                    cells << q.value(i).toString();
+                cells << QString::fromLatin1(q.value(7).toByteArray());
+                cells << q.value(8).toString();
+                out << cells.join(QLatin1Char('|'));
+            }
+        });
+        return out;
+    }
+
+    QString folder_;
+    QTemporaryDir other_;
+    std::unique_ptr<db::Database> theirs_;
+    int next_ = 500;
+};
+
+TEST_F(BlankExchangeTest, TwoMarkedBlanksTravelAndArriveAsCommonBlanksOfTheImporter)
+{
+    BlankRow personal;
+    personal.uni = 41;
+    personal.fam = kPetrov;
+    personal.name = QStringLiteral("Акт личный");
+    personal.doc = QByteArrayLiteral("PK personal");
+    addBlank(personal);
+    BlankRow common;
+    common.uni = 42;
+    common.name = QStringLiteral("Предписание");
+    common.ras = QStringLiteral(".xlsx");
+    common.doc = QByteArrayLiteral("PK common");
+    addBlank(common);
+    const QDate march5(2026, 3, 5);
+
+    const ExchangeOutcome out = ours().exportBlanks({42, 41}, march5);
+    ASSERT_TRUE(out.ok) << out.message.toStdString();
+    EXPECT_EQ(out.blanks, 2);
+    EXPECT_EQ(QFileInfo(out.archive).fileName(), QStringLiteral("export_blanc123001_5_3.zip"));
+    EXPECT_EQ(out.message, QStringLiteral("Файл ") + QDir::toNativeSeparators(out.archive) + QStringLiteral(" успешно создан!"));
+    // Nothing but the archive is left behind.
+    EXPECT_EQ(QDir(folder_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QFileInfo(out.archive).fileName()});
+
+    const QDate today(2026, 3, 7);
+    const ExchangeOutcome in = theirs().importArchive(out.archive, counter(), today);
+    ASSERT_TRUE(in.ok) << in.message.toStdString();
+    EXPECT_EQ(in.blanks, 2);
+    const QString suffix = QStringLiteral(" (Импортирован 07.03.2026)");
+    EXPECT_EQ(theirRows(), (QStringList{
+                               QStringLiteral("123002|501|act|-|Акт личный|.docx|2026-03-07|PK personal|") + suffix,
+                               QStringLiteral("123002|502|act|-|Предписание|.xlsx|2026-03-07|PK common|") + suffix,
+                           }));
+
+    // A second import makes new blanks again.
+    ASSERT_TRUE(theirs().importArchive(out.archive, counter(), today).ok);
+    EXPECT_EQ(theirRows().size(), 4);
+    EXPECT_TRUE(theirRows()[3].startsWith(QStringLiteral("123002|504|")));
+}
+
+TEST_F(BlankExchangeTest, ADescriptionIsCutSoThatTheImportMarkFits)
+{
+    const QDate day(2026, 1, 2);
+    EXPECT_EQ(documents::importedDescription(QString(1990, QLatin1Char('x')), day),
+              QString(1974, QLatin1Char('x')) + QStringLiteral(" (Импортирован 02.01.2026)"));
+    EXPECT_EQ(documents::importedDescription(QStringLiteral("Акт"), day), QStringLiteral("Акт (Импортирован 02.01.2026)"));
+
+    BlankRow b;
+    b.uni = 43;
+    addBlank(b);
+    db::inTransaction(dm1_->IBDatabase_blanc, db::ReadCommitted | db::NoWait, [&](db::Transaction& t) {
+        db::Statement u(dm1_->IBDatabase_blanc, t, QStringLiteral("update BLANC set INFO_DOC = :i, NAME = :n where UNI = 43"));
+        u.setParam(QStringLiteral("i"), QString(1990, QChar(0x0416)));
+        u.setParam(QStringLiteral("n"), QStringLiteral("../../x"));
+        u.execute();
+    });
+    const ExchangeOutcome out = ours().exportBlanks({43}, day);
+    ASSERT_TRUE(out.ok);
+    const ExchangeOutcome in = theirs().importArchive(out.archive, counter(), day);
+    ASSERT_TRUE(in.ok) << in.message.toStdString();
+    const QStringList rows = theirRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].section(QLatin1Char('|'), 8).size(), 2000);
+    // The stored name stays a name: no folder of it is ever made.
+    EXPECT_EQ(rows[0].section(QLatin1Char('|'), 4, 4), QStringLiteral(".._.._x"));
+    EXPECT_FALSE(QFileInfo::exists(other_.path() + QStringLiteral("/x")));
+}
+
+TEST_F(BlankExchangeTest, WhatIsNotAnArchiveOfBlanksIsRefused)
+{
+    BlankRow b;
+    b.uni = 44;
+    addBlank(b);
+    const ExchangeOutcome out = ours().exportBlanks({44}, QDate(2026, 3, 5));
+    ASSERT_TRUE(out.ok);
+    QFile zip(out.archive);
+    ASSERT_TRUE(zip.open(QIODevice::ReadOnly));
+    const QByteArray bytes = zip.readAll();
+    zip.close();
+    const QString dir = other_.path();
+    const auto write = [&](const QString& name, const QByteArray& data) {
+        QFile f(dir + QLatin1Char('/') + name);
+        f.open(QIODevice::WriteOnly);
+        f.write(data);
+        return f.fileName();
+    };
+    // An archive without pat.gdb, and one whose pat.gdb is no database.
+    const QString text = write(QStringLiteral("note.txt"), "just text");
+    const QString noPat = dir + QStringLiteral("/nopat.zip");
+    ASSERT_TRUE(exchange::writeZip(noPat, QStringLiteral("note.txt"), text).ok);
+    const QString fake = dir + QStringLiteral("/fake.zip");
+    ASSERT_TRUE(exchange::writeZip(fake, QStringLiteral("pat.gdb"), text).ok);
+    struct Case {
+        QString file;
+        QString said;
+    };
+    const Case cases[] = {
+        {write(QStringLiteral("archive.ZIP"), bytes), documents::kWrongArchive},
+        {write(QStringLiteral("archive.RAR"), bytes), documents::kWrongArchive},
+        {write(QStringLiteral("archive.7z"), bytes), documents::kWrongArchive},
+        {write(QStringLiteral("cut.zip"), bytes.left(bytes.size() / 2)), documents::kUnpackFailed},
+        {noPat, documents::kUnpackFailed},
+        {fake, QStringLiteral("Firebird 3")},
+    };
+    for (const Case& c : cases) {
+        const ExchangeOutcome in = theirs().importArchive(c.file, counter());
+        EXPECT_FALSE(in.ok) << c.file.toStdString();
+        EXPECT_TRUE(in.message.contains(c.said)) << in.message.toStdString();
+    }
+    EXPECT_TRUE(theirRows().isEmpty());
+    // A RAR archive's content is read whatever it is called.
+    const QString asRar = write(QStringLiteral("archive.rar"), bytes);
+    EXPECT_TRUE(theirs().importArchive(asRar, counter()).ok);
+}
+
+TEST_F(BlankExchangeTest, AFailingRowLeavesNothingOfTheImport)
+{
+    for (int uni : {45, 46}) {
+        BlankRow b;
+        b.uni = uni;
+        addBlank(b);
+    }
+    const ExchangeOutcome out = ours().exportBlanks({45, 46});
+    ASSERT_TRUE(out.ok);
+    int calls = 0;
+    // The second number is already taken in the receiving database.
+    db::inTransaction(*theirs_, db::ReadCommitted | db::NoWait, [&](db::Transaction& t) {
+        db::Statement q(*theirs_, t, QStringLiteral("insert into BLANC (ID_RAION, UNI) values (123002, 702)"));
+        q.execute();
+    });
+    const ExchangeOutcome in = theirs().importArchive(out.archive, [&] { return 701 + calls++; });
+    EXPECT_FALSE(in.ok);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(theirRows().size(), 1);
+}
+
+TEST_F(BlankExchangeTest, NothingMarkedAndTheDesignersButtonsForANonAdministrator)
+{
+    EXPECT_EQ(ours().exportBlanks({}).message, documents::kChooseOneBlank);
+    documents::installBlankExchange();
+    identify(kPetrovPassword);
+    moveFioTo(kAdmin);
+    documents::BlankDesignerLogic logic(dm3());
+    logic.exportMarked();
+    logic.importArchive();
+    EXPECT_EQ(spravki(), (QStringList{documents::kExchangeAdminOnly, documents::kExchangeAdminOnly}));
+    EXPECT_FALSE(QDir(folder_).exists() && !QDir(folder_).isEmpty());
+    documents::setBlankExchange({}, {});
+}
+
+} // namespace
