@@ -135,6 +135,12 @@ const std::vector<SystemBlank>& systemBlanks()
          QStringLiteral("Системный бланк протокола о временном запрете деятельности юридического лица")},
         {141, QStringLiteral("protocol_vp_fl"), QStringLiteral("Протокол о запрете деятельности (ФЛ)"),
          QStringLiteral("Системный бланк протокола о временном запрете деятельности физического лица")},
+        {28, QString(), QStringLiteral("Журнал учета объектов защиты"),
+         QStringLiteral("Журнал учета объектов защиты, органов власти и КНД (пожарный надзор)"), QStringLiteral(".xlsx"),
+         QStringLiteral("journal28")},
+        {700018, QString(), QStringLiteral("Журнал учета объектов защиты ГО и ЧС"),
+         QStringLiteral("Журнал учета объектов защиты, органов власти и КНД (ГО и ЗНТЧС)"), QStringLiteral(".xlsx"),
+         QStringLiteral("journal700018")},
     };
     return list;
 }
