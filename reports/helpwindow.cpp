@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -42,6 +43,7 @@ QPlainTextEdit* memo(const QString& name, bool bold, QWidget* parent)
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m->document()->setDocumentMargin(1);
     QPalette p = m->palette();
     p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
     p.setColor(QPalette::Text, kNavy);
@@ -68,7 +70,7 @@ THelp_form::THelp_form(int topic, QWidget* parent) : QDialog(parent), topic_(top
     info->setContentsMargins(6, 2, 6, 2);
     info->setSpacing(0);
     MemoHeader = memo(QStringLiteral("MemoHeader"), true, GroupBoxInfo);
-    MemoHeader->setFixedHeight(MemoHeader->fontMetrics().height() + 6);
+    MemoHeader->setFixedHeight(MemoHeader->fontMetrics().height() + 4);
     MemoInfo = memo(QStringLiteral("MemoInfo"), false, GroupBoxInfo);
     info->addWidget(MemoHeader);
     info->addWidget(MemoInfo);
@@ -85,6 +87,7 @@ THelp_form::THelp_form(int topic, QWidget* parent) : QDialog(parent), topic_(top
     StringGrid1->setColumnCount(1);
     StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Столбцы")});
     StringGrid1->verticalHeader()->setVisible(false);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 6);
     StringGrid1->horizontalHeader()->setStretchLastSection(true);
     StringGrid1->setColumnWidth(0, 283);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

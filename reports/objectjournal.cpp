@@ -52,9 +52,11 @@ struct Object {
     int code = 0;
     QString name, inn, inspector, realKnd, archive, caseNumber;
     bool realKndNull = true;
+    double realKndValue = 0; // the case number as a number, where it is one
     QString house, building, letter;
     QVariant street; // C.ADR_COD: null without a street row
     QString settlement, streetType, streetName;
+    qint64 streetRow = 0;
     int kind = -1;   // the first three characters of COD_IDENT as a number, -1 when they are none
 };
 
@@ -78,8 +80,7 @@ struct Ordering {
             return a.realKndNull ? -1 : 1;
         if (a.realKndNull)
             return 0;
-        const double x = a.realKnd.trimmed().toDouble();
-        const double y = b.realKnd.trimmed().toDouble();
+        const double x = a.realKndValue, y = b.realKndValue;
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     bool operator()(const Object& a, const Object& b) const
@@ -132,15 +133,27 @@ std::vector<Object> readObjects(db::Database& database, db::Transaction& transac
     db::Statement st(database, transaction,
                      QStringLiteral("select A.ID_RAION, A.OBJCT_COD, A.COD_IDENT, A.OBJCT_NAME, A.INN, A.INSPEK, "
                                     "A.REAL_KND, A.ARJ, A.DOM, A.KORP, A.LITER, C.ADR_COD, C.INFOM_UT, C.ABR, "
-                                    "C.ADR_NAME, D.KND_NAMENKALTUR from OBJCT A "
-                                    "left join NADR C on C.ADMRN_COD=A.ID_RAION and C.ADR_COD=A.ADR_COD and "
-                                    "C.UNI=(select min(C2.UNI) from NADR C2 where C2.ADMRN_COD=A.ID_RAION and "
-                                    "C2.ADR_COD=A.ADR_COD) "
+                                    "C.ADR_NAME, D.KND_NAMENKALTUR, C.UNI from OBJCT A "
+                                    "left join NADR C on C.ADMRN_COD=A.ID_RAION and C.ADR_COD=A.ADR_COD "
                                     "left join DISP_RAION D on D.COD=A.ID_RAION where ") +
                          where);
     bindAll(st, params);
     std::vector<Object> out;
+    QHash<qint64, size_t> seen; // by department and object code
     for (st.execute(); !st.eof(); st.next()) {
+        // A street of several rows joins each of them: its first row gives the address.
+        const qint64 id = qint64(st.value(0).toInt()) << 32 | quint32(st.value(1).toInt());
+        if (auto it = seen.constFind(id); it != seen.constEnd()) {
+            Object& b = out[*it];
+            if (st.value(16).toLongLong() < b.streetRow) {
+                b.settlement = text(st, 12);
+                b.streetType = text(st, 13);
+                b.streetName = text(st, 14);
+                b.streetRow = st.value(16).toLongLong();
+            }
+            continue;
+        }
+        seen.insert(id, out.size());
         Object b;
         b.key.department = st.value(0).toInt();
         b.code = st.value(1).toInt();
@@ -150,6 +163,7 @@ std::vector<Object> readObjects(db::Database& database, db::Transaction& transac
         b.inspector = text(st, 5);
         b.realKndNull = st.value(6).isNull();
         b.realKnd = text(st, 6);
+        b.realKndValue = b.realKnd.trimmed().toDouble();
         b.archive = st.value(7).toString() == QLatin1String("Y") ? QStringLiteral("В архиве") : QString();
         b.house = st.value(8).isNull() ? QString() : st.value(8).toString();
         b.building = text(st, 9);
@@ -159,6 +173,7 @@ std::vector<Object> readObjects(db::Database& database, db::Transaction& transac
         b.streetType = text(st, 13);
         b.streetName = text(st, 14);
         b.caseNumber = text(st, 15) + b.realKnd;
+        b.streetRow = st.value(16).toLongLong();
         bool ok = false;
         const int kind = b.key.ident.left(3).toInt(&ok);
         b.kind = ok ? kind : -1;
@@ -168,8 +183,32 @@ std::vector<Object> readObjects(db::Database& database, db::Transaction& transac
     return out;
 }
 
-// Inspection lines by object and year (0 to 9).
-using YearLines = std::array<QStringList, kYears>;
+// Inspection lines by object and year (0 to 9), each with the keys that order a cell's lines.
+struct Line {
+    qint64 inspection;
+    qint64 link;
+    QString text;
+};
+using YearLines = std::array<std::vector<Line>, kYears>;
+
+// "dd.MM.yyyy" of a date value, empty for none; written out by hand, as the
+// journal formats tens of thousands of dates.
+QString dateText(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QDate)
+        return cellText(value);
+    const QDate d = value.toDate();
+    if (!d.isValid())
+        return {};
+    const int y = d.year();
+    if (y < 1000 || y > 9999)
+        return cellText(value);
+    const QChar text[10] = {QChar(u'0' + d.day() / 10),   QChar(u'0' + d.day() % 10),   QChar(u'.'),
+                            QChar(u'0' + d.month() / 10), QChar(u'0' + d.month() % 10), QChar(u'.'),
+                            QChar(u'0' + y / 1000),       QChar(u'0' + y / 100 % 10),   QChar(u'0' + y / 10 % 10),
+                            QChar(u'0' + y % 10)};
+    return QString(text, 10);
+}
 
 QHash<ObjectKey, YearLines> readInspections(db::Database& database, db::Transaction& transaction,
                                             const Options& o)
@@ -180,19 +219,19 @@ QHash<ObjectKey, YearLines> readInspections(db::Database& database, db::Transact
     params.insert(QStringLiteral("Y9"), o.firstYear + kYears - 1);
     params.insert(QStringLiteral("T"), inspectionKind(o.supervision));
     const QString columns = QStringLiteral(
-        "B.NOM_GOD, M.NAME2, B.DAT_P, B.DAT_BEG, B.DAT_F, B.POD_OBJ from ");
+        "B.NOM_GOD, M.NAME2, B.DAT_P, B.DAT_BEG, B.DAT_F, B.POD_OBJ, B.UNI, ");
     const QString window = QStringLiteral(" and B.NOM_GOD between :Y0 and :Y9 and B.TYP_NADZOR=:T");
     // An order covering several objects shows at each of them in the first
     // layout; the second takes the object the inspection names.
     const QString sql =
         firstLayout(o.supervision)
             ? QStringLiteral("select A.ID_RAION, A.COD_IDENT, ") + columns +
-                  QStringLiteral("OB_PROV_TO_OBJCT A join PROV_OB B on A.ID_RAION=B.ID_RAION and "
+                  QStringLiteral("A.UNI from OB_PROV_TO_OBJCT A join PROV_OB B on A.ID_RAION=B.ID_RAION and "
                                  "A.UNI_PROVERKA=B.UNI left join MASTER M on B.TIP_P=M.UNICOD where A.ID_RAION in ") +
-                  departments + window + QStringLiteral(" order by B.UNI, A.UNI")
+                  departments + window
             : QStringLiteral("select B.ID_RAION, B.COD_IDENT, ") + columns +
-                  QStringLiteral("PROV_OB B left join MASTER M on B.TIP_P=M.UNICOD where B.ID_RAION in ") +
-                  departments + window + QStringLiteral(" order by B.UNI");
+                  QStringLiteral("0 from PROV_OB B left join MASTER M on B.TIP_P=M.UNICOD where B.ID_RAION in ") +
+                  departments + window;
     db::Statement st(database, transaction, sql);
     bindAll(st, params);
     QHash<ObjectKey, YearLines> out;
@@ -202,8 +241,9 @@ QHash<ObjectKey, YearLines> readInspections(db::Database& database, db::Transact
         const int k = st.value(2).toInt() - o.firstYear;
         if (k < 0 || k >= kYears)
             continue;
-        out[ObjectKey{st.value(0).toInt(), st.value(1).toString()}][size_t(k)]
-            << inspectionLine(text(st, 3), st.value(4), st.value(5), st.value(6), text(st, 7));
+        out[ObjectKey{st.value(0).toInt(), st.value(1).toString()}][size_t(k)].push_back(
+            {st.value(8).toLongLong(), st.value(9).toLongLong(),
+             inspectionLine(text(st, 3), st.value(4), st.value(5), st.value(6), text(st, 7))});
     }
     st.close();
     return out;
@@ -230,24 +270,34 @@ QHash<ObjectKey, QStringList> readSubObjects(db::Database& database, db::Transac
 struct Organisation {
     int department = 0;
     QString name, ogrn;
+    int code = 0;
 };
 
 // Organisations of the listed objects' INN; for an INN held by several, the
-// object's own department's first comes first, else the first of all.
+// object's own department's first comes first, else the first of all (by
+// department and code). Every organisation with an INN is read once and
+// those of other INN passed over.
 QHash<QString, std::vector<Organisation>> readOrganisations(db::Database& database, db::Transaction& transaction,
-                                                            const Options& o)
+                                                            const std::vector<Object>& objects)
 {
-    QVariantMap params;
-    const QString where = objectFilter(o, params);
-    db::Statement st(database, transaction,
-                     QStringLiteral("select O.INN, O.ID_RAION, O.NAME, O.OGRN from OB_ORGANIZ O where O.INN<>'' and "
-                                    "exists (select 1 from OBJCT A where A.INN=O.INN and ") +
-                         where + QStringLiteral(") order by O.ID_RAION, O.COD"));
-    bindAll(st, params);
     QHash<QString, std::vector<Organisation>> out;
-    for (st.execute(); !st.eof(); st.next())
-        out[st.value(0).toString()].push_back({st.value(1).toInt(), text(st, 2), text(st, 3)});
+    for (const Object& b : objects)
+        if (!b.inn.isEmpty())
+            out.insert(b.inn, {});
+    if (out.isEmpty())
+        return out;
+    db::Statement st(database, transaction,
+                     QStringLiteral("select O.INN, O.ID_RAION, O.NAME, O.OGRN, O.COD from OB_ORGANIZ O where O.INN<>''"));
+    for (st.execute(); !st.eof(); st.next()) {
+        auto it = out.find(st.value(0).toString());
+        if (it != out.end())
+            it->push_back({st.value(1).toInt(), text(st, 2), text(st, 3), st.value(4).toInt()});
+    }
     st.close();
+    for (auto& list : out)
+        std::sort(list.begin(), list.end(), [](const Organisation& a, const Organisation& b) {
+            return a.department != b.department ? a.department < b.department : a.code < b.code;
+        });
     return out;
 }
 
@@ -282,6 +332,25 @@ std::map<int, QString> readKindGroups(db::Database& database, db::Transaction& t
             out[kind] = n->second;
     }
     return out;
+}
+
+// A year cell: its inspections in the order they were registered, one a line.
+QString cellLines(const std::vector<Line>& lines)
+{
+    if (lines.empty())
+        return {};
+    if (lines.size() == 1)
+        return lines.front().text;
+    std::vector<const Line*> sorted;
+    for (const Line& l : lines)
+        sorted.push_back(&l);
+    std::sort(sorted.begin(), sorted.end(), [](const Line* a, const Line* b) {
+        return a->inspection != b->inspection ? a->inspection < b->inspection : a->link < b->link;
+    });
+    QStringList texts;
+    for (const Line* l : sorted)
+        texts << l->text;
+    return texts.join(kLf);
 }
 
 QString joinNonEmpty(const QStringList& parts, const QString& separator)
@@ -338,8 +407,8 @@ QString addressText(const QString& settlement, const QString& streetType, const 
 QString inspectionLine(const QString& kind, const QVariant& planned, const QVariant& begun,
                        const QVariant& finished, const QString& subObject)
 {
-    const QString dates = begun.isNull() ? cellText(planned)
-                                         : cellText(begun) + QLatin1Char('-') + cellText(finished);
+    const QString dates = begun.isNull() ? dateText(planned)
+                                         : dateText(begun) + QLatin1Char('-') + dateText(finished);
     QString line = kind + QLatin1Char(' ') + dates;
     if (!subObject.isEmpty())
         line += QLatin1Char(' ') + subObject;
@@ -356,7 +425,7 @@ Journal read(db::Database& database, db::Transaction& transaction, const Options
     const bool first = firstLayout(o.supervision);
     const QHash<ObjectKey, YearLines> inspections = readInspections(database, transaction, o);
     const QHash<ObjectKey, QStringList> subObjects = readSubObjects(database, transaction, o);
-    const QHash<QString, std::vector<Organisation>> organisations = readOrganisations(database, transaction, o);
+    const QHash<QString, std::vector<Organisation>> organisations = readOrganisations(database, transaction, objects);
     j.statements += 3;
     std::map<int, QString> groups;
     if (first) {
@@ -422,7 +491,7 @@ Journal read(db::Database& database, db::Transaction& transaction, const Options
         r.archive = b.archive;
         const auto years = inspections.constFind(b.key);
         for (int k = 0; k < kYears; ++k)
-            r.years << (years == inspections.constEnd() ? QString() : (*years)[size_t(k)].join(kLf));
+            r.years << (years == inspections.constEnd() ? QString() : cellLines((*years)[size_t(k)]));
         j.rows.push_back(std::move(r));
     }
     return j;
