@@ -228,11 +228,15 @@ ExcelReport::~ExcelReport()
     progress_.hideProgress();
 }
 
-bool ExcelReport::openBlank(int blankCode, int gauge)
+bool ExcelReport::openBlank(int blankCode, int gauge) { return openBlankAs(blankCode, {}, gauge); }
+
+bool ExcelReport::openBlankAs(int blankCode, const std::function<QString(const QString&)>& filePath, int gauge)
 {
     path_ = fetchBlank(blankCode);
     if (path_.isEmpty())
         return false;
+    if (filePath)
+        path_ = filePath(path_);
     if (!DataModule3->writeCurrentBlank(path_))
         return false;
     progress_.setGaugePosition(gauge);

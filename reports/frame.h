@@ -26,6 +26,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -142,6 +143,9 @@ public:
     // shows the progress box with the gauge at `gauge` and opens the file.
     // False when the build ends here (said to the user).
     bool openBlank(int blankCode, int gauge = 1);
+    // The same with the report file named by `filePath` from the blank's work
+    // file (several reports of one blank side by side).
+    bool openBlankAs(int blankCode, const std::function<QString(const QString&)>& filePath, int gauge = 1);
     // A new empty workbook (reports without a blank).
     bool openNew();
     // The report file (empty for a new workbook).

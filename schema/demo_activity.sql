@@ -862,5 +862,76 @@ BEGIN
   UPDATE SERIAL_NOM S SET S.NOM = (SELECT MAX(P.NOM) FROM OB_PREDP P WHERE P.ID_RAION = 123001
       AND P.TYP_NADZOR = S.TYP_NADZOR AND P.NOM_GOD = S.NOM_GOD)
    WHERE S.TABLE_NAME = 'OB_PREDP' AND S.ID_RAION = 0 AND S.TYP_NADZOR = 1 AND S.NOM_GOD = :year_now;
+/*
+  The journal of protected objects: ten years of inspections around the
+  current one (four years back, five ahead; the current year has its own
+  above). The planned inspection of the school's main building covers its
+  primary building as well, so that one order shows at two objects; the
+  hospital has control inspections every other year. Two objects stand under
+  civil-defence and emergency supervision only, with a case number of their
+  own each and inspections of their supervisions; their address lies in the
+  department's first street.
+*/
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE year_now INTEGER;
+  DECLARE k INTEGER = -4;
+  DECLARE y INTEGER;
+  DECLARE prov INTEGER;
+  DECLARE day0 DATE;
+  DECLARE street INTEGER;
+BEGIN
+  year_now = EXTRACT(YEAR FROM CURRENT_DATE);
+  street = (SELECT MIN(ADR_COD) FROM NADR WHERE ADMRN_COD = 123001);
+  INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, REAL_KND, OBJCT_NAME, INSPEK, NADZOR_GPN, NADZOR_GO, NADZOR_CHS,
+      ADR_COD, DOM, KORP, ADMRN_COD, KATEG_GO, CLASS_CHS, VID_ORGANIZ1)
+  VALUES (123001, GEN_ID(GEN_OBJCT_ID, 1), '2819901', '901', 'Администрация Центрального внутригородского округа',
+      'Ковалев С.Н.', 'N', 'Y', 'Y', :street, '15', '1', 123001, 2, 3, 9);
+  INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, REAL_KND, OBJCT_NAME, INSPEK, NADZOR_GPN, NADZOR_GO, NADZOR_CHS,
+      ADR_COD, DOM, ADMRN_COD, KATEG_GO, CLASS_CHS, VID_ORGANIZ1)
+  VALUES (123001, GEN_ID(GEN_OBJCT_ID, 1), '1039902', '902', 'Котельная № 4 АО "Теплоэнерго"', 'Ковалев С.Н.', 'N',
+      'Y', 'Y', :street, '7', 123001, 1, 2, 1);
+  INSERT INTO POD_OBJ (ID_RAION, UNI, COD_IDENT, XAR_STREET, KOL_DOM, NAME)
+  VALUES (123001, GEN_ID(GEN_POD_OBJ_ID, 1), '1039902', 'Склад топлива', NULL, 'Склад топлива котельной');
+
+  WHILE (k <= 5) DO
+  BEGIN
+    IF (k <> 0) THEN
+    BEGIN
+      y = year_now + k;
+      day0 = CAST(y || '-03-15' AS DATE);
+      /* planned: the school's order covers both of its buildings */
+      prov = GEN_ID(GEN_PROV_OB_ID, 1);
+      INSERT INTO PROV_OB (ID_RAION, UNI, COD_IDENT, COD_IDENT_OBJCT, TIP_P, TYP_NADZOR, NOM, NOM_GOD, DAT_P, DAT_BEG,
+          DAT_F, FAM)
+      VALUES (123001, :prov, '1721001', '1721001', 1, 1, 900 + :k, :y, :day0, IIF(:k < 0, :day0, NULL),
+          IIF(:k < 0, :day0 + 3, NULL), 'Петренко А.В.');
+      INSERT INTO OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT)
+      VALUES (123001, GEN_ID(GEN_OB_PROV_TO_OBJCT, 1), :prov, '1721001');
+      INSERT INTO OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT)
+      VALUES (123001, GEN_ID(GEN_OB_PROV_TO_OBJCT, 1), :prov, '1721002');
+      IF (MOD(k + 4, 2) = 0 AND k < 0) THEN
+      BEGIN
+        prov = GEN_ID(GEN_PROV_OB_ID, 1);
+        INSERT INTO PROV_OB (ID_RAION, UNI, COD_IDENT, COD_IDENT_OBJCT, TIP_P, TYP_NADZOR, NOM, NOM_GOD, DAT_BEG,
+            DAT_F, POD_OBJ, FAM)
+        VALUES (123001, :prov, '2301004', '2301004', 2, 1, 920 + :k, :y, :day0 + 120, :day0 + 121,
+            'Главный корпус', 'Петренко А.В.');
+        INSERT INTO OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT)
+        VALUES (123001, GEN_ID(GEN_OB_PROV_TO_OBJCT, 1), :prov, '2301004');
+      END
+      /* civil defence every year, emergencies every other year */
+      INSERT INTO PROV_OB (ID_RAION, UNI, COD_IDENT, COD_IDENT_OBJCT, TIP_P, TYP_NADZOR, NOM, NOM_GOD, DAT_P, DAT_BEG,
+          DAT_F, FAM)
+      VALUES (123001, GEN_ID(GEN_PROV_OB_ID, 1), '2819901', '2819901', 1, 2, 940 + :k, :y, :day0 + 30,
+          IIF(:k < 0, :day0 + 30, NULL), IIF(:k < 0, :day0 + 32, NULL), 'Ковалев С.Н.');
+      IF (MOD(k + 4, 2) = 1) THEN
+        INSERT INTO PROV_OB (ID_RAION, UNI, COD_IDENT, COD_IDENT_OBJCT, TIP_P, TYP_NADZOR, NOM, NOM_GOD, DAT_P, DAT_BEG,
+            DAT_F, FAM)
+        VALUES (123001, GEN_ID(GEN_PROV_OB_ID, 1), '1039902', '1039902', 1, 3, 960 + :k, :y, :day0 + 60,
+            IIF(:k < 0, :day0 + 60, NULL), IIF(:k < 0, :day0 + 61, NULL), 'Ковалев С.Н.');
+    END
+    k = k + 1;
+  END
 END^
 SET TERM ; ^

@@ -141,6 +141,12 @@ const std::vector<SystemBlank>& systemBlanks()
         {27, QString(), QStringLiteral("procuror1"),
          QStringLiteral("Отчетная форма для прокуратуры: информация о проверках по всем надзорам"),
          QStringLiteral(".xlsx"), QStringLiteral("procuror1")},
+        {28, QString(), QStringLiteral("Журнал учета объектов защиты"),
+         QStringLiteral("Журнал учета объектов защиты, органов власти и КНД (пожарный надзор)"), QStringLiteral(".xlsx"),
+         QStringLiteral("journal28")},
+        {700018, QString(), QStringLiteral("Журнал учета объектов защиты ГО и ЧС"),
+         QStringLiteral("Журнал учета объектов защиты, органов власти и КНД (ГО и ЗНТЧС)"), QStringLiteral(".xlsx"),
+         QStringLiteral("journal700018")},
     };
     return list;
 }

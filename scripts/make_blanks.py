@@ -1753,6 +1753,67 @@ def case_blanks():
     ]
 
 
+# --------------------------------------------------------------------------- journal of protected objects
+#
+# Row 1 holds the headers, row 2 the ten years (written by the program), row 3
+# the column numbers and row 4 the prepared, framed and wrapping row that the
+# program copies for every object.
+
+JOURNAL_YEARS = 10
+
+
+def object_journal(first_titles, year_from):
+    s = Sheet('Журнал')
+    last = year_from + JOURNAL_YEARS - 1
+    for k, title in enumerate(first_titles):
+        col = col_name(k + 1)
+        s.text('%s1' % col, title, ST_HEAD)
+        s.merge('%s1:%s2' % (col, col), ST_HEAD)
+    s.text('%s1' % col_name(year_from), 'Сроки и виды проводимых проверок', ST_HEAD)
+    s.merge('%s1:%s1' % (col_name(year_from), col_name(last)), ST_HEAD)
+    for c in range(year_from, last + 1):
+        s.style('%s2' % col_name(c), ST_HEAD)
+        s.widths[c] = 14
+    for c in range(1, last + 1):
+        s.text('%s3' % col_name(c), str(c), ST_HEAD)
+        s.style('%s4' % col_name(c), ST_CAPTION)
+    s.heights[1] = 80
+    s.heights[4] = 45
+    return s
+
+
+def object_journal_fire():
+    """Blank 28: the journal of objects of fire supervision."""
+    s = object_journal(['№ п/п',
+                        'Наименование объекта защиты,\nперечень его правообладателей,\n'
+                        'наименование органа власти,\nадрес места нахождения',
+                        'За кем закреплен объект защиты',
+                        'Примечание',
+                        '№ контрольно-наблюдательного дела',
+                        'Отметка о прекращении существования (эксплуатации) объекта защиты'], 7)
+    s.widths.update({1: 6, 2: 48, 3: 18, 4: 12, 5: 16, 6: 18})
+    return [s]
+
+
+def object_journal_civil():
+    """Blank 700018: the journal of objects of civil defence and emergency supervision."""
+    s = object_journal(['№ п/п',
+                        'Наименование объекта защиты',
+                        'Адрес места нахождения',
+                        'ОГРН правообладателя',
+                        'ИНН правообладателя',
+                        '№ контрольно-наблюдательного дела',
+                        'За кем закреплен объект',
+                        'Отметка о прекращении существования (эксплуатации) объекта'], 9)
+    s.widths.update({1: 6, 2: 36, 3: 30, 4: 17, 5: 14, 6: 16, 7: 18, 8: 16})
+    return [s]
+
+
+def object_journal_blanks():
+    return [('journal28', 'Журнал учета объектов защиты', object_journal_fire()),
+            ('journal700018', 'Журнал учета объектов защиты ГО и ЧС', object_journal_civil())]
+
+
 # --------------------------------------------------------------------------- the set
 
 def blanks():
@@ -1791,6 +1852,10 @@ def main():
     path = os.path.join(folder, 'plan45.docx')
     write_docx(path, 'План-график проведения проверок', plan_schedule())
     print(path)
+    for name, title, sheets in object_journal_blanks():
+        path = os.path.join(folder, name + '.xlsx')
+        write_xlsx(path, title, sheets)
+        print(path)
 
 
 if __name__ == '__main__':

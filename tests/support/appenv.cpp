@@ -35,6 +35,8 @@ QString templateDir(bool demo)
     if (demo) {
         h.addData(schema::demoMainScript().toUtf8());
         h.addData(schema::demoDocsScript().toUtf8());
+        h.addData(schema::demoObjectsScript().toUtf8());
+        h.addData(schema::demoActivityScript().toUtf8());
         // Demonstration blanks travel as resources beside the scripts.
         QDirIterator it(QStringLiteral(":/blanks"), QDirIterator::Subdirectories);
         while (it.hasNext()) {
