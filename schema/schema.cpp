@@ -135,6 +135,11 @@ const std::vector<SystemBlank>& systemBlanks()
          QStringLiteral("Системный бланк протокола о временном запрете деятельности юридического лица")},
         {141, QStringLiteral("protocol_vp_fl"), QStringLiteral("Протокол о запрете деятельности (ФЛ)"),
          QStringLiteral("Системный бланк протокола о временном запрете деятельности физического лица")},
+        {29, QString(), QStringLiteral("Сведения о количестве проверок"),
+         QStringLiteral("Сведения о надзорной деятельности по ПБ, ГО и ЗНТЧС (приказ ЗЕМК России от 22.03.2011 № 133)"),
+         QStringLiteral(".xlsx"), QStringLiteral("inspection_counts")},
+        {20, QString(), QStringLiteral("Sved_work_insp2"), QStringLiteral("Сведения по ФГПН по ОНД"),
+         QStringLiteral(".xlsx"), QStringLiteral("sved_work_insp2")},
     };
     return list;
 }
