@@ -19,6 +19,7 @@
 #include "objects/objectregisterform.h"
 #include "organisations/orgregisterform.h"
 #include "reports/reportwindow.h"
+#include "reports/summaries.h"
 #include "service/exchangemenu.h"
 #include "service/upkeepwindows.h"
 #include "service/portableform.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
         adminpractice::registerCaseDocumentWindows();
         service::registerUpkeepWindows();
         portable::registerPortableWindow();
+        reports::registerSupervisionSummaries();
     };
     s.afterConnect = [&] {
         documentsModule = std::make_unique<TDataModule3>(*DataModule1);

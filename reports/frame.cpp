@@ -68,6 +68,8 @@ bool writesValue(const QString& text, WriteRule rule)
         return !text.isEmpty();
     case WriteRule::NonZero:
         return !text.isEmpty() && text != QLatin1String("0");
+    case WriteRule::AllButZero:
+        return text != QLatin1String("0");
     }
     return false;
 }

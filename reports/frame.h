@@ -58,6 +58,7 @@ enum class WriteRule {
     Every,    // every value, an empty one clearing the cell
     NonEmpty, // only values that are not empty (an aggregate over no rows is skipped)
     NonZero,  // only values other than empty and "0": the blank's own content stays
+    AllButZero, // every value but "0": the blank's own content stays under a zero, an empty value clears the cell
 };
 
 // The value as the report writes it: the text of a number ("12", "-3",

@@ -933,5 +933,159 @@ BEGIN
     END
     k = k + 1;
   END
+/* The supervision summaries: six objects (two small businesses, federal,
+   regional and municipal property, a private house) with inspections of
+   every counted kind in fire supervision and in civil defence and
+   emergencies, finished in the last complete Thursday-to-Wednesday week;
+   inspections planned for the week after it; two earlier prescriptions
+   checked by control inspections of that week and two issued in it; cases
+   of each kind the summary by departments counts, one with a temporary
+   prohibition of activity; a representation. */
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE wed DATE;
+  DECLARE ws DATE;
+  DECLARE y INTEGER;
+  DECLARE cod INTEGER;
+  DECLARE i INTEGER;
+  DECLARE obj INTEGER;
+  DECLARE ident VARCHAR(10);
+  DECLARE prov INTEGER;
+  DECLARE predp INTEGER;
+  DECLARE adm INTEGER;
+  DECLARE nom INTEGER;
+  DECLARE nom1 INTEGER;
+  DECLARE first_case INTEGER;
+  DECLARE kind INTEGER;
+  DECLARE typ INTEGER;
+BEGIN
+  /* Wednesday ends the week; it is today on a Wednesday. */
+  wed = CURRENT_DATE - MOD(EXTRACT(WEEKDAY FROM CURRENT_DATE) + 4, 7);
+  ws = wed - 6;
+  y = EXTRACT(YEAR FROM CURRENT_DATE);
+  SELECT MAX(OBJCT_COD) FROM OBJCT WHERE ID_RAION = 123001 INTO :cod;
+
+  i = 1;
+  WHILE (i <= 6) DO
+  BEGIN
+    INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, OBJCT_NAME, INSPEK, NADZOR_GPN, NADZOR_GO, NADZOR_CHS,
+        VID_OB, SOBSTV)
+    VALUES (123001, :cod + :i, DECODE(:i, 6, '274', '401') || (9900 + :i),
+        DECODE(:i, 1, 'Магазин "Колос" ИП Гончаренко С.В.', 2, 'Кафе "Уют" ООО "Южный вкус"',
+               3, 'Здание отдела Федерального казначейства', 4, 'Краевой центр социального обслуживания',
+               5, 'Дом культуры поселка Знаменский', 'Жилой дом Сидоренко А.П.'),
+        'Петренко А.В.', 'Y', 'Y', 'Y', DECODE(:i, 1, 2, 2, 2, 3), DECODE(:i, 3, 12, 4, 13, 5, 14, 16));
+    i = i + 1;
+  END
+
+  /* Finished in the week: (object, kind, supervision) of every counted cell. */
+  i = 1;
+  WHILE (i <= 18) DO
+  BEGIN
+    obj = DECODE(i, 1, 1, 2, 2, 3, 1, 4, 3, 5, 4, 6, 5, 7, 1, 8, 2, 9, 1, 10, 3, 11, 4, 12, 5, 13, 6, 14, 6,
+                 15, 2, 16, 3, 17, 1, 3);
+    kind = DECODE(i, 1, 1, 2, 1, 3, 1, 4, 1, 5, 1, 6, 1, 7, 3, 8, 33, 9, 4, 10, 34, 11, 24, 12, 35, 13, 3,
+                  14, 4, 15, 2, 16, 2, 17, 8, 5);
+    typ = DECODE(i, 3, 2, 6, 3, 9, 2, 11, 3, 12, 2, 1);
+    SELECT COD_IDENT FROM OBJCT WHERE ID_RAION = 123001 AND OBJCT_COD = :cod + :obj INTO :ident;
+    SELECT COALESCE(MAX(NOM), 0) + 1 FROM PROV_OB WHERE ID_RAION = 123001 AND TYP_NADZOR = :typ AND NOM_GOD = :y
+      INTO :nom;
+    prov = GEN_ID(GEN_PROV_OB_ID, 1);
+    INSERT INTO PROV_OB (ID_RAION, UNI, COD_IDENT, COD_IDENT_OBJCT, TIP_P, TYP_NADZOR, NOM, NOM_GOD, DAT_P, DAT_BEG,
+        KOL_D, KOL_HOURS, DAT_F, FAM, PRIM)
+    VALUES (123001, :prov, :ident, :ident, :kind, :typ, :nom, :y, IIF(:kind = 1, :ws + MOD(:i, 7), NULL),
+        :ws + MOD(:i, 7), 1, 8, :ws + MOD(:i, 7), DECODE(MOD(:i, 3), 0, 'Ковалев С.Н.', 1, 'Петренко А.В.',
+        'Шевченко О.И.'), IIF(:kind = 8, 'Проверка по факту пожара', NULL));
+    INSERT INTO OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT)
+    VALUES (123001, GEN_ID(GEN_OB_PROV_TO_OBJCT, 1), :prov, :ident);
+    /* The control inspections check a prescription of two months ago. */
+    IF (kind = 2) THEN
+    BEGIN
+      predp = GEN_ID(GEN_OB_PREDP_ID, 1);
+      SELECT COALESCE(MAX(NOM), 0) + 1 FROM OB_PREDP WHERE ID_RAION = 123001 AND TYP_NADZOR = 1 AND NOM_GOD = :y
+        INTO :nom;
+      INSERT INTO OB_PREDP (ID_RAION, UNI, COD_IDENT, TIP_O, TYP_NADZOR, NOM, NOM_GOD, DAT, DAT_VIEP, VID, KOL_M,
+          KOL_NV, DAT_K_P, FAM, INSPEK)
+      VALUES (123001, :predp, :ident, 1, 1, :nom, EXTRACT(YEAR FROM :ws - 60), :ws - 60, :ws - 1, 22,
+          DECODE(:obj, 2, 4, 5), DECODE(:obj, 2, 0, 2), :ws + MOD(:i, 7), 'Петренко А.В.', 'Петренко А.В.');
+      UPDATE PROV_OB SET UNI_PREDP = :predp WHERE ID_RAION = 123001 AND UNI = :prov;
+    END
+    i = i + 1;
+  END
+
+  /* Planned for the week after: two planned inspections and a control one. */
+  i = 1;
+  WHILE (i <= 3) DO
+  BEGIN
+    SELECT COD_IDENT FROM OBJCT WHERE ID_RAION = 123001 AND OBJCT_COD = :cod + :i + 2 INTO :ident;
+    prov = GEN_ID(GEN_PROV_OB_ID, 1);
+    INSERT INTO PROV_OB (ID_RAION, UNI, COD_IDENT, COD_IDENT_OBJCT, TIP_P, TYP_NADZOR, NOM_GOD, DAT_P, FAM)
+    VALUES (123001, :prov, :ident, :ident, IIF(:i = 3, 2, 1), 1, EXTRACT(YEAR FROM :wed + 1 + 2 * :i),
+        :wed + 1 + 2 * :i, 'Петренко А.В.');
+    INSERT INTO OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT)
+    VALUES (123001, GEN_ID(GEN_OB_PROV_TO_OBJCT, 1), :prov, :ident);
+    i = i + 1;
+  END
+
+  /* Prescriptions issued in the week: a shop and the private house. */
+  i = 1;
+  WHILE (i <= 2) DO
+  BEGIN
+    SELECT COD_IDENT FROM OBJCT WHERE ID_RAION = 123001 AND OBJCT_COD = :cod + DECODE(:i, 1, 2, 6) INTO :ident;
+    SELECT COALESCE(MAX(NOM), 0) + 1 FROM OB_PREDP WHERE ID_RAION = 123001 AND TYP_NADZOR = 1 AND NOM_GOD = :y
+      INTO :nom;
+    INSERT INTO OB_PREDP (ID_RAION, UNI, COD_IDENT, TIP_O, TYP_NADZOR, NOM, NOM_GOD, DAT, DAT_VIEP, VID, KOL_M, FAM,
+        INSPEK)
+    VALUES (123001, GEN_ID(GEN_OB_PREDP_ID, 1), :ident, 1, 1, :nom, :y, :ws + 2 * :i, :ws + 90, 22, 1 + 2 * :i,
+        'Петренко А.В.', 'Петренко А.В.');
+    i = i + 1;
+  END
+
+  /* Cases dated in the week: (kind, person, article, resolution). */
+  SELECT COD_IDENT FROM OBJCT WHERE ID_RAION = 123001 AND OBJCT_COD = :cod + 2 INTO :ident;
+  SELECT COALESCE(MAX(NOM1), 0) FROM OB_ADMPR WHERE ID_RAION = 123001 INTO :nom1;
+  i = 1;
+  WHILE (i <= 8) DO
+  BEGIN
+    adm = GEN_ID(GEN_OB_ADMPR_ID, 1);
+    IF (i = 1) THEN first_case = adm;
+    kind = DECODE(i, 1, 9, 2, 16, 3, 10, 4, 11, 5, 12, 6, 13, 7, 11, 10);
+    SELECT COALESCE(MAX(NOM), 0) + 1 FROM OB_ADMPR WHERE ID_RAION = 123001 AND TYP_NADZOR = 1 AND NOM_GOD = :y
+      INTO :nom;
+    INSERT INTO OB_ADMPR (ID_RAION, UNI, COD_IDENT, DAT_V, NOM, NOM_GOD, TYP_NADZOR, TIP_O, COD_N, LISO, FIO_NAK,
+        FAM, TIP_AD_PR, DAT_POST, NOM1, NUM_POST, DAT_REG, ZAP_DAT_V)
+    VALUES (123001, :adm, :ident, :ws + MOD(:i, 7), :nom, :y, 1, :kind,
+        DECODE(:i, 1, 1, 2, 1, 3, 8, 4, 47, 5, 5, 6, 2, 7, 24, 1),
+        DECODE(:i, 1, 'Гражданское лицо', 2, 'Должностное лицо', 3, 'Индивид. предпр.', 4, 'Юридическое лицо',
+               5, 'Юридическое лицо', 8, 'Гражданское лицо', 'Должностное лицо'),
+        DECODE(:i, 1, 'Гончаренко', 2, 'Морозов', 3, 'Гончаренко', 4, 'ООО "Южный вкус"', 5, 'ООО "Южный вкус"',
+               8, 'Сидоренко', 'Белова'),
+        'Петренко А.В.',
+        DECODE(:i, 1, 'Штраф', 2, 'Предупреждение', 5, 'Приост.деятельности', 8, 'Прекрашение по ст.24.5', NULL),
+        IIF(:i IN (1, 2, 8), :ws + MOD(:i, 7) + 1, NULL),
+        IIF(:i IN (1, 2, 5, 8), :nom1 + :i, NULL), IIF(:i IN (1, 2, 5, 8), CAST(:nom1 + :i AS VARCHAR(20)), NULL),
+        IIF(:i = 5, :wed, NULL), IIF(:i = 5, :ws + MOD(:i, 7), NULL));
+    INSERT INTO OB_ADMDELO (ID_RAION, UNI, COD, NOM_GOD, TYP_NADZOR, NOM_ZAPRET)
+    VALUES (123001, GEN_ID(GEN_OB_ADMDELO, 1), :adm, :y, 1, IIF(:i = 5, 1, NULL));
+    i = i + 1;
+  END
+
+  /* A representation on the first case. */
+  INSERT INTO OB_PRED (ID_RAION, UNI, COD_P, N_ISX, DAT_S, TEXT, NOM, GOD, N_ADM, COD_IDENT, FAM, TYP_NADZOR)
+  VALUES (123001, GEN_ID(GEN_OB_PRED_ID, 1), 1, '23-1-1-205', :ws + 3,
+      'Об устранении причин и условий, способствовавших совершению административного правонарушения',
+      (SELECT COALESCE(MAX(NOM), 0) + 1 FROM OB_PRED WHERE ID_RAION = 123001 AND COD_P = 1), :y, :first_case,
+      :ident, 'Петренко А.В.', 1);
+
+  /* The numbering continues after them. */
+  UPDATE SERIAL_NOM S SET S.NOM = (SELECT MAX(P.NOM) FROM PROV_OB P WHERE P.ID_RAION = 123001
+      AND P.TYP_NADZOR = S.TYP_NADZOR AND P.NOM_GOD = S.NOM_GOD)
+   WHERE S.TABLE_NAME = 'PROV_OB' AND S.ID_RAION = 0 AND S.NOM_GOD = :y;
+  UPDATE SERIAL_NOM S SET S.NOM = (SELECT MAX(P.NOM) FROM OB_PREDP P WHERE P.ID_RAION = 123001
+      AND P.TYP_NADZOR = S.TYP_NADZOR AND P.NOM_GOD = S.NOM_GOD)
+   WHERE S.TABLE_NAME = 'OB_PREDP' AND S.ID_RAION = 0 AND S.NOM_GOD = :y;
+  UPDATE SERIAL_NOM S SET S.NOM = (SELECT MAX(P.NOM) FROM OB_ADMPR P WHERE P.ID_RAION = 123001
+      AND P.TYP_NADZOR = S.TYP_NADZOR AND P.NOM_GOD = S.NOM_GOD)
+   WHERE S.TABLE_NAME = 'OB_ADMPR' AND S.ID_RAION = 0 AND S.NOM_GOD = :y;
 END^
 SET TERM ; ^

@@ -147,6 +147,11 @@ const std::vector<SystemBlank>& systemBlanks()
         {700018, QString(), QStringLiteral("Журнал учета объектов защиты ГО и ЧС"),
          QStringLiteral("Журнал учета объектов защиты, органов власти и КНД (ГО и ЗНТЧС)"), QStringLiteral(".xlsx"),
          QStringLiteral("journal700018")},
+        {29, QString(), QStringLiteral("Сведения о количестве проверок"),
+         QStringLiteral("Сведения о надзорной деятельности по ПБ, ГО и ЗНТЧС (приказ ЗЕМК России от 22.03.2011 № 133)"),
+         QStringLiteral(".xlsx"), QStringLiteral("inspection_counts")},
+        {20, QString(), QStringLiteral("Sved_work_insp2"), QStringLiteral("Сведения по ФГПН по ОНД"),
+         QStringLiteral(".xlsx"), QStringLiteral("sved_work_insp2")},
     };
     return list;
 }

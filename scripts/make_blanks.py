@@ -1130,6 +1130,164 @@ def procuror27():
     return [s]
 
 
+# --------------------------------------------------------------------------- supervision summaries
+#
+# Blank 29, the inspection counts by the ministry's order of 22.03.2011 No. 133:
+# B1 the title with the period, A2 the departments, line Бn in row 5 + n with
+# its count in column E (Б1-Б4 and Б11 are SUM formulas, Б6, Б9, Б13 and Б16
+# stay empty), B25/C25 the head, B28/C28 the executor.
+#
+# Blank 20 (Sved_work_insp2), the fire-supervision figures of the departments:
+# B3 and C4 the title, F7 the department's name and its figures in F9:F37;
+# the program puts a column in front of F for every further department, and
+# such a column takes the format of the one to its left, so column E is laid
+# out as F is.
+
+INSPECTION_COUNT_LINES = {
+    1: 'Всего проведено проверок (сумма строк Б2, Б11)',
+    2: 'Проведено плановых проверок, всего (сумма строк Б3, Б4)',
+    3: 'в отношении субъектов малого и среднего предпринимательства (сумма строк Б5 – Б7)',
+    4: 'в отношении объектов государственной и муниципальной собственности, не являющихся субъектами малого '
+       'и среднего предпринимательства (сумма строк Б8 – Б10)',
+    11: 'Проведено внеплановых проверок, всего (сумма строк Б12 – Б17)',
+}
+INSPECTION_COUNT_SUMS = {1: [2, 11], 2: [3, 4], 3: [5, 6, 7], 4: [8, 9, 10], 11: [12, 13, 14, 15, 16, 17]}
+INSPECTION_COUNT_AREAS = ['в области пожарной безопасности',
+                          'в области гражданской обороны',
+                          'в области защиты населения и территорий от чрезвычайных ситуаций']
+for _line, _lead in ((5, ''), (8, ''), (12, 'в отношении субъектов малого и среднего предпринимательства: '),
+                     (15, 'в отношении объектов государственной и муниципальной собственности: ')):
+    for _k, _area in enumerate(INSPECTION_COUNT_AREAS):
+        INSPECTION_COUNT_LINES[_line + _k] = (_lead if _k == 0 else '') + _area
+
+
+def inspection_counts():
+    s = Sheet('Сведения')
+    s.widths = {1: 34, 2: 24, 3: 26, 4: 9, 5: 13}
+    s.merge('B1:E1', ST_TITLE)
+    s.heights[1] = 34
+    s.merge('A2:E2', ST_SUBTITLE)
+    s.heights[2] = 32
+    s.text('A3', '(наименование территориального органа надзорной деятельности)', ST_NOTE)
+    s.merge('A3:E3')
+    s.text('A4', 'Наименование показателя', ST_HEAD)
+    s.merge('A4:C4', ST_HEAD)
+    s.text('D4', 'Код строки', ST_HEAD)
+    s.text('E4', 'Количество проверок', ST_HEAD)
+    s.heights[4] = 30
+    s.text('A5', '1', ST_HEAD)
+    s.merge('A5:C5', ST_HEAD)
+    s.text('D5', '2', ST_HEAD)
+    s.text('E5', '3', ST_HEAD)
+    for line in range(1, 18):
+        row = 5 + line
+        text = INSPECTION_COUNT_LINES[line]
+        is_sum = line in INSPECTION_COUNT_SUMS
+        if not is_sum and line not in (5, 8):
+            text = '   ' + text
+        caption_style = ST_SUM_CAPTION if is_sum else ST_CAPTION
+        s.text('A%d' % row, text, caption_style)
+        s.merge('A%d:C%d' % (row, row), caption_style)
+        s.text('D%d' % row, 'Б%d' % line, ST_SUM_VALUE if is_sum else ST_CODE)
+        if is_sum:
+            s.formula('E%d' % row, 'SUM(%s)' % ','.join('E%d' % (5 + k) for k in INSPECTION_COUNT_SUMS[line]),
+                      ST_SUM_VALUE)
+        else:
+            s.style('E%d' % row, ST_VALUE)
+        if len(text) > 70:
+            s.heights[row] = 27 if len(text) < 140 else 40
+    s.text('A25', 'Руководитель', ST_LABEL)
+    s.style('B25', ST_FIELD)
+    s.merge('C25:E25', ST_FIELD)
+    s.heights[25] = 30
+    s.text('B26', '(должность)', ST_NOTE)
+    s.text('C26', '(звание, фамилия, имя, отчество)', ST_NOTE)
+    s.merge('C26:E26')
+    s.text('A28', 'Исполнитель', ST_LABEL)
+    s.style('B28', ST_FIELD)
+    s.merge('C28:E28', ST_FIELD)
+    s.text('B29', '(фамилия, имя, отчество)', ST_NOTE)
+    s.text('C29', '(номер контактного телефона)', ST_NOTE)
+    s.merge('C29:E29')
+    return [s]
+
+
+# (row, caption); a caption without a row number heads a section.
+DEPARTMENT_SUMMARY_ROWS = [
+    (8, 'Проверки'),
+    (9, 'Проведено плановых проверок'),
+    (10, 'Проведено внеплановых проверок по контролю исполнения предписаний'),
+    (11, 'Проведено иных внеплановых проверок (кроме объектов жилого сектора)'),
+    (12, 'Проведено иных внеплановых проверок объектов жилого сектора (виды 274, 275)'),
+    (13, 'Выдано предписаний (кроме объектов жилого сектора)'),
+    (14, 'в них пунктов (выявлено нарушений)'),
+    (15, 'Выдано предписаний на объектах жилого сектора'),
+    (16, 'Проверено пунктов предписаний при контроле исполнения'),
+    (17, 'Предписаний исполнено полностью'),
+    (18, 'Пунктов предписаний исполнено (кроме объектов жилого сектора)'),
+    (19, 'Административная практика'),
+    (20, 'Составлено протоколов на граждан'),
+    (21, 'Составлено протоколов на должностных лиц и индивидуальных предпринимателей'),
+    (22, 'Составлено протоколов на юридических лиц'),
+    (23, 'Поступило протоколов других надзорных органов и постановлений прокурора'),
+    (24, 'Вынесено постановлений'),
+    (25, 'о предупреждении'),
+    (26, 'о наложении штрафа'),
+    (27, 'Направлено материалов в суд'),
+    (28, 'по ч. 1 ст. 19.5 КоАП РФ'),
+    (29, 'по ч. 12, 13, 14 ст. 19.5 КоАП РФ'),
+    (30, 'по ч. 1 ст. 20.25 КоАП РФ'),
+    (31, 'по ч. 5 ст. 20.4 КоАП РФ'),
+    (32, 'Составлено протоколов о временном запрете деятельности'),
+    (33, 'Деятельность приостановлена по решению суда'),
+    (34, 'Производство по делу прекращено'),
+    (35, 'Внесено представлений'),
+    (36, 'Запланировано плановых проверок на следующую неделю'),
+    (37, 'Запланировано проверок по контролю исполнения предписаний на следующую неделю'),
+]
+DEPARTMENT_SUMMARY_SECTIONS = {8, 19, 24, 27}
+DEPARTMENT_SUMMARY_SUBLINES = {14, 25, 26, 28, 29, 30, 31}
+
+
+def department_summary():
+    s = Sheet('Сведения')
+    s.widths = {1: 6, 2: 30, 3: 16, 4: 16, 5: 16, 6: 16}
+    s.text('B2', 'СВЕДЕНИЯ', ST_TITLE)
+    s.merge('B2:F2')
+    s.merge('B3:F3', ST_SUBTITLE)
+    s.heights[3] = 30
+    s.merge('C4:F4', ST_SUBTITLE)
+    s.text('A6', 'Федеральный государственный пожарный надзор', ST_NOTE)
+    s.merge('A6:F6')
+    s.text('A7', '№ п/п', ST_HEAD)
+    s.text('B7', 'Наименование показателя', ST_HEAD)
+    s.merge('B7:D7', ST_HEAD)
+    s.text('E7', 'Ед. изм.', ST_HEAD)
+    s.style('F7', ST_HEAD)
+    s.heights[7] = 45
+    n = 0
+    for row, text in DEPARTMENT_SUMMARY_ROWS:
+        if row in DEPARTMENT_SUMMARY_SECTIONS:
+            s.text('A%d' % row, text, ST_SUM_CAPTION)
+            s.merge('A%d:D%d' % (row, row), ST_SUM_CAPTION)
+            s.style('E%d' % row, ST_SUM_VALUE)
+            s.style('F%d' % row, ST_SUM_VALUE)
+            continue
+        n += 1
+        s.text('A%d' % row, str(n), ST_CODE)
+        s.text('B%d' % row, ('   ' if row in DEPARTMENT_SUMMARY_SUBLINES else '') + text, ST_CAPTION)
+        s.merge('B%d:D%d' % (row, row), ST_CAPTION)
+        s.text('E%d' % row, 'ед.', ST_VALUE)
+        s.style('F%d' % row, ST_VALUE)
+        if len(text) > 58:
+            s.heights[row] = 27
+    return [s]
+
+
+def summary_blanks():
+    return [('inspection_counts', 'Сведения о количестве проверок', inspection_counts()),
+            ('sved_work_insp2', 'Сведения по ФГПН по ОНД', department_summary())]
+
 # --------------------------------------------------------------------------- plans of the planning window
 #
 # Every plan workbook has its first data row (r0) and a prepared row after it,
@@ -1842,6 +2000,10 @@ def main():
         write_docx(path, title, body, landscape)
         print(path)
     for name, title, sheets in report_blanks():
+        path = os.path.join(folder, name + '.xlsx')
+        write_xlsx(path, title, sheets)
+        print(path)
+    for name, title, sheets in summary_blanks():
         path = os.path.join(folder, name + '.xlsx')
         write_xlsx(path, title, sheets)
         print(path)

@@ -334,3 +334,31 @@ TEST(Excel, SheetArgumentsNameASheetOrNone)
     }
     EXPECT_TRUE(office::QuitExcel());
 }
+
+TEST(Xlsx, ColumnInsertionCarriesNotesWithTheirCells)
+{
+    Xlsx x = open(report());
+    ASSERT_TRUE(x.setNote(1, 4, 2, QStringLiteral("во втором столбце")));
+    ASSERT_TRUE(x.setNote(1, 6, 3, QStringLiteral("в третьем столбце")));
+    ASSERT_TRUE(x.setNote(1, 3, 1, QStringLiteral("слева от вставки")));
+    // Twice in front of column B, as a report adds a column per department.
+    ASSERT_TRUE(x.insertColumns(1, 2, 1));
+    ASSERT_TRUE(x.insertColumns(1, 2, 1));
+    EXPECT_EQ(x.note(1, 4, 4), QStringLiteral("во втором столбце"));
+    EXPECT_EQ(x.note(1, 6, 5), QStringLiteral("в третьем столбце"));
+    EXPECT_EQ(x.note(1, 3, 1), QStringLiteral("слева от вставки"));
+    for (int col : {2, 3})
+        EXPECT_TRUE(x.note(1, 4, col).isEmpty()) << col;
+    EXPECT_EQ(x.value(1, 4, 4), QVariant(2.0)); // the cell moved with its note
+    // A note written into the new column stands beside the moved ones.
+    ASSERT_TRUE(x.setNote(1, 4, 2, QStringLiteral("новый")));
+    const QByteArray data = save(x);
+    Xlsx y = open(data);
+    EXPECT_EQ(y.note(1, 4, 4), QStringLiteral("во втором столбце"));
+    EXPECT_EQ(y.note(1, 6, 5), QStringLiteral("в третьем столбце"));
+    EXPECT_EQ(y.note(1, 4, 2), QStringLiteral("новый"));
+    const QString vml = fixtures::part(data, QStringLiteral("xl/drawings/vmlDrawing1.vml"));
+    EXPECT_EQ(vml.count(QStringLiteral("<v:shape ")), 4);
+    EXPECT_TRUE(vml.contains(QStringLiteral("<x:Column>3</x:Column>"))) << vml.toStdString();
+    EXPECT_TRUE(vml.contains(QStringLiteral("<x:Column>4</x:Column>")));
+}
