@@ -13,6 +13,8 @@
 #include "shell/pickers.h"
 #include "shell/routines.h"
 #include "shell/spravform.h"
+#include "reports/admpracticeform.h"
+#include "reports/form3gpn.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -449,6 +451,8 @@ int TForm1_APD::gaugeMaximum() const { return Gauge1->maximum(); }
 void registerReportWindows()
 {
     registerReportBuilder(16, &form1gpn::ReportForm1Gpn);
+    registerReportBuilder(15, &form3gpn::ReportForm3Gpn);
+    registerReportBuilder(3, &admform::Button5Click);
     registerWindowOpener(QStringLiteral("TForm1_APD"), [](const OpenContext& ctx) {
         ui::runGuarded([&] {
             TForm1_APD f(QApplication::activeWindow());

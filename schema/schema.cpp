@@ -135,6 +135,13 @@ const std::vector<SystemBlank>& systemBlanks()
          QStringLiteral("Системный бланк протокола о временном запрете деятельности юридического лица")},
         {141, QStringLiteral("protocol_vp_fl"), QStringLiteral("Протокол о запрете деятельности (ФЛ)"),
          QStringLiteral("Системный бланк протокола о временном запрете деятельности физического лица")},
+        {22, QString(), QStringLiteral("Форма 3-ГПН"),
+         QStringLiteral("Форма 3-ГПН: сведения об административной практике федерального государственного пожарного "
+                        "надзора"),
+         QStringLiteral(".xlsx"), QStringLiteral("form3gpn")},
+        {23, QString(), QStringLiteral("Forma_Adm_practik"),
+         QStringLiteral("Форма \"Административная практика\" (по всем надзорам)"), QStringLiteral(".xlsx"),
+         QStringLiteral("Forma_Adm_practik")},
     };
     return list;
 }
