@@ -15,6 +15,8 @@
 #include "shell/pickers.h"
 #include "shell/routines.h"
 #include "shell/spravform.h"
+#include "reports/admpracticeform.h"
+#include "reports/form3gpn.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -453,6 +455,8 @@ void registerReportWindows()
     registerReportBuilder(16, &form1gpn::ReportForm1Gpn);
     registerReportBuilder(21, &ledger::ReportInspectorLedger);
     registerReportBuilder(11, &prosecutor::ReportProsecutor);
+    registerReportBuilder(15, &form3gpn::ReportForm3Gpn);
+    registerReportBuilder(3, &admform::Button5Click);
     registerWindowOpener(QStringLiteral("TForm1_APD"), [](const OpenContext& ctx) {
         ui::runGuarded([&] {
             TForm1_APD f(QApplication::activeWindow());

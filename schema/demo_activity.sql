@@ -1087,5 +1087,132 @@ BEGIN
   UPDATE SERIAL_NOM S SET S.NOM = (SELECT MAX(P.NOM) FROM OB_ADMPR P WHERE P.ID_RAION = 123001
       AND P.TYP_NADZOR = S.TYP_NADZOR AND P.NOM_GOD = S.NOM_GOD)
    WHERE S.TABLE_NAME = 'OB_ADMPR' AND S.ID_RAION = 0 AND S.NOM_GOD = :y;
+/* The article reference under the codes the statistical forms count by. */
+UPDATE OR INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, GPN, KEM_RASM, ENABLE_PROT) VALUES (5, 5, 2004, '20.4 ч.5',
+    'Нарушение требований пожарной безопасности, повлекшее возникновение пожара', 'Y', 'o', 'PR') MATCHING (COD);
+UPDATE OR INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, GPN, KEM_RASM, ENABLE_PROT) VALUES (8, 8, 1905, '19.5 ч.1',
+    'Невыполнение в срок законного предписания органа надзора', 'Y', 'o', 'PR') MATCHING (COD);
+UPDATE OR INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, GPN, KEM_RASM, ENABLE_PROT) VALUES (14, 14, 1401, '14.1 ч.1',
+    'Осуществление предпринимательской деятельности без государственной регистрации', 'Y', 'o', 'PR') MATCHING (COD);
+UPDATE OR INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, GPN, KEM_RASM, ENABLE_PROT) VALUES (15, 15, 1401, '14.1 ч.2',
+    'Осуществление предпринимательской деятельности без специального разрешения (лицензии)', 'Y', 'o', 'PR')
+    MATCHING (COD);
+UPDATE OR INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, GPN, KEM_RASM, ENABLE_PROT) VALUES (20, 20, 1401, '14.1 ч.3',
+    'Осуществление предпринимательской деятельности с нарушением условий лицензии', 'Y', 'o', 'PR') MATCHING (COD);
+UPDATE OR INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, GPN, KEM_RASM, ENABLE_PROT) VALUES (24, 24, 2025, '20.25 ч.1',
+    'Неуплата административного штрафа в срок', 'Y', 'o', 'PR') MATCHING (COD);
+UPDATE OR INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, GPN, KEM_RASM, ENABLE_PROT) VALUES (40, 40, 1920, '19.20 ч.1',
+    'Осуществление деятельности с нарушением условий лицензии', 'Y', 'o', 'PR') MATCHING (COD);
+UPDATE OR INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, GPN, KEM_RASM, ENABLE_PROT) VALUES (41, 41, 1920, '19.20 ч.2',
+    'Осуществление деятельности с нарушением требований лицензии', 'Y', 'o', 'PR') MATCHING (COD);
+UPDATE OR INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, GPN, KEM_RASM, ENABLE_PROT) VALUES (42, 42, 1920, '19.20 ч.3',
+    'Осуществление деятельности с грубым нарушением требований лицензии', 'Y', 'o', 'PR') MATCHING (COD);
+UPDATE OR INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, GPN, KEM_RASM, ENABLE_PROT) VALUES (75, 75, 2004, '20.4 ч.6.1',
+    'Нарушение требований пожарной безопасности, повлекшее возникновение пожара и причинение вреда здоровью',
+    'Y', 'o', 'PR') MATCHING (COD);
+
+/* Administrative practice of this year and of the same part of the last one
+   by two inspectors, filling every group of lines of form 3-GPN and of the
+   administrative practice form: protocols of every kind of offender, the
+   resolutions of other bodies and of prosecutors, the courts' decisions
+   under 14.1, 19.20 and 20.4, the inspectors' fines (paid, unpaid, sent to
+   the bailiffs, cancelled), warnings and terminations, each case with the
+   ground that opened it, investigations, an expertise, a temporary
+   prohibition, and representations with their answers. */
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE i INTEGER;
+  DECLARE back INTEGER;
+  DECLARE k INTEGER;
+  DECLARE n INTEGER;
+  DECLARE y INTEGER;
+  DECLARE year_now INTEGER;
+  DECLARE jan1 DATE;
+  DECLARE days INTEGER;
+  DECLARE dv DATE;
+  DECLARE dp DATE;
+  DECLARE tip_o INTEGER;
+  DECLARE liso VARCHAR(20);
+  DECLARE decision VARCHAR(50);
+  DECLARE fine INTEGER;
+  DECLARE who VARCHAR(11);
+  DECLARE fam VARCHAR(25);
+  DECLARE ident VARCHAR(10);
+BEGIN
+  year_now = EXTRACT(YEAR FROM CURRENT_DATE);
+  jan1 = CAST(year_now || '-01-01' AS DATE);
+  days = CURRENT_DATE - jan1;
+  back = 0;
+  WHILE (back <= 1) DO
+  BEGIN
+    i = 1;
+    WHILE (i <= 24) DO
+    BEGIN
+      dv = DATEADD(-back YEAR TO jan1 + (days * (i * 4 - 2)) / 100);
+      dp = DATEADD(-back YEAR TO MINVALUE(jan1 + (days * (i * 4 - 2)) / 100 + 5, CURRENT_DATE));
+      y = EXTRACT(YEAR FROM dv);
+      tip_o = DECODE(i, 9, 13, 10, 13, 11, 14, 12, 14, 13, 10, 14, 11, 15, 10, 16, 12, 17, 11, 18, 10, 19, 12, 20, 11,
+                     21, 10, 22, 10, 23, 12, 9);
+      liso = DECODE(MOD(i, 4), 1, 'Гражданское лицо', 2, 'Должностное лицо', 3, 'Юридическое лицо',
+                    'Индивид. предпр.');
+      decision = DECODE(i, 1, 'Штраф', 2, 'Штраф', 3, 'Штраф', 4, 'Штраф', 5, 'Предупреждение', 6, 'Предупреждение',
+                        7, 'Прекрашение по ст.2.9', 8, 'Прекр.(преступление)', 9, 'Штраф', 10, 'Предупреждение',
+                        11, 'Штраф', 12, 'Прекрашение по ст.24.5', 13, 'Штраф с конфискацией', 14, 'Штраф',
+                        15, 'Дисквалификация ДЛ', 16, 'Приост.деятельности', 17, 'Штраф', 18, 'Приост.деятельности',
+                        19, 'Штраф', 20, 'Прекрашение по ст.2.9', 21, 'Предупреждение', 22, 'Арест до 15суток',
+                        23, 'Прекрашение по ст.24.5', 'Штраф');
+      fine = DECODE(i, 1, 1500, 2, 15000, 3, 70000, 4, 20000, 9, 2000, 11, 20000, 14, 50000, 17, 300000,
+                    19, 400000, 24, 150000, NULL);
+      who = DECODE(i, 1, 'квитанция', 2, 'суд.пристав', 3, 'не исполн.', 4, 'квитанция', 9, 'квитанция',
+                    11, 'не исполн.', 24, 'отм/жалоба', NULL);
+      fam = IIF(MOD(i, 2) = 1, 'Петренко А.В.', 'Ковалев С.Н.');
+      ident = NULL;
+      SELECT FIRST 1 SKIP (MOD(:i, 12) + 3) COD_IDENT FROM OBJCT
+       WHERE ID_RAION = 123001 AND COD_IDENT IS NOT NULL AND COALESCE(ARJ, 'N') <> 'Y' ORDER BY OBJCT_COD
+        INTO :ident;
+      SELECT COALESCE(MAX(NOM), 0) + 1 FROM OB_ADMPR WHERE ID_RAION = 123001 AND NOM_GOD = :y AND TYP_NADZOR = 1
+        INTO :n;
+      k = GEN_ID(GEN_OB_ADMPR_ID, 1);
+      INSERT INTO OB_ADMPR (ID_RAION, UNI, COD_IDENT, DAT_V, NOM, NOM_GOD, TYP_NADZOR, TIP_O, COD_N, LISO, FIO_NAK,
+          FAM, DAT_PRTCL, TIP_AD_PR, SUMMA, DAT_POST, NOM1, NUM_POST, WHO_ISP, DAT_ISP, SUM_PL_1, DAT_PRINUD,
+          NUM_ISH_SSP, OP_DAT_V1, OP_DAT_V5, ZAP_DAT_V)
+      VALUES (123001, :k, :ident, :dv, :n, :y, 1, :tip_o,
+          DECODE(:i, 1, 1, 2, 2, 3, 8, 4, 46, 5, 47, 6, 3, 7, 44, 8, 19, 9, 1, 10, 24, 11, 4, 12, 48, 13, 14, 14, 20,
+                 15, 40, 16, 41, 17, 5, 18, 5, 19, 75, 20, 75, 21, 1, 22, 9, 23, 42, 6),
+          :liso,
+          DECODE(MOD(:i, 4), 1, 'Сидоренко', 2, 'Мельник', 3, 'ООО "Вектор-' || :i || '"', 'Гордиенко'), :fam,
+          IIF(:tip_o IN (13, 14), NULL, :dv), :decision, :fine, :dp, :n, :n || '/' || :y, :who,
+          IIF(:who IN ('квитанция', 'суд.пристав'), :dp, NULL), IIF(:who IN ('квитанция', 'суд.пристав'), :fine, NULL),
+          IIF(:i = 3, :dp, NULL), IIF(:i = 3, :n || '/23/' || :y, NULL), IIF(:i IN (2, 3, 16), :dv, NULL),
+          IIF(:i = 3, :dv, NULL), IIF(:i = 24, :dv, NULL));
+      INSERT INTO OB_ADMDELO (ID_RAION, UNI, COD, NOM_GOD, TYP_NADZOR)
+      VALUES (123001, GEN_ID(GEN_OB_ADMDELO, 1), :k, :y, 1);
+      /* the ground of the case: a report, a citizen's complaint or an inspection */
+      INSERT INTO OB_POVOD (ID_RAION, COD, TYP_POVOD, RESHEN, UNI, COD_IDENT, TYP_NADZOR, FAM, DAT_REG, DAT_P,
+          FIO_MES, NAME_LISO, PRIM, COD_N)
+      VALUES (123001, GEN_ID(GEN_OB_POVOD_ID, 1), DECODE(MOD(:i, 3), 0, 1, 1, 4, 6), 1, :k, :ident, 1, :fam,
+          CAST(:dv - 2 AS TIMESTAMP) + 0.625, :dv - 2, 'Дежурная часть', :liso,
+          'Повод к возбуждению дела об административном правонарушении', 1);
+      IF (i IN (1, 3, 17)) THEN
+        INSERT INTO OB_PRED (ID_RAION, UNI, COD_P, N_ISX, DAT_S, DAT_OTVET, TEXT, NOM, GOD, COD_IDENT, FAM, TYP_NADZOR)
+        VALUES (123001, GEN_ID(GEN_OB_PRED_ID, 1), 1, '23-1-2-' || (200 + :i + 30 * :back), :dp,
+            IIF(:i = 17, NULL, :dp + 20),
+            'Об устранении причин и условий, способствовавших совершению административного правонарушения',
+            :i + 30 * :back, :y, :ident, :fam, 1);
+      i = i + 1;
+    END
+    /* grounds refused and passed on */
+    i = 1;
+    WHILE (i <= 3) DO
+    BEGIN
+      dv = DATEADD(-back YEAR TO jan1 + (days * (20 * i)) / 100);
+      INSERT INTO OB_POVOD (ID_RAION, COD, TYP_POVOD, RESHEN, TYP_NADZOR, FAM, DAT_REG, DAT_P, FIO_MES, PRIM, RESUL)
+      VALUES (123001, GEN_ID(GEN_OB_POVOD_ID, 1), 4, IIF(:i = 2, 3, 2), 1, 'Ковалев С.Н.',
+          CAST(:dv AS TIMESTAMP) + 0.4, :dv, 'Заявитель ' || :i, 'Обращение гражданина',
+          IIF(:i = 2, 'Передано по подведомственности в ОМВД', 'Отказано в возбуждении дела'));
+      i = i + 1;
+    END
+    back = back + 1;
+  END
 END^
 SET TERM ; ^

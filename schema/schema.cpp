@@ -152,6 +152,13 @@ const std::vector<SystemBlank>& systemBlanks()
          QStringLiteral(".xlsx"), QStringLiteral("inspection_counts")},
         {20, QString(), QStringLiteral("Sved_work_insp2"), QStringLiteral("Сведения по ФГПН по ОНД"),
          QStringLiteral(".xlsx"), QStringLiteral("sved_work_insp2")},
+        {22, QString(), QStringLiteral("Форма 3-ГПН"),
+         QStringLiteral("Форма 3-ГПН: сведения об административной практике федерального государственного пожарного "
+                        "надзора"),
+         QStringLiteral(".xlsx"), QStringLiteral("form3gpn")},
+        {23, QString(), QStringLiteral("Forma_Adm_practik"),
+         QStringLiteral("Форма \"Административная практика\" (по всем надзорам)"), QStringLiteral(".xlsx"),
+         QStringLiteral("Forma_Adm_practik")},
     };
     return list;
 }
