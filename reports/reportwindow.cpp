@@ -1,6 +1,8 @@
 #include "reports/reportwindow.h"
 
 #include "platform/ui/messages.h"
+#include "reports/admbyinspector.h"
+#include "reports/budget.h"
 #include "reports/catalogue.h"
 #include "reports/form1gpn.h"
 #include "reports/frame.h"
@@ -449,6 +451,9 @@ int TForm1_APD::gaugeMaximum() const { return Gauge1->maximum(); }
 void registerReportWindows()
 {
     registerReportBuilder(16, &form1gpn::ReportForm1Gpn);
+    registerReportBuilder(8, &admbyinspector::ReportAdmByInspector);
+    registerReportBuilder(9, &budget::ReportKbkJournal);
+    registerReportBuilder(10, &budget::ReportKbkSummary);
     registerWindowOpener(QStringLiteral("TForm1_APD"), [](const OpenContext& ctx) {
         ui::runGuarded([&] {
             TForm1_APD f(QApplication::activeWindow());

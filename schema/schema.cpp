@@ -135,6 +135,15 @@ const std::vector<SystemBlank>& systemBlanks()
          QStringLiteral("Системный бланк протокола о временном запрете деятельности юридического лица")},
         {141, QStringLiteral("protocol_vp_fl"), QStringLiteral("Протокол о запрете деятельности (ФЛ)"),
          QStringLiteral("Системный бланк протокола о временном запрете деятельности физического лица")},
+        {26, QString(), QStringLiteral("Form1_APD_FAM"),
+         QStringLiteral("Сведения по административной практике (по инспекторам)"), QStringLiteral(".xlsx"),
+         QStringLiteral("Form1_APD_FAM")},
+        {24, QString(), QStringLiteral("Журнал по учету начислений и поступлений"),
+         QStringLiteral("Журнал по учету начислений и поступлений по коду бюджетной классификации"),
+         QStringLiteral(".docx"), QStringLiteral("kbk_journal")},
+        {25, QString(), QStringLiteral("Сведения по учету начислений и поступлений в доход бюджета"),
+         QStringLiteral("Сведения по учету начислений и поступлений в доход бюджета по кодам бюджетной классификации"),
+         QStringLiteral(".docx"), QStringLiteral("kbk_revenue")},
     };
     return list;
 }
