@@ -11,7 +11,7 @@
 #include "reports/budget.h"
 #include "schema/schema.h"
 #include "tests/reports/admbyinspector_reference.h"
-#include "tests/reports/generatedcases.h"
+#include "tests/reports/practicecases.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -11,8 +11,8 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "tests/reports/admbyinspector_reference.h"
-#include "tests/reports/generatedcases.h"
-#include "tests/reports/admfixture.h"
+#include "tests/reports/practicecases.h"
+#include "tests/reports/twodepartments.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,8 +11,8 @@
 #include "reports/reportwindowlogic.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
-#include "tests/reports/generatedcases.h"
-#include "tests/reports/admfixture.h"
+#include "tests/reports/practicecases.h"
+#include "tests/reports/twodepartments.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,7 +12,7 @@
 
 namespace reptest {
 
-struct CaseVolume {
+struct PracticeVolume {
     int inspectors = 10;
     int cases = 300;
     int grounds = 200;
@@ -26,7 +26,7 @@ void generateBudgetCodes(db::Database& database);
 // year and year - 1 in one committed transaction (keys from firstKey). The
 // short names of the inspectors are returned; the department's DISP_RAION
 // row is written when it is missing.
-QStringList generateDepartmentCases(db::Database& database, int raion, int year, const CaseVolume& volume,
+QStringList generateDepartmentCases(db::Database& database, int raion, int year, const PracticeVolume& volume,
                                     unsigned seed, int firstKey = 1);
 
 } // namespace reptest

@@ -1,4 +1,4 @@
-#include "tests/reports/generatedcases.h"
+#include "tests/reports/practicecases.h"
 
 #include "platform/db/decimal.h"
 #include "platform/db/statement.h"
@@ -67,7 +67,7 @@ void generateBudgetCodes(db::Database& database)
     });
 }
 
-QStringList generateDepartmentCases(db::Database& database, int raion, int year, const CaseVolume& v,
+QStringList generateDepartmentCases(db::Database& database, int raion, int year, const PracticeVolume& v,
                                     unsigned seed, int firstKey)
 {
     Dice dice(seed);
