@@ -1,6 +1,8 @@
 #include "reports/reportwindow.h"
 
 #include "platform/ui/messages.h"
+#include "reports/admbyinspector.h"
+#include "reports/budget.h"
 #include "reports/catalogue.h"
 #include "reports/form1gpn.h"
 #include "reports/inspectorledger.h"
@@ -457,6 +459,9 @@ void registerReportWindows()
     registerReportBuilder(11, &prosecutor::ReportProsecutor);
     registerReportBuilder(15, &form3gpn::ReportForm3Gpn);
     registerReportBuilder(3, &admform::Button5Click);
+    registerReportBuilder(8, &admbyinspector::ReportAdmByInspector);
+    registerReportBuilder(9, &budget::ReportKbkJournal);
+    registerReportBuilder(10, &budget::ReportKbkSummary);
     registerWindowOpener(QStringLiteral("TForm1_APD"), [](const OpenContext& ctx) {
         ui::runGuarded([&] {
             TForm1_APD f(QApplication::activeWindow());

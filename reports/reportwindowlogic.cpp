@@ -14,7 +14,8 @@ QStringList databaseKbkCodes()
 {
     QStringList out;
     db::Statement st(DataModule1->IBDatabase_main, DataModule1->IBTransaction1,
-                     QStringLiteral("select DISTINCT A.KBK from AGS_ST_KBK A"));
+                     QStringLiteral("select DISTINCT A.KBK from AGS_ST_KBK A where A.ID_RAION=0 and "
+                                    "A.KBK is not null and A.KBK<>'' order by A.KBK"));
     for (st.execute(); !st.eof(); st.next())
         out << st.value(0).toString();
     st.close();

@@ -1216,3 +1216,106 @@ BEGIN
   END
 END^
 SET TERM ; ^
+/* Administrative practice of two inspectors, this year and last: cases
+   against each kind of person, sent to a court and decided there (a
+   suspension), warnings, fines paid by receipt (in parts), unpaid and sent
+   to the bailiffs, terminations, cancellations of every kind, a ground for
+   each decision, and representations with their answers. The budget
+   codes of department 0: federal (20.4), local (19.5 part 1) and split
+   40/60 between the federal budget and the subject's (20.25 part 1). */
+UPDATE OR INSERT INTO AGS_ST_KBK (ID_RAION, COD, TEXT, KBK, FEDB, MESB)
+VALUES (0, 5, 'Штрафы по ст. 20.4 КоАП РФ', '17711627000016000140', 100, 0) MATCHING (ID_RAION, COD);
+UPDATE OR INSERT INTO AGS_ST_KBK (ID_RAION, COD, TEXT, KBK, FEDB, MESB)
+VALUES (0, 8, 'Штрафы по ч. 1 ст. 19.5 КоАП РФ', '17711690040040000140', 0, 100) MATCHING (ID_RAION, COD);
+UPDATE OR INSERT INTO AGS_ST_KBK (ID_RAION, COD, TEXT, KBK, FEDB, MESB)
+VALUES (0, 24, 'Штрафы по ч. 1 ст. 20.25 КоАП РФ', '17711643000016000140', 40, 60) MATCHING (ID_RAION, COD);
+
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE jan1 DATE;
+  DECLARE span INTEGER;
+  DECLARE i INTEGER = 1;
+  DECLARE k INTEGER;
+  DECLARE y INTEGER;
+  DECLARE n INTEGER;
+  DECLARE n1 INTEGER;
+  DECLARE dv DATE;
+  DECLARE dp DATE;
+  DECLARE kind VARCHAR(20);
+  DECLARE decision VARCHAR(50);
+  DECLARE fine INTEGER;
+  DECLARE who VARCHAR(11);
+  DECLARE tip INTEGER;
+  DECLARE inspector VARCHAR(25);
+  DECLARE ident VARCHAR(10);
+BEGIN
+  jan1 = CAST(EXTRACT(YEAR FROM CURRENT_DATE) || '-01-01' AS DATE);
+  span = CURRENT_DATE - jan1;
+  WHILE (i <= 16) DO
+  BEGIN
+    /* the first ten this year, the rest in the same months of last year */
+    IF (i <= 10) THEN
+      dv = jan1 + (span * (i * 9 - 8)) / 100;
+    ELSE
+      dv = DATEADD(-1 YEAR TO jan1 + (span * ((i - 10) * 14 - 10)) / 100);
+    y = EXTRACT(YEAR FROM dv);
+    dp = MINVALUE(dv + 7, CURRENT_DATE);
+    inspector = IIF(MOD(i, 2) = 1, 'Петренко А.В.', 'Шевченко О.И.');
+    kind = DECODE(MOD(i, 4), 1, 'Гражданское лицо', 2, 'Должностное лицо', 3, 'Юридическое лицо', 'Индивид. предпр.');
+    tip = DECODE(i, 5, 10, 6, 11, 12, 12, 9);
+    decision = DECODE(i, 3, 'Предупреждение', 4, 'Прекрашение по ст.2.9', 5, 'Приост.деятельности',
+                      6, 'Штраф', 13, 'Предупреждение', 'Штраф');
+    fine = IIF(decision = 'Штраф', DECODE(MOD(i, 4), 1, 1500, 2, 15000, 3, 150000, 20000), NULL);
+    who = DECODE(i, 1, 'квитанция', 2, 'суд.пристав', 7, 'отмен.ГПН', 8, 'отмен.судом', 9, 'отм/жалоба',
+                 10, 'отм/прокур.', 11, 'квитанция', 14, 'квитанция', 15, 'отм/жалоба', NULL);
+    ident = NULL;
+    SELECT FIRST 1 SKIP (MOD(:i, 6)) COD_IDENT FROM OBJCT
+     WHERE ID_RAION = 123001 AND COD_IDENT IS NOT NULL AND COALESCE(ARJ, 'N') <> 'Y' ORDER BY OBJCT_COD
+      INTO :ident;
+    SELECT COALESCE(MAX(NOM), 0) + 1 FROM OB_ADMPR WHERE ID_RAION = 123001 AND NOM_GOD = :y AND TYP_NADZOR = 1
+      INTO :n;
+    SELECT COALESCE(MAX(NOM1), 0) + 1 FROM OB_ADMPR WHERE ID_RAION = 123001 AND NOM_GOD = :y INTO :n1;
+    k = GEN_ID(GEN_OB_ADMPR_ID, 1);
+    INSERT INTO OB_ADMPR (ID_RAION, UNI, COD_IDENT, DAT_V, NOM, NOM_GOD, TYP_NADZOR, TIP_O, COD_N, LISO, FIO_NAK,
+        MEST_J, FAM, DAT_PRTCL, DAT_POST, DAT_VR_POST, DAT_REG, NOM1, NUM_POST, NUM_UNI, TIP_AD_PR, SUMMA, KEM_W_PR)
+    VALUES (123001, :k, :ident, :dv, :n, :y, 1, :tip, DECODE(MOD(:i, 3), 0, 5, 1, 8, 24), :kind,
+        DECODE(MOD(:i, 4), 3, 'ООО "Стройсервис-' || :i || '"', 'Мельник-' || :i),
+        '350000, г. Краснодар, ул. Кубанская, д. ' || :i, :inspector, :dv + 1, :dp, :dp, :dp, :n1,
+        :n1 || '/' || :y, :k, :decision, :fine, :inspector);
+    INSERT INTO OB_ADMDELO (ID_RAION, UNI, COD, NOM_GOD, TYP_NADZOR, NARUH, POST_TIP, OP_AGS_FIO_VED)
+    VALUES (123001, GEN_ID(GEN_OB_ADMDELO, 1), :k, :y, 1, '(-1)', 1, :inspector);
+    /* the ground of the case */
+    INSERT INTO OB_POVOD (ID_RAION, COD, TYP_POVOD, RESHEN, UNI, COD_IDENT, TYP_NADZOR, FAM, DAT_REG, DAT_P)
+    VALUES (123001, GEN_ID(GEN_OB_POVOD_ID, 1), 1 + MOD(:i, 3), 1, :k, :ident, 1, :inspector,
+        CAST(:dv - 2 AS TIMESTAMP) + 0.625, :dv - 2);
+    /* paid, in parts by receipt or by the bailiffs; cancelled; sent for enforcement */
+    IF (who IN ('квитанция', 'суд.пристав')) THEN
+      UPDATE OB_ADMPR SET WHO_ISP = :who, DAT_ISP = MINVALUE(:dp + 20, CURRENT_DATE), N_PLAT = '5' || :k,
+          SUM_PL_1 = :fine / 2, SUM_PL_2 = :fine - :fine / 2, DAT_PLAT_2 = MINVALUE(:dp + 20, CURRENT_DATE)
+       WHERE ID_RAION = 123001 AND UNI = :k;
+    ELSE IF (who IS NOT NULL) THEN
+      UPDATE OB_ADMPR SET WHO_ISP = :who, DAT_ISP = MINVALUE(:dp + 15, CURRENT_DATE) WHERE ID_RAION = 123001 AND UNI = :k;
+    IF (i IN (2, 6, 16)) THEN
+      UPDATE OB_ADMPR SET DAT_PRINUD = MINVALUE(:dp + 70, CURRENT_DATE), NUM_ISH_SSP = '23-07/' || :k,
+          DAT_ISH_SSP = MINVALUE(:dp + 70, CURRENT_DATE)
+       WHERE ID_RAION = 123001 AND UNI = :k;
+    /* a representation on the causes of the offence, most of them answered */
+    IF (MOD(i, 2) = 0 OR i IN (1, 11)) THEN
+      INSERT INTO OB_PRED (ID_RAION, UNI, COD_P, N_ISX, DAT_S, DAT_OTVET, N_VX, TEXT, NOM, GOD, COD_IDENT, FAM,
+          TYP_NADZOR)
+      VALUES (123001, GEN_ID(GEN_OB_PRED_ID, 1), 1, '23-1-1-' || (300 + :i), MINVALUE(:dp + 1, CURRENT_DATE),
+          IIF(:i IN (2, 10), NULL, MINVALUE(:dp + 25, CURRENT_DATE)), DECODE(MOD(:i, 3), 0, 1, 1, 2, 3),
+          'Об устранении причин и условий, способствовавших совершению административного правонарушения',
+          (SELECT COALESCE(MAX(NOM), 0) + 1 FROM OB_PRED WHERE ID_RAION = 123001 AND COD_P = 1), :y, :ident,
+          :inspector, 1);
+    i = i + 1;
+  END
+END^
+SET TERM ; ^
+MERGE INTO SERIAL_NOM S
+USING (SELECT TYP_NADZOR, NOM_GOD, MAX(NOM) AS NOM FROM OB_ADMPR WHERE ID_RAION = 123001
+        GROUP BY TYP_NADZOR, NOM_GOD) A
+   ON S.TABLE_NAME = 'OB_ADMPR' AND S.ID_RAION = 0 AND S.TYP_NADZOR = A.TYP_NADZOR AND S.NOM_GOD = A.NOM_GOD
+ WHEN MATCHED THEN UPDATE SET S.NOM = A.NOM
+ WHEN NOT MATCHED THEN INSERT (TABLE_NAME, TYP_NADZOR, ID_RAION, NOM_GOD, NOM)
+      VALUES ('OB_ADMPR', A.TYP_NADZOR, 0, A.NOM_GOD, A.NOM);

@@ -2791,3 +2791,7 @@ CREATE INDEX AGS_VEDOMSTVO_IDX_INN ON AGS_VEDOMSTVO (INN);
 CREATE INDEX OKVED_IDX_UPPER_NAME  ON OKVED COMPUTED BY (UPPER(NAME));
 /* form 3-GPN: the grounds by the moment of their registration, with the department */
 CREATE INDEX OB_POVOD_IDX_R_DAT_REG ON OB_POVOD (ID_RAION, DAT_REG);
+/* the administrative practice by inspectors and the budget revenue summary:
+   the dates of execution and of enforced collection, with the department */
+CREATE INDEX OB_ADMPR_IDX_R_DAT_ISP ON OB_ADMPR (ID_RAION, DAT_ISP);
+CREATE INDEX OB_ADMPR_IDX_R_DAT_PRINUD ON OB_ADMPR (ID_RAION, DAT_PRINUD);

@@ -159,6 +159,15 @@ const std::vector<SystemBlank>& systemBlanks()
         {23, QString(), QStringLiteral("Forma_Adm_practik"),
          QStringLiteral("Форма \"Административная практика\" (по всем надзорам)"), QStringLiteral(".xlsx"),
          QStringLiteral("Forma_Adm_practik")},
+        {26, QString(), QStringLiteral("Form1_APD_FAM"),
+         QStringLiteral("Сведения по административной практике (по инспекторам)"), QStringLiteral(".xlsx"),
+         QStringLiteral("Form1_APD_FAM")},
+        {24, QString(), QStringLiteral("Журнал по учету начислений и поступлений"),
+         QStringLiteral("Журнал по учету начислений и поступлений по коду бюджетной классификации"),
+         QStringLiteral(".docx"), QStringLiteral("kbk_journal")},
+        {25, QString(), QStringLiteral("Сведения по учету начислений и поступлений в доход бюджета"),
+         QStringLiteral("Сведения по учету начислений и поступлений в доход бюджета по кодам бюджетной классификации"),
+         QStringLiteral(".docx"), QStringLiteral("kbk_revenue")},
     };
     return list;
 }

@@ -2267,6 +2267,206 @@ def blanks():
     return out
 
 
+# --------------------------------------------------------------------------- administrative practice by inspectors, budget revenue
+#
+# Form1_APD_FAM (blank 26): A2 takes the title; column D is the totals column
+# (its caption in D7, the positions in rows 9 to 42); the program inserts an
+# inspector column in front of D for every inspector, and the inserted
+# columns take the look of column C. The journal of charges and receipts
+# (blank 24): table 3, three header rows, data from row 4. The revenue
+# summary (blank 25): table 2, two header rows, data from row 3.
+
+APD_THOUSANDS = 14  # a framed number with three decimals (the sums in thousands)
+APD_STYLES = (X_STYLES
+              .replace('<numFmts count="1"><numFmt numFmtId="164" formatCode="dd.mm.yyyy"/></numFmts>',
+                       '<numFmts count="2"><numFmt numFmtId="164" formatCode="dd.mm.yyyy"/>'
+                       '<numFmt numFmtId="165" formatCode="0.000"/></numFmts>')
+              .replace('<cellXfs count="14">', '<cellXfs count="15">')
+              .replace('</cellXfs>', '<xf numFmtId="165" fontId="0" fillId="0" borderId="1" xfId="0" '
+                                     'applyNumberFormat="1" applyBorder="1" applyAlignment="1">'
+                                     '<alignment horizontal="center" vertical="center"/></xf></cellXfs>'))
+
+APD_ROWS = [
+    # row, caption, unit, group total
+    (9, 'Возбуждено дел об административных правонарушениях, всего', 'ед.', True),
+    (10, 'в отношении граждан', 'ед.', False),
+    (11, 'в отношении должностных лиц и индивидуальных предпринимателей', 'ед.', False),
+    (12, 'в отношении юридических лиц', 'ед.', False),
+    (13, 'Направлено материалов в суд', 'ед.', False),
+    (14, 'Вынесено постановлений о предупреждении', 'ед.', False),
+    (15, 'Вынесено постановлений о наложении штрафа, всего', 'ед.', True),
+    (16, 'на граждан', 'ед.', False),
+    (17, 'сумма наложенных штрафов', 'тыс. руб.', False),
+    (18, 'на должностных лиц и индивидуальных предпринимателей', 'ед.', False),
+    (19, 'сумма наложенных штрафов', 'тыс. руб.', False),
+    (20, 'на юридических лиц', 'ед.', False),
+    (21, 'сумма наложенных штрафов', 'тыс. руб.', False),
+    (22, 'Исполнено постановлений о наложении штрафа, всего', 'ед.', True),
+    (23, 'гражданами', 'ед.', False),
+    (24, 'сумма взысканных штрафов', 'тыс. руб.', False),
+    (25, 'должностными лицами и индивидуальными предпринимателями', 'ед.', False),
+    (26, 'сумма взысканных штрафов', 'тыс. руб.', False),
+    (27, 'юридическими лицами', 'ед.', False),
+    (28, 'сумма взысканных штрафов', 'тыс. руб.', False),
+    (29, 'Прекращено дел об административных правонарушениях', 'ед.', False),
+    (30, 'Приостановлена деятельность по решению суда', 'ед.', False),
+    (31, 'Отменено постановлений, всего', 'ед.', True),
+    (32, 'органами государственного пожарного надзора', 'ед.', False),
+    (33, 'судом', 'ед.', False),
+    (34, 'Обжаловано постановлений', 'ед.', False),
+    (35, 'из них отменено по жалобам', 'ед.', False),
+    (36, 'Опротестовано постановлений прокурором', 'ед.', False),
+    (37, 'из них отменено по протестам', 'ед.', False),
+    (38, 'Внесено представлений об устранении причин и условий, способствовавших совершению правонарушений',
+     'ед.', False),
+    (39, 'получено ответов: меры приняты', 'ед.', False),
+    (40, 'получено ответов: меры приняты частично', 'ед.', False),
+    (41, 'получено ответов: меры не приняты', 'ед.', False),
+    (42, 'Направлено постановлений судебным приставам для принудительного исполнения', 'ед.', False),
+]
+APD_SUM_ROWS = {17, 19, 21, 24, 26, 28}
+
+
+def form1_apd_fam():
+    s = Sheet('Лист1')
+    s.widths = {1: 6, 2: 62, 3: 15, 4: 15}
+    s.text('A1', 'СВЕДЕНИЯ ПО АДМИНИСТРАТИВНОЙ ПРАКТИКЕ (ПО ИНСПЕКТОРАМ)', ST_TITLE)
+    s.merge('A1:C1')
+    s.heights[1] = 22
+    s.style('A2', ST_SUBTITLE)
+    s.merge('A2:C2', ST_SUBTITLE)
+    s.heights[2] = 48
+    s.text('A4', 'Значения сумм указаны в тысячах рублей.', ST_NOTE)
+    s.merge('A4:C4')
+    s.text('A7', '№ п/п', ST_HEAD)
+    s.text('B7', 'Показатель', ST_HEAD)
+    s.text('C7', 'Ед. изм.', ST_HEAD)
+    s.text('D7', 'Всего', ST_HEAD)
+    s.heights[7] = 32
+    s.text('A8', 'Административная практика за период', ST_SUM_CAPTION)
+    s.merge('A8:B8', ST_SUM_CAPTION)
+    s.style('C8', ST_SUM_CAPTION)
+    s.style('D8', ST_SUM_CAPTION)
+    for k, (row, text, unit, total) in enumerate(APD_ROWS):
+        caption_style = ST_SUM_CAPTION if total else ST_CAPTION
+        value_style = ST_SUM_VALUE if total else (APD_THOUSANDS if row in APD_SUM_ROWS else ST_VALUE)
+        s.text('A%d' % row, str(k + 1), ST_SUM_VALUE if total else ST_CODE)
+        s.text('B%d' % row, text if total else '   ' + text, caption_style)
+        # C carries the look the inserted inspector columns take.
+        s.text('C%d' % row, unit, value_style)
+        s.style('D%d' % row, value_style)
+        if len(text) > 70:
+            s.heights[row] = 27
+    return [s]
+
+
+def vcell(paras, width, first, shade=None):
+    """A cell of a vertically merged column: the first one, or a continuation."""
+    xml = cell(paras if first else [para('')], width, shade=shade, valign='center')
+    return xml.replace('<w:tcPr>', '<w:tcPr><w:vMerge w:val="restart"/>' if first else '<w:tcPr><w:vMerge/>', 1)
+
+
+def head_cell(text, width, span=1, sz=9):
+    return cell([para(text, align='center', b=True, sz=sz)], width, span=span, shade='E7E6E6', valign='center')
+
+
+def kbk_journal():
+    """Blank 24: the journal of charges and receipts of one budget classification code."""
+    w = spread([4, 9, 7, 9, 8, 12, 14, 7, 7, 6, 7, 6, 7, 7])
+    total = sum(w)
+    body = [table([total // 2, total - total // 2], [[
+                cell([para('')], total // 2),
+                cell([para('Приложение № 2', align='right', sz=10),
+                      para('к приказу ЗЕМК России от 28.06.2012 № 385', align='right', sz=10)], total - total // 2)]],
+                  borders=False),
+            para('ЖУРНАЛ', align='center', b=True, sz=14, before=120),
+            para('учета начислений и поступлений в доход NAME_BUDJETза #year_1# год', align='center', b=True,
+                 sz=12, after=200),
+            table([4200, total - 4200], [
+                [cell([para('Наименование администратора дохода', b=True, sz=11)], 4200),
+                 cell([filled('ORGAN_FULL_NAME', sz=11)], total - 4200)],
+                [cell([para('Наименование кода дохода бюджета', b=True, sz=11)], 4200),
+                 cell([filled('KBK', sz=11)], total - 4200)]], borders=False),
+            para('', after=120)]
+    first = [vcell([para('№ п/п', align='center', b=True, sz=9)], w[0], True, 'E7E6E6'),
+             vcell([para('Вид начисления', align='center', b=True, sz=9)], w[1], True, 'E7E6E6'),
+             head_cell('Решение о начислении', sum(w[2:5]), 3),
+             vcell([para('Ф.И.О. лица, принявшего решение о начислении (вынесшего постановление на штраф)',
+                         align='center', b=True, sz=9)], w[5], True, 'E7E6E6'),
+             vcell([para('Данные плательщика', align='center', b=True, sz=9)], w[6], True, 'E7E6E6'),
+             head_cell('Фактически поступило в доход бюджета', sum(w[7:9]), 2),
+             head_cell('Решение о возврате', sum(w[9:12]), 3),
+             head_cell('Фактически поступило из дохода бюджета', sum(w[12:14]), 2)]
+    sub = ['', '', 'Дата', 'Основание', 'Сумма, руб.', '', '', 'Дата', 'Сумма, руб.', 'Дата', 'Основание',
+           'Сумма, руб.', 'Дата', 'Сумма, руб.']
+    second = []
+    for k, t in enumerate(sub):
+        if k in (0, 1, 5, 6):
+            second.append(vcell([], w[k], False, 'E7E6E6'))
+        else:
+            second.append(head_cell(t, w[k]))
+    body.append(table(w, [first, second, number_row(w), empty_row(w)], header_rows=3))
+    return body
+
+
+def kbk_revenue():
+    """Blank 25: the revenue by budget classification code, a row per code and a totals row."""
+    w = spread([4, 15, 9, 9, 9, 9, 9, 9, 10, 10])
+    total = sum(w)
+    body = [table([total // 2, total - total // 2], [[
+                cell([para('')], total // 2),
+                cell([para('Приложение № 3', align='right', sz=10),
+                      para('к приказу ЗЕМК России от 28.06.2012 № 385', align='right', sz=10)], total - total // 2)]],
+                  borders=False),
+            para('СВЕДЕНИЯ', align='center', b=True, sz=14, before=120),
+            para('по учету начислений и поступлений в доход бюджета', align='center', b=True, sz=12),
+            para('ORGAN_FULL_NAME', align='center', sz=12, line_below=True, before=120),
+            caption('(наименование администратора доходов бюджета)'),
+            para('', after=120)]
+    budgets = ['Федеральный бюджет', 'Бюджет субъекта', 'Местный бюджет']
+    first = [vcell([para('№ п/п', align='center', b=True, sz=9)], w[0], True, 'E7E6E6'),
+             vcell([para('Код дохода бюджетной классификации', align='center', b=True, sz=9)], w[1], True,
+                   'E7E6E6'),
+             head_cell('Начислено, руб.', sum(w[2:5]), 3),
+             head_cell('Фактически поступило в доход бюджета, руб.', sum(w[5:8]), 3),
+             head_cell('Направлено постановлений на принудительное исполнение в службу судебных '
+                       'приставов-исполнителей', sum(w[8:10]), 2)]
+    second = [vcell([], w[0], False, 'E7E6E6'), vcell([], w[1], False, 'E7E6E6')]
+    second += [head_cell(t, w[2 + k]) for k, t in enumerate(budgets)]
+    second += [head_cell(t, w[5 + k]) for k, t in enumerate(budgets)]
+    second += [head_cell('Количество', w[8]), head_cell('Сумма, руб.', w[9])]
+    body.append(table(w, [first, second, empty_row(w)], header_rows=2))
+    body.append(para('', after=240))
+    body.append(table([6000, 3000, total - 9000], [[
+        cell([para('dolgInspek', sz=11), para('ZvanInspek', sz=11)], 6000),
+        cell([para('', sz=11, line_below=True)], 3000),
+        cell([para('fioInspek1', align='right', sz=11)], total - 9000)]], borders=False))
+    return body
+
+
+def write_apd_workbook(path, title, sheets):
+    """write_xlsx with the number format of the sums in thousands among the styles."""
+    global X_STYLES
+    saved = X_STYLES
+    X_STYLES = APD_STYLES
+    try:
+        write_xlsx(path, title, sheets)
+    finally:
+        X_STYLES = saved
+
+
+def admpractice_blanks(folder):
+    path = os.path.join(folder, 'Form1_APD_FAM.xlsx')
+    write_apd_workbook(path, 'Сведения по административной практике (по инспекторам)', form1_apd_fam())
+    print(path)
+    for name, title, body in (('kbk_journal', 'Журнал по учету начислений и поступлений', kbk_journal()),
+                              ('kbk_revenue', 'Сведения по учету начислений и поступлений в доход бюджета',
+                               kbk_revenue())):
+        path = os.path.join(folder, name + '.docx')
+        write_docx(path, title, body, landscape=True)
+        print(path)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', 'schema', 'blanks')
@@ -2302,6 +2502,7 @@ def main():
         path = os.path.join(folder, name + '.xlsx')
         write_xlsx(path, title, sheets)
         print(path)
+    admpractice_blanks(folder)
 
 
 if __name__ == '__main__':
