@@ -862,6 +862,9 @@ BEGIN
   UPDATE SERIAL_NOM S SET S.NOM = (SELECT MAX(P.NOM) FROM OB_PREDP P WHERE P.ID_RAION = 123001
       AND P.TYP_NADZOR = S.TYP_NADZOR AND P.NOM_GOD = S.NOM_GOD)
    WHERE S.TABLE_NAME = 'OB_PREDP' AND S.ID_RAION = 0 AND S.TYP_NADZOR = 1 AND S.NOM_GOD = :year_now;
+END^
+SET TERM ; ^
+
 /*
   The journal of protected objects: ten years of inspections around the
   current one (four years back, five ahead; the current year has its own
@@ -933,6 +936,9 @@ BEGIN
     END
     k = k + 1;
   END
+END^
+SET TERM ; ^
+
 /* The supervision summaries: six objects (two small businesses, federal,
    regional and municipal property, a private house) with inspections of
    every counted kind in fire supervision and in civil defence and
@@ -1110,6 +1116,9 @@ UPDATE OR INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, GPN, KEM_RASM, ENABL
 UPDATE OR INSERT INTO AGS_ST (COD, NUM_PP, ST, NAME, NAME2, GPN, KEM_RASM, ENABLE_PROT) VALUES (75, 75, 2004, '20.4 ч.6.1',
     'Нарушение требований пожарной безопасности, повлекшее возникновение пожара и причинение вреда здоровью',
     'Y', 'o', 'PR') MATCHING (COD);
+
+END^
+SET TERM ; ^
 
 /* Administrative practice of this year and of the same part of the last one
    by two inspectors, filling every group of lines of form 3-GPN and of the
