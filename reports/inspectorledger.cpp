@@ -3,11 +3,11 @@
 #include "platform/db/statement.h"
 #include "platform/office/excel.h"
 #include "platform/text/russian_text.h"
+#include "reports/buildsteps.h"
 #include "shell/datamodule.h"
 #include "shell/routines.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace reports::ledger {
 
@@ -119,22 +119,6 @@ QVariant plain(const QVariant& v)
     return v;
 }
 
-void bindAll(db::Statement& st, const QVariantMap& params)
-{
-    for (const QString& name : st.paramNames())
-        st.setParam(name, params.value(name));
-}
-
-// A failed sheet operation ends the build: nothing is shown as finished.
-void require(bool done, const QString& what)
-{
-    if (!done)
-        throw std::runtime_error((QStringLiteral("Не удалось заполнить бланк отчета: ") + what +
-                                  (office::ExcelLastError().isEmpty() ? QString()
-                                                                      : QStringLiteral("\n") + office::ExcelLastError()))
-                                     .toStdString());
-}
-
 } // namespace
 
 const std::vector<ArticleColumn>& articleColumns()
@@ -193,7 +177,7 @@ Figures countFigures(db::Database& database, db::Transaction& transaction, const
     Figures out;
     for (const FigureSource& source : sources()) {
         db::Statement st(database, transaction, sourceSql(source, list));
-        bindAll(st, params);
+        bindByName(st, params);
         for (st.execute(); !st.eof(); st.next()) {
             const QVariant fam = st.value(1);
             if (fam.isNull())
@@ -260,7 +244,7 @@ std::vector<Department> readDepartments(db::Database& database, db::Transaction&
     {
         db::Statement st(database, transaction,
                          QStringLiteral("select A.COD, A.FULL_NAME from DISP_RAION A where A.COD in ") + list);
-        bindAll(st, params);
+        bindByName(st, params);
         for (st.execute(); !st.eof(); st.next()) {
             auto found = byCode.find(st.value(0).toInt());
             if (found != byCode.end())
@@ -274,7 +258,7 @@ std::vector<Department> readDepartments(db::Database& database, db::Transaction&
                              QStringLiteral(" and A.TMP<>'' and A.TMP is not null and "
                                             "((A.UVOLEN<>'Y') or (A.UVOLEN is null)) "
                                             "order by A.ID_RAION, Upper(A.FAM), A.F_PASSWORD"));
-        bindAll(st, params);
+        bindByName(st, params);
         for (st.execute(); !st.eof(); st.next()) {
             auto found = byCode.find(st.value(0).toInt());
             if (found != byCode.end())
@@ -306,26 +290,26 @@ void writeLedger(const std::vector<Department>& departments, const Figures& figu
 {
     const QString names = departmentNames(departments);
     if (!names.isEmpty())
-        require(office::SetCellValue(kSheet, QStringLiteral("L8"), names), QStringLiteral("L8"));
+        requireSheet(office::SetCellValue(kSheet, QStringLiteral("L8"), names), QStringLiteral("L8"));
     const QString headingCell = QStringLiteral("A") + QString::number(kHeadingRow);
     int row = kInspectorRow;
     for (const Department& d : departments) {
         ++row;
         const QString cell = QStringLiteral("A") + QString::number(row);
-        require(office::CopySheetCell(kSheet, headingCell, cell), QStringLiteral("заголовок отдела в ") + cell);
-        require(office::SetCellValue(kSheet, cell, headingText(d.fullName)), cell);
+        requireSheet(office::CopySheetCell(kSheet, headingCell, cell), QStringLiteral("заголовок отдела в ") + cell);
+        requireSheet(office::SetCellValue(kSheet, cell, headingText(d.fullName)), cell);
         step();
         for (const Inspector& i : d.inspectors) {
             ++row;
             const QString n = QString::number(row);
-            require(office::CopySheetRow(kSheet, kInspectorRow, row), QStringLiteral("строка инспектора ") + n);
-            require(office::SetCellValue(kSheet, QStringLiteral("B") + n, i.tmp), QStringLiteral("B") + n);
+            requireSheet(office::CopySheetRow(kSheet, kInspectorRow, row), QStringLiteral("строка инспектора ") + n);
+            requireSheet(office::SetCellValue(kSheet, QStringLiteral("B") + n, i.tmp), QStringLiteral("B") + n);
             for (const auto& [column, value] : rowValues(figures, d.code, i.tmp))
-                require(office::SetCellValue(kSheet, column + n, value), column + n);
+                requireSheet(office::SetCellValue(kSheet, column + n, value), column + n);
             step();
         }
     }
-    require(office::DeleteSheetRows(kSheet, kPreparedRow, 3), QStringLiteral("удаление строк 12-14"));
+    requireSheet(office::DeleteSheetRows(kSheet, kPreparedRow, 3), QStringLiteral("удаление строк 12-14"));
 }
 
 void ReportInspectorLedger(const ReportRequest& request, ReportProgress& progress)

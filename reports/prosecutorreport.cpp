@@ -2,10 +2,9 @@
 
 #include "platform/db/statement.h"
 #include "platform/office/excel.h"
+#include "reports/buildsteps.h"
 #include "shell/datamodule.h"
 #include "shell/routines.h"
-
-#include <stdexcept>
 
 namespace reports::prosecutor {
 
@@ -18,12 +17,6 @@ QString dateText(const QVariant& v)
     return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
 QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
-
-void bindAll(db::Statement& st, const QVariantMap& params)
-{
-    for (const QString& name : st.paramNames())
-        st.setParam(name, params.value(name));
-}
 
 QVariantMap periodParams(const QList<int>& departments, const QDate& from, const QDate& to, QString* list)
 {
@@ -43,15 +36,6 @@ QString withDepartments(QString sql, const QString& list)
     return sql;
 }
 
-void require(bool done, const QString& what)
-{
-    if (!done)
-        throw std::runtime_error((QStringLiteral("Не удалось заполнить бланк отчета: ") + what +
-                                  (office::ExcelLastError().isEmpty() ? QString()
-                                                                      : QStringLiteral("\n") + office::ExcelLastError()))
-                                     .toStdString());
-}
-
 } // namespace
 
 QString departmentNames(db::Database& database, db::Transaction& transaction, const QList<int>& departments)
@@ -61,7 +45,7 @@ QString departmentNames(db::Database& database, db::Transaction& transaction, co
     db::Statement st(database, transaction,
                      QStringLiteral("select A.FULL_NAME from DISP_RAION A where A.COD in ") + list +
                          QStringLiteral(" order by A.COD"));
-    bindAll(st, params);
+    bindByName(st, params);
     QStringList names;
     for (st.execute(); !st.eof(); st.next())
         names << st.value(0).toString();
@@ -91,7 +75,7 @@ std::vector<ActRow> readActs(db::Database& database, db::Transaction& transactio
                 QStringLiteral(" and P.COD_IDENT not starting with '274' and P.COD_IDENT not starting with '271' "
                                "order by P.NOM, P.DAT_BEG, P.ID_RAION, P.UNI, A.UNI, O.OBJCT_COD"),
             list));
-    bindAll(st, params);
+    bindByName(st, params);
     std::vector<ActRow> out;
     // An object registered twice under one identity (a copied card) would
     // repeat its acts: each act keeps the row of its first card.
@@ -151,7 +135,7 @@ std::map<DocumentKey, QStringList> readDocuments(db::Database& database, db::Tra
                                              kListed + QStringLiteral(" order by C.ID_RAION, C.UNI_PROVERKA, C.") +
                                              date + QStringLiteral(", C.UNI"),
                                          list));
-        bindAll(st, params);
+        bindByName(st, params);
         const QString caption = QString::fromUtf8(k.caption);
         for (st.execute(); !st.eof(); st.next())
             out[{st.value(0).toInt(), st.value(1).toInt()}]
@@ -227,18 +211,18 @@ void writeList(const std::vector<ActRow>& acts, const std::map<DocumentKey, QStr
     // the format of the first list row.
     const int n = int(acts.size());
     if (n > 1)
-        require(office::InsertSheetRows(kSheet, kFirstRow + 1, n - 1), QStringLiteral("вставка строк списка"));
+        requireSheet(office::InsertSheetRows(kSheet, kFirstRow + 1, n - 1), QStringLiteral("вставка строк списка"));
     const QStringList none;
     for (int i = 0; i < n; ++i) {
         const ActRow& act = acts[size_t(i)];
         const auto found = documents.find({act.department, act.inspection});
         const QString row = QString::number(kFirstRow + i);
         for (const auto& [column, text] : rowCells(act, found == documents.end() ? none : found->second, i + 1))
-            require(office::SetCellValue(kSheet, column + row, text), column + row);
+            requireSheet(office::SetCellValue(kSheet, column + row, text), column + row);
         step(i + 1);
     }
-    require(office::DeleteSheetRows(kSheet, n + kFirstRow, 1), QStringLiteral("удаление подготовленной строки"));
-    require(office::SetCellValue(kSheet, QStringLiteral("A1"), title), QStringLiteral("A1"));
+    requireSheet(office::DeleteSheetRows(kSheet, n + kFirstRow, 1), QStringLiteral("удаление подготовленной строки"));
+    requireSheet(office::SetCellValue(kSheet, QStringLiteral("A1"), title), QStringLiteral("A1"));
 }
 
 void ReportProsecutor(const ReportRequest& request, ReportProgress& progress)

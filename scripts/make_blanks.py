@@ -1067,7 +1067,7 @@ def ledger700009():
     s = Sheet('Ведомость')
     s.widths = {1: 4, 2: 22, 3: 10}
     for c in range(4, LEDGER_LAST + 1):
-        s.widths[c] = 9 if c < 9 or c > 47 else 6.5
+        s.widths[c] = 12 if c < 9 else 6.5 if c <= 47 else 15
     last = col_name(LEDGER_LAST)
     s.text('A1', 'ВЕДОМОСТЬ', ST_TITLE)
     s.merge('A1:%s1' % last)
@@ -1126,7 +1126,7 @@ def ledger700009():
 
 def procuror27():
     s = Sheet('Лист1')
-    s.widths = {1: 2, 2: 5, 3: 13, 4: 34, 5: 10, 6: 10, 7: 12, 8: 24, 9: 14, 10: 30, 11: 30}
+    s.widths = {1: 2, 2: 5, 3: 13, 4: 34, 5: 13, 6: 16, 7: 21, 8: 24, 9: 14, 10: 30, 11: 30}
     s.text('A1', 'Информация о проверках, проведенных ОГПН', ST_TITLE)
     s.merge('A1:K1')
     s.heights[1] = 36

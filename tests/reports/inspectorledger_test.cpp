@@ -10,6 +10,7 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "tests/reports/reportfixture.h"
+#include "tests/reports/reportrun.h"
 
 #include <map>
 
@@ -33,11 +34,11 @@ const QDate kBefore(2013, 12, 31);
 const QString kAbramov = QStringLiteral("Абрамов А.А.");
 const QString kOneil = QStringLiteral("О'Нил О.О.");
 
-class LedgerTest : public ReportsTest {
+class LedgerTest : public BuilderTest {
 protected:
     void SetUp() override
     {
-        ReportsTest::SetUp();
+        BuilderTest::SetUp();
         if (HasFatalFailure())
             return;
         fill();
@@ -208,19 +209,7 @@ protected:
 
     QString build(const QDate& from = kFrom, const QDate& to = kTo)
     {
-        ReportRequest r;
-        r.tag = 21;
-        r.from = from;
-        r.to = to;
-        RecordingProgress progress;
-        registerReportBuilder(21, &ledger::ReportInspectorLedger);
-        const bool ran = runReportBuilder(r, progress);
-        registerReportBuilder(21, {});
-        EXPECT_TRUE(ran);
-        EXPECT_FALSE(progress.shown);
-        EXPECT_EQ(progress.position, progress.maximum);
-        EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
-        return opened().isEmpty() ? QString() : opened().last();
+        return buildOpened(&ledger::ReportInspectorLedger, requestFor(21, from, to));
     }
 
     void openSaved(const QString& path)
@@ -372,16 +361,5 @@ TEST_F(LedgerTest, ABuildFailingPartWayLeavesNothingThatLooksFinished)
     Global.tip_bd = 1;
     Global.id_raion = kD1;
     execRaw(QStringLiteral("alter table POG_OBG alter column DAT_RAZ to DAT_RAZ_OLD"));
-    ReportRequest r;
-    r.tag = 21;
-    r.from = kFrom;
-    r.to = kTo;
-    RecordingProgress progress;
-    registerReportBuilder(21, &ledger::ReportInspectorLedger);
-    EXPECT_THROW(runReportBuilder(r, progress), std::exception);
-    registerReportBuilder(21, {});
-    EXPECT_GT(progress.showCount, 0);
-    EXPECT_FALSE(progress.shown);
-    EXPECT_TRUE(opened().isEmpty());
-    EXPECT_EQ(office::WorkbookCount(), 0);
+    expectUnfinished(&ledger::ReportInspectorLedger, requestFor(21, kFrom, kTo));
 }

@@ -8,6 +8,7 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "tests/reports/reportfixture.h"
+#include "tests/reports/reportrun.h"
 
 using namespace reptest;
 using namespace reports;
@@ -20,11 +21,11 @@ constexpr int kD2 = 123072; // "Центральный"
 const QDate kFrom(2014, 2, 1);
 const QDate kTo(2014, 4, 30);
 
-class ProsecutorTest : public ReportsTest {
+class ProsecutorTest : public BuilderTest {
 protected:
     void SetUp() override
     {
-        ReportsTest::SetUp();
+        BuilderTest::SetUp();
         if (HasFatalFailure())
             return;
         fill();
@@ -141,19 +142,7 @@ protected:
 
     QString build(const QDate& from = kFrom, const QDate& to = kTo)
     {
-        ReportRequest r;
-        r.tag = 11;
-        r.from = from;
-        r.to = to;
-        RecordingProgress progress;
-        registerReportBuilder(11, &prosecutor::ReportProsecutor);
-        const bool ran = runReportBuilder(r, progress);
-        registerReportBuilder(11, {});
-        EXPECT_TRUE(ran);
-        EXPECT_FALSE(progress.shown);
-        EXPECT_EQ(progress.position, progress.maximum);
-        EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
-        return opened().isEmpty() ? QString() : opened().last();
+        return buildOpened(&prosecutor::ReportProsecutor, requestFor(11, from, to));
     }
     void openSaved(const QString& path)
     {
@@ -255,18 +244,7 @@ TEST(ProsecutorParts, TitleMarksAndKinds)
 TEST_F(ProsecutorTest, ABuildFailingPartWayLeavesNothingThatLooksFinished)
 {
     execRaw(QStringLiteral("alter table OB_PRED alter column DAT_S to DAT_S_OLD"));
-    ReportRequest r;
-    r.tag = 11;
-    r.from = kFrom;
-    r.to = kTo;
-    RecordingProgress progress;
-    registerReportBuilder(11, &prosecutor::ReportProsecutor);
-    EXPECT_THROW(runReportBuilder(r, progress), std::exception);
-    registerReportBuilder(11, {});
-    EXPECT_GT(progress.showCount, 0);
-    EXPECT_FALSE(progress.shown);
-    EXPECT_TRUE(opened().isEmpty());
-    EXPECT_EQ(office::WorkbookCount(), 0);
+    expectUnfinished(&prosecutor::ReportProsecutor, requestFor(11, kFrom, kTo));
 }
 
 TEST_F(ProsecutorTest, AnObjectRegisteredTwiceStillGivesOneRowPerAct)
