@@ -4,6 +4,7 @@
 #include "documents/blankeditor.h"
 #include "documents/blankeditorform.h"
 #include "documents/print.h"
+#include "platform/ui/screenshot.h"
 #include "tests/documents/blank_fixture.h"
 
 #include <QCheckBox>
@@ -278,6 +279,11 @@ TEST_F(BlankEditor, TheWindowOpensFromTheDesignerWithItsTag)
     f.EditSearchToken->setText(QStringLiteral("fio"));
     f.STGZamenFilter();
     EXPECT_EQ(f.STGZamen->rowCount(), 1);
+    const QString shots = qEnvironmentVariable("KESTOR_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        f.show();
+        EXPECT_TRUE(ui::saveScreenshot(&f, QDir(shots).filePath(QStringLiteral("blank_editor.png"))));
+    }
     // Leaving asks first; the working copy goes with the editor.
     const QString copy = f.logic().workingCopy();
     messages().answers = {false, true};

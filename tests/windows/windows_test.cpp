@@ -53,6 +53,11 @@
 #include "service/dataqualityform.h"
 #include "service/optimisationform.h"
 #include "service/remarksform.h"
+// periphery: register optimisation, department structure
+#include "organisations/registeroptimform.h"
+#include "shell/structureform.h"
+#include <QListWidget>
+#include <QPushButton>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -456,6 +461,27 @@ TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
         {"upkeep_control", [] {
              auto* f = new TRepair_form;
              f->BitBtn2Click();
+             return f;
+         }},
+        // Periphery: the register optimisation as it runs, the structure editor on a region.
+        {"register_optimisation", [] {
+             auto* f = new TfrmOptim(DataModule1->IBDatabase_main.params(), {Global.id_raion});
+             f->Button1->setEnabled(false);
+             emit f->logic().ticked(0);
+             emit f->logic().ticked(1);
+             emit f->logic().logged(QStringLiteral("Базовая оптимизация ЗАПУЩЕНА"));
+             emit f->logic().logged(QStringLiteral(" - Удаление пустых записей"));
+             emit f->logic().staged(QStringLiteral("Удаление пустых записей"));
+             emit f->logic().progressed(25);
+             return f;
+         }},
+        {"structure_editor", [] {
+             auto* f = new TAdd_raion_form(*DataModule1);
+             f->ListBox1->setCurrentRow(0);
+             const auto regions = f->logic().regions();
+             for (int i = 0; i < regions.size(); ++i)
+                 if (regions[i].first == QLatin1String("23"))
+                     f->ListBox2->setCurrentRow(i);
              return f;
          }},
     };
