@@ -19,6 +19,8 @@
 #include "objects/objectregisterform.h"
 #include "organisations/orgregisterform.h"
 #include "reports/reportwindow.h"
+#include "reports/helpwindow.h"
+#include "reports/objectjournal.h"
 #include "service/exchangemenu.h"
 #include "service/upkeepwindows.h"
 #include "service/portableform.h"
@@ -70,6 +72,8 @@ int main(int argc, char** argv)
         adminpractice::registerCaseDocumentWindows();
         service::registerUpkeepWindows();
         portable::registerPortableWindow();
+        reports::journal::registerObjectJournal();
+        registerHelpWindow();
     };
     s.afterConnect = [&] {
         documentsModule = std::make_unique<TDataModule3>(*DataModule1);
