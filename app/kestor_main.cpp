@@ -20,6 +20,8 @@
 #include "organisations/orgregisterform.h"
 #include "reports/reportwindow.h"
 #include "reports/summaries.h"
+#include "reports/helpwindow.h"
+#include "reports/objectjournal.h"
 #include "service/exchangemenu.h"
 #include "service/upkeepwindows.h"
 #include "service/portableform.h"
@@ -72,6 +74,8 @@ int main(int argc, char** argv)
         service::registerUpkeepWindows();
         portable::registerPortableWindow();
         reports::registerSupervisionSummaries();
+        reports::journal::registerObjectJournal();
+        registerHelpWindow();
     };
     s.afterConnect = [&] {
         documentsModule = std::make_unique<TDataModule3>(*DataModule1);

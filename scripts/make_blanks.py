@@ -1952,7 +1952,6 @@ def object_journal(first_titles, year_from):
         s.text('%s3' % col_name(c), str(c), ST_HEAD)
         s.style('%s4' % col_name(c), ST_CAPTION)
     s.heights[1] = 80
-    s.heights[4] = 45
     return s
 
 
