@@ -1004,16 +1004,24 @@ BEGIN
         'Шевченко О.И.'), IIF(:kind = 8, 'Проверка по факту пожара', NULL));
     INSERT INTO OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT)
     VALUES (123001, GEN_ID(GEN_OB_PROV_TO_OBJCT, 1), :prov, :ident);
-    /* The control inspections check a prescription of two months ago. */
+    /* The control inspections check a prescription of an inspection two months ago. */
     IF (kind = 2) THEN
     BEGIN
+      adm = GEN_ID(GEN_PROV_OB_ID, 1);
+      INSERT INTO PROV_OB (ID_RAION, UNI, COD_IDENT, COD_IDENT_OBJCT, TIP_P, TYP_NADZOR, NOM_GOD, DAT_P, DAT_BEG,
+          KOL_D, KOL_HOURS, DAT_F, FAM)
+      VALUES (123001, :adm, :ident, :ident, 1, 1, EXTRACT(YEAR FROM :ws - 60), :ws - 61, :ws - 61, 1, 8, :ws - 60,
+          'Петренко А.В.');
+      INSERT INTO OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT)
+      VALUES (123001, GEN_ID(GEN_OB_PROV_TO_OBJCT, 1), :adm, :ident);
       predp = GEN_ID(GEN_OB_PREDP_ID, 1);
       SELECT COALESCE(MAX(NOM), 0) + 1 FROM OB_PREDP WHERE ID_RAION = 123001 AND TYP_NADZOR = 1 AND NOM_GOD = :y
         INTO :nom;
-      INSERT INTO OB_PREDP (ID_RAION, UNI, COD_IDENT, TIP_O, TYP_NADZOR, NOM, NOM_GOD, DAT, DAT_VIEP, VID, KOL_M,
-          KOL_NV, DAT_K_P, FAM, INSPEK)
-      VALUES (123001, :predp, :ident, 1, 1, :nom, EXTRACT(YEAR FROM :ws - 60), :ws - 60, :ws - 1, 22,
-          DECODE(:obj, 2, 4, 5), DECODE(:obj, 2, 0, 2), :ws + MOD(:i, 7), 'Петренко А.В.', 'Петренко А.В.');
+      INSERT INTO OB_PREDP (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, TIP_O, TYP_NADZOR, NOM, NOM_GOD, DAT, DAT_VIEP,
+          VID, KOL_M, KOL_NV, DAT_K_P, FAM, INSPEK, BLANC_NOM)
+      VALUES (123001, :predp, :adm, :ident, 1, 1, :nom, EXTRACT(YEAR FROM :ws - 60), :ws - 60, :ws - 1, 22,
+          DECODE(:obj, 2, 4, 5), DECODE(:obj, 2, 0, 2), :ws + MOD(:i, 7), 'Петренко А.В.', 'Петренко А.В.',
+          :nom || '/1/1');
       UPDATE PROV_OB SET UNI_PREDP = :predp WHERE ID_RAION = 123001 AND UNI = :prov;
     END
     i = i + 1;
@@ -1040,10 +1048,12 @@ BEGIN
     SELECT COD_IDENT FROM OBJCT WHERE ID_RAION = 123001 AND OBJCT_COD = :cod + DECODE(:i, 1, 2, 6) INTO :ident;
     SELECT COALESCE(MAX(NOM), 0) + 1 FROM OB_PREDP WHERE ID_RAION = 123001 AND TYP_NADZOR = 1 AND NOM_GOD = :y
       INTO :nom;
-    INSERT INTO OB_PREDP (ID_RAION, UNI, COD_IDENT, TIP_O, TYP_NADZOR, NOM, NOM_GOD, DAT, DAT_VIEP, VID, KOL_M, FAM,
-        INSPEK)
-    VALUES (123001, GEN_ID(GEN_OB_PREDP_ID, 1), :ident, 1, 1, :nom, :y, :ws + 2 * :i, :ws + 90, 22, 1 + 2 * :i,
-        'Петренко А.В.', 'Петренко А.В.');
+    SELECT FIRST 1 UNI FROM PROV_OB WHERE ID_RAION = 123001 AND COD_IDENT = :ident AND DAT_F BETWEEN :ws AND :wed
+     ORDER BY UNI INTO :prov;
+    INSERT INTO OB_PREDP (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, TIP_O, TYP_NADZOR, NOM, NOM_GOD, DAT, DAT_VIEP, VID,
+        KOL_M, FAM, INSPEK, BLANC_NOM)
+    VALUES (123001, GEN_ID(GEN_OB_PREDP_ID, 1), :prov, :ident, 1, 1, :nom, :y, :ws + 2 * :i, :ws + 90, 22, 1 + 2 * :i,
+        'Петренко А.В.', 'Петренко А.В.', :nom || '/1/1');
     i = i + 1;
   END
 

@@ -318,3 +318,19 @@ TEST_F(InspectionCountsTest, OneGroupedStatementWithItsValuesBound)
     EXPECT_TRUE(sql.contains(QLatin1String(":P1")) && sql.contains(QLatin1String(":P2")));
     EXPECT_FALSE(sql.contains(QLatin1String("DOCUMENTAR")));
 }
+
+TEST_F(InspectionCountsTest, SurnameWithAnApostropheIsAValueLikeAnyOther)
+{
+    inspector(kA, "o1", "О'Нил", "Шон", "Патрикович", "Инспектор", "лейтенант внутренней службы");
+    Global.current_fio_Fam = QStringLiteral("О'Нил");
+    Global.id_raion = kA;
+    Global.tip_bd = 1;
+    const QString path = build(kFrom, kTo);
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
+    office::Xlsx wb;
+    QString error;
+    ASSERT_TRUE(wb.open(path, &error)) << error.toStdString();
+    EXPECT_EQ(wb.value(1, 28, 2).toString(), QStringLiteral("О'Нил Шон Патрикович"));
+    EXPECT_EQ(wb.value(1, 10, 5), QVariant(double(expectedCounts({kA}).at(QStringLiteral("E10")))));
+}

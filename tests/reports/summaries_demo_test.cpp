@@ -54,9 +54,11 @@ TEST_F(SummariesDemoTest, LastWeekFillsEveryCountedCell)
 
     office::Xlsx summary;
     ASSERT_TRUE(build(week, summary));
-    for (int row = 9; row <= 37; ++row)
-        if (row != 19 && row != 24 && row != 27)
+    for (int row = 9; row <= 37; ++row) {
+        if (row != 19 && row != 24 && row != 27) {
             EXPECT_GT(summary.value(1, row, 6).toDouble(), 0) << "F" << row;
+        }
+    }
     EXPECT_FALSE(summary.value(1, 7, 6).toString().isEmpty());
     EXPECT_FALSE(summary.note(1, 9, 6).isEmpty());
 
