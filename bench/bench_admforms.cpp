@@ -5,6 +5,7 @@
 // grouped statements, with the old one statement per cell, to write and save
 // its workbook from its blank, and the time per written cell.
 #include "platform/office/excel.h"
+#include "platform/office/package.h"
 #include "reports/admpracticeform.h"
 #include "reports/form3gpn.h"
 #include "reports/paramcounts.h"
