@@ -225,17 +225,16 @@ void Button5Click(const ReportRequest& request, ReportProgress& progress)
     const CellValues values = count(departments, end);
     const std::vector<PositionSource> current = columnSources(kCurrent);
     const std::vector<PositionSource> previous = columnSources(kPrevious);
-    RangeGaugeCount = 0;
-    RangeGaugeTotal = 0;
+    int total = 0;
     for (const auto* column : {&current, &previous})
         for (const PositionSource& s : *column)
-            RangeGaugeTotal += int(s.positions.size());
+            total += int(s.positions.size());
+    const GaugeSteps steps(total);
     // The current year fills the first half of the gauge, the year before the second.
     x.setCellValue(kSheet, QStringLiteral("G20"), end.year());
     writeStepped(x, progress, kSheet, current, values, sumCells());
     x.setCellValue(kSheet, QStringLiteral("H20"), end.year() - 1);
     writeStepped(x, progress, kSheet, previous, values, sumCells());
-    RangeGaugeTotal = 0;
     x.finish();
 }
 

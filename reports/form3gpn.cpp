@@ -222,8 +222,7 @@ void ReportForm3Gpn(const ReportRequest& request, ReportProgress& progress)
     ExcelReport x(progress);
     if (!x.openBlank(kBlankCode))
         return;
-    RangeGaugeCount = 0;
-    RangeGaugeTotal = kGaugeSteps;
+    const GaugeSteps steps(kGaugeSteps);
     const QList<int> departments = reportDepartments();
     const FormPeriod period{request.from, request.to, appclock::today()};
 
@@ -243,7 +242,6 @@ void ReportForm3Gpn(const ReportRequest& request, ReportProgress& progress)
         const std::vector<PositionSource> sources = t.sources(period);
         writeStepped(x, progress, kTableSheet, sources, countWithParams(sources, departments, params), t.sums);
     }
-    RangeGaugeTotal = 0;
     x.finish();
 }
 

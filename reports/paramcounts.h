@@ -32,6 +32,20 @@ void writeStepped(ExcelReport& report, ReportProgress& progress, int sheet,
                   const std::vector<PositionSource>& sources, const CellValues& values,
                   const QSet<QString>& sums = {});
 
+// The gauge's steps for one build: the count from 0 against the total, the
+// total cleared again however the build ends.
+class GaugeSteps {
+public:
+    explicit GaugeSteps(int total)
+    {
+        RangeGaugeCount = 0;
+        RangeGaugeTotal = total;
+    }
+    ~GaugeSteps() { RangeGaugeTotal = 0; }
+    GaugeSteps(const GaugeSteps&) = delete;
+    GaugeSteps& operator=(const GaugeSteps&) = delete;
+};
+
 // "count(case when <condition> then <counted> end)".
 Position countWhen(const QString& cell, const QString& condition, const QString& counted,
                    WriteRule rule = WriteRule::NonZero);
