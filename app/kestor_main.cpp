@@ -28,6 +28,7 @@
 #include "shell/global.h"
 #include "platform/office/package.h"
 #include "platform/settings/inifile.h"
+#include "reports/controlreports.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/translations.h"
 #include "shell/startup.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
         adminpractice::registerCaseDocumentWindows();
         service::registerUpkeepWindows();
         portable::registerPortableWindow();
+        reports::control::registerControlReports();
     };
     s.afterConnect = [&] {
         documentsModule = std::make_unique<TDataModule3>(*DataModule1);

@@ -135,6 +135,9 @@ const std::vector<SystemBlank>& systemBlanks()
          QStringLiteral("Системный бланк протокола о временном запрете деятельности юридического лица")},
         {141, QStringLiteral("protocol_vp_fl"), QStringLiteral("Протокол о запрете деятельности (ФЛ)"),
          QStringLiteral("Системный бланк протокола о временном запрете деятельности физического лица")},
+        {700060, QString(), QStringLiteral("Статистика пожаров"),
+         QStringLiteral("Сводная таблица оперативной обстановки с пожарами"), QStringLiteral(".xlsx"),
+         QStringLiteral("fires700060")},
     };
     return list;
 }
