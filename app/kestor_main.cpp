@@ -31,6 +31,7 @@
 #include "shell/global.h"
 #include "platform/office/package.h"
 #include "platform/settings/inifile.h"
+#include "reports/controlreports.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/translations.h"
 #include "shell/startup.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
         reports::registerSupervisionSummaries();
         reports::journal::registerObjectJournal();
         registerHelpWindow();
+        reports::control::registerControlReports();
     };
     s.afterConnect = [&] {
         documentsModule = std::make_unique<TDataModule3>(*DataModule1);

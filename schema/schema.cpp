@@ -168,6 +168,9 @@ const std::vector<SystemBlank>& systemBlanks()
         {25, QString(), QStringLiteral("Сведения по учету начислений и поступлений в доход бюджета"),
          QStringLiteral("Сведения по учету начислений и поступлений в доход бюджета по кодам бюджетной классификации"),
          QStringLiteral(".docx"), QStringLiteral("kbk_revenue")},
+        {700060, QString(), QStringLiteral("Статистика пожаров"),
+         QStringLiteral("Сводная таблица оперативной обстановки с пожарами"), QStringLiteral(".xlsx"),
+         QStringLiteral("fires700060")},
     };
     return list;
 }

@@ -1042,7 +1042,7 @@ def journal_blanks():
 def report_blanks():
     return [('form1gpn', 'Форма 1-ГПН', form1gpn()),
             ('ledger700009', 'Ведомость по ФГПН по инспекторам', ledger700009()),
-            ('procuror1', 'Отчетная форма для прокуратуры', procuror27())]
+            ('procuror1', 'Отчетная форма для прокуратуры', procuror27())] + control_report_blanks()
 
 
 
@@ -1303,6 +1303,82 @@ def department_summary():
 def summary_blanks():
     return [('inspection_counts', 'Сведения о количестве проверок', inspection_counts()),
             ('sved_work_insp2', 'Сведения по ФГПН по ОНД', department_summary())]
+
+    return [('form1gpn', 'Форма 1-ГПН', form1gpn())] + control_report_blanks()
+
+
+
+# --------------------------------------------------------------------------- fire statistics (blank 700060)
+#
+# Sheet 1: A1 the departments, A4 the title, E5/F5 the years and E6:F8, E11:F11
+# the totals of the two periods; row 10 the prepared row of the object-kind
+# groups (A name, E and F fires, G per cent), five rows, then row 16 the
+# prepared row of the cause groups (A name, B/C fires, D/E dead, F/G injured)
+# under the years of row 15, and the totals of row 17. The program inserts a
+# row under a prepared row for each further group; the new row takes the
+# format of the one above.
+
+def fire_statistics():
+    s = Sheet('Статистика пожаров')
+    s.widths = {1: 46, 2: 11, 3: 11, 4: 11, 5: 12, 6: 12, 7: 12}
+    s.merge('A1:G1')
+    s.text('A1', '', ST_SUBTITLE)
+    s.heights[1] = 30
+    s.text('A2', 'Статистика пожаров', ST_TITLE)
+    s.merge('A2:G2')
+    s.text('A4', '', ST_SUBTITLE)
+    s.merge('A4:G4')
+    s.heights[4] = 30
+    s.text('A5', 'Показатель', ST_HEAD)
+    for c in 'BCD':
+        s.style(c + '5', ST_HEAD)
+    s.merge('A5:D5', ST_HEAD)
+    s.style('E5', ST_HEAD)
+    s.style('F5', ST_HEAD)
+    s.text('G5', 'Изменение, %', ST_HEAD)
+    for row, caption in ((6, 'Количество пожаров'), (7, 'Погибло людей'), (8, 'Травмировано людей')):
+        s.text('A%d' % row, caption, ST_CAPTION)
+        s.merge('A%d:D%d' % (row, row), ST_CAPTION)
+        for c in 'EF':
+            s.style('%s%d' % (c, row), ST_VALUE)
+        s.formula('G%d' % row, 'IF(F%d=0,"",ROUND((E%d-F%d)/F%d*100,0))' % (row, row, row, row), ST_VALUE)
+    s.text('A9', 'Пожары по видам объектов защиты', ST_SUM_CAPTION)
+    for c in 'BCDEFG':
+        s.style('%s9' % c, ST_SUM_CAPTION)
+    s.merge('A9:G9', ST_SUM_CAPTION)
+    # The prepared row of the object-kind groups.
+    s.style('A10', ST_CAPTION)
+    for c in 'BCDEFG':
+        s.style('%s10' % c, ST_VALUE)
+    s.text('A11', 'Материальный ущерб, руб.', ST_CAPTION)
+    s.merge('A11:D11', ST_CAPTION)
+    for c in 'EFG':
+        s.style('%s11' % c, ST_VALUE)
+    s.text('A13', 'Пожары, погибшие и травмированные по причинам', ST_SUBTITLE)
+    s.merge('A13:G13')
+    s.text('A14', 'Причина пожара', ST_HEAD)
+    s.style('A15', ST_HEAD)
+    s.merge('A14:A15', ST_HEAD)
+    for first, caption in (('B', 'Пожаров'), ('D', 'Погибло'), ('F', 'Травмировано')):
+        second = chr(ord(first) + 1)
+        s.text(first + '14', caption, ST_HEAD)
+        s.style(second + '14', ST_HEAD)
+        s.merge('%s14:%s14' % (first, second), ST_HEAD)
+        s.style(first + '15', ST_HEAD)
+        s.style(second + '15', ST_HEAD)
+    # The prepared row of the cause groups.
+    s.style('A16', ST_CAPTION)
+    for c in 'BCDEFG':
+        s.style('%s16' % c, ST_VALUE)
+    s.text('A17', 'Всего', ST_SUM_CAPTION)
+    for c in 'BCDEFG':
+        s.style('%s17' % c, ST_SUM_VALUE)
+    return [s]
+
+
+def control_report_blanks():
+    return [('fires700060', 'Статистика пожаров', fire_statistics())]
+
 
 # --------------------------------------------------------------------------- plans of the planning window
 #

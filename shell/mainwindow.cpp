@@ -424,6 +424,7 @@ void TMain::FormShow()
         const DepartmentRow dept = loadDepartment();
         item(QStringLiteral("N51"))->setVisible(Global.tip_bd == 3);
         item(QStringLiteral("N13"))->setVisible(Global.tip_bd == 2);
+        item(QStringLiteral("N35"))->setVisible(Global.tip_bd == 3 || Global.tip_bd == 4);
         if (Global.tip_bd == 3 || Global.tip_bd == 4)
             Create_tree();
         setWindowTitle(fullTitle(Global.vers, dept));

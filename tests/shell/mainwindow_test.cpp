@@ -306,8 +306,9 @@ TEST_F(MainWindowTest, StructureAndMunicipalItemsByKind)
         bool n51;
         bool n13;
         bool tree;
-    } cases[] = {{1, false, false, false}, {2, false, true, false}, {3, true, false, true},
-                 {4, false, false, true},  {99, false, false, false}};
+        bool n35;
+    } cases[] = {{1, false, false, false, false}, {2, false, true, false, false}, {3, true, false, true, true},
+                 {4, false, false, true, true},   {99, false, false, false, false}};
     for (const Case& c : cases) {
         Global.subordinate_raion.clear();
         setDepartment(c.tip);
@@ -315,6 +316,7 @@ TEST_F(MainWindowTest, StructureAndMunicipalItemsByKind)
         EXPECT_EQ(w.item("N51")->isVisible(), c.n51) << c.tip;
         EXPECT_EQ(w.item("N13")->isVisible(), c.n13) << c.tip;
         EXPECT_EQ(Global.subordinate_raion.exists(), c.tree) << c.tip;
+        EXPECT_EQ(w.item("N35")->isVisible(), c.n35) << c.tip;
     }
 }
 
