@@ -1275,7 +1275,11 @@ BEGIN
   WHILE (i <= 16) DO
   BEGIN
     /* the first ten this year, the rest in the same months of last year */
-    IF (i <= 10) THEN
+    /* the unpaid fine of this year is the newest, so that the demonstration
+       payment registries still pay the department's older fines */
+    IF (i = 6) THEN
+      dv = CURRENT_DATE - 8;
+    ELSE IF (i <= 10) THEN
       dv = jan1 + (span * (i * 9 - 8)) / 100;
     ELSE
       dv = DATEADD(-1 YEAR TO jan1 + (span * ((i - 10) * 14 - 10)) / 100);
@@ -1288,7 +1292,8 @@ BEGIN
                       6, 'Штраф', 13, 'Предупреждение', 'Штраф');
     fine = IIF(decision = 'Штраф', DECODE(MOD(i, 4), 1, 1500, 2, 15000, 3, 150000, 20000), NULL);
     who = DECODE(i, 1, 'квитанция', 2, 'суд.пристав', 7, 'отмен.ГПН', 8, 'отмен.судом', 9, 'отм/жалоба',
-                 10, 'отм/прокур.', 11, 'квитанция', 14, 'квитанция', 15, 'отм/жалоба', NULL);
+                 10, 'отм/прокур.', 11, 'квитанция', 12, 'суд.пристав', 14, 'квитанция', 15, 'отм/жалоба',
+                 16, 'суд.пристав', NULL);
     ident = NULL;
     SELECT FIRST 1 SKIP (MOD(:i, 6)) COD_IDENT FROM OBJCT
      WHERE ID_RAION = 123001 AND COD_IDENT IS NOT NULL AND COALESCE(ARJ, 'N') <> 'Y' ORDER BY OBJCT_COD

@@ -285,6 +285,24 @@ TEST_F(BudgetTest, FederalJournalListsTheCodesFinesInOneDocument)
     EXPECT_TRUE(spravki().isEmpty()) << spravki().join('\n').toStdString();
 }
 
+TEST_F(BudgetTest, PaidAmountIsThePaymentSlotsAfter2012AndTheFineBefore)
+{
+    fine({kA, 20, 205, 1000, kIn, 20, {}, QStringLiteral("квитанция"), kIn, 300});
+    struct Case {
+        QDate today;
+        const char* paid;
+    };
+    for (const Case& c : {Case{QDate(2013, 1, 1), "300"}, Case{QDate(2012, 12, 31), "1000"}}) {
+        SCOPED_TRACE(c.today.toString(QStringLiteral("dd.MM.yyyy")).toStdString());
+        appclock::FixedNow today(QDateTime(c.today, QTime(9, 0)));
+        const QStringList files = run(9, QStringLiteral("18'8"));
+        ASSERT_EQ(files.size(), 1);
+        auto doc = document(files[0]);
+        EXPECT_EQ(row(*doc, kJournalTable, 4, 9).mid(4),
+                  (QStringList{"1000", "Петров П.П.", "Нарушитель 20", "15.03.2014", QString::fromLatin1(c.paid)}));
+    }
+}
+
 TEST_F(BudgetTest, SplitCodeGivesTwoNumberedDocumentsWithTheirShares)
 {
     fill();
