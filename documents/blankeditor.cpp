@@ -307,4 +307,16 @@ bool BlankEditorLogic::close()
     return true;
 }
 
+QString BlankEditorLogic::descriptionPrompt() { return QStringLiteral("Добавьте комментарии к бланку"); }
+
+QString BlankEditorLogic::descriptionLeft(const QString& text)
+{
+    return text.isEmpty() ? descriptionPrompt() : text;
+}
+
+bool BlankEditorLogic::clickClearsDescription(const QString& text)
+{
+    return text.trimmed().compare(descriptionPrompt(), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace documents

@@ -52,6 +52,12 @@ public:
     // Opens the working copy again in the word processor.
     bool reopen();
 
+    // The description box's prompt: an empty description shows it once the
+    // box is left, and a click on a box holding just the prompt clears it.
+    static QString descriptionPrompt();
+    static QString descriptionLeft(const QString& text);
+    static bool clickClearsDescription(const QString& text);
+
     // The blank.
     int uni() const { return uni_; }
     int raion() const { return raion_; }

@@ -8,6 +8,7 @@
 #include "shell/global.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -150,6 +151,8 @@ Tzp_bl::Tzp_bl(TDataModule3& dm3, BlankDesignerLogic* designer, int savedTag, QW
     connect(copy, &QAction::triggered, this, [this] { copyCurrentToken(); });
     connect(CheckNew, &QCheckBox::toggled, this, [this](bool on) { logic_.saveAsNew = on; });
     connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { logic_.info = Memo1->toPlainText(); });
+    Memo1->installEventFilter(this);
+    Memo1->viewport()->installEventFilter(this);
     connect(BtnSave, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BtnSaveClick(); }); });
     connect(BtnFill, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BtnFillClick(); }); });
     connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -163,6 +166,19 @@ Tzp_bl::Tzp_bl(TDataModule3& dm3, BlankDesignerLogic* designer, int savedTag, QW
 }
 
 Tzp_bl::~Tzp_bl() = default;
+
+bool Tzp_bl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Memo1 && event->type() == QEvent::FocusOut) {
+        const QString left = BlankEditorLogic::descriptionLeft(Memo1->toPlainText());
+        if (left != Memo1->toPlainText())
+            Memo1->setPlainText(left);
+    } else if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonPress) {
+        if (BlankEditorLogic::clickClearsDescription(Memo1->toPlainText()))
+            Memo1->clear();
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 void Tzp_bl::FormShow()
 {

@@ -64,6 +64,9 @@ public:
 
     void done(int r) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     BlankEditorLogic logic_;
     BlankDesignerLogic* designer_;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <filesystem>
@@ -54,8 +55,15 @@ void runLocalService(const db::ConnectParams& p, const std::function<void(IXpbBu
                 ++q;
                 const unsigned len = unsigned(q[0]) | (unsigned(q[1]) << 8);
                 q += 2;
-                if (len == 0)
+                if (len == 0) {
+                    // An empty line ends the output only once the service has
+                    // finished; a busy engine may simply have none ready yet.
+                    if (q[0] == isc_info_data_not_ready) {
+                        QThread::msleep(5);
+                        continue;
+                    }
                     break;
+                }
                 if (line)
                     line(QString::fromUtf8(reinterpret_cast<const char*>(q), int(len)));
             }

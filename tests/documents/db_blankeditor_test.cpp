@@ -8,6 +8,10 @@
 #include "tests/documents/blank_fixture.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <tuple>
 #include <QComboBox>
 #include <QTableWidget>
 #include <QClipboard>
@@ -283,6 +287,25 @@ TEST_F(BlankEditor, TheWindowOpensFromTheDesignerWithItsTag)
     if (!shots.isEmpty()) {
         f.show();
         EXPECT_TRUE(ui::saveScreenshot(&f, QDir(shots).filePath(QStringLiteral("blank_editor.png"))));
+    }
+    // An empty description shows the prompt once left; a click on the prompt
+    // (whatever its case and blanks) clears it, and other text stays.
+    const QString prompt = QStringLiteral("Добавьте комментарии к бланку");
+    for (const auto& [typed, left, clicked] :
+         {std::tuple{QString(), prompt, QString()},
+          std::tuple{QStringLiteral("  добавьте КОММЕНТАРИИ к бланку "), QStringLiteral("  добавьте КОММЕНТАРИИ к бланку "),
+                     QString()},
+          std::tuple{QStringLiteral("для проверок"), QStringLiteral("для проверок"), QStringLiteral("для проверок")}}) {
+        SCOPED_TRACE(typed.toStdString());
+        f.Memo1->setPlainText(typed);
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(f.Memo1, &out);
+        EXPECT_EQ(f.Memo1->toPlainText(), left);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(f.Memo1->viewport(), &press);
+        EXPECT_EQ(f.Memo1->toPlainText(), clicked);
+        EXPECT_EQ(f.logic().info, clicked);
     }
     // Leaving asks first; the working copy goes with the editor.
     const QString copy = f.logic().workingCopy();
