@@ -143,7 +143,7 @@ PositionSource cases(const FormPeriod& period)
     s.positions.push_back(countWhen(cellF(159), sent + kArticle204p5 + QStringLiteral(" and A.LISO=:UL"), nom));
     s.positions.push_back(countWhen(cellF(160), sent + kArticle204p5 + QStringLiteral(" and A.LISO=:IP"), nom));
     s.positions.push_back(countWhen(cellF(173), sent + kArticle204p61, nom));
-    // Fines of the courts under 20.4 part 6.1 in thousands, whatever the decision.
+    // Court fines under article 20.4 ч.6.1, in thousands, whatever the decision.
     s.positions.push_back({cellF(176),
                            QStringLiteral("sum(case when ") + court + kArticle204p61 +
                                QStringLiteral(" then A.SUMMA end)/1000"),

@@ -764,7 +764,7 @@ SET TERM ; ^
 /* The inspectors' ledger and the prosecutor's report: an inspector dismissed
    who still owns documents, an unplanned inspection of this month with two
    acts and its prescription, protocol (a fine decided) and representation, a
-   warning under article 20.4 part 1, and fires whose inquiries ended with
+   warning under article 20.4 ч.1, and fires whose inquiries ended with
    each result. */
 INSERT INTO FIO (ID_RAION, F_PASSWORD, FAM, NAME, OTCH, DOLG, ZVAN, STATUS, TEL, SUPER, PODPIS, UVOLEN, PRIM, TMP)
 VALUES (123001, '5555', 'Литвиненко', 'Роман', 'Степанович', 'Инспектор', 'капитан внутренней службы', NULL, NULL,
@@ -1242,8 +1242,8 @@ SET TERM ; ^
    suspension), warnings, fines paid by receipt (in parts), unpaid and sent
    to the bailiffs, terminations, cancellations of every kind, a ground for
    each decision, and representations with their answers. The budget
-   codes of department 0: federal (20.4), local (19.5 part 1) and split
-   40/60 between the federal budget and the subject's (20.25 part 1). */
+   codes of department 0: federal (20.4), local (19.5 ч.1) and split
+   40/60 between the federal budget and the subject's (20.25 ч.1). */
 UPDATE OR INSERT INTO AGS_ST_KBK (ID_RAION, COD, TEXT, KBK, FEDB, MESB)
 VALUES (0, 5, 'Штрафы по ст. 20.4 КоАП РФ', '17711627000016000140', 100, 0) MATCHING (ID_RAION, COD);
 UPDATE OR INSERT INTO AGS_ST_KBK (ID_RAION, COD, TEXT, KBK, FEDB, MESB)
