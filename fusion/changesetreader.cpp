@@ -17,7 +17,11 @@ ChangeSetReader::ChangeSetReader(const QString& path) : file_(path)
     xml_.setDevice(&file_);
     if (!xml_.readNextStartElement())
         fail(QStringLiteral("нет корневого элемента"));
-    while (nextElement()) {
+    for (;;) {
+        if (!nextElement()) {
+            ended_ = true; // a change set without items
+            return;
+        }
         const auto name = xml_.name();
         if (name == QLatin1String("item")) {
             pendingItem_ = true;
@@ -81,9 +85,13 @@ bool ChangeSetReader::nextElement()
 bool ChangeSetReader::next(ExchangeItem& item)
 {
     for (;;) {
+        if (ended_)
+            return false;
         if (!pendingItem_) {
-            if (!nextElement())
+            if (!nextElement()) {
+                ended_ = true;
                 return false;
+            }
             if (xml_.name() != QLatin1String("item")) {
                 // Children an older reader would pass over ("day" or later additions).
                 xml_.skipCurrentElement();
@@ -127,6 +135,82 @@ bool ChangeSetReader::next(ExchangeItem& item)
             fail(xml_.errorString());
         return true;
     }
+}
+
+// ---------------------------------------------------------------- read ahead
+
+PrefetchingChangeSetReader::PrefetchingChangeSetReader(const QString& path) : reader_(path)
+{
+    thread_ = std::thread([this] { parse(); });
+}
+
+PrefetchingChangeSetReader::~PrefetchingChangeSetReader()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    room_.notify_all();
+    thread_.join();
+}
+
+void PrefetchingChangeSetReader::parse()
+{
+    std::vector<ExchangeItem> chunk;
+    try {
+        for (;;) {
+            chunk.clear();
+            chunk.reserve(kChunk);
+            ExchangeItem item;
+            bool more = true;
+            while (chunk.size() < kChunk && (more = reader_.next(item)))
+                chunk.push_back(std::move(item));
+            std::unique_lock<std::mutex> lock(mutex_);
+            room_.wait(lock, [this] { return stop_ || chunks_.size() < kChunksAhead; });
+            if (stop_)
+                return;
+            if (!chunk.empty())
+                chunks_.push_back(std::move(chunk));
+            if (!more) {
+                finished_ = true;
+                lock.unlock();
+                ready_.notify_one();
+                return;
+            }
+            lock.unlock();
+            ready_.notify_one();
+        }
+    } catch (...) {
+        // The items read before the fault are handed out first: the fault
+        // comes in their place when the caller reaches it.
+        std::unique_lock<std::mutex> lock(mutex_);
+        room_.wait(lock, [this] { return stop_ || chunks_.size() < kChunksAhead; });
+        if (!chunk.empty())
+            chunks_.push_back(std::move(chunk));
+        fault_ = std::current_exception();
+        finished_ = true;
+        ready_.notify_one();
+    }
+}
+
+bool PrefetchingChangeSetReader::next(ExchangeItem& item)
+{
+    if (at_ == current_.size()) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [this] { return !chunks_.empty() || finished_; });
+        if (chunks_.empty()) {
+            if (fault_)
+                std::rethrow_exception(fault_);
+            return false;
+        }
+        current_ = std::move(chunks_.front());
+        chunks_.pop_front();
+        at_ = 0;
+        lock.unlock();
+        room_.notify_one();
+    }
+    item = std::move(current_[at_++]);
+    return true;
 }
 
 } // namespace fusion

@@ -8,9 +8,14 @@
 #include <QString>
 #include <QXmlStreamReader>
 #include <QVariant>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace fusion {
@@ -63,6 +68,41 @@ private:
     QXmlStreamReader xml_;
     ChangeSetHead head_;
     bool pendingItem_ = false;
+    bool ended_ = false;
+};
+
+// The same reader parsing on a thread of its own, a few chunks of items ahead
+// of the caller, so that reading the file and writing the database overlap.
+// The head is read before the constructor returns (a malformed head throws
+// there); a fault further on is thrown by next() once the items before it
+// have been handed out. Leaving early stops the thread.
+class PrefetchingChangeSetReader {
+public:
+    static constexpr std::size_t kChunk = 256;
+    static constexpr std::size_t kChunksAhead = 4;
+
+    explicit PrefetchingChangeSetReader(const QString& path);
+    ~PrefetchingChangeSetReader();
+    PrefetchingChangeSetReader(const PrefetchingChangeSetReader&) = delete;
+    PrefetchingChangeSetReader& operator=(const PrefetchingChangeSetReader&) = delete;
+
+    const ChangeSetHead& head() const { return reader_.head(); }
+    bool next(ExchangeItem& item);
+
+private:
+    void parse();
+
+    ChangeSetReader reader_;
+    std::mutex mutex_;
+    std::condition_variable ready_; // a chunk, the end or a fault is there
+    std::condition_variable room_;  // the caller took a chunk, or left
+    std::deque<std::vector<ExchangeItem>> chunks_;
+    bool finished_ = false;
+    bool stop_ = false;
+    std::exception_ptr fault_;
+    std::vector<ExchangeItem> current_;
+    std::size_t at_ = 0;
+    std::thread thread_;
 };
 
 } // namespace fusion

@@ -246,6 +246,12 @@ struct StoredWalk {
     std::map<std::vector<qint64>, std::vector<QVariant>> pending;
     std::vector<qint64> last;
     bool ordered = true; // the incoming keys came in ascending order so far
+    // Every incoming row so far found its stored row and every stored row
+    // passed found its incoming one.
+    bool exact = true;
+    bool currentMatched = false; // the stored row under the cursor has its incoming row
+    qint64 matched = 0;
+    int deletionsAtStart = 0;
     std::vector<qint64> storedKey() const
     {
         std::vector<qint64> k;
@@ -266,8 +272,28 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
     const exchange::TableInfo* common = nullptr;
     const exchange::TableANDField* entry = nullptr;
     std::unique_ptr<StoredWalk> walk;
+    matchedWhole_.clear();
+    auto deletionsOf = [&m](const QString& table) {
+        const auto it = m.deletions().counts.find(table);
+        return it == m.deletions().counts.end() ? 0 : it->second;
+    };
+    // A whole walk that ends with both sides matched one for one is noted.
+    auto noteWholeMatch = [&] {
+        if (!walk || threshold != 0 || !walk->ordered || !walk->exact)
+            return;
+        db::Statement& c = *walk->cursor;
+        if (!c.eof()) {
+            if (!walk->currentMatched)
+                return;
+            c.next();
+            if (!c.eof())
+                return;
+        }
+        matchedWhole_[entry->NameTable] = {walk->matched, walk->deletionsAtStart};
+    };
     // The next table the copy holds, its rows selected; false after the last.
     auto open = [&]() -> bool {
+        noteWholeMatch();
         walk.reset();
         while (next < entries.size()) {
             entry = entries[next++];
@@ -301,6 +327,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
             q->execute();
             if (keyed) {
                 walk = std::make_unique<StoredWalk>();
+                walk->deletionsAtStart = deletionsOf(table);
                 walk->cursor = std::make_unique<db::Statement>(
                     m.database(), m.transaction(),
                     QStringLiteral("select * from ") + table + QStringLiteral(" where (1=1)") + departments +
@@ -328,8 +355,10 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
         std::vector<qint64> k;
         for (int c : w.incomingKey) {
             const QVariant v = q->value(c);
-            if (v.isNull())
+            if (v.isNull()) {
+                w.exact = false;
                 return false;
+            }
             k.push_back(v.toLongLong());
         }
         if (!w.last.empty() && !(w.last < k))
@@ -338,10 +367,20 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
         if (!w.ordered)
             return false;
         db::Statement& c = *w.cursor;
-        while (!c.eof() && w.storedKey() < k)
+        while (!c.eof() && w.storedKey() < k) {
+            if (!w.currentMatched)
+                w.exact = false; // a stored row the department no longer has
             c.next();
-        if (c.eof() || w.storedKey() != k)
+            w.currentMatched = false;
+        }
+        if (c.eof() || w.storedKey() != k) {
+            w.exact = false; // a row new to the common database
             return false;
+        }
+        if (!w.currentMatched) {
+            w.currentMatched = true;
+            ++w.matched;
+        }
         const std::vector<QVariant>& stored = c.row();
         bool same = true;
         for (size_t i = 0; i < w.compared.size() && same; ++i) {
@@ -409,6 +448,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
             return true;
         }
     });
+    noteWholeMatch();
     walk.reset();
     q.reset();
     t.commit();
@@ -440,6 +480,18 @@ void DepartmentSource::synchronise(Merger& m, bool everyTable)
         const QStringList key = m.tableInfo(table).key;
         if (key.isEmpty())
             continue;
+        const auto whole = matchedWhole_.find(table);
+        if (whole != matchedWhole_.end()) {
+            const auto d = m.deletions().counts.find(table);
+            if ((d == m.deletions().counts.end() ? 0 : d->second) == whole->second.deletions) {
+                // The walk matched both sides one for one: nothing to delete.
+                m.tally().run.processed += whole->second.rows;
+                if (m.onRecord)
+                    for (qint64 i = 0; i < whole->second.rows; ++i)
+                        m.onRecord();
+                continue;
+            }
+        }
         const QString select = QStringLiteral("select ") + key.join(QLatin1Char(',')) + QStringLiteral(" from ") + table +
                                QStringLiteral(" where ") + e->Field_raion + QStringLiteral(" in ") + districtMarks();
         std::vector<std::vector<QVariant>> gone;

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <functional>
+#include <map>
 
 namespace fusion {
 
@@ -53,6 +54,15 @@ private:
     LogSink log_, logBeforeLast_;
     int kind_ = 1;
     QList<int> districts_;
+    // Tables whose last whole walk found the common rows and the incoming
+    // rows to be the same keys, one for one: how many, and the table's
+    // deletion count when the walk began. Synchronising such a table has
+    // nothing to delete while no deletion has touched it since.
+    struct WholeMatch {
+        qint64 rows = 0;
+        int deletions = 0;
+    };
+    std::map<QString, WholeMatch> matchedWhole_;
 };
 
 } // namespace fusion

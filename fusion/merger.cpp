@@ -369,7 +369,7 @@ void Merger::writeTableTotals()
 
 namespace {
 
-// A change set read from its file.
+// A change set read from its file, parsed a few chunks ahead of the merge.
 class ChangeSetSource : public ItemSource {
 public:
     explicit ChangeSetSource(const QString& path) : reader_(path) {}
@@ -382,7 +382,7 @@ public:
     int sender = 0;
 
 private:
-    ChangeSetReader reader_;
+    PrefetchingChangeSetReader reader_;
 };
 
 } // namespace

@@ -169,3 +169,23 @@ BEGIN
       'Хотелось бы искать организацию по части наименования.', 'Ковалев С.Н.', CURRENT_DATE - 2, 1);
 END^
 SET TERM ; ^
+
+/* An organisation register worth cleaning ("Оптимизация БД"): two activity codes
+   with the organisation type they imply, an empty register row, a legal entity
+   struck off four years ago and an entrepreneur who stopped five years ago, neither
+   named by anything, and an untyped cafe whose activity code gives its type. */
+INSERT INTO OKVED (ID, COD, NAME, COD_TIP) VALUES (990101, '55.30', 'Деятельность ресторанов и кафе', 19);
+INSERT INTO OKVED (ID, COD, NAME, COD_TIP) VALUES (990102, '80.21.2', 'Среднее (полное) общее образование', 14);
+INSERT INTO OB_ORGANIZ (ID_RAION, COD) VALUES (123001, GEN_ID(GEN_OB_ORGANIZ, 1));
+INSERT INTO OB_ORGANIZ (ID_RAION, COD, NAME, NAME_SOCR, INN, VID, SOST, DATE_INPUT_ABOUT_SOST)
+VALUES (123001, GEN_ID(GEN_OB_ORGANIZ, 1), 'Общество с ограниченной ответственностью "Старый склад"',
+    'ООО "Старый склад"', '2312999002', 4, 'Исключен из ЕГРЮЛ', DATEADD(-4 YEAR TO CURRENT_DATE));
+INSERT INTO OB_ORGANIZ (ID_RAION, COD, NAME, INN, VID, SOST, DATE_INPUT_ABOUT_SOST)
+VALUES (123001, GEN_ID(GEN_OB_ORGANIZ, 1), 'Индивидуальный предприниматель Сидоренко Иван Петрович',
+    '231299900310', 6, 'Деятельность прекратило', DATEADD(-5 YEAR TO CURRENT_DATE));
+INSERT INTO OB_ORGANIZ (ID_RAION, COD, NAME, NAME_SOCR, INN, OKVAD, MAIN_VID_DEYAT)
+VALUES (123001, GEN_ID(GEN_OB_ORGANIZ, 1), 'Общество с ограниченной ответственностью "Кофейня у парка"',
+    'ООО "Кофейня у парка"', '2312999004', '55.30', 'Деятельность ресторанов и кафе');
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, OBJCT_NAME, INSPEK, NADZOR_GPN, NADZOR_GO, NADZOR_CHS, INN)
+VALUES (123001, GEN_ID(GEN_OBJCT_ID, 1), '501' || GEN_ID(GEN_OBJCT, 1), 'Кафе "Кофейня у парка"', 'Петренко А.В.',
+    'Y', 'N', 'N', '2312999004');

@@ -109,6 +109,20 @@ TEST_F(Faults, RepeatedAndOlderArchivesAreNotMerged)
     EXPECT_EQ(scalar(common, QStringLiteral("select PRIM from OB_ACT where UNI = 700001")).toString(), QStringLiteral("новое"));
 }
 
+// A department with nothing to send still sends a change set: it merges (and
+// is filed) without changing anything.
+TEST_F(Faults, AChangeSetWithoutItemsIsNoFault)
+{
+    const auto rows = departmentRows(common, kDept, false);
+    putArchive(QStringLiteral("vexo123001_1_1.zip"), changeSet(kDept, at, QByteArray()));
+    auto run = runMerge();
+    EXPECT_EQ(departmentRows(common, kDept, false), rows);
+    EXPECT_TRUE(filesIn(bugs()).isEmpty()) << lastSummary(*run).toStdString();
+    EXPECT_FALSE(lastSummary(*run).contains(QStringLiteral("повреждён"))) << lastSummary(*run).toStdString();
+    EXPECT_EQ(filesIn(today()), (QStringList{QStringLiteral("kestor.gbk"), QStringLiteral("vexo123001_1_1.zip")}));
+    EXPECT_EQ(run->tally().run.errors, 0);
+}
+
 TEST_F(Faults, ArchivesOfOneDepartmentMergeOldestFirst)
 {
     // By name the newer one comes first.

@@ -195,6 +195,36 @@ TEST_F(WholeDb, SynchronisationComparesKeySetsAndTakesQuotesAsValues)
     expectSameDepartmentRows();
 }
 
+// A department sent again unchanged: the common database's extra rows of its
+// own, before, among and after the department's keys, still go, and a second
+// unchanged merge finds nothing to do with the same counts.
+TEST_F(WholeDb, AnUnchangedDepartmentStillLosesTheStoredRowsItLacks)
+{
+    act(kDept, 940010);
+    act(kDept, 940020);
+    exportWhole(yesterday());
+    auto first = runWith(0);
+    ASSERT_EQ(first->tally().run.errors, 0) << text(*first);
+    int minutes = 300;
+    std::unique_ptr<fusion::MergeRun> last;
+    for (int uni : {-5, 940015, 2000000000}) {
+        SCOPED_TRACE(uni);
+        exec(common, QStringLiteral("insert into OB_ACT (ID_RAION, UNI) values (123001, :u)"), {{QStringLiteral("u"), uni}});
+        exportWhole(QDateTime::currentDateTime().addSecs(-60 * minutes--));
+        last = runWith(0);
+        EXPECT_EQ(last->tally().run.errors, 0) << text(*last);
+        EXPECT_EQ(last->tally().run.deleted, 1) << text(*last);
+        EXPECT_EQ(scalar(common, QStringLiteral("select count(*) from OB_ACT where UNI = :u"), {{QStringLiteral("u"), uni}}).toInt(), 0);
+    }
+    expectSameDepartmentRows();
+    exportWhole(QDateTime::currentDateTime().addSecs(-60));
+    auto again = runWith(0);
+    EXPECT_EQ(again->tally().run.deleted, 0) << text(*again);
+    EXPECT_EQ(again->tally().run.inserted + again->tally().run.updated, 0) << text(*again);
+    EXPECT_EQ(again->tally().run.processed, last->tally().run.processed - 1) << text(*again);
+    expectSameDepartmentRows();
+}
+
 TEST_F(WholeDb, ValuesArriveTypedClearedAndExact)
 {
     const QString blob = QString(5000, QChar(0x0416)) + QStringLiteral("\r\nконец ' \" ");

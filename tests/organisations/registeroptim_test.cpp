@@ -4,6 +4,7 @@
 #include "organisations/registeroptimform.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/screenshot.h"
+#include "schema/schema.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/login.h"
@@ -16,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using organisations::OptimOptions;
@@ -421,6 +423,57 @@ TEST_F(Optim, ARegionalDatabaseCleansItsSubordinateDepartments)
     Global.tip_bd = 1;
     Global.id_raion = kOwn;
     EXPECT_EQ(organisations::optimisationDepartments(), QList<int>{kOwn});
+}
+
+// ---------------------------------------------------------------- the demonstration register
+
+// Each step, run alone on a fresh demonstration database, finds something to do.
+TEST(OptimDemo, TheDemonstrationRegisterIsWorthCleaningByEveryStep)
+{
+    const auto count = [](AppEnv& env, const char* where) {
+        return env.value(QStringLiteral("select count(*) from OB_ORGANIZ where ID_RAION = 123001 and ") +
+                         QString::fromUtf8(where))
+            .toInt();
+    };
+    const char* struck = "INN in ('2312999002', '231299900310')";
+    const char* unused = "INN = '2312999001'";
+    const char* cafe = "INN = '2312999004'";
+    const char* twice = "INN = '2311047125'";
+    const char* empty = "INN is null and NAME is null";
+    struct Case {
+        int step;
+        const char* where;
+        int before, after;
+    };
+    const Case cases[] = {
+        {1, unused, 1, 0}, {1, struck, 2, 0}, {1, cafe, 1, 1},
+        {2, twice, 2, 1}, {2, empty, 1, 0},
+        {3, struck, 2, 0}, {3, unused, 1, 1},
+        {4, "INN = '2312999004' and VID_ORGANIZ1 = 19", 0, 1},
+    };
+    QTemporaryDir made;
+    schema::createPair(made.filePath(QStringLiteral("KESTOR.GDB")), made.filePath(QStringLiteral("DOCS.GDB")), true, {}, true);
+    for (int step = 1; step <= 4; ++step) {
+        AppEnv env;
+        // The larger demonstration set in place of the test databases.
+        QFile::remove(env.mainPath());
+        ASSERT_TRUE(QFile::copy(made.filePath(QStringLiteral("KESTOR.GDB")), env.mainPath()));
+        QFile::setPermissions(env.mainPath(), QFile::ReadOwner | QFile::WriteOwner);
+        TDataModule1& dm = env.startDataModule();
+        for (const Case& c : cases)
+            if (c.step == step)
+                ASSERT_EQ(count(env, c.where), c.before) << step << ' ' << c.where;
+        OptimOptions o;
+        o.unused = step == 1;
+        o.base = step == 2;
+        o.excluded = step == 3;
+        o.types = step == 4;
+        RegisterOptimisation r(dm.IBDatabase_main.params(), {AppEnv::kDemoRaion});
+        r.run(o);
+        for (const Case& c : cases)
+            if (c.step == step)
+                EXPECT_EQ(count(env, c.where), c.after) << step << ' ' << c.where;
+    }
 }
 
 } // namespace
