@@ -5,6 +5,7 @@
 #include "platform/db/decimal.h"
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
+#include "platform/office/formula.h"
 #include "platform/office/lockfile.h"
 #include "platform/office/xlsx.h"
 #include "platform/settings/paths.h"
@@ -161,24 +162,7 @@ constexpr int kBlankStatisticsOther = 700007;
 constexpr int kBlankSummary = 700008;
 
 // Column number of a letter name ("A" 1, "BW" 75).
-int col(const char* letters)
-{
-    int c = 0;
-    for (const char* p = letters; *p; ++p)
-        c = c * 26 + (*p - 'A' + 1);
-    return c;
-}
-
-QString colName(int c)
-{
-    QString s;
-    while (c > 0) {
-        const int r = (c - 1) % 26;
-        s.prepend(QChar(u'A' + r));
-        c = (c - 1) / 26;
-    }
-    return s;
-}
+int col(const char* letters) { return office::xl::columnNumber(QString::fromLatin1(letters)); }
 
 // The passports counted: their object exists and is not in KVO 99.
 const QString kCountedPassports = QStringLiteral(
@@ -421,7 +405,7 @@ void writeSheetTotals(office::Xlsx& book, int sheet, int first, int last, qint64
     for (int c = col("A"); c <= col("BV"); ++c) {
         if (summedColumn(c))
             book.setFormula(sheet, total, c,
-                            QStringLiteral("=SUM(%1%2:%1%3)").arg(colName(c)).arg(first).arg(last));
+                            QStringLiteral("=SUM(%1%2:%1%3)").arg(office::xl::columnName(c)).arg(first).arg(last));
         for (int r = first; r <= last; ++r)
             book.setBold(sheet, r, c, false);
         book.setBold(sheet, total, c, true);

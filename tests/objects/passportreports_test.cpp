@@ -5,6 +5,7 @@
 #include "objects/passportreports.h"
 #include "shell/launch.h"
 #include "shell/mainlogic.h"
+#include "platform/office/formula.h"
 #include "platform/office/xlsx.h"
 #include "platform/ui/screenshot.h"
 #include "shell/datamodule.h"
@@ -24,13 +25,7 @@ using namespace objects;
 
 namespace {
 
-int col(const char* letters)
-{
-    int c = 0;
-    for (const char* p = letters; *p; ++p)
-        c = c * 26 + (*p - 'A' + 1);
-    return c;
-}
+int col(const char* letters) { return office::xl::columnNumber(QString::fromLatin1(letters)); }
 
 class PassportReports : public ObjectsTest {
 protected:
@@ -114,11 +109,9 @@ protected:
     }
     static QString text(const office::Xlsx& x, int sheet, const char* cell)
     {
-        QString letters = QString::fromLatin1(cell);
-        int at = 0;
-        while (at < letters.size() && letters[at].isLetter())
-            ++at;
-        const QVariant v = x.value(sheet, letters.mid(at).toInt(), col(letters.left(at).toLatin1().constData()));
+        office::xl::CellRef ref;
+        EXPECT_TRUE(office::xl::parseCellRef(QString::fromLatin1(cell), &ref)) << cell;
+        const QVariant v = x.value(sheet, ref.row, ref.col);
         if (v.typeId() == QMetaType::Double && v.toDouble() == qint64(v.toDouble()))
             return QString::number(qint64(v.toDouble()));
         return v.toString();
