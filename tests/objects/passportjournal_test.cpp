@@ -119,6 +119,28 @@ TEST_F(PassportJournal, RegionalDatabaseListsTheTickedDepartments)
     }
 }
 
+TEST_F(PassportJournal, TickedDepartmentsWaitForApply)
+{
+    Global.tip_bd = 3;
+    TSubordinateR& s = Global.subordinate_raion;
+    s.clear();
+    s.List_nameraion << QStringLiteral("Все районы") << QStringLiteral("Один") << QStringLiteral("Другой");
+    s.List_codraion << QStringLiteral("0") << QString::number(kOwn) << QString::number(kNeighbour);
+    s.List_checkraion = QStringList{QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("Y")};
+    TFmStatPB f;
+    f.show();
+    EXPECT_TRUE(f.Panel_raion->isVisible());
+    EXPECT_EQ(f.logic().count(), 1);
+    // Ticking the own department in the box stores the ticks; the list waits.
+    f.ComboBox_raion->setChecked(1, true);
+    EXPECT_TRUE(Global.check_raion_on);
+    EXPECT_EQ(s.List_checkraion, (QStringList{QStringLiteral("N"), QStringLiteral("Y"), QStringLiteral("Y")}));
+    EXPECT_EQ(f.logic().count(), 1);
+    f.BitBtn_apply->click();
+    EXPECT_EQ(f.logic().count(), 5);
+    EXPECT_FALSE(Global.check_raion_on);
+}
+
 TEST_F(PassportJournal, TheWindowShowsAKindFilterLeftByAnotherWindow)
 {
     ObjectKindFilter = ObjectKinds{172};
