@@ -1,5 +1,6 @@
 #include "objects/passport.h"
 
+#include "objects/passportreports.h"
 #include "platform/ui/binder.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
@@ -582,22 +583,12 @@ void TPKB_FORM::printClicked()
         return;
     p.checkBrowse();
     const QVariant raion = p.value(QStringLiteral("ID_RAION"));
-    QString name;
-    {
-        db::Statement& q = DataModule1->IBSQL_main;
-        q.close();
-        q.setSql(QStringLiteral("select FULL_NAME from DISP_RAION where COD=:C"));
-        q.setParam(QStringLiteral("C"), raion);
-        q.execute();
-        name = q.eof() ? QString() : q.value(0).toString();
-        q.close();
-    }
     OpenContext ctx;
     ctx.caption = QStringLiteral("Печать обобщеных сведений ПКБ");
     ctx.options.insert(QStringLiteral("report"), QStringLiteral("register"));
     ctx.options.insert(QStringLiteral("singleObject"), true);
     ctx.options.insert(QStringLiteral("ID_RAION"), raion);
-    ctx.options.insert(QStringLiteral("raionName"), name.trimmed().isEmpty() ? QStringLiteral("Мой район") : name);
+    ctx.options.insert(QStringLiteral("raionName"), passportDepartmentName(raion));
     openWindow(QStringLiteral("TFmWait"), ctx);
 }
 

@@ -8,6 +8,7 @@
 #include "objects/emergencies.h"
 #include "objects/licences.h"
 #include "objects/passport.h"
+#include "objects/passportjournal.h"
 #include "objects/subobjects.h"
 #include "objects/territories.h"
 #include "objects/territorialbody.h"
@@ -50,6 +51,7 @@ void registerObjectRecordWindows()
     registerLicenceWindow();
     registerAssessmentWindows();
     registerPassportWindow();
+    registerPassportJournalWindows();
     registerTerritorialBodyWindow();
 
     registerWindowOpener(QStringLiteral("Tvodopr_form"), [](const OpenContext& ctx) {

@@ -189,3 +189,59 @@ VALUES (123001, GEN_ID(GEN_OB_ORGANIZ, 1), 'Общество с ограниче
 INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, OBJCT_NAME, INSPEK, NADZOR_GPN, NADZOR_GO, NADZOR_CHS, INN)
 VALUES (123001, GEN_ID(GEN_OBJCT_ID, 1), '501' || GEN_ID(GEN_OBJCT, 1), 'Кафе "Кофейня у парка"', 'Петренко А.В.',
     'Y', 'N', 'N', '2312999004');
+/* Complex-safety passports of every register workbook, with the faults the
+   statistics count: a kindergarten and a second school building (book 3),
+   a care home (book 1), the hospital (book 2), the house of culture (book 4)
+   and the shopping centre (book 5). */
+INSERT INTO OB_PASPORT_OBJ (ID_RAION, UNI, OBJCT_COD, COD_IDENT, TYPE_OBJ, STATUS_OBJ, CAPITAL_OGRAGDEN, METAL_DOOR,
+    PROTECTION_OBJ, VIDEO_OBJ, SIGNALLING_FIRE, TYPE_SIGNALLING_FIRE, SIGNALLING_POLICE, POLICE_BUTTON, SYSTEM_EVAC,
+    TYPE_SYSTEM_EVAC, ALARM_IN_FIRE_STATION, SPOSOB_ALARM_IN_FIRE_STATION, KOLSRSYSPRZ_PR, KOLSRSYSPRZ_PRL,
+    TEL_IN_FIRE_STATION, OUT_WATTER_SUPPLY, WATTER_SUPPLY, EVACUATION_WAY_STATE, RESPERATORY_APPRATUS, STRETCHER,
+    DIST_PCH, PATIENTS, STAFFS, FAM)
+VALUES (123001, 2, 3, '1711003', 15, 'нуждается в реконструкции', 'имеется', 'имеется', 'отсутствует', 'имеется',
+    'неисправна', 'проводная', 'имеется', 'имеется', 'имеется', 'проводная', 'имеется', 'проводной', 1, 1,
+    'имеется', 'имеется', 'неисправно', 'соответствует', 'имеется', 'имеется', 3.4, 240, 38, 'Шевченко О.И.');
+INSERT INTO OB_PASPORT_OBJ (ID_RAION, UNI, OBJCT_COD, COD_IDENT, TYPE_OBJ, STATUS_OBJ, CAPITAL_OGRAGDEN, METAL_DOOR,
+    PROTECTION_OBJ, VIDEO_OBJ, SIGNALLING_FIRE, TYPE_SIGNALLING_FIRE, SIGNALLING_POLICE, POLICE_BUTTON, SYSTEM_EVAC,
+    TYPE_SYSTEM_EVAC, ALARM_IN_FIRE_STATION, SPOSOB_ALARM_IN_FIRE_STATION, KOLSRSYSPRZ_BPRZEMK, KOLSRSYSPRZ_BPRZEMKL,
+    TEL_IN_FIRE_STATION, OUT_WATTER_SUPPLY, WATTER_SUPPLY, EVACUATION_WAY_STATE, RESPERATORY_APPRATUS, STRETCHER,
+    DIST_PCH, PATIENTS, STAFFS, FAM)
+VALUES (123001, 3, 6, '2271006', 2, 'признано ветхим', 'отсутствует', 'имеется', 'имеется', 'отсутствует',
+    'имеется', 'беспроводная по радиоканалу ЗЕМК России', 'неисправно', 'имеется', 'имеется',
+    'беспроводная по радиоканалу ЗЕМК России', 'неисправен', 'беспроводной по радиоканалу ЗЕМК России', 4, 3,
+    'имеется', 'отсутствует', 'имеется', 'соответствует', 'обеспечены не в полном объеме', 'отсутствует', 5.75, 310,
+    96, 'Шевченко О.И.');
+INSERT INTO OB_PASPORT_OBJ (ID_RAION, UNI, OBJCT_COD, COD_IDENT, TYPE_OBJ, STATUS_OBJ, CAPITAL_OGRAGDEN, METAL_DOOR,
+    PROTECTION_OBJ, VIDEO_OBJ, SIGNALLING_FIRE, TYPE_SIGNALLING_FIRE, SIGNALLING_POLICE, POLICE_BUTTON, SYSTEM_EVAC,
+    TYPE_SYSTEM_EVAC, ALARM_IN_FIRE_STATION, SPOSOB_ALARM_IN_FIRE_STATION, KOLSRSYSPRZ_PR, KOLSRSYSPRZ_PRL,
+    TEL_IN_FIRE_STATION, OUT_WATTER_SUPPLY, WATTER_SUPPLY, EVACUATION_WAY_STATE, RESPERATORY_APPRATUS, STRETCHER,
+    DIST_PCH, PATIENTS, STAFFS, FAM)
+VALUES (123001, 4, 4, '2301004', 8, 'находится в исправном состоянии', 'имеется', 'имеется', 'имеется', 'имеется',
+    'имеется', 'проводная', 'имеется', 'отсутствует', 'неисправна', 'проводная', 'имеется', 'проводной', 6, 2,
+    'неисправна', 'имеется', 'имеется', 'соответствует', 'имеется', 'обеспечены не в полном объеме', 1.2, 450, 210,
+    'Петренко А.В.');
+INSERT INTO OB_PASPORT_OBJ (ID_RAION, UNI, OBJCT_COD, COD_IDENT, TYPE_OBJ, STATUS_OBJ, CAPITAL_OGRAGDEN, METAL_DOOR,
+    PROTECTION_OBJ, VIDEO_OBJ, SIGNALLING_FIRE, TYPE_SIGNALLING_FIRE, SIGNALLING_POLICE, POLICE_BUTTON, SYSTEM_EVAC,
+    TYPE_SYSTEM_EVAC, ALARM_IN_FIRE_STATION, SPOSOB_ALARM_IN_FIRE_STATION, TEL_IN_FIRE_STATION, OUT_WATTER_SUPPLY,
+    WATTER_SUPPLY, EVACUATION_WAY_STATE, RESPERATORY_APPRATUS, STRETCHER, DIST_PCH, PATIENTS, STAFFS, FAM)
+VALUES (123001, 5, 19, '8021019', 23, 'находится в аварийном состоянии', 'имеется', 'отсутствует', 'отсутствует',
+    'отсутствует', 'отсутствует', ' ', 'отсутствует', 'отсутствует', 'имеется', 'проводная', 'отсутствует', ' ',
+    'отсутствует', 'неисправно', 'отсутствует', 'не соответствует', 'отсутствует', 'отсутствует', 12.5, 150, 12,
+    'Шевченко О.И.');
+INSERT INTO OB_PASPORT_OBJ (ID_RAION, UNI, OBJCT_COD, COD_IDENT, TYPE_OBJ, STATUS_OBJ, CAPITAL_OGRAGDEN, METAL_DOOR,
+    PROTECTION_OBJ, VIDEO_OBJ, SIGNALLING_FIRE, TYPE_SIGNALLING_FIRE, SIGNALLING_POLICE, POLICE_BUTTON, SYSTEM_EVAC,
+    TYPE_SYSTEM_EVAC, ALARM_IN_FIRE_STATION, SPOSOB_ALARM_IN_FIRE_STATION, KOLSRSYSPRZ_BPR, KOLSRSYSPRZ_BPRL,
+    TEL_IN_FIRE_STATION, OUT_WATTER_SUPPLY, WATTER_SUPPLY, EVACUATION_WAY_STATE, RESPERATORY_APPRATUS, STRETCHER,
+    DIST_PCH, PATIENTS, STAFFS, FAM)
+VALUES (123001, 6, 7, '4011007', 24, 'находится в исправном состоянии', 'отсутствует', 'имеется', 'имеется',
+    'имеется', 'имеется', 'беспроводная', 'имеется', 'имеется', 'неисправна', 'беспроводная', 'имеется',
+    'беспроводной', 9, 5, 'неисправна', 'имеется', 'имеется', 'не соответствует', 'имеется', 'имеется', 0.8, 1500,
+    120, 'Ковалев С.Н.');
+INSERT INTO OB_PASPORT_OBJ (ID_RAION, UNI, OBJCT_COD, COD_IDENT, TYPE_OBJ, STATUS_OBJ, CAPITAL_OGRAGDEN, METAL_DOOR,
+    PROTECTION_OBJ, VIDEO_OBJ, SIGNALLING_FIRE, TYPE_SIGNALLING_FIRE, SIGNALLING_POLICE, POLICE_BUTTON, SYSTEM_EVAC,
+    TYPE_SYSTEM_EVAC, ALARM_IN_FIRE_STATION, SPOSOB_ALARM_IN_FIRE_STATION, TEL_IN_FIRE_STATION, OUT_WATTER_SUPPLY,
+    WATTER_SUPPLY, EVACUATION_WAY_STATE, RESPERATORY_APPRATUS, STRETCHER, DIST_PCH, PATIENTS, STAFFS, FAM)
+VALUES (123001, 7, 2, '1721002', 16, 'находится в исправном состоянии', 'имеется', 'имеется', 'имеется', 'имеется',
+    'имеется', 'проводная', 'имеется', 'неисправна', 'имеется', 'проводная', 'имеется', 'проводной', 'имеется',
+    'имеется', 'имеется', 'соответствует', 'имеется', 'имеется', 2.5, 310, 28, 'Петренко А.В.');
+SET GENERATOR GEN_OB_PASPORT_OBJ TO 7;

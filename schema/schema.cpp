@@ -171,6 +171,21 @@ const std::vector<SystemBlank>& systemBlanks()
         {700060, QString(), QStringLiteral("Статистика пожаров"),
          QStringLiteral("Сводная таблица оперативной обстановки с пожарами"), QStringLiteral(".xlsx"),
          QStringLiteral("fires700060")},
+        {700004, QString(), QStringLiteral("Паспорта КБ"),
+         QStringLiteral("Реестр паспортов комплексной безопасности учреждений"), QStringLiteral(".xlsx"),
+         QStringLiteral("pkb700004")},
+        {700005, QString(), QStringLiteral("Состояние ПКБ с круглосуточным пребыванием"),
+         QStringLiteral("Статистика паспортов комплексной безопасности: учреждения с круглосуточным пребыванием"),
+         QStringLiteral(".xlsx"), QStringLiteral("pkb700005")},
+        {700006, QString(), QStringLiteral("Состояние ПКБ без круглосуточного пребывания"),
+         QStringLiteral("Статистика паспортов комплексной безопасности: учреждения без круглосуточного пребывания"),
+         QStringLiteral(".xlsx"), QStringLiteral("pkb700006")},
+        {700007, QString(), QStringLiteral("Состояние ПКБ иных учреждений"),
+         QStringLiteral("Статистика паспортов комплексной безопасности: иные учреждения"), QStringLiteral(".xlsx"),
+         QStringLiteral("pkb700007")},
+        {700008, QString(), QStringLiteral("Представленные сведения по ПКБ"),
+         QStringLiteral("Сводные сведения по паспортам комплексной безопасности для селектора"),
+         QStringLiteral(".xlsx"), QStringLiteral("pkb700008")},
     };
     return list;
 }

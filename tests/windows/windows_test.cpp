@@ -32,6 +32,7 @@
 #include "objects/objectcard.h"
 #include "objects/objectregisterform.h"
 #include "objects/passport.h"
+#include "objects/passportjournal.h"
 #include "objects/subobjects.h"
 #include "objects/territories.h"
 #include "objects/territorialbody.h"
@@ -417,6 +418,7 @@ TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
                  "'Петренко А.В.')"));
              return new objects::TPKB_FORM;
          }},
+        {"passport_journal", [] { return new objects::TFmStatPB; }},
         {"department_settings", [] { return new TFNastr; }},
         {"inspectors", [] { return new TINSPEK_FORM; }},
         {"territorial_body", [] { return new objects::TForm_nastr_organ; }},
