@@ -171,6 +171,9 @@ const std::vector<SystemBlank>& systemBlanks()
         {700060, QString(), QStringLiteral("Статистика пожаров"),
          QStringLiteral("Сводная таблица оперативной обстановки с пожарами"), QStringLiteral(".xlsx"),
          QStringLiteral("fires700060")},
+        {56, QString(), QStringLiteral("Форма 1-контроль"),
+         QStringLiteral("Форма № 1-контроль: сведения об осуществлении государственного контроля (надзора)"),
+         QStringLiteral(".xlsx"), QStringLiteral("form1kontrol")},
     };
     return list;
 }
