@@ -2656,8 +2656,8 @@ KONTROL_SECTION3 = [
     (29, '56', 'в том числе: в согласовании отказано'),
 ]
 
-KONTROL_SUB = {'в том числе:', 'из них внеплановых проверок', 'выездных', 'на индивидуального предпринимателя',
-               'на юридическое лицо'}
+# Lines that stand under the line above them.
+KONTROL_SUB_LINES = {1: set(range(26, 35)) | {36, 38}, 2: set(range(36, 47)) | {32, 48, 49, 50}, 3: {27, 29}}
 
 
 def kontrol_title():
@@ -2691,9 +2691,10 @@ def kontrol_title():
     return title
 
 
-def kontrol_table(name, heading, lines, columns, money=()):
-    """A section: captions A:D, the line code in E, the values in the given columns from row 24."""
-    sheet = Sheet(name)
+def kontrol_table(section, heading, lines, columns, money=(), totals=False):
+    """A section: captions A:D, the line code in E, the values in the given columns from row 24; with totals,
+    the first column is the SUM of the others."""
+    sheet = Sheet('Раздел %d' % section)
     sheet.widths = {1: 30, 2: 20, 3: 20, 4: 20, 5: 9, 6: 13, 7: 13, 8: 13}
     last = columns[-1][0]
     sheet.text('A1', heading, ST_TITLE)
@@ -2711,28 +2712,36 @@ def kontrol_table(name, heading, lines, columns, money=()):
     for k, (col, _) in enumerate(columns):
         sheet.text('%s23' % col, str(3 + k), ST_HEAD)
     for row, code, text in lines:
-        shown = ('   ' + text) if text in KONTROL_SUB or text.startswith('в том числе: ') else text
+        shown = ('   ' + text) if row in KONTROL_SUB_LINES[section] else text
         sheet.text('A%d' % row, shown, ST_CAPTION)
         sheet.merge('A%d:D%d' % (row, row), ST_CAPTION)
-        sheet.text('E%d' % row, code or '', ST_CODE)
-        for col, _ in columns:
-            sheet.style('%s%d' % (col, row), APD_THOUSANDS if row in money else (ST_VALUE if code else ST_CODE))
+        if code:
+            sheet.text('E%d' % row, code, ST_CODE)
+        else:
+            sheet.style('E%d' % row, ST_CODE)
+        for k, (col, _) in enumerate(columns):
+            style = APD_THOUSANDS if row in money else (ST_VALUE if code else ST_CODE)
+            if totals and k == 0 and code:
+                sheet.formula('%s%d' % (col, row), 'SUM(%s%d:%s%d)' % (columns[1][0], row, last, row),
+                              APD_THOUSANDS if row in money else ST_SUM_VALUE)
+            else:
+                sheet.style('%s%d' % (col, row), style)
         if len(text) > 70:
             sheet.heights[row] = 27 if len(text) <= 140 else 40
     return sheet
 
 
 def form1kontrol():
-    section1 = kontrol_table('Раздел 1', 'Раздел 1. Сведения о проведенных проверках', KONTROL_SECTION1,
+    section1 = kontrol_table(1, 'Раздел 1. Сведения о проведенных проверках', KONTROL_SECTION1,
                              [('F', 'Значение')])
-    section2 = kontrol_table('Раздел 2', 'Раздел 2. Сведения о результатах проверок', KONTROL_SECTION2,
+    section2 = kontrol_table(2, 'Раздел 2. Сведения о результатах проверок', KONTROL_SECTION2,
                              [('F', 'Всего'), ('G', 'по плановым проверкам'), ('H', 'по внеплановым проверкам')],
-                             money=range(47, 52))
+                             money=range(47, 52), totals=True)
     section2.text('A25', 'Количество объектов, при проверке которых выявлены правонарушения', ST_CAPTION)
     section2.merge('A25:D25', ST_CAPTION)
     section2.text('E25', '20', ST_CODE)
     section2.style('F25', ST_VALUE)
-    section3 = kontrol_table('Раздел 3', 'Раздел 3. Сведения о подконтрольных лицах и согласовании проверок',
+    section3 = kontrol_table(3, 'Раздел 3. Сведения о подконтрольных лицах и согласовании проверок',
                              KONTROL_SECTION3, [('F', 'Значение')])
     return [kontrol_title(), section1, section2, section3]
 

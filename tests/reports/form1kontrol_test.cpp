@@ -377,6 +377,18 @@ void checkCells(const QString& path, Scope scope)
             EXPECT_EQ(stored->toDouble(), want.toDouble());
         }
     }
+    // Column F of sheet 3 adds up G and H by the blank's formulas, the file storing their values.
+    for (int row : {28, 30, 32, 33, 34, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51}) {
+        SCOPED_TRACE(row);
+        double total = 0;
+        for (const Expected& e : expectedCells())
+            if (e.sheet == 3 && QString::fromLatin1(e.cell).mid(1).toInt() == row && e.cell[0] != 'F')
+                total += expectedFor(e, scope).toDouble();
+        EXPECT_EQ(wb.formula(3, row, 6), QStringLiteral("=SUM(G%1:H%1)").arg(row));
+        const std::optional<QString> stored = storedCell(path, 3, QStringLiteral("F%1").arg(row));
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_DOUBLE_EQ(stored->toDouble(), total);
+    }
     // The sums show three decimals.
     EXPECT_EQ(wb.numberFormat(3, 47, 7), QStringLiteral("0.000"));
     EXPECT_EQ(wb.numberFormat(3, 51, 8), QStringLiteral("0.000"));
