@@ -252,15 +252,6 @@ std::vector<KontrolPosition> buildPositions()
     return p;
 }
 
-std::optional<db::Decimal> decimalOf(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    if (v.userType() == qMetaTypeId<db::Decimal>())
-        return v.value<db::Decimal>();
-    return db::Decimal::parse(cellText(v));
-}
-
 // NAME and ADRES of the departments in code order.
 QList<QPair<QString, QString>> departmentAddresses(const QList<int>& departments)
 {
@@ -382,7 +373,7 @@ std::optional<QString> positionText(const KontrolPosition& position, const QVari
         return valueText(value);
     case ValueForm::Money:
     case ValueForm::MoneyOrZero: {
-        const std::optional<db::Decimal> sum = decimalOf(value);
+        const std::optional<db::Decimal> sum = admbyinspector::decimalOf(value);
         if (!sum)
             return position.form == ValueForm::MoneyOrZero ? std::optional<QString>(QStringLiteral("0"))
                                                            : std::nullopt;

@@ -1,8 +1,7 @@
 #include "tests/reports/form1kontrol_reference.h"
 
-#include "platform/db/statement.h"
 #include "reports/form1kontrol.h"
-#include "shell/routines.h"
+#include "tests/reports/form1gpn_reference.h"
 
 #include <utility>
 #include <vector>
@@ -131,22 +130,7 @@ std::vector<std::pair<QString, QString>> statements()
 reports::CellValues form1kontrolPerCell(db::Database& database, db::Transaction& transaction,
                                         const QList<int>& departments, const QDate& from, const QDate& to)
 {
-    QVariantMap params;
-    const QString list = DistrictInList(departments, QStringLiteral("D"), params);
-    params.insert(QStringLiteral("P1"), from);
-    params.insert(QStringLiteral("P2"), to);
-    reports::CellValues out;
-    for (const auto& [key, text] : statements()) {
-        QString sql = text;
-        sql.replace(QLatin1String(" in L"), QLatin1String(" in ") + list);
-        db::Statement st(database, transaction, sql);
-        for (const QString& name : st.paramNames())
-            st.setParam(name, params.value(name));
-        st.execute();
-        out[key] = st.eof() ? QVariant() : st.value(0);
-        st.close();
-    }
-    return out;
+    return runPerCell(database, transaction, statements(), departments, from, to);
 }
 
 int form1kontrolPerCellStatements() { return int(statements().size()); }

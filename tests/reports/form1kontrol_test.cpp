@@ -14,6 +14,7 @@
 #include "schema/schema.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "tests/reports/admfixture.h"
 #include "tests/reports/reportrun.h"
 #include "tests/reports/twodepartments.h"
 
@@ -25,8 +26,9 @@ using namespace reports;
 
 namespace {
 
-constexpr int kA = kAdmA; // "ОНД Северного района", head Соколов (an inspector of A)
-constexpr int kB = kAdmB; // "ОНД Южного района", head Кравец (no such inspector)
+// The fixture's departments are those of the administrative practice tests:
+// A "ОНД Северного района", head Соколов (an inspector of A); B "ОНД Южного
+// района" with the lower code, head Кравец (no such inspector).
 
 QDate d(int day, int month, int year = 2014) { return QDate(year, month, day); }
 const QDate kFrom = d(1, 1);
@@ -36,11 +38,11 @@ const QDate kTo = d(30, 6);
 const QString kMark = QStringLiteral("(бланк)");
 const char* const kMarkedCells[] = {"B5", "B9", "C16", "B18", "B20", "B22"};
 
-class Form1KontrolTest : public BuilderTest {
+class Form1KontrolTest : public AdmCasesTest {
 protected:
     void SetUp() override
     {
-        BuilderTest::SetUp();
+        AdmCasesTest::SetUp();
         if (HasFatalFailure())
             return;
         markBlank();
@@ -70,27 +72,13 @@ protected:
                           });
     }
 
-    void department(int cod, const char* name, const char* full, const char* address, const char* head)
+    // The department's full name and address beside its name.
+    void address(int cod, const char* full, const char* address)
     {
-        insert(QStringLiteral("DISP_RAION"), {{QStringLiteral("COD"), cod},
-                                              {QStringLiteral("NAME"), QString::fromUtf8(name)},
-                                              {QStringLiteral("FULL_NAME"), QString::fromUtf8(full)},
-                                              {QStringLiteral("ADRES"), QString::fromUtf8(address)},
-                                              {QStringLiteral("FIO_NACH"), QString::fromUtf8(head)},
-                                              {QStringLiteral("TIP_BD"), 1},
-                                              {QStringLiteral("COD_PREDOK"), kDemo}});
-    }
-    void inspector(int raion, const char* password, const char* fam, const char* name, const char* otch,
-                   const char* dolg, const char* zvan, const char* tel)
-    {
-        insert(QStringLiteral("FIO"), {{QStringLiteral("ID_RAION"), raion},
-                                       {QStringLiteral("F_PASSWORD"), QString::fromUtf8(password)},
-                                       {QStringLiteral("FAM"), QString::fromUtf8(fam)},
-                                       {QStringLiteral("NAME"), QString::fromUtf8(name)},
-                                       {QStringLiteral("OTCH"), QString::fromUtf8(otch)},
-                                       {QStringLiteral("DOLG"), QString::fromUtf8(dolg)},
-                                       {QStringLiteral("ZVAN"), QString::fromUtf8(zvan)},
-                                       {QStringLiteral("TEL"), QString::fromUtf8(tel)}});
+        exec(QStringLiteral("update DISP_RAION set FULL_NAME=:F, ADRES=:A where COD=:C"),
+             {{QStringLiteral("F"), QString::fromUtf8(full)},
+              {QStringLiteral("A"), QString::fromUtf8(address)},
+              {QStringLiteral("C"), cod}});
     }
     void object(int raion, int cod, const QString& ident, const QVariant& inn)
     {
@@ -155,35 +143,25 @@ protected:
     };
     void adminCase(const Case& c)
     {
-        auto amount = [](const char* s) { return s ? QVariant(db::Decimal::parse(QString::fromLatin1(s))->toString()) : QVariant(); };
-        insert(QStringLiteral("OB_ADMPR"), {{QStringLiteral("ID_RAION"), c.raion},
-                                            {QStringLiteral("UNI"), ++case_},
-                                            {QStringLiteral("UNI_PROVERKA"), c.inspection},
-                                            {QStringLiteral("COD_N"), c.codN},
-                                            {QStringLiteral("TYP_NADZOR"), 1},
-                                            {QStringLiteral("DAT_V"), dateOrNull(c.datV)},
-                                            {QStringLiteral("TIP_AD_PR"), textOrNull(c.decision)},
-                                            {QStringLiteral("LISO"), textOrNull(c.offender)},
-                                            {QStringLiteral("SUMMA"), amount(c.summa)},
-                                            {QStringLiteral("SUM_PL_1"), amount(c.first.sum)},
-                                            {QStringLiteral("DAT_ISP"), dateOrNull(c.first.date)},
-                                            {QStringLiteral("SUM_PL_2"), amount(c.second.sum)},
-                                            {QStringLiteral("DAT_PLAT_2"), dateOrNull(c.second.date)},
-                                            {QStringLiteral("SUM_PL_3"), amount(c.third.sum)},
-                                            {QStringLiteral("DAT_PLAT_3"), dateOrNull(c.third.date)}});
+        auto amount = [](const char* s) { return s ? QVariant(QString::fromLatin1(s)) : QVariant(); };
+        adm(c.raion, {{QStringLiteral("UNI_PROVERKA"), c.inspection},
+                      {QStringLiteral("COD_N"), c.codN},
+                      {QStringLiteral("DAT_V"), dateOrNull(c.datV)},
+                      {QStringLiteral("TIP_AD_PR"), textOrNull(c.decision)},
+                      {QStringLiteral("LISO"), textOrNull(c.offender)},
+                      {QStringLiteral("SUMMA"), amount(c.summa)},
+                      {QStringLiteral("SUM_PL_1"), amount(c.first.sum)},
+                      {QStringLiteral("DAT_ISP"), dateOrNull(c.first.date)},
+                      {QStringLiteral("SUM_PL_2"), amount(c.second.sum)},
+                      {QStringLiteral("DAT_PLAT_2"), dateOrNull(c.second.date)},
+                      {QStringLiteral("SUM_PL_3"), amount(c.third.sum)},
+                      {QStringLiteral("DAT_PLAT_3"), dateOrNull(c.third.date)}});
     }
 
     void fill()
     {
-        department(kA, "ОНД Северного района", "Отдел надзорной деятельности Северного района",
-                   "350001, г. Краснодар, ул. Северная, 1", "Соколов Олег Петрович");
-        department(kB, "ОНД Южного района", "Отдел надзорной деятельности Южного района",
-                   "350002, г. Краснодар, ул. Южная, 2", "Кравец Анна Сергеевна");
-        inspector(kA, "s1", "Соколов", "Олег", "Петрович", "Начальник отдела", "полковник внутренней службы",
-                  "(86137) 2-11-00");
-        inspector(kA, "p1", "Петренко", "Павел", "Ильич", "Старший инспектор", "капитан внутренней службы",
-                  "(86137) 2-11-05");
-        inspector(kB, "k1", "Кравцов", "Борис", "Олегович", "Инспектор", "капитан внутренней службы", "");
+        address(kA, "Отдел надзорной деятельности Северного района", "350001, г. Краснодар, ул. Северная, 1");
+        address(kB, "Отдел надзорной деятельности Южного района", "350002, г. Краснодар, ул. Южная, 2");
 
         // Objects: an INN twice in A, an empty and a missing one; B repeats A's INN.
         object(kA, 1, QStringLiteral("1001"), QStringLiteral("2301000001"));
@@ -269,14 +247,23 @@ protected:
             adminCase(c);
     }
 
+    // A finished build through the window's table of builders: the file opened.
     QString build(const QDate& from, const QDate& to)
     {
-        return buildOpened(&kontrol::ReportForm1Kontrol, requestFor(kontrol::kTag, from, to));
+        ReportRequest r;
+        r.tag = kontrol::kTag;
+        r.from = from;
+        r.to = to;
+        RecordingProgress progress;
+        EXPECT_TRUE(runRegistered(&kontrol::ReportForm1Kontrol, r, progress));
+        EXPECT_FALSE(progress.shown);
+        EXPECT_EQ(progress.position, progress.maximum);
+        EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
+        return opened().isEmpty() ? QString() : opened().last();
     }
 
     int act_ = 0;
     int covered_ = 0;
-    int case_ = 0;
 };
 
 // A cell's expected value for A alone and B alone (a number, a text, or
@@ -413,7 +400,7 @@ TEST_F(Form1KontrolTest, DepartmentDatabaseCountsItsOwnDepartment)
                     QStringLiteral("Отдел надзорной деятельности Северного района"),
                     QStringLiteral("350001, г. Краснодар, ул. Северная, 1"), QStringLiteral("Начальник отдела"),
                     QStringLiteral("полковник внутренней службы Соколов Олег Петрович"),
-                    QStringLiteral("Старший инспектор"), QStringLiteral("Петренко Павел Ильич"),
+                    QStringLiteral("Инспектор"), QStringLiteral("Петренко Павел Ильич"),
                     QStringLiteral("(86137) 2-11-05")});
     checkCells(path, Scope::A);
 }
