@@ -8,6 +8,7 @@
 #include "platform/office/excel.h"
 #include "platform/office/package.h"
 #include "reports/form1kontrol.h"
+#include "reports/paramcounts.h"
 #include "schema/schema.h"
 #include "tests/reports/form1kontrol_reference.h"
 #include "tests/reports/generatedkontrol.h"
@@ -160,6 +161,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s differs\n", key.toLatin1().constData());
             return 1;
         }
+    }
+    // Each grouped statement alone, for the closing note.
+    for (const reports::PositionSource& source : reports::kontrol::sources()) {
+        QElapsedTimer t;
+        t.start();
+        reports::countWithParams(*f.database, *f.reading, {source}, f.departments,
+                                 reports::kontrol::parameters(kFrom, kTo));
+        std::fprintf(stderr, "%s: %lld ms\n", source.name.toUtf8().constData(), static_cast<long long>(t.elapsed()));
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -204,22 +204,21 @@ PositionSource finesPaid()
     return s;
 }
 
-// The legal entities by INN: department-and-INN pairs, each once.
+// The legal entities by INN: department-and-INN pairs, each once. An INN
+// greater than '' is neither null nor empty (nor blank). The inspected ones are
+// read from the covered objects, whose inspections are looked up by key.
 PositionSource legalEntities()
 {
-    const QString innSet = QStringLiteral("O.INN is not null and O.INN<>''");
     PositionSource s;
     s.name = QStringLiteral("Юридические лица");
-    s.from = QStringLiteral("(select count(*) as N from (select distinct O.ID_RAION, O.INN from OBJCT O "
-                            "where O.id_raion in {departments} and ") +
-             innSet +
-             QStringLiteral(") X) SUPERVISED cross join "
-                            "(select count(*) as N from (select distinct O.ID_RAION, O.INN from PROV_OB A "
-                            "join OB_PROV_TO_OBJCT C on C.ID_RAION=A.ID_RAION and C.UNI_PROVERKA=A.UNI "
-                            "join OBJCT O on O.ID_RAION=C.ID_RAION and O.COD_IDENT=C.COD_IDENT "
-                            "where A.id_raion in {departments} and ") +
-             inPeriod(QStringLiteral("A.DAT_F")) + QStringLiteral(" and ") + kNoFire + QStringLiteral(" and ") +
-             innSet + QStringLiteral(") Y) INSPECTED");
+    s.from = QStringLiteral("(select count(*) as N from (select O.ID_RAION, O.INN from OBJCT O "
+                            "where O.id_raion in {departments} and O.INN>'' group by O.ID_RAION, O.INN) X) SUPERVISED "
+                            "cross join (select count(*) as N from (select distinct O.ID_RAION, O.INN "
+                            "from OB_PROV_TO_OBJCT C join OBJCT O on O.ID_RAION=C.ID_RAION and O.COD_IDENT=C.COD_IDENT "
+                            "where C.id_raion in {departments} and O.INN>'' and exists (select 1 from PROV_OB A "
+                            "where A.ID_RAION=C.ID_RAION and A.UNI=C.UNI_PROVERKA and ") +
+             inPeriod(QStringLiteral("A.DAT_F")) + QStringLiteral(" and ") + kNoFire +
+             QStringLiteral(")) Y) INSPECTED");
     s.where = QStringLiteral("1=1");
     s.positions = {on(4, QStringLiteral("F24"), QStringLiteral("SUPERVISED.N")),
                    on(4, QStringLiteral("F25"), QStringLiteral("INSPECTED.N"))};
