@@ -32,6 +32,7 @@
 #include "platform/office/package.h"
 #include "platform/settings/inifile.h"
 #include "reports/controlreports.h"
+#include "reports/form1kontrol.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/translations.h"
 #include "shell/startup.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
         reports::journal::registerObjectJournal();
         registerHelpWindow();
         reports::control::registerControlReports();
+        reports::kontrol::registerForm1Kontrol();
     };
     s.afterConnect = [&] {
         documentsModule = std::make_unique<TDataModule3>(*DataModule1);

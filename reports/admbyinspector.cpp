@@ -139,15 +139,6 @@ void runGrouped(db::Database& database, db::Transaction& transaction, const QStr
     st.close();
 }
 
-std::optional<db::Decimal> decimalOf(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    if (v.userType() == qMetaTypeId<db::Decimal>())
-        return v.value<db::Decimal>();
-    return db::Decimal::parse(cellText(v));
-}
-
 qint64 countAt(const ColumnValues& values, int row)
 {
     auto it = values.find(row);
@@ -178,6 +169,15 @@ QString thousandsText(const std::optional<db::Decimal>& sum)
         return {};
     const db::Decimal thousands(sum->mantissa(), sum->scale() + 3);
     return thousands.rescaled(3).toString(QLatin1Char('.')).rightJustified(15, QLatin1Char(' '));
+}
+
+std::optional<db::Decimal> decimalOf(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    if (v.userType() == qMetaTypeId<db::Decimal>())
+        return v.value<db::Decimal>();
+    return db::Decimal::parse(cellText(v));
 }
 
 std::vector<Inspector> readInspectors()

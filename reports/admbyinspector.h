@@ -37,6 +37,8 @@ QString titleText(const QDate& from, const QDate& to, int departmentCode, const 
 // A sum of fines as the form writes it: divided by 1000, three decimals
 // with a point, right-aligned in 15 characters; empty for no sum.
 QString thousandsText(const std::optional<db::Decimal>& sum);
+// A value of the database as an exact decimal; nothing for null.
+std::optional<db::Decimal> decimalOf(const QVariant& value);
 
 // One column of the form.
 struct Inspector {

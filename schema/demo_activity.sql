@@ -1385,3 +1385,114 @@ UPDATE OB_ACT A SET A.KOL_M = (SELECT COUNT(*) FROM ACT_NAR B WHERE B.ID_RAION =
     AND B.NAIMEN IS NOT NULL) + 2
  WHERE A.ID_RAION = 123001 AND A.UNI = (SELECT MAX(C.UNI) FROM OB_ACT C WHERE C.ID_RAION = 123001
     AND C.DAT >= DATEADD(1 - EXTRACT(DAY FROM CURRENT_DATE) DAY TO CURRENT_DATE));
+
+/* ==========================================================================
+   Form 1-kontrol: inspections with experts, planned inspections of this
+   year not carried out for each of the motives the form counts, and cases
+   on finished inspections, planned and unplanned, with every penalty the
+   form counts: a fine of an official paid at once, fines of a sole trader
+   and of legal entities paid in parts, one not yet decided.
+   ========================================================================== */
+UPDATE PROV_OB SET NTO = 'Y'
+ WHERE ID_RAION = 123001 AND TYP_NADZOR = 1 AND DAT_F IS NOT NULL AND TIP_P IN (1, 2, 35) AND MOD(UNI, 2) = 0;
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE i INTEGER;
+  DECLARE jan1 DATE;
+  DECLARE days INTEGER;
+  DECLARE year_now INTEGER;
+  DECLARE prov INTEGER;
+  DECLARE ident VARCHAR(10);
+  DECLARE dat_v DATE;
+  DECLARE dat_p DATE;
+  DECLARE k INTEGER;
+  DECLARE nom INTEGER;
+  DECLARE decision VARCHAR(50);
+  DECLARE liso VARCHAR(20);
+  DECLARE fine NUMERIC(15,2);
+  DECLARE inspector VARCHAR(25);
+BEGIN
+  year_now = EXTRACT(YEAR FROM CURRENT_DATE);
+  jan1 = CAST(year_now || '-01-01' AS DATE);
+  days = CURRENT_DATE - jan1;
+
+  /* planned, not carried out: liquidated, stopped, moved, other */
+  i = 1;
+  WHILE (i <= 4) DO
+  BEGIN
+    SELECT COD_IDENT FROM OBJCT WHERE ID_RAION = 123001 AND OBJCT_COD = :i + 5 INTO :ident;
+    SELECT COALESCE(MAX(NOM), 0) + 1 FROM PROV_OB WHERE ID_RAION = 123001 AND TYP_NADZOR = 1
+       AND NOM_GOD = :year_now INTO :nom;
+    dat_p = jan1 + (days * (20 * i - 5)) / 100;
+    prov = GEN_ID(GEN_PROV_OB_ID, 1);
+    INSERT INTO PROV_OB (ID_RAION, UNI, COD_IDENT, COD_IDENT_OBJCT, TIP_P, TYP_NADZOR, NOM, NOM_GOD, DAT_P, DAT_BEG,
+        MOTIVE_OTKAZ, FAM, PRIM)
+    VALUES (123001, :prov, :ident, :ident, 1, 1, :nom, :year_now, :dat_p, :dat_p, DECODE(:i, 1, 19, 2, 26, 3, 29, 31),
+        'Шевченко О.И.', 'Плановая проверка не проведена');
+    INSERT INTO OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT)
+    VALUES (123001, GEN_ID(GEN_OB_PROV_TO_OBJCT, 1), :prov, :ident);
+    i = i + 1;
+  END
+
+  /* cases of finished inspections of this year, each penalty in turn */
+  i = 1;
+  WHILE (i <= 10) DO
+  BEGIN
+    prov = NULL;
+    SELECT FIRST 1 SKIP (:i - 1) UNI, COD_IDENT, DAT_F FROM PROV_OB
+     WHERE ID_RAION = 123001 AND TYP_NADZOR = 1 AND TIP_P <> 8 AND DAT_F >= :jan1 ORDER BY UNI
+      INTO :prov, :ident, :dat_v;
+    IF (prov IS NOT NULL) THEN
+    BEGIN
+      dat_v = MINVALUE(dat_v + 1, CURRENT_DATE);
+      decision = DECODE(i, 1, 'Арест до 15суток', 2, 'Дисквалификация ДЛ', 3, 'Приост.деятельности',
+                        4, 'Предупреждение', 5, 'Не рассмотренно', 'Штраф');
+      liso = DECODE(i, 2, 'Должностное лицо', 3, 'Юридическое лицо', 6, 'Должностное лицо', 7, 'Индивид. предпр.',
+                    8, 'Юридическое лицо', 9, 'Должностное лицо', 10, 'Юридическое лицо', 'Гражданское лицо');
+      fine = DECODE(i, 6, 20000, 7, 30000, 8, 150000, 9, 25000, 10, 200000, NULL);
+      inspector = DECODE(MOD(i, 3), 0, 'Ковалев С.Н.', 1, 'Петренко А.В.', 'Шевченко О.И.');
+      SELECT COALESCE(MAX(NOM), 0) + 1 FROM OB_ADMPR WHERE ID_RAION = 123001 AND TYP_NADZOR = 1
+         AND NOM_GOD = :year_now INTO :nom;
+      k = GEN_ID(GEN_OB_ADMPR_ID, 1);
+      INSERT INTO OB_ADMPR (ID_RAION, UNI, COD_IDENT, UNI_PROVERKA, DAT_V, NOM, NOM_GOD, TYP_NADZOR, TIP_O, COD_N,
+          LISO, FIO_NAK, FAM, DAT_PRTCL, TIP_AD_PR, SUMMA, DAT_POST, NOM1, NUM_POST)
+      VALUES (123001, :k, :ident, :prov, :dat_v, :nom, :year_now, 1, 9, DECODE(MOD(:i, 2), 0, 1, 3),
+          :liso, DECODE(:liso, 'Юридическое лицо', 'ООО "Контроль-' || :i || '"', 'Осипенко-' || :i), :inspector,
+          :dat_v, :decision, :fine, IIF(:i = 5, NULL, :dat_v), IIF(:i = 5, NULL, :nom),
+          IIF(:i = 5, NULL, 'К-' || :nom || '/' || :year_now));
+      INSERT INTO OB_ADMDELO (ID_RAION, UNI, COD, NOM_GOD, TYP_NADZOR)
+      VALUES (123001, GEN_ID(GEN_OB_ADMDELO, 1), :k, :year_now, 1);
+      /* paid at once; in three parts; in two parts with the third to come */
+      IF (i IN (6, 9)) THEN
+        UPDATE OB_ADMPR SET WHO_ISP = 'квитанция', N_PLAT = 'К' || :k, SUM_PL_1 = :fine,
+            DAT_ISP = MINVALUE(:dat_v + 10, CURRENT_DATE)
+         WHERE ID_RAION = 123001 AND UNI = :k;
+      IF (i IN (7, 8)) THEN
+        UPDATE OB_ADMPR SET WHO_ISP = 'квитанция', N_PLAT = 'К' || :k, SUM_PL_1 = :fine / 3,
+            DAT_ISP = MINVALUE(:dat_v + 5, CURRENT_DATE), N_PLAT_2 = 'К2-' || :k, SUM_PL_2 = :fine / 3,
+            DAT_PLAT_2 = MINVALUE(:dat_v + 15, CURRENT_DATE), N_PLAT_3 = 'К3-' || :k,
+            SUM_PL_3 = :fine - 2 * CAST(:fine / 3 AS NUMERIC(15,2)), DAT_PLAT_3 = MINVALUE(:dat_v + 25, CURRENT_DATE)
+         WHERE ID_RAION = 123001 AND UNI = :k;
+      IF (i = 10) THEN
+        UPDATE OB_ADMPR SET N_PLAT = 'К' || :k, SUM_PL_1 = :fine / 2, DAT_ISP = MINVALUE(:dat_v + 7, CURRENT_DATE),
+            N_PLAT_2 = 'К2-' || :k, SUM_PL_2 = :fine / 4, DAT_PLAT_2 = MINVALUE(:dat_v + 20, CURRENT_DATE)
+         WHERE ID_RAION = 123001 AND UNI = :k;
+    END
+    i = i + 1;
+  END
+END^
+SET TERM ; ^
+MERGE INTO SERIAL_NOM S
+USING (SELECT TYP_NADZOR, NOM_GOD, MAX(NOM) AS NOM FROM OB_ADMPR WHERE ID_RAION = 123001
+        GROUP BY TYP_NADZOR, NOM_GOD) A
+   ON S.TABLE_NAME = 'OB_ADMPR' AND S.ID_RAION = 0 AND S.TYP_NADZOR = A.TYP_NADZOR AND S.NOM_GOD = A.NOM_GOD
+ WHEN MATCHED THEN UPDATE SET S.NOM = A.NOM
+ WHEN NOT MATCHED THEN INSERT (TABLE_NAME, TYP_NADZOR, ID_RAION, NOM_GOD, NOM)
+      VALUES ('OB_ADMPR', A.TYP_NADZOR, 0, A.NOM_GOD, A.NOM);
+MERGE INTO SERIAL_NOM S
+USING (SELECT TYP_NADZOR, NOM_GOD, MAX(NOM) AS NOM FROM PROV_OB WHERE ID_RAION = 123001 AND NOM IS NOT NULL
+        GROUP BY TYP_NADZOR, NOM_GOD) A
+   ON S.TABLE_NAME = 'PROV_OB' AND S.ID_RAION = 0 AND S.TYP_NADZOR = A.TYP_NADZOR AND S.NOM_GOD = A.NOM_GOD
+ WHEN MATCHED THEN UPDATE SET S.NOM = A.NOM
+ WHEN NOT MATCHED THEN INSERT (TABLE_NAME, TYP_NADZOR, ID_RAION, NOM_GOD, NOM)
+      VALUES ('PROV_OB', A.TYP_NADZOR, 0, A.NOM_GOD, A.NOM);

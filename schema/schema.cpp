@@ -186,6 +186,9 @@ const std::vector<SystemBlank>& systemBlanks()
         {700008, QString(), QStringLiteral("Представленные сведения по ПКБ"),
          QStringLiteral("Сводные сведения по паспортам комплексной безопасности для селектора"),
          QStringLiteral(".xlsx"), QStringLiteral("pkb700008")},
+        {56, QString(), QStringLiteral("Форма 1-контроль"),
+         QStringLiteral("Форма № 1-контроль: сведения об осуществлении государственного контроля (надзора)"),
+         QStringLiteral(".xlsx"), QStringLiteral("form1kontrol")},
     };
     return list;
 }

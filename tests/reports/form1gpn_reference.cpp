@@ -88,25 +88,32 @@ std::vector<std::pair<QString, QString>> statements()
 
 } // namespace
 
-reports::CellValues form1gpnPerCell(db::Database& database, db::Transaction& transaction,
-                                    const QList<int>& departments, const QDate& from, const QDate& to)
+reports::CellValues runPerCell(db::Database& database, db::Transaction& transaction,
+                               const std::vector<std::pair<QString, QString>>& statements,
+                               const QList<int>& departments, const QDate& from, const QDate& to)
 {
     QVariantMap params;
     const QString list = DistrictInList(departments, QStringLiteral("D"), params);
     params.insert(QStringLiteral("P1"), from);
     params.insert(QStringLiteral("P2"), to);
     reports::CellValues out;
-    for (const auto& [cell, text] : statements()) {
+    for (const auto& [cell, text] : statements) {
         QString sql = text;
         sql.replace(QLatin1String(" in L"), QLatin1String(" in ") + list);
         db::Statement st(database, transaction, sql);
         for (const QString& name : st.paramNames())
             st.setParam(name, params.value(name));
         st.execute();
-        out[cell] = st.eof() ? QVariant() : st.value(cell);
+        out[cell] = st.eof() ? QVariant() : st.value(0);
         st.close();
     }
     return out;
+}
+
+reports::CellValues form1gpnPerCell(db::Database& database, db::Transaction& transaction,
+                                    const QList<int>& departments, const QDate& from, const QDate& to)
+{
+    return runPerCell(database, transaction, statements(), departments, from, to);
 }
 
 int form1gpnPerCellStatements() { return int(statements().size()); }

@@ -8,6 +8,8 @@
 
 #include <QDate>
 #include <QList>
+#include <utility>
+#include <vector>
 
 namespace reptest {
 
@@ -16,5 +18,12 @@ reports::CellValues form1gpnPerCell(db::Database& database, db::Transaction& tra
                                     const QList<int>& departments, const QDate& from, const QDate& to);
 // How many statements that is.
 int form1gpnPerCellStatements();
+
+// Runs (cell, statement) pairs one by one, " in L" in a statement standing for
+// the department list, the period bound as ":P1" and ":P2"; a cell's value is
+// its statement's first column.
+reports::CellValues runPerCell(db::Database& database, db::Transaction& transaction,
+                               const std::vector<std::pair<QString, QString>>& statements,
+                               const QList<int>& departments, const QDate& from, const QDate& to);
 
 } // namespace reptest
