@@ -6,6 +6,7 @@
 #include "objects/automatics.h"
 #include "objects/civildefence.h"
 #include "objects/emergencies.h"
+#include "objects/kladrimportform.h"
 #include "objects/licences.h"
 #include "objects/passport.h"
 #include "objects/subobjects.h"
@@ -51,6 +52,7 @@ void registerObjectRecordWindows()
     registerAssessmentWindows();
     registerPassportWindow();
     registerTerritorialBodyWindow();
+    registerStreetClassifierImport();
 
     registerWindowOpener(QStringLiteral("Tvodopr_form"), [](const OpenContext& ctx) {
         ui::runGuarded([&] {
