@@ -45,6 +45,16 @@ Entry entryOf(const db::Statement& s)
 // An empty classifier value is stored as null.
 QVariant orNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 
+// The classifier's code and data of a settlement or street row.
+void bindClassifierData(db::Statement& s, const Entry& e)
+{
+    s.setParam(QStringLiteral("CODE"), e.code);
+    s.setParam(QStringLiteral("KLADR_INDEX"), orNull(e.index));
+    s.setParam(QStringLiteral("GNINMB"), orNull(e.gninmb));
+    s.setParam(QStringLiteral("UNO"), orNull(e.uno));
+    s.setParam(QStringLiteral("OCATD"), orNull(e.ocatd));
+}
+
 class Importer {
 public:
     Importer(const ImportTarget& t, db::Transaction& tx) : t_(t), tx_(tx) {}
@@ -113,11 +123,7 @@ private:
             bindDepartment(settlement);
             settlement.setParam(QStringLiteral("ID"), s.id);
             settlement.setParam(QStringLiteral("NAME"), s.name);
-            settlement.setParam(QStringLiteral("CODE"), e.code);
-            settlement.setParam(QStringLiteral("KLADR_INDEX"), orNull(e.index));
-            settlement.setParam(QStringLiteral("GNINMB"), orNull(e.gninmb));
-            settlement.setParam(QStringLiteral("UNO"), orNull(e.uno));
-            settlement.setParam(QStringLiteral("OCATD"), orNull(e.ocatd));
+            bindClassifierData(settlement, e);
             settlement.setParam(QStringLiteral("STATUS"), orNull(e.status));
             settlement.execute();
             if (old.size() >= 11 && e.code.size() >= 11) {
@@ -149,11 +155,7 @@ private:
         bindDepartment(ins);
         ins.setParam(QStringLiteral("ID"), s.id);
         ins.setParam(QStringLiteral("NAME"), s.name);
-        ins.setParam(QStringLiteral("CODE"), e.code);
-        ins.setParam(QStringLiteral("KLADR_INDEX"), orNull(e.index));
-        ins.setParam(QStringLiteral("GNINMB"), orNull(e.gninmb));
-        ins.setParam(QStringLiteral("UNO"), orNull(e.uno));
-        ins.setParam(QStringLiteral("OCATD"), orNull(e.ocatd));
+        bindClassifierData(ins, e);
         ins.setParam(QStringLiteral("STATUS"), orNull(e.status));
         ins.execute();
         byCode_.insert(key(e.code), s);
@@ -263,11 +265,7 @@ private:
             ins.setParam(QStringLiteral("NP_COD"), p.settlement.id);
             ins.setParam(QStringLiteral("ABR"), e.socr.toUpper() + QLatin1Char('.'));
             ins.setParam(QStringLiteral("ADR_NAME"), e.name.toUpper());
-            ins.setParam(QStringLiteral("CODE"), e.code);
-            ins.setParam(QStringLiteral("KLADR_INDEX"), orNull(e.index));
-            ins.setParam(QStringLiteral("GNINMB"), orNull(e.gninmb));
-            ins.setParam(QStringLiteral("UNO"), orNull(e.uno));
-            ins.setParam(QStringLiteral("OCATD"), orNull(e.ocatd));
+            bindClassifierData(ins, e);
             ins.execute();
             ++counts_.streetsAdded;
         }

@@ -124,44 +124,35 @@ void TForm_Add_street_from_kladr::chooseFileClicked()
         Edit_path->setText(chosen);
 }
 
-void TForm_Add_street_from_kladr::connectClicked()
+void TForm_Add_street_from_kladr::runStep(const std::function<void()>& handler)
 {
     {
         Busy busy;
-        ui::runGuarded([this] { logic_.connectTo(Edit_path->text()); });
+        ui::runGuarded(handler);
     }
     sync();
+}
+
+void TForm_Add_street_from_kladr::connectClicked()
+{
+    runStep([this] { logic_.connectTo(Edit_path->text()); });
 }
 
 void TForm_Add_street_from_kladr::regionChosen(int index)
 {
-    if (index < 0 || index >= logic_.regions().size())
-        return;
-    {
-        Busy busy;
-        ui::runGuarded([&] { logic_.chooseRegion(logic_.regions().at(index).code); });
-    }
-    sync();
+    if (index >= 0 && index < logic_.regions().size())
+        runStep([&] { logic_.chooseRegion(logic_.regions().at(index).code); });
 }
 
 void TForm_Add_street_from_kladr::areaChosen(int index)
 {
-    if (index < 0 || index >= logic_.areas().size())
-        return;
-    {
-        Busy busy;
-        ui::runGuarded([&] { logic_.chooseArea(logic_.areas().at(index).code); });
-    }
-    sync();
+    if (index >= 0 && index < logic_.areas().size())
+        runStep([&] { logic_.chooseArea(logic_.areas().at(index).code); });
 }
 
 void TForm_Add_street_from_kladr::importClicked()
 {
-    {
-        Busy busy;
-        ui::runGuarded([this] { logic_.importStreets(); });
-    }
-    sync();
+    runStep([this] { logic_.importStreets(); });
 }
 
 void TForm_Add_street_from_kladr::fillBox(QComboBox* box, const QList<KladrImportLogic::Item>& items)

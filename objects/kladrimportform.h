@@ -5,6 +5,7 @@
 #include "objects/kladrimport.h"
 
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
 class QGroupBox;
@@ -43,6 +44,8 @@ public:
     QPushButton* BitBtn_exit;
 
 private:
+    // Runs a step's handler with the hourglass, reports what it raises, then syncs.
+    void runStep(const std::function<void()>& handler);
     // Boxes, groups and caption colours as the logic's step says.
     void sync();
     void fillBox(QComboBox* box, const QList<KladrImportLogic::Item>& items);
