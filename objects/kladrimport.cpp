@@ -105,9 +105,7 @@ private:
                                  QStringLiteral("update PUNKT set NAME = :NAME, CODE = :CODE, KLADR_INDEX = :KLADR_INDEX, "
                                                 "GNINMB = :GNINMB, UNO = :UNO, OCATD = :OCATD, STATUS = :STATUS "
                                                 "where ID_RAION = :R and ID = :ID"));
-        db::Statement streets(t_.main, tx_,
-                              QStringLiteral("update NADR set CODE = :NEW || substring(CODE from 12) "
-                                             "where ADMRN_COD = :R and CODE starting with :OLD"));
+        QHash<QString, QString> prefixes; // old settlement part of a street code -> new
         const QList<QString> codes = byCode_.keys();
         for (const QString& old : codes) {
             alt.setParam(QStringLiteral("OLD"), old);
@@ -126,14 +124,38 @@ private:
             bindClassifierData(settlement, e);
             settlement.setParam(QStringLiteral("STATUS"), orNull(e.status));
             settlement.execute();
-            if (old.size() >= 11 && e.code.size() >= 11) {
-                bindDepartment(streets);
-                streets.setParam(QStringLiteral("NEW"), e.code.left(11));
-                streets.setParam(QStringLiteral("OLD"), old.left(11));
-                streets.execute();
-            }
+            if (old.size() >= 11 && e.code.size() >= 11)
+                prefixes.insert(old.left(11), e.code.left(11));
             byCode_.insert(key(e.code), s);
             ++counts_.settlementsRecoded;
+        }
+        recodeStreets(prefixes);
+    }
+
+    // The department's streets whose codes start with an old settlement part
+    // take the new one; each street is read once and changed by its key.
+    void recodeStreets(const QHash<QString, QString>& prefixes)
+    {
+        if (prefixes.isEmpty())
+            return;
+        std::vector<std::pair<int, QString>> changed;
+        {
+            db::Statement q(t_.main, tx_,
+                            QStringLiteral("select UNI, CODE from NADR where ADMRN_COD = :R and CODE is not null"));
+            bindDepartment(q);
+            for (q.execute(); !q.eof(); q.next()) {
+                const QString code = textOf(q.value(1));
+                const auto it = prefixes.constFind(key(code.left(11)));
+                if (code.size() >= 11 && it != prefixes.constEnd())
+                    changed.emplace_back(q.value(0).toInt(), *it + code.mid(11));
+            }
+        }
+        db::Statement update(t_.main, tx_, QStringLiteral("update NADR set CODE = :CODE where ADMRN_COD = :R and UNI = :UNI"));
+        for (const auto& [uni, code] : changed) {
+            bindDepartment(update);
+            update.setParam(QStringLiteral("UNI"), uni);
+            update.setParam(QStringLiteral("CODE"), code);
+            update.execute();
         }
     }
 
