@@ -83,7 +83,8 @@ TForm_Add_street_from_kladr::TForm_Add_street_from_kladr(QWidget* parent) : QDia
     GroupBox_streets = new QGroupBox(QStringLiteral("Список улиц"), this);
     GroupBox_streets->setObjectName(QStringLiteral("GroupBox_streets"));
     auto* sl = new QVBoxLayout(GroupBox_streets);
-    DBGrid1 = ui::grid(QStringLiteral("DBGrid1"), GroupBox_streets, ui::kCompactGrid);
+    // One-line rows; the name column takes the spare width.
+    DBGrid1 = ui::grid(QStringLiteral("DBGrid1"), GroupBox_streets, ui::GridLook{22, true, true, false});
     auto* model = new ui::DatasetModel(&logic_.streets(), DBGrid1);
     model->addColumn(QStringLiteral("SOCR"), QStringLiteral("сокр"), 50);
     model->addColumn(QStringLiteral("NAME"), QStringLiteral("Название"), 264);

@@ -213,6 +213,7 @@ TEST_F(KladrImport, ListsRegionsAreasAndStreets)
 // ---------------------------------------------------------------- import
 
 struct AreaCase {
+    const char* name;
     const char* area;
     QStringList settlements;
     QStringList streets;
@@ -259,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A district: every current entry but the district itself, numbered
         // after the department's last settlement; the streets of its
         // villages, of its town and of the town's settlement.
-        AreaCase{"6100400000000",
+        AreaCase{"district", "6100400000000",
                  {"6|с.Кагальник|6100400000100|346770|6101|60201816001|0",
                   "7|с.Александровка|6100400000200|346751|6101|60201804001|0",
                   "8|г.Койсуг|6100400100000|346780|6101|60201501000|1",
@@ -272,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Добавлено нас. пунктов: 4. Добавлено улиц: 5/5",
                  "Добавлено нас. пунктов: 0. Добавлено улиц: 0/5"},
         // A city: itself and its settlement, with their streets only.
-        AreaCase{"6100000200000",
+        AreaCase{"city", "6100000200000",
                  {"6|г.Таганрог|6100000200000|347900|6154|60437000000|2",
                   "7|п.Приморский|6100000200100|347901|6154|60437000001|0"},
                  {"61000002000000100|УЛ.|ПЕТРОВСКАЯ|г.Таганрог|г.Таганрог|347900|01",
@@ -281,7 +282,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "Добавлено нас. пунктов: 2. Добавлено улиц: 3/3",
                  "Добавлено нас. пунктов: 0. Добавлено улиц: 0/3"},
         // A district without streets: its settlement is kept, nothing is said.
-        AreaCase{"6100500000000", {"6|с.Тихое|6100500000100|346800|6103|60203000001|0"}, {}, nullptr, nullptr}));
+        AreaCase{"noStreets", "6100500000000", {"6|с.Тихое|6100500000100|346800|6103|60203000001|0"}, {}, nullptr,
+                 nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KladrImport, RecodesOnlyTheOwnStreetsAndOnlyToACodeTheClassifierHolds)
 {
