@@ -72,6 +72,8 @@ int main(int argc, char** argv)
         auto say = [&](const QString& s) { out << s << "\n" << Qt::flush; };
         schema::createDataRoot(root, demo, force, say);
         schema::ensureStagingDatabase(root, demo);
+        if (demo)
+            schema::ensureDemoClassifier(root);
         layOutExchange(say);
     } catch (const std::exception& e) {
         err << "kestor-db: " << QString::fromUtf8(e.what()) << "\n";

@@ -6,6 +6,7 @@
 #include "objects/automatics.h"
 #include "objects/civildefence.h"
 #include "objects/emergencies.h"
+#include "objects/kladrimportform.h"
 #include "objects/licences.h"
 #include "objects/passport.h"
 #include "objects/passportjournal.h"
@@ -53,6 +54,7 @@ void registerObjectRecordWindows()
     registerPassportWindow();
     registerPassportJournalWindows();
     registerTerritorialBodyWindow();
+    registerStreetClassifierImport();
 
     registerWindowOpener(QStringLiteral("Tvodopr_form"), [](const OpenContext& ctx) {
         ui::runGuarded([&] {

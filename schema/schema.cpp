@@ -40,6 +40,8 @@ QString demoDocsScript() { return resource("demo_docs.sql"); }
 QString demoObjectsScript() { return resource("demo_objects.sql"); }
 QString demoActivityScript() { return resource("demo_activity.sql"); }
 QString stagingScript() { return resource("staging.sql"); }
+QString kladrScript() { return resource("kladr.sql"); }
+QString demoKladrScript() { return resource("demo_kladr.sql"); }
 
 const std::vector<SystemBlank>& systemBlanks()
 {
@@ -293,6 +295,19 @@ void ensureStagingDatabase(const QString& root, bool demo)
     createDatabase(p, {stagingScript()});
     if (demo)
         writeDemoImportFiles(root);
+}
+
+QString demoClassifierPath(const QString& root) { return root + QStringLiteral("/GPN/Base/FIAS/kladr.gdb"); }
+
+void ensureDemoClassifier(const QString& root)
+{
+    const QString path = demoClassifierPath(root);
+    if (QFile::exists(path))
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    db::ConnectParams p;
+    p.path = path;
+    createDatabase(p, {kladrScript(), demoKladrScript()});
 }
 
 void createDataRoot(const QString& root, bool demo, bool overwrite, const std::function<void(const QString&)>& log)

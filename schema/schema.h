@@ -21,6 +21,9 @@ QString demoObjectsScript();
 QString demoActivityScript();
 // The base tables of the register import's staging database (XML.GDB).
 QString stagingScript();
+// The tables of a street classifier database, and the demonstration rows.
+QString kladrScript();
+QString demoKladrScript();
 
 // The system blanks (department 0) of a demonstration documents database:
 // the inspection order, act and prescription of each supervision type and
@@ -64,6 +67,10 @@ void writeDemoPaymentRegistries(const QString& folder, db::Database& main, int d
 // Creates <root>/GPN/Base/ProjectBase/XML.GDB from the staging script when it is
 // missing (with the demonstration files when asked).
 void ensureStagingDatabase(const QString& root, bool demo);
+// The demonstration street classifier: <root>/GPN/Base/FIAS/kladr.gdb.
+QString demoClassifierPath(const QString& root);
+// Creates it with the demonstration rows when it is missing.
+void ensureDemoClassifier(const QString& root);
 
 // Lays out a data root: <root>/GPN/Base/ProjectBase/KESTOR.GDB,
 // KESTOR_DOCS.GDB and the staging database XML.GDB beside them, and <root>/GPN/kestor.ini pointing at them.

@@ -57,6 +57,9 @@
 // periphery: register optimisation, department structure
 #include "organisations/registeroptimform.h"
 #include "shell/structureform.h"
+// periphery: street classifier import
+#include "objects/kladrimportform.h"
+#include "schema/schema.h"
 #include <QListWidget>
 #include <QPushButton>
 
@@ -68,6 +71,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -484,6 +488,16 @@ TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
              for (int i = 0; i < regions.size(); ++i)
                  if (regions[i].first == QLatin1String("23"))
                      f->ListBox2->setCurrentRow(i);
+             return f;
+         }},
+        // The street import over the demonstration classifier, the city chosen.
+        {"street_classifier_import", [this] {
+             schema::ensureDemoClassifier(env_.root());
+             auto* f = new TForm_Add_street_from_kladr;
+             f->Edit_path->setText(schema::demoClassifierPath(env_.root()));
+             f->connectClicked();
+             f->ComboBox_region->setCurrentIndex(1);
+             f->ComboBox_area->setCurrentIndex(0);
              return f;
          }},
     };
