@@ -1,7 +1,9 @@
 #include "reports/form3gpn.h"
 
+#include "platform/db/decimal.h"
 #include "platform/office/excel.h"
 #include "platform/text/russian_text.h"
+#include "reports/admbyinspector.h"
 #include "reports/form1gpn.h"
 #include "reports/paramcounts.h"
 #include "shell/clock.h"
@@ -177,9 +179,32 @@ std::vector<PositionSource> firstHalf(const FormPeriod& period)
 const std::vector<PositionTable>& positionTables()
 {
     static const std::vector<PositionTable> tables = {
-        {&firstHalf, {cellF(176)}},
+        {&firstHalf, {cellF(176)}, {}},
+        {&secondHalf, {}, secondHalfMoney()},
     };
     return tables;
+}
+
+int gaugeSteps()
+{
+    static const int steps = [] {
+        const FormPeriod any{QDate(2014, 1, 1), QDate(2014, 12, 31), QDate(2014, 12, 31)};
+        int n = 1; // the title
+        for (const PositionTable& t : positionTables())
+            for (const PositionSource& s : t.sources(any))
+                n += int(s.positions.size());
+        return n;
+    }();
+    return steps;
+}
+
+QString moneyText(const QVariant& sum)
+{
+    if (!sum.isValid() || sum.isNull())
+        return {};
+    if (sum.userType() == qMetaTypeId<db::Decimal>())
+        return admbyinspector::thousandsText(sum.value<db::Decimal>());
+    return admbyinspector::thousandsText(db::Decimal::parse(cellText(sum)));
 }
 
 QVariantMap parameters(const FormPeriod& period)
@@ -197,7 +222,11 @@ QVariantMap parameters(const FormPeriod& period)
             {QStringLiteral("Q"), text::kDisqualification},
             {QStringLiteral("AR"), text::kArrest},
             {QStringLiteral("T29"), text::kTermination29},
-            {QStringLiteral("T245"), text::kTermination245}};
+            {QStringLiteral("T245"), text::kTermination245},
+            {QStringLiteral("FX"), text::kAnyFine},
+            {QStringLiteral("CX"), text::kAnyCancelled},
+            {QStringLiteral("CS"), text::kCancelledByCourt},
+            {QStringLiteral("CG"), text::kCancelledByDepartment}};
 }
 
 CellValues count(const QList<int>& departments, const FormPeriod& period)
@@ -222,7 +251,7 @@ void ReportForm3Gpn(const ReportRequest& request, ReportProgress& progress)
     ExcelReport x(progress);
     if (!x.openBlank(kBlankCode))
         return;
-    const GaugeSteps steps(kGaugeSteps);
+    const GaugeSteps steps(gaugeSteps());
     const QList<int> departments = reportDepartments();
     const FormPeriod period{request.from, request.to, appclock::today()};
 
@@ -240,7 +269,13 @@ void ReportForm3Gpn(const ReportRequest& request, ReportProgress& progress)
     const QVariantMap params = parameters(period);
     for (const PositionTable& t : positionTables()) {
         const std::vector<PositionSource> sources = t.sources(period);
-        writeStepped(x, progress, kTableSheet, sources, countWithParams(sources, departments, params), t.sums);
+        CellValues values = countWithParams(sources, departments, params);
+        for (const QString& cell : t.money) {
+            auto it = values.find(cell);
+            if (it != values.end())
+                it->second = moneyText(it->second);
+        }
+        writeStepped(x, progress, kTableSheet, sources, values, t.sums);
     }
     x.finish();
 }
