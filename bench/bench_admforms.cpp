@@ -157,6 +157,19 @@ void BM_Form3GpnCount(benchmark::State& state)
 }
 BENCHMARK(BM_Form3GpnCount)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
+// One grouped statement of form 3-GPN, by its index.
+void BM_Form3GpnSource(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const reports::PositionSource source = form3gpnSources().at(size_t(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reports::countWithParams(*f.database, *f.reading, {source}, f.departments,
+                                                          reports::form3gpn::parameters(kPeriod)));
+    state.SetLabel(source.name.toStdString());
+    state.counters["cells"] = double(source.positions.size());
+}
+BENCHMARK(BM_Form3GpnSource)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
 void BM_Form3GpnPerCellStatements(benchmark::State& state)
 {
     fixture();
