@@ -168,7 +168,7 @@ void BM_Form3GpnSource(benchmark::State& state)
     state.SetLabel(source.name.toStdString());
     state.counters["cells"] = double(source.positions.size());
 }
-BENCHMARK(BM_Form3GpnSource)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_Form3GpnSource)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_Form3GpnPerCellStatements(benchmark::State& state)
 {

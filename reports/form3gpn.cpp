@@ -97,56 +97,89 @@ PositionSource grounds()
     return s;
 }
 
-PositionSource cases(const FormPeriod& period)
+// The cases of the ticked departments under fire supervision that `where`
+// selects, with what the lines ask of them turned into small numbers once
+// per case, so that the many conditional aggregates compare numbers rather
+// than texts and dates:
+//   PR: a protocol of the period (not a resolution received, 13 or 14);
+//   V, PO, Z: DAT_V, the resolution's, the prohibition's date in the period;
+//   L: 1 a legal entity, 0 another offender (none when LISO is empty);
+//   O: 1 citizen, 2 official, 3 entrepreneur, 4 legal entity;
+//   D: the decision, 1 to 8 in the order of the decision texts.
+QString codedCases(const QString& protocolDate, const QString& where)
 {
-    const QString protocolDate = period.today.year() < 2013 ? QStringLiteral("A.DAT_V") : QStringLiteral("A.DAT_PRTCL");
-    const QString nom = QStringLiteral("A.NOM");
-    const QString row = QStringLiteral("1");
-    PositionSource s;
-    s.name = QStringLiteral("Дела");
-    // The cases with what the lines ask of them turned into small numbers
-    // once per case, so that the many conditional aggregates compare numbers
-    // rather than texts and dates:
-    //   PR: a protocol of the period (not a resolution received, 13 or 14);
-    //   V, PO, Z: DAT_V, the resolution's, the prohibition's date in the period;
-    //   L: 1 a legal entity, 0 another offender (none when LISO is empty);
-    //   O: 1 citizen, 2 official, 3 entrepreneur, 4 legal entity;
-    //   D: the decision, 1 to 8 in the order of the decision texts.
-    s.from = QStringLiteral("(select A.NOM, A.COD_N, A.TIP_O, A.SUMMA, "
-                            "iif(") + inPeriod(protocolDate) + QStringLiteral(" and A.TIP_O not in (13,14), 1, 0) as PR, "
-                            "iif(") + inPeriod(QStringLiteral("A.DAT_V")) + QStringLiteral(", 1, 0) as V, "
-                            "iif(") + inPeriod(QStringLiteral("A.DAT_POST")) + QStringLiteral(", 1, 0) as PO, "
-                            "iif(") + inPeriod(QStringLiteral("A.ZAP_DAT_V")) + QStringLiteral(", 1, 0) as Z, "
-                            "case when A.LISO=:UL then 1 when A.LISO<>:UL then 0 end as L, "
-                            "case when A.LISO=:GL then 1 when A.LISO=:DL then 2 when A.LISO=:IP then 3 "
-                            "when A.LISO=:UL then 4 end as O, "
-                            "case when A.TIP_AD_PR=:W then 1 when A.TIP_AD_PR=:F then 2 when A.TIP_AD_PR=:FC then 3 "
-                            "when A.TIP_AD_PR=:S then 4 when A.TIP_AD_PR=:Q then 5 when A.TIP_AD_PR=:AR then 6 "
-                            "when A.TIP_AD_PR=:T29 then 7 when A.TIP_AD_PR=:T245 then 8 end as D "
-                            "from OB_ADMPR A where A.id_raion in {departments} and A.TYP_NADZOR=1 and (") +
-             inPeriod(protocolDate) + QStringLiteral(" or ") + inPeriod(QStringLiteral("A.DAT_V")) +
-             QStringLiteral(" or ") + inPeriod(QStringLiteral("A.DAT_POST")) + QStringLiteral(" or ") +
-             inPeriod(QStringLiteral("A.ZAP_DAT_V")) + QStringLiteral(")) A");
-    s.where = QStringLiteral("1=1");
+    return QStringLiteral("(select A.NOM, A.COD_N, A.TIP_O, A.SUMMA, iif(") + inPeriod(protocolDate) +
+           QStringLiteral(" and A.TIP_O not in (13,14), 1, 0) as PR, iif(") + inPeriod(QStringLiteral("A.DAT_V")) +
+           QStringLiteral(", 1, 0) as V, iif(") + inPeriod(QStringLiteral("A.DAT_POST")) +
+           QStringLiteral(", 1, 0) as PO, iif(") + inPeriod(QStringLiteral("A.ZAP_DAT_V")) +
+           QStringLiteral(", 1, 0) as Z, "
+                          "case when A.LISO=:UL then 1 when A.LISO<>:UL then 0 end as L, "
+                          "case when A.LISO=:GL then 1 when A.LISO=:DL then 2 when A.LISO=:IP then 3 "
+                          "when A.LISO=:UL then 4 end as O, "
+                          "case when A.TIP_AD_PR=:W then 1 when A.TIP_AD_PR=:F then 2 when A.TIP_AD_PR=:FC then 3 "
+                          "when A.TIP_AD_PR=:S then 4 when A.TIP_AD_PR=:Q then 5 when A.TIP_AD_PR=:AR then 6 "
+                          "when A.TIP_AD_PR=:T29 then 7 when A.TIP_AD_PR=:T245 then 8 end as D "
+                          "from OB_ADMPR A where A.id_raion in {departments} and A.TYP_NADZOR=1 and ") +
+           where + QStringLiteral(") A");
+}
 
-    // Protocols by article and kind of offender.
+QString protocolDateOf(const FormPeriod& period)
+{
+    return period.today.year() < 2013 ? QStringLiteral("A.DAT_V") : QStringLiteral("A.DAT_PRTCL");
+}
+
+// Protocols by article and kind of offender.
+PositionSource protocols(const FormPeriod& period)
+{
+    const QString protocolDate = protocolDateOf(period);
+    const QString nom = QStringLiteral("A.NOM");
+    PositionSource s;
+    s.name = QStringLiteral("Протоколы");
+    s.from = codedCases(protocolDate, inPeriod(protocolDate));
+    s.where = QStringLiteral("A.PR=1");
     int r = kFirstProtocolRow;
     for (int code : kProtocolCodes)
-        s.positions.push_back(countWhen(cellF(r++), articleCode(code) + QStringLiteral(" and A.PR=1 and A.L=0"), nom));
+        s.positions.push_back(countWhen(cellF(r++), articleCode(code) + QStringLiteral(" and A.L=0"), nom));
     r = kFirstLegalProtocolRow;
     for (int code : kLegalProtocolCodes)
-        s.positions.push_back(countWhen(cellF(r++), articleCode(code) + QStringLiteral(" and A.PR=1 and A.L=1"), nom));
+        s.positions.push_back(countWhen(cellF(r++), articleCode(code) + QStringLiteral(" and A.L=1"), nom));
+    return s;
+}
 
+// Resolutions received from other bodies, temporary prohibitions and the
+// materials sent to the courts.
+PositionSource received(const FormPeriod& period)
+{
+    const QString nom = QStringLiteral("A.NOM");
+    PositionSource s;
+    s.name = QStringLiteral("Материалы и запреты");
+    s.from = codedCases(protocolDateOf(period), QLatin1Char('(') + inPeriod(QStringLiteral("A.DAT_V")) +
+                                                    QStringLiteral(" or ") + inPeriod(QStringLiteral("A.ZAP_DAT_V")) +
+                                                    QLatin1Char(')'));
+    s.where = QStringLiteral("1=1");
     // Resolutions of other supervisory bodies (13) and of prosecutors (14).
     s.positions.push_back(countWhen(cellF(99), QStringLiteral("A.TIP_O=13 and A.V=1 and A.L=0"), nom));
     s.positions.push_back(countWhen(cellF(100), QStringLiteral("A.TIP_O=13 and A.V=1 and A.L=1"), nom));
     s.positions.push_back(countWhen(cellF(102), QStringLiteral("A.TIP_O=14 and A.V=1 and A.L=0"), nom));
     s.positions.push_back(countWhen(cellF(103), QStringLiteral("A.TIP_O=14 and A.V=1 and A.L=1"), nom));
-
     // Temporary prohibitions of activity.
-    s.positions.push_back(countWhen(cellF(116), QStringLiteral("A.Z=1"), row));
+    s.positions.push_back(countWhen(cellF(116), QStringLiteral("A.Z=1"), QStringLiteral("1")));
+    // Materials sent to the courts.
+    const QString sent = QStringLiteral(" and A.V=1 and A.TIP_O between 10 and 12");
+    s.positions.push_back(countWhen(cellF(159), kArticle204p5 + sent + QStringLiteral(" and A.O=4"), nom));
+    s.positions.push_back(countWhen(cellF(160), kArticle204p5 + sent + QStringLiteral(" and A.O=3"), nom));
+    s.positions.push_back(countWhen(cellF(173), kArticle204p61 + sent, nom));
+    return s;
+}
 
-    // Decisions of the courts.
+// Decisions of the courts, and their fines under article 20.4 ч.6.1.
+PositionSource courts(const FormPeriod& period)
+{
+    PositionSource s;
+    s.name = QStringLiteral("Решения судов");
+    s.from = codedCases(protocolDateOf(period),
+                        inPeriod(QStringLiteral("A.DAT_POST")) + QStringLiteral(" and A.TIP_O between 10 and 12"));
+    s.where = QStringLiteral("1=1");
     const QString court = QStringLiteral(" and A.PO=1 and A.TIP_O between 10 and 12");
     for (const CourtLines& g : courtLines()) {
         int line = g.firstRow;
@@ -154,16 +187,10 @@ PositionSource cases(const FormPeriod& period)
             QString condition = g.article + QStringLiteral(" and A.D=") + decision + court;
             if (!g.offender.isEmpty())
                 condition += QStringLiteral(" and A.O=") + g.offender;
-            s.positions.push_back(countWhen(cellF(line++), condition, row));
+            s.positions.push_back(countWhen(cellF(line++), condition, QStringLiteral("1")));
         }
     }
-
-    // Materials sent to the courts.
-    const QString sent = QStringLiteral(" and A.V=1 and A.TIP_O between 10 and 12");
-    s.positions.push_back(countWhen(cellF(159), kArticle204p5 + sent + QStringLiteral(" and A.O=4"), nom));
-    s.positions.push_back(countWhen(cellF(160), kArticle204p5 + sent + QStringLiteral(" and A.O=3"), nom));
-    s.positions.push_back(countWhen(cellF(173), kArticle204p61 + sent, nom));
-    // Court fines under article 20.4 ч.6.1, in thousands, whatever the decision.
+    // In thousands, whatever the decision.
     s.positions.push_back({cellF(176),
                            QStringLiteral("sum(case when ") + kArticle204p61 + court +
                                QStringLiteral(" then A.SUMMA end)/1000"),
@@ -191,7 +218,7 @@ PositionSource investigations()
 
 std::vector<PositionSource> firstHalf(const FormPeriod& period)
 {
-    return {grounds(), cases(period), investigations()};
+    return {grounds(), protocols(period), received(period), investigations(), courts(period)};
 }
 
 const std::vector<PositionTable>& positionTables()
