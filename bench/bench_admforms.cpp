@@ -1,9 +1,11 @@
-// Form 3-GPN (lines Б-2 to Б-172) and the administrative practice form of 30
-// departments (the department-year generator at a tenth of its volume beside
-// 9,000 administrative cases of every kind, 6,000 grounds, 3,000
-// representations and 300 inspectors): the time to count each with its
-// grouped statements, with the old one statement per cell, to write and save
-// its workbook from its blank, and the time per written cell.
+// Form 3-GPN (lines Б-2 to Б-353) and the administrative practice form of 30
+// departments (150,000 objects and 45,000 inspections as the department-year
+// generator makes them, beside 9,000 administrative cases of every kind with
+// their payments, enforcement, cancellations, appeals and public bodies,
+// 6,000 grounds, 3,000 representations and 300 inspectors): the time to
+// count each with its grouped statements, with the old one statement per
+// cell, to write and save its workbook from its blank, the whole form 3-GPN
+// (count and workbook), and the time per written cell.
 #include "platform/office/excel.h"
 #include "platform/office/package.h"
 #include "reports/admpracticeform.h"
@@ -11,7 +13,9 @@
 #include "reports/paramcounts.h"
 #include "schema/schema.h"
 #include "tests/reports/admforms_reference.h"
+#include "tests/reports/form3gpndecisions_reference.h"
 #include "tests/reports/generatedcases.h"
+#include "tests/reports/generatedexecution.h"
 #include "tests/reports/generatedyear.h"
 
 #include <QCoreApplication>
@@ -49,8 +53,14 @@ struct Fixture {
         for (int k = 0; k < kDepartments; ++k) {
             const int raion = kFirstDepartment + k;
             departments << raion;
-            reptest::generateDepartmentYear(*database, raion, 2014, reptest::scaledVolume(0.1), 100 + k);
+            // Objects and inspections in full, the documents form 3-GPN does not read at a tenth.
+            reptest::YearVolume year = reptest::scaledVolume(0.1);
+            year.objects = reptest::YearVolume{}.objects;
+            year.inspections = reptest::YearVolume{}.inspections;
+            year.cases = 0;
+            reptest::generateDepartmentYear(*database, raion, 2014, year, 100 + k);
             reptest::generateAdmCases(*database, raion, 2014, reptest::CaseVolume{300, 200, 100, 10}, 200 + k);
+            reptest::generateExecution(*database, raion, 2014, 300 + k);
         }
         reading = std::make_unique<db::Transaction>(*database, db::ReadCommitted | db::RecVersion | db::Wait);
         for (const schema::SystemBlank& b : schema::systemBlanks())
@@ -96,6 +106,24 @@ reports::CellValues countAdmPractice()
                                     reports::admform::parameters(reports::admform::periodsFor(kTo)));
 }
 
+reports::CellValues form3gpnPerCell()
+{
+    Fixture& f = fixture();
+    reports::CellValues all = reptest::form3gpnPerCell(*f.database, *f.reading, f.departments, kFrom, kTo);
+    const reports::CellValues later =
+        reptest::form3gpnDecisionsPerCell(*f.database, *f.reading, f.departments, kFrom, kTo);
+    all.insert(later.begin(), later.end());
+    return all;
+}
+
+// The sums of fines of form 3-GPN as it writes them: in thousands.
+reports::CellValues inThousands(reports::CellValues values)
+{
+    for (const QString& cell : reports::form3gpn::secondHalfMoney())
+        values[cell] = reports::form3gpn::moneyText(values[cell]);
+    return values;
+}
+
 // The workbook as the builders write it: blank opened, lines written, saved;
 // returns the number of cells written.
 int writeWorkbook(int blank, int sheet, const std::vector<reports::PositionSource>& sources,
@@ -129,19 +157,33 @@ void BM_Form3GpnCount(benchmark::State& state)
 }
 BENCHMARK(BM_Form3GpnCount)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
-void BM_Form3GpnPerCellStatements(benchmark::State& state)
+// One grouped statement of form 3-GPN, by its index.
+void BM_Form3GpnSource(benchmark::State& state)
 {
     Fixture& f = fixture();
+    const reports::PositionSource source = form3gpnSources().at(size_t(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(reptest::form3gpnPerCell(*f.database, *f.reading, f.departments, kFrom, kTo));
-    state.counters["statements"] = double(reptest::form3gpnPerCellStatements());
+        benchmark::DoNotOptimize(reports::countWithParams(*f.database, *f.reading, {source}, f.departments,
+                                                          reports::form3gpn::parameters(kPeriod)));
+    state.SetLabel(source.name.toStdString());
+    state.counters["cells"] = double(source.positions.size());
+}
+BENCHMARK(BM_Form3GpnSource)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+void BM_Form3GpnPerCellStatements(benchmark::State& state)
+{
+    fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(form3gpnPerCell());
+    state.counters["statements"] =
+        double(reptest::form3gpnPerCellStatements() + reptest::form3gpnDecisionsPerCellStatements());
 }
 BENCHMARK(BM_Form3GpnPerCellStatements)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_Form3GpnWorkbook(benchmark::State& state)
 {
     Fixture& f = fixture();
-    const reports::CellValues values = count3Gpn();
+    const reports::CellValues values = inThousands(count3Gpn());
     const QString target = f.dir.path() + QStringLiteral("/Форма 3-ГПН.xlsx");
     int written = 0;
     for (auto _ : state)
@@ -152,6 +194,19 @@ void BM_Form3GpnWorkbook(benchmark::State& state)
         benchmark::Counter(double(written), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Form3GpnWorkbook)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// The whole form: every line counted, the workbook written from the blank and saved.
+void BM_Form3GpnWhole(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const QString target = f.dir.path() + QStringLiteral("/Форма 3-ГПН (вся).xlsx");
+    int written = 0;
+    for (auto _ : state)
+        written = writeWorkbook(reports::form3gpn::kBlankCode, reports::form3gpn::kTableSheet, form3gpnSources(),
+                                inThousands(count3Gpn()), target);
+    state.counters["cells"] = written;
+}
+BENCHMARK(BM_Form3GpnWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_AdmPracticeCount(benchmark::State& state)
 {
@@ -205,7 +260,7 @@ int main(int argc, char** argv)
             }
         return true;
     };
-    if (!agree(count3Gpn(), reptest::form3gpnPerCell(*f.database, *f.reading, f.departments, kFrom, kTo)) ||
+    if (!agree(count3Gpn(), form3gpnPerCell()) ||
         !agree(countAdmPractice(), reptest::admPracticePerCell(*f.database, *f.reading, f.departments, kTo)))
         return 1;
     benchmark::RunSpecifiedBenchmarks();

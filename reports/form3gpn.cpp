@@ -1,7 +1,9 @@
 #include "reports/form3gpn.h"
 
+#include "platform/db/decimal.h"
 #include "platform/office/excel.h"
 #include "platform/text/russian_text.h"
+#include "reports/admbyinspector.h"
 #include "reports/form1gpn.h"
 #include "reports/paramcounts.h"
 #include "shell/clock.h"
@@ -46,17 +48,18 @@ QString articleCode(int code)
 struct CourtLines {
     int firstRow;
     QString article;
-    QString offender; // a LISO parameter, empty for any offender
-    std::vector<QString> decisions;
+    QString offender; // an offender code (O), empty for any offender
+    std::vector<QString> decisions; // decision codes (D)
 };
 
 std::vector<CourtLines> courtLines()
 {
-    const QString W = QStringLiteral(":W"), F = QStringLiteral(":F"), FC = QStringLiteral(":FC"),
-                  S = QStringLiteral(":S"), Q = QStringLiteral(":Q"), AR = QStringLiteral(":AR"),
-                  T29 = QStringLiteral(":T29"), T245 = QStringLiteral(":T245");
-    const QString GL = QStringLiteral(":GL"), DL = QStringLiteral(":DL"), UL = QStringLiteral(":UL"),
-                  IP = QStringLiteral(":IP");
+    // The decision (D) and offender (O) codes of the cases' table in cases().
+    const QString W = QStringLiteral("1"), F = QStringLiteral("2"), FC = QStringLiteral("3"), S = QStringLiteral("4"),
+                  Q = QStringLiteral("5"), AR = QStringLiteral("6"), T29 = QStringLiteral("7"),
+                  T245 = QStringLiteral("8");
+    const QString GL = QStringLiteral("1"), DL = QStringLiteral("2"), IP = QStringLiteral("3"),
+                  UL = QStringLiteral("4");
     return {
         {119, kArticle141, GL, {W, F, FC}},
         {123, kArticle141, DL, {W, F, FC}},
@@ -94,58 +97,102 @@ PositionSource grounds()
     return s;
 }
 
-PositionSource cases(const FormPeriod& period)
+// The cases of the ticked departments under fire supervision that `where`
+// selects, with what the lines ask of them turned into small numbers once
+// per case, so that the many conditional aggregates compare numbers rather
+// than texts and dates:
+//   PR: a protocol of the period (not a resolution received, 13 or 14);
+//   V, PO, Z: DAT_V, the resolution's, the prohibition's date in the period;
+//   L: 1 a legal entity, 0 another offender (none when LISO is empty);
+//   O: 1 citizen, 2 official, 3 entrepreneur, 4 legal entity;
+//   D: the decision, 1 to 8 in the order of the decision texts.
+QString codedCases(const QString& protocolDate, const QString& where)
 {
-    const QString protocolDate = period.today.year() < 2013 ? QStringLiteral("A.DAT_V") : QStringLiteral("A.DAT_PRTCL");
-    const QString nom = QStringLiteral("A.NOM");
-    const QString row = QStringLiteral("1");
-    PositionSource s;
-    s.name = QStringLiteral("Дела");
-    s.from = QStringLiteral("OB_ADMPR A");
-    s.where = QStringLiteral("A.id_raion in {departments} and A.TYP_NADZOR=1 and (") + inPeriod(protocolDate) +
-              QStringLiteral(" or ") + inPeriod(QStringLiteral("A.DAT_V")) + QStringLiteral(" or ") +
-              inPeriod(QStringLiteral("A.DAT_POST")) + QStringLiteral(" or ") +
-              inPeriod(QStringLiteral("A.ZAP_DAT_V")) + QLatin1Char(')');
+    return QStringLiteral("(select A.NOM, A.COD_N, A.TIP_O, A.SUMMA, iif(") + inPeriod(protocolDate) +
+           QStringLiteral(" and A.TIP_O not in (13,14), 1, 0) as PR, iif(") + inPeriod(QStringLiteral("A.DAT_V")) +
+           QStringLiteral(", 1, 0) as V, iif(") + inPeriod(QStringLiteral("A.DAT_POST")) +
+           QStringLiteral(", 1, 0) as PO, iif(") + inPeriod(QStringLiteral("A.ZAP_DAT_V")) +
+           QStringLiteral(", 1, 0) as Z, "
+                          "case when A.LISO=:UL then 1 when A.LISO<>:UL then 0 end as L, "
+                          "case when A.LISO=:GL then 1 when A.LISO=:DL then 2 when A.LISO=:IP then 3 "
+                          "when A.LISO=:UL then 4 end as O, "
+                          "case when A.TIP_AD_PR=:W then 1 when A.TIP_AD_PR=:F then 2 when A.TIP_AD_PR=:FC then 3 "
+                          "when A.TIP_AD_PR=:S then 4 when A.TIP_AD_PR=:Q then 5 when A.TIP_AD_PR=:AR then 6 "
+                          "when A.TIP_AD_PR=:T29 then 7 when A.TIP_AD_PR=:T245 then 8 end as D "
+                          "from OB_ADMPR A where A.id_raion in {departments} and A.TYP_NADZOR=1 and ") +
+           where + QStringLiteral(") A");
+}
 
-    // Protocols by article and kind of offender.
-    const QString protocols = inPeriod(protocolDate) + QStringLiteral(" and A.TIP_O not in (13,14) and ");
+QString protocolDateOf(const FormPeriod& period)
+{
+    return period.today.year() < 2013 ? QStringLiteral("A.DAT_V") : QStringLiteral("A.DAT_PRTCL");
+}
+
+// Protocols by article and kind of offender.
+PositionSource protocols(const FormPeriod& period)
+{
+    const QString protocolDate = protocolDateOf(period);
+    const QString nom = QStringLiteral("A.NOM");
+    PositionSource s;
+    s.name = QStringLiteral("Протоколы");
+    s.from = codedCases(protocolDate, inPeriod(protocolDate));
+    s.where = QStringLiteral("A.PR=1");
     int r = kFirstProtocolRow;
     for (int code : kProtocolCodes)
-        s.positions.push_back(countWhen(cellF(r++), protocols + kNotLegal + QStringLiteral(" and ") + articleCode(code), nom));
+        s.positions.push_back(countWhen(cellF(r++), articleCode(code) + QStringLiteral(" and A.L=0"), nom));
     r = kFirstLegalProtocolRow;
     for (int code : kLegalProtocolCodes)
-        s.positions.push_back(countWhen(cellF(r++), protocols + kLegal + QStringLiteral(" and ") + articleCode(code), nom));
+        s.positions.push_back(countWhen(cellF(r++), articleCode(code) + QStringLiteral(" and A.L=1"), nom));
+    return s;
+}
 
+// Resolutions received from other bodies, temporary prohibitions and the
+// materials sent to the courts.
+PositionSource received(const FormPeriod& period)
+{
+    const QString nom = QStringLiteral("A.NOM");
+    PositionSource s;
+    s.name = QStringLiteral("Материалы и запреты");
+    s.from = codedCases(protocolDateOf(period), QLatin1Char('(') + inPeriod(QStringLiteral("A.DAT_V")) +
+                                                    QStringLiteral(" or ") + inPeriod(QStringLiteral("A.ZAP_DAT_V")) +
+                                                    QLatin1Char(')'));
+    s.where = QStringLiteral("1=1");
     // Resolutions of other supervisory bodies (13) and of prosecutors (14).
-    const QString received = inPeriod(QStringLiteral("A.DAT_V")) + QStringLiteral(" and A.TIP_O=");
-    s.positions.push_back(countWhen(cellF(99), received + QStringLiteral("13 and ") + kNotLegal, nom));
-    s.positions.push_back(countWhen(cellF(100), received + QStringLiteral("13 and ") + kLegal, nom));
-    s.positions.push_back(countWhen(cellF(102), received + QStringLiteral("14 and ") + kNotLegal, nom));
-    s.positions.push_back(countWhen(cellF(103), received + QStringLiteral("14 and ") + kLegal, nom));
-
+    s.positions.push_back(countWhen(cellF(99), QStringLiteral("A.TIP_O=13 and A.V=1 and A.L=0"), nom));
+    s.positions.push_back(countWhen(cellF(100), QStringLiteral("A.TIP_O=13 and A.V=1 and A.L=1"), nom));
+    s.positions.push_back(countWhen(cellF(102), QStringLiteral("A.TIP_O=14 and A.V=1 and A.L=0"), nom));
+    s.positions.push_back(countWhen(cellF(103), QStringLiteral("A.TIP_O=14 and A.V=1 and A.L=1"), nom));
     // Temporary prohibitions of activity.
-    s.positions.push_back(countWhen(cellF(116), inPeriod(QStringLiteral("A.ZAP_DAT_V")), row));
+    s.positions.push_back(countWhen(cellF(116), QStringLiteral("A.Z=1"), QStringLiteral("1")));
+    // Materials sent to the courts.
+    const QString sent = QStringLiteral(" and A.V=1 and A.TIP_O between 10 and 12");
+    s.positions.push_back(countWhen(cellF(159), kArticle204p5 + sent + QStringLiteral(" and A.O=4"), nom));
+    s.positions.push_back(countWhen(cellF(160), kArticle204p5 + sent + QStringLiteral(" and A.O=3"), nom));
+    s.positions.push_back(countWhen(cellF(173), kArticle204p61 + sent, nom));
+    return s;
+}
 
-    // Decisions of the courts.
-    const QString court = inPeriod(QStringLiteral("A.DAT_POST")) + QStringLiteral(" and A.TIP_O between 10 and 12 and ");
+// Decisions of the courts, and their fines under article 20.4 ч.6.1.
+PositionSource courts(const FormPeriod& period)
+{
+    PositionSource s;
+    s.name = QStringLiteral("Решения судов");
+    s.from = codedCases(protocolDateOf(period),
+                        inPeriod(QStringLiteral("A.DAT_POST")) + QStringLiteral(" and A.TIP_O between 10 and 12"));
+    s.where = QStringLiteral("1=1");
+    const QString court = QStringLiteral(" and A.PO=1 and A.TIP_O between 10 and 12");
     for (const CourtLines& g : courtLines()) {
         int line = g.firstRow;
         for (const QString& decision : g.decisions) {
-            QString condition = court + g.article + QStringLiteral(" and A.TIP_AD_PR=") + decision;
+            QString condition = g.article + QStringLiteral(" and A.D=") + decision + court;
             if (!g.offender.isEmpty())
-                condition += QStringLiteral(" and A.LISO=") + g.offender;
-            s.positions.push_back(countWhen(cellF(line++), condition, row));
+                condition += QStringLiteral(" and A.O=") + g.offender;
+            s.positions.push_back(countWhen(cellF(line++), condition, QStringLiteral("1")));
         }
     }
-
-    // Materials sent to the courts.
-    const QString sent = inPeriod(QStringLiteral("A.DAT_V")) + QStringLiteral(" and A.TIP_O between 10 and 12 and ");
-    s.positions.push_back(countWhen(cellF(159), sent + kArticle204p5 + QStringLiteral(" and A.LISO=:UL"), nom));
-    s.positions.push_back(countWhen(cellF(160), sent + kArticle204p5 + QStringLiteral(" and A.LISO=:IP"), nom));
-    s.positions.push_back(countWhen(cellF(173), sent + kArticle204p61, nom));
-    // Court fines under article 20.4 ч.6.1, in thousands, whatever the decision.
+    // In thousands, whatever the decision.
     s.positions.push_back({cellF(176),
-                           QStringLiteral("sum(case when ") + court + kArticle204p61 +
+                           QStringLiteral("sum(case when ") + kArticle204p61 + court +
                                QStringLiteral(" then A.SUMMA end)/1000"),
                            WriteRule::NonZero});
     return s;
@@ -171,15 +218,38 @@ PositionSource investigations()
 
 std::vector<PositionSource> firstHalf(const FormPeriod& period)
 {
-    return {grounds(), cases(period), investigations()};
+    return {grounds(), protocols(period), received(period), investigations(), courts(period)};
 }
 
 const std::vector<PositionTable>& positionTables()
 {
     static const std::vector<PositionTable> tables = {
-        {&firstHalf, {cellF(176)}},
+        {&firstHalf, {cellF(176)}, {}},
+        {&secondHalf, {}, secondHalfMoney()},
     };
     return tables;
+}
+
+int gaugeSteps()
+{
+    static const int steps = [] {
+        const FormPeriod any{QDate(2014, 1, 1), QDate(2014, 12, 31), QDate(2014, 12, 31)};
+        int n = 1; // the title
+        for (const PositionTable& t : positionTables())
+            for (const PositionSource& s : t.sources(any))
+                n += int(s.positions.size());
+        return n;
+    }();
+    return steps;
+}
+
+QString moneyText(const QVariant& sum)
+{
+    if (!sum.isValid() || sum.isNull())
+        return {};
+    if (sum.userType() == qMetaTypeId<db::Decimal>())
+        return admbyinspector::thousandsText(sum.value<db::Decimal>());
+    return admbyinspector::thousandsText(db::Decimal::parse(cellText(sum)));
 }
 
 QVariantMap parameters(const FormPeriod& period)
@@ -197,7 +267,11 @@ QVariantMap parameters(const FormPeriod& period)
             {QStringLiteral("Q"), text::kDisqualification},
             {QStringLiteral("AR"), text::kArrest},
             {QStringLiteral("T29"), text::kTermination29},
-            {QStringLiteral("T245"), text::kTermination245}};
+            {QStringLiteral("T245"), text::kTermination245},
+            {QStringLiteral("FX"), text::kAnyFine},
+            {QStringLiteral("CX"), text::kAnyCancelled},
+            {QStringLiteral("CS"), text::kCancelledByCourt},
+            {QStringLiteral("CG"), text::kCancelledByDepartment}};
 }
 
 CellValues count(const QList<int>& departments, const FormPeriod& period)
@@ -222,7 +296,7 @@ void ReportForm3Gpn(const ReportRequest& request, ReportProgress& progress)
     ExcelReport x(progress);
     if (!x.openBlank(kBlankCode))
         return;
-    const GaugeSteps steps(kGaugeSteps);
+    const GaugeSteps steps(gaugeSteps());
     const QList<int> departments = reportDepartments();
     const FormPeriod period{request.from, request.to, appclock::today()};
 
@@ -240,7 +314,13 @@ void ReportForm3Gpn(const ReportRequest& request, ReportProgress& progress)
     const QVariantMap params = parameters(period);
     for (const PositionTable& t : positionTables()) {
         const std::vector<PositionSource> sources = t.sources(period);
-        writeStepped(x, progress, kTableSheet, sources, countWithParams(sources, departments, params), t.sums);
+        CellValues values = countWithParams(sources, departments, params);
+        for (const QString& cell : t.money) {
+            auto it = values.find(cell);
+            if (it != values.end())
+                it->second = moneyText(it->second);
+        }
+        writeStepped(x, progress, kTableSheet, sources, values, t.sums);
     }
     x.finish();
 }

@@ -7,9 +7,13 @@
 //
 // The lines are declared as position tables, each source counted by one
 // grouped statement (reports/paramcounts.h). The builder counts and writes
-// the tables of positionTables() in their order; the lines after Б-172 are
-// further tables appended to that list. Cells between F19 and F190 that no
-// table names (sum lines and lines filled by hand) stay the blank's.
+// the tables of positionTables() in their order: lines Б-2 to Б-172 (the
+// grounds, protocols, materials and the decisions of the courts), then
+// Б-173 to Б-353 (the inspectors' fines by article, warnings,
+// terminations, representations, appeals, cancellations, the execution of
+// fines and the liability of public bodies). Cells between F19 and F371
+// that no table names (sum lines and lines filled by hand) stay the
+// blank's.
 #include "reports/frame.h"
 
 #include <QSet>
@@ -20,8 +24,6 @@ namespace reports::form3gpn {
 constexpr int kBlankCode = 22;
 constexpr int kTitleSheet = 1;
 constexpr int kTableSheet = 2;
-// Steps of the gauge for the whole form: the title and every line.
-constexpr int kGaugeSteps = 193;
 
 // The row of line n on sheet 2.
 constexpr int rowOfLine(int line) { return line + 18; }
@@ -40,6 +42,11 @@ inline const QString kDisqualification = QStringLiteral("Дисквалифик�
 inline const QString kArrest = QStringLiteral("Арест до 15суток");
 inline const QString kTermination29 = QStringLiteral("Прекрашение по ст.2.9");
 inline const QString kTermination245 = QStringLiteral("Прекрашение по ст.24.5");
+// LIKE patterns: every fine, every cancellation, and the two named ones.
+inline const QString kAnyFine = QStringLiteral("Штраф%");
+inline const QString kAnyCancelled = QStringLiteral("отм%");
+inline const QString kCancelledByCourt = QStringLiteral("отмен.судом");
+inline const QString kCancelledByDepartment = QStringLiteral("отмен.ГПН");
 } // namespace text
 
 // What a position table is counted for: the period and the program's today
@@ -50,17 +57,31 @@ struct FormPeriod {
     QDate today;
 };
 
-// A position table of the form: its sources for a period, and the cells
-// among them that are sums (an empty sum empties its cell).
+// A position table of the form: its sources for a period, the cells among
+// them that are sums as the database divides them (an empty sum empties its
+// cell), and the cells that are sums of money written in thousands
+// (moneyText; a sum over no rows leaves the cell).
 struct PositionTable {
     std::vector<PositionSource> (*sources)(const FormPeriod& period);
     QSet<QString> sums;
+    QSet<QString> money;
 };
 
 // The tables in the order they are counted and written.
 const std::vector<PositionTable>& positionTables();
 // Lines Б-2 to Б-172.
 std::vector<PositionSource> firstHalf(const FormPeriod& period);
+// Lines Б-173 to Б-353, and the cells among them that are sums of money.
+std::vector<PositionSource> secondHalf(const FormPeriod& period);
+QSet<QString> secondHalfMoney();
+
+// Steps of the gauge for the whole form: the title and every line.
+int gaugeSteps();
+
+// A sum of fines as the lines after Б-172 write it: the exact sum / 1000
+// with three decimals and a point, right-aligned in 15 characters
+// (1500 -> ten blanks and "1.500"); empty for a sum over no rows.
+QString moneyText(const QVariant& sum);
 
 // The parameters of every table: the period (":P1", ":P2") and the stored texts.
 QVariantMap parameters(const FormPeriod& period);

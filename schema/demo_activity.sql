@@ -1496,3 +1496,101 @@ USING (SELECT TYP_NADZOR, NOM_GOD, MAX(NOM) AS NOM FROM PROV_OB WHERE ID_RAION =
  WHEN MATCHED THEN UPDATE SET S.NOM = A.NOM
  WHEN NOT MATCHED THEN INSERT (TABLE_NAME, TYP_NADZOR, ID_RAION, NOM_GOD, NOM)
       VALUES ('PROV_OB', A.TYP_NADZOR, 0, A.NOM_GOD, A.NOM);
+
+/* ==========================================================================
+   Decisions of the inspectors and their execution, this year: fines of every
+   group of offenders paid in one, two and three parts, after a deferral or
+   an instalment, sent to the bailiffs and collected by them, cancelled by the
+   department, by a court and on a complaint, appealed and protested; warnings
+   and terminations; a court's resolution appealed by the inspector and an
+   enforced ending of a resolution that is no fine; and the liability of
+   public bodies and of their officials (a federal body, a body of the
+   region, a local one).
+   ========================================================================== */
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, REAL_KND, OBJCT_NAME, INSPEK, NADZOR_GPN, NADZOR_GO, NADZOR_CHS,
+    VID_ORGANIZ1)
+VALUES (123001, (SELECT MAX(OBJCT_COD) + 1 FROM OBJCT WHERE ID_RAION = 123001),
+    '9970001', '1', 'Межрайонная инспекция ФНС России № 5', 'Петренко А.В.',
+    'Y', 'N', 'N', 7);
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, REAL_KND, OBJCT_NAME, INSPEK, NADZOR_GPN, NADZOR_GO, NADZOR_CHS,
+    VID_ORGANIZ1)
+VALUES (123001, (SELECT MAX(OBJCT_COD) + 1 FROM OBJCT WHERE ID_RAION = 123001),
+    '9980001', '1', 'Министерство образования края (здание)', 'Ковалев С.Н.',
+    'Y', 'N', 'N', 8);
+INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, REAL_KND, OBJCT_NAME, INSPEK, NADZOR_GPN, NADZOR_GO, NADZOR_CHS,
+    VID_ORGANIZ1)
+VALUES (123001, (SELECT MAX(OBJCT_COD) + 1 FROM OBJCT WHERE ID_RAION = 123001),
+    '9990001', '1', 'Администрация сельского поселения', 'Шевченко О.И.',
+    'Y', 'N', 'N', 9);
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE i INTEGER = 1;
+  DECLARE k INTEGER;
+  DECLARE n INTEGER;
+  DECLARE y INTEGER;
+  DECLARE jan1 DATE;
+  DECLARE days INTEGER;
+  DECLARE dp DATE;
+  DECLARE liso VARCHAR(20);
+  DECLARE decision VARCHAR(50);
+  DECLARE fine INTEGER;
+  DECLARE who VARCHAR(11);
+  DECLARE ident VARCHAR(10);
+BEGIN
+  y = EXTRACT(YEAR FROM CURRENT_DATE);
+  jan1 = CAST(y || '-01-01' AS DATE);
+  days = CURRENT_DATE - jan1;
+  WHILE (i <= 18) DO
+  BEGIN
+    dp = jan1 + (days * (i * 5 - 4)) / 100;
+    liso = DECODE(i, 1, 'Гражданское лицо', 4, 'Гражданское лицо', 7, 'Гражданское лицо', 14, 'Гражданское лицо',
+                  5, 'Индивид. предпр.', 2, 'Должностное лицо', 8, 'Должностное лицо', 10, 'Должностное лицо',
+                  11, 'Должностное лицо', 13, 'Должностное лицо', 16, 'Должностное лицо', 'Юридическое лицо');
+    decision = DECODE(i, 11, 'Предупреждение', 14, 'Предупреждение', 15, 'Прекрашение по ст.2.9',
+                      16, 'Прекрашение по ст.24.5', 17, 'Штраф с конфискацией', 18, 'Приост.деятельности', 'Штраф');
+    fine = DECODE(i, 1, 3000, 2, 15000, 3, 150000, 4, 2000, 5, 20000, 6, 100000, 7, 1000, 8, 10000, 9, 200000,
+                  10, 20000, 12, 30000, 13, 5000, 17, 40000, NULL);
+    who = DECODE(i, 7, 'отм/жалоба', 8, 'отмен.судом', 9, 'отмен.ГПН', 4, 'суд.пристав', 5, 'суд.пристав',
+                 6, 'суд.пристав', IIF(:fine IS NULL, NULL, 'квитанция'));
+    ident = DECODE(i, 3, '9970001', 10, '9970001', 11, '9970001', 12, '9980001', 13, '9990001', NULL);
+    SELECT COALESCE(MAX(NOM), 0) + 1 FROM OB_ADMPR WHERE ID_RAION = 123001 AND NOM_GOD = :y AND TYP_NADZOR = 1
+      INTO :n;
+    k = GEN_ID(GEN_OB_ADMPR_ID, 1);
+    INSERT INTO OB_ADMPR (ID_RAION, UNI, COD_IDENT, DAT_V, NOM, NOM_GOD, TYP_NADZOR, TIP_O, COD_N, LISO, FIO_NAK,
+        FAM, DAT_PRTCL, TIP_AD_PR, SUMMA, DAT_POST, NOM1, NUM_POST, WHO_ISP, OP_DAT_V6, OP_DAT_V7, SUM_PL_1,
+        SUM_PL_2, DAT_PLAT_2, SUM_PL_3, DAT_PLAT_3, DAT_ISP, DAT_PRINUD, NUM_ISH_SSP)
+    VALUES (123001, :k, :ident, :dp, :n, :y, 1, IIF(:i = 18, 10, 9),
+        DECODE(:i, 2, 2, 3, 45, 4, 3, 5, 4, 6, 18, 9, 2, 12, 8, 13, 46, 16, 2, 17, 5, 1),
+        :liso,
+        DECODE(:i, 10, 'Сомов', 11, 'Сомов', 13, 'Глава поселения Дорошенко', 12, 'Министерство образования края',
+               3, 'Межрайонная инспекция ФНС России № 5',
+               DECODE(:liso, 'Гражданское лицо', 'Кузьменко', 'Должностное лицо', 'Гриценко', 'Индивид. предпр.',
+                      'Лозовой', 'ООО "Исполнение-' || :i || '"')),
+        'Петренко А.В.', :dp, :decision, :fine, :dp, :n, :n || '/' || :y, :who,
+        /* a deferral for 2, an instalment in three parts for 1 */
+        IIF(:i = 2, :dp, NULL), IIF(:i = 1, :dp, NULL),
+        DECODE(:i, 1, 1000, 2, 7500, 4, NULL, 7, NULL, 8, NULL, 9, NULL, :fine),
+        DECODE(:i, 1, 1000, 2, 7500, NULL), IIF(:i = 1, MINVALUE(:dp + 30, CURRENT_DATE), NULL),
+        IIF(:i = 1, 1000, NULL), IIF(:i = 1, MINVALUE(:dp + 60, CURRENT_DATE), NULL),
+        IIF(:fine IS NULL AND :i <> 18 OR :i IN (4, 7, 8, 9), NULL,
+            MINVALUE(:dp + DECODE(:i, 1, 60, 5, 40, 6, 40, 18, 30, 20), CURRENT_DATE)),
+        IIF(:i IN (4, 5, 6, 18), MINVALUE(:dp + 15, CURRENT_DATE), NULL),
+        IIF(:i IN (4, 5, 6), :n || '/23/' || :y || '-ИП', NULL));
+    /* appeals: a complaint to the superior, one to a court, a prosecutor's
+       protest, and the inspector's appeal of the court's resolution */
+    IF (i IN (7, 8, 9, 18)) THEN
+      INSERT INTO OB_ADMGALOB (ID_RAION, UNI, COD, DAT, VID_GALOB, WHO_GAL, MEMO1, DAT_RASSM, WHERE_GAL, COD_N)
+      VALUES (123001, GEN_ID(GEN_OB_ADMGALOB, 1), :k, :dp, DECODE(:i, 9, 3, 1), IIF(:i = 18, 5, 1),
+          DECODE(:i, 9, 'Протест прокурора', 18, 'Жалоба на постановление суда', 'Жалоба на постановление'),
+          MINVALUE(:dp + 10, CURRENT_DATE), DECODE(:i, 7, 2, 9, 2, 3), 1);
+    i = i + 1;
+  END
+END^
+SET TERM ; ^
+MERGE INTO SERIAL_NOM S
+USING (SELECT TYP_NADZOR, NOM_GOD, MAX(NOM) AS NOM FROM OB_ADMPR WHERE ID_RAION = 123001
+        GROUP BY TYP_NADZOR, NOM_GOD) A
+   ON S.TABLE_NAME = 'OB_ADMPR' AND S.ID_RAION = 0 AND S.TYP_NADZOR = A.TYP_NADZOR AND S.NOM_GOD = A.NOM_GOD
+ WHEN MATCHED THEN UPDATE SET S.NOM = A.NOM
+ WHEN NOT MATCHED THEN INSERT (TABLE_NAME, TYP_NADZOR, ID_RAION, NOM_GOD, NOM)
+      VALUES ('OB_ADMPR', A.TYP_NADZOR, 0, A.NOM_GOD, A.NOM);

@@ -2795,3 +2795,5 @@ CREATE INDEX OB_POVOD_IDX_R_DAT_REG ON OB_POVOD (ID_RAION, DAT_REG);
    the dates of execution and of enforced collection, with the department */
 CREATE INDEX OB_ADMPR_IDX_R_DAT_ISP ON OB_ADMPR (ID_RAION, DAT_ISP);
 CREATE INDEX OB_ADMPR_IDX_R_DAT_PRINUD ON OB_ADMPR (ID_RAION, DAT_PRINUD);
+/* form 3-GPN: the appeals by the date of their consideration, with the department */
+CREATE INDEX IDX_F3GPN_GALOB_R_RASSM ON OB_ADMGALOB (ID_RAION, DAT_RASSM);

@@ -2197,6 +2197,7 @@ def form3gpn_lines():
     put(170, DECISIONS['T245'], 2)
     put(171, 'Обжаловано постановлений судов (заполняется самостоятельно)')
     put(172, 'Отменено постановлений судов (заполняется самостоятельно)', 1)
+    form3gpn_decision_lines(put)
     return lines
 
 
@@ -2218,10 +2219,11 @@ def form3gpn():
             table.text('A%d' % row, text, caption_style)
         table.merge('A%d:D%d' % (row, row), caption_style)
         table.text('E%d' % row, 'Б%d' % line, ST_SUM_VALUE if is_sum else ST_CODE)
+        money = line in F3_MONEY_LINES
         if total:
-            table.formula('F%d' % row, total, ST_SUM_VALUE)
+            table.formula('F%d' % row, total, APD_THOUSANDS if money else ST_SUM_VALUE)
         else:
-            table.style('F%d' % row, ST_SUM_VALUE if is_sum else ST_VALUE)
+            table.style('F%d' % row, APD_THOUSANDS if money else ST_SUM_VALUE if is_sum else ST_VALUE)
         if len(text) > 90:
             table.heights[row] = 27
     return [title, table]
@@ -2684,6 +2686,105 @@ def passport_blanks():
                               ['Объекты с массовым пребыванием людей'], 5, False)),
         ('pkb700008', 'Представленные сведения по ПКБ', pkb_summary_sheet()),
     ]
+# Form 3-GPN, lines Б173 – Б353 (rows F191 – F371): the inspectors' fines by
+# article (a count and its sum in thousands under it), warnings,
+# terminations, representations, appeals, cancellations, the execution of
+# fines and the liability of public bodies and their officials. The sums in
+# thousands show three decimals.
+
+F3_FINE_CODES = [1, 2, 3, 4, 5, 6, 44, 45, 19, 18, 51, 52, 53]
+F3_LEGAL_FINE_CODES = [1, 2, 3, 4, 5, 6, 75, 44, 45, 18, 51, 52, 53]
+F3_FINE_ARTICLES = dict(ARTICLE_OF_CODE)
+F3_FINE_ARTICLES.update({18: '8.32 ч.1', 51: '8.32 ч.2', 52: '8.32 ч.3', 53: '8.32 ч.4'})
+F3_MONEY_LINES = set()
+
+
+def form3gpn_decision_lines(put):
+    def row(n):
+        return 18 + n
+
+    def plus(*ns):
+        return '+'.join('F%d' % row(n) for n in ns)
+
+    def sum_of(first, last):
+        return 'SUM(F%d:F%d)' % (row(first), row(last))
+
+    def money(n, text, level):
+        F3_MONEY_LINES.add(n)
+        put(n, text, level)
+
+    thousands = 'сумма, тыс. руб.'
+    put(173, 'Наложено административных штрафов должностными лицами органов ГПН, всего (сумма строк Б175, Б203, '
+             'Б231)', 0, plus(175, 203, 231))
+    F3_MONEY_LINES.add(174)
+    put(174, 'сумма наложенных штрафов, тыс. руб. (сумма строк Б176, Б204, Б232)', 1, plus(176, 204, 232))
+    groups = [(175, 'на граждан', F3_FINE_CODES),
+              (203, 'на должностных лиц и индивидуальных предпринимателей', F3_FINE_CODES),
+              (231, 'на юридических лиц', F3_LEGAL_FINE_CODES)]
+    for first, offender, codes in groups:
+        counts = [first + 2 * k for k in range(1, 14)]
+        put(first, offender + ', всего', 1, plus(*counts))
+        F3_MONEY_LINES.add(first + 1)
+        put(first + 1, thousands, 2, plus(*[n + 1 for n in counts]))
+        for k, code in enumerate(codes):
+            put(counts[k], ('в том числе: ' if k == 0 else '') + 'по ст. %s КоАП РФ' % F3_FINE_ARTICLES[code], 2)
+            money(counts[k] + 1, thousands, 3)
+    put(259, 'Вынесено предупреждений по ч. 1 ст. 20.4 и ч. 1 ст. 8.32 КоАП РФ, всего (сумма строк Б260 – Б262)', 0,
+        sum_of(260, 262))
+    for k, text in enumerate(['гражданам', 'должностным лицам и индивидуальным предпринимателям',
+                              'юридическим лицам']):
+        put(260 + k, ('в том числе: ' if k == 0 else '') + text, 1)
+    put(263, 'Прекращено дел должностными лицами органов ГПН, всего (сумма строк Б264, Б267, Б270, Б273)', 0,
+        plus(264, 267, 270, 273))
+    for first, offender in ((264, 'ГЛ'), (267, 'ДЛ'), (270, 'ИП'), (273, 'ЮЛ')):
+        put(first, OFFENDERS[offender] + ', всего (сумма строк Б%d, Б%d)' % (first + 1, first + 2), 1,
+            sum_of(first + 1, first + 2))
+        put(first + 1, DECISIONS['T29'], 2)
+        put(first + 2, DECISIONS['T245'], 2)
+    put(276, 'Внесено представлений об устранении причин и условий, способствовавших совершению '
+             'административного правонарушения (ст. 29.13 КоАП РФ)')
+    put(277, 'Обжаловано должностными лицами органов ГПН постановлений судов')
+    put(278, 'Подано жалоб на постановления должностных лиц органов ГПН в орган, вынесший постановление, '
+             'и в вышестоящий орган')
+    put(279, 'Внесено протестов прокурорами в орган, вынесший постановление, и в вышестоящий орган')
+    put(280, 'Обжаловано постановлений должностных лиц органов ГПН в суд')
+    put(281, 'Отменено постановлений вышестоящими должностными лицами органов ГПН')
+    put(282, 'Отменено постановлений судами')
+    put(283, 'Отменено постановлений по всем основаниям')
+    money(284, 'сумма штрафов по отмененным постановлениям, тыс. руб.', 1)
+    blocks = [(285, 'Исполнено постановлений о наложении штрафа без принудительного исполнения', 'гражданами',
+               'должностными лицами и индивидуальными предпринимателями', 'юридическими лицами'),
+              (293, 'Направлено постановлений о наложении штрафа в службу судебных приставов',
+               'в отношении граждан', 'в отношении должностных лиц и индивидуальных предпринимателей',
+               'в отношении юридических лиц'),
+              (301, 'Исполнено службой судебных приставов постановлений о наложении штрафа', 'гражданами',
+               'должностными лицами и индивидуальными предпринимателями', 'юридическими лицами')]
+    for first, text, *offenders in blocks:
+        rows = [first + 2 + 2 * k if first != 301 else first + 3 + 2 * k for k in range(3)]
+        put(first, text + ', всего (сумма строк %s)' % ', '.join('Б%d' % n for n in rows), 0, plus(*rows))
+        F3_MONEY_LINES.add(first + 1)
+        put(first + 1, 'сумма, тыс. руб. (сумма строк %s)' % ', '.join('Б%d' % (n + 1) for n in rows), 1,
+            plus(*[n + 1 for n in rows]))
+        if first == 301:
+            put(303, 'возвращено службой судебных приставов без исполнения (заполняется самостоятельно)', 1)
+        for k, n in enumerate(rows):
+            put(n, ('в том числе: ' if k == 0 else '') + offenders[k], 1)
+            money(n + 1, thousands, 2)
+    put(310, 'Окончено принудительное исполнение иных постановлений (кроме постановлений о наложении штрафа)')
+    put(311, 'Прекращено исполнительных производств (заполняется самостоятельно)')
+    bodies = ['федеральных органов исполнительной власти', 'органов исполнительной власти субъектов Российской '
+              'Федерации', 'органов местного самоуправления']
+    n = 312
+    for whom, unit in (('должностных лиц', 'человек'), ('юридических лиц', 'ед.')):
+        for body in bodies:
+            put(n, 'Привлечено к ответственности %s %s по ст. 20.4 и ст. 19.5 КоАП РФ, %s' % (whom, body, unit))
+            money(n + 1, thousands, 1)
+            put(n + 2, 'в том числе по ст. 20.4 КоАП РФ', 1)
+            money(n + 3, thousands, 2)
+            put(n + 4, 'из них вынесено предупреждений', 2)
+            put(n + 5, 'по ст. 19.5 КоАП РФ', 1)
+            money(n + 6, thousands, 2)
+            n += 7
 
 
 def main():
@@ -2712,7 +2813,7 @@ def main():
         print(path)
     for name, title, sheets in adm_report_blanks():
         path = os.path.join(folder, name + '.xlsx')
-        write_xlsx(path, title, sheets)
+        (write_apd_workbook if name == 'form3gpn' else write_xlsx)(path, title, sheets)
         print(path)
     path = os.path.join(folder, 'plan45.docx')
     write_docx(path, 'План-график проведения проверок', plan_schedule())

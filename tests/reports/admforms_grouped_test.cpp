@@ -1,7 +1,8 @@
 // The grouped statements of form 3-GPN and of the administrative practice
 // form give the same cells as one statement per cell, over generated cases
-// of two departments (with a name and a code holding an apostrophe), for
-// one department and two, and for periods of several lengths.
+// of two departments (with a name and a code holding an apostrophe; their
+// payments, appeals and public bodies generated as well), for one
+// department and two, and for periods of several lengths.
 #include "platform/office/xlsx.h"
 #include "reports/admpracticeform.h"
 #include "reports/form3gpn.h"
@@ -9,7 +10,9 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "tests/reports/admforms_reference.h"
+#include "tests/reports/form3gpndecisions_reference.h"
 #include "tests/reports/generatedcases.h"
+#include "tests/reports/generatedexecution.h"
 #include "tests/reports/reportfixture.h"
 
 using namespace reptest;
@@ -34,6 +37,8 @@ protected:
                     {QStringLiteral("TIP_BD"), 1}});
         generateAdmCases(dm().IBDatabase_main, kFirst, 2014, CaseVolume{600, 300, 100, 10}, 3);
         generateAdmCases(dm().IBDatabase_main, kSecond, 2014, CaseVolume{150, 100, 50, 5}, 4);
+        generateExecution(dm().IBDatabase_main, kFirst, 2014, 5);
+        generateExecution(dm().IBDatabase_main, kSecond, 2014, 6);
         // Stored texts with apostrophes are compared as parameters, never spliced.
         exec(QStringLiteral("update OB_ADMPR set LISO=:l where ID_RAION=:r and UNI in (500001, 500002)"),
              {{QStringLiteral("l"), QStringLiteral("Юр'лицо")}, {QStringLiteral("r"), kFirst}});
@@ -62,21 +67,28 @@ TEST_F(AdmFormsGroupedTest, Form3GpnGroupedStatementsGiveThePerCellValues)
         {{kFirst, kSecond}, QDate(2017, 1, 1), QDate(2017, 3, 31)}, // nothing at all
     };
     int nonZero = 0;
+    int laterLines = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from.toString(QStringLiteral("dd.MM.yyyy")).toStdString() + " " +
                      QString::number(c.departments.size()).toStdString());
         const reports::CellValues grouped =
             reports::form3gpn::count(c.departments, {c.from, c.to, QDate(2014, 5, 16)});
-        const reports::CellValues reference =
+        reports::CellValues reference =
             form3gpnPerCell(dm().IBDatabase_main, dm().IBTransaction1, c.departments, c.from, c.to);
+        const reports::CellValues decisions =
+            form3gpnDecisionsPerCell(dm().IBDatabase_main, dm().IBTransaction1, c.departments, c.from, c.to);
+        reference.insert(decisions.begin(), decisions.end());
         ASSERT_EQ(grouped.size(), reference.size());
         for (const auto& [cell, expected] : reference) {
             SCOPED_TRACE(cell.toStdString());
             EXPECT_EQ(text(grouped, cell), reports::valueText(expected));
-            nonZero += !reports::valueText(expected).isEmpty() && reports::valueText(expected) != QLatin1String("0");
+            const bool counted = !reports::valueText(expected).isEmpty() && reports::valueText(expected) != QLatin1String("0");
+            nonZero += counted;
+            laterLines += counted && cell.mid(1).toInt() > 190;
         }
     }
     EXPECT_GT(nonZero, 120);
+    EXPECT_GT(laterLines, 80);
 }
 
 TEST_F(AdmFormsGroupedTest, AdmPracticeGroupedStatementsGiveThePerCellValues)
@@ -132,12 +144,15 @@ TEST_F(AdmFormsGroupedTest, NamesWithApostrophesReachBothWorkbooks)
     const reports::CellValues counted =
         reports::form3gpn::count({kFirst}, {r.from, r.to, QDate(2014, 5, 16)});
     int checked = 0;
+    const QSet<QString> money = reports::form3gpn::secondHalfMoney();
     for (const auto& [cell, v] : counted) {
         const QString text = reports::valueText(v);
         if (text.isEmpty() || text == QLatin1String("0"))
             continue;
         ++checked;
-        EXPECT_EQ(form.value(2, cell.mid(1).toInt(), 6), QVariant(text.toDouble())) << cell.toStdString();
+        // Sums of fines stand in thousands, rounded to three decimals.
+        const double expected = money.contains(cell) ? reports::form3gpn::moneyText(v).toDouble() : text.toDouble();
+        EXPECT_EQ(form.value(2, cell.mid(1).toInt(), 6), QVariant(expected)) << cell.toStdString();
     }
     EXPECT_GT(checked, 20);
 

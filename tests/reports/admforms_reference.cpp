@@ -188,8 +188,10 @@ Statements admPracticeStatements()
     return s;
 }
 
-QVariant single(db::Database& database, db::Transaction& transaction, QString sql, const QList<int>& departments,
-                const QVariantMap& dates)
+} // namespace
+
+QVariant perCellValue(db::Database& database, db::Transaction& transaction, QString sql,
+                      const QList<int>& departments, const QVariantMap& dates)
 {
     QVariantMap params = dates;
     const QString list = DistrictInList(departments, QStringLiteral("D"), params);
@@ -203,14 +205,12 @@ QVariant single(db::Database& database, db::Transaction& transaction, QString sq
     return v;
 }
 
-} // namespace
-
 reports::CellValues form3gpnPerCell(db::Database& database, db::Transaction& transaction,
                                     const QList<int>& departments, const QDate& from, const QDate& to)
 {
     reports::CellValues out;
     for (const auto& [cell, sql] : form3gpnStatements())
-        out[cell] = single(database, transaction, sql, departments,
+        out[cell] = perCellValue(database, transaction, sql, departments,
                            {{QStringLiteral("P1"), from}, {QStringLiteral("P2"), to}});
     return out;
 }
@@ -228,7 +228,7 @@ reports::CellValues admPracticePerCell(db::Database& database, db::Transaction& 
     } columns[] = {{"G", QDate(end.year(), 1, 1), end}, {"H", QDate(end.year() - 1, 1, 1), previousEnd}};
     for (const auto& c : columns)
         for (const auto& [row, sql] : admPracticeStatements())
-            out[QLatin1String(c.column) + row] = single(database, transaction, sql, departments,
+            out[QLatin1String(c.column) + row] = perCellValue(database, transaction, sql, departments,
                                                         {{QStringLiteral("B"), c.from}, {QStringLiteral("E"), c.to}});
     return out;
 }

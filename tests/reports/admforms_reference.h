@@ -11,6 +11,11 @@
 
 namespace reptest {
 
+// The first value of one statement, " in L" standing for the departments'
+// list, with the named dates as parameters.
+QVariant perCellValue(db::Database& database, db::Transaction& transaction, QString sql,
+                      const QList<int>& departments, const QVariantMap& dates);
+
 // Form 3-GPN with protocols dated by DAT_PRTCL.
 reports::CellValues form3gpnPerCell(db::Database& database, db::Transaction& transaction,
                                     const QList<int>& departments, const QDate& from, const QDate& to);

@@ -272,10 +272,11 @@ TEST_F(Form3GpnTest, DepartmentDatabaseFillsEveryLineOfItsOwnDepartment)
                   {QStringLiteral("ОНД Северного района"), QStringLiteral("Начальник отдела"),
                    QStringLiteral("полковник внутренней службы Соколов Олег Петрович"),
                    QStringLiteral("Петренко Павел Ильич"), QStringLiteral("(86137) 2-11-05")});
-    // The gauge: the title and every line of this half, out of the whole form's steps.
+    // The gauge: a step for the title and for every line, ending full.
     ASSERT_FALSE(progress.positions.empty());
     EXPECT_TRUE(std::is_sorted(progress.positions.begin() + 1, progress.positions.end()));
-    EXPECT_EQ(progress.positions.back(), int(std::lround(134.0 * progress.maximum / form3gpn::kGaugeSteps)));
+    EXPECT_EQ(progress.positions.back(), progress.maximum);
+    EXPECT_EQ(form3gpn::gaugeSteps(), 1 + 133 + 159);
 }
 
 TEST_F(Form3GpnTest, RegionalDatabaseCountsTheTickedDepartments)
@@ -372,12 +373,14 @@ TEST(Form3GpnPositions, LinesAreDeclaredOnceWithoutValuesInTheirText)
             EXPECT_FALSE(sql.contains(QLatin1Char('\''))) << sql.toStdString();
             EXPECT_FALSE(sql.contains(QRegularExpression(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4}"))));
         }
-    EXPECT_LE(statements, 6);
-    // Lines Б-2 to Б-172 but the blank's 38 and Б-1.
-    EXPECT_EQ(cells.size(), size_t(172 - 1 - 38));
+    EXPECT_LE(statements, 10);
+    // Lines Б-2 to Б-172 but the blank's 38 and Б-1; Б-173 to Б-353 but the blank's 22.
+    const std::set<int> laterBlanksOwn = {191, 192, 193, 194, 221, 222, 249, 250, 277, 281, 282,
+                                          285, 288, 291, 303, 304, 311, 312, 319, 320, 321, 329};
+    EXPECT_EQ(cells.size(), size_t(172 - 1 - 38) + size_t(181 - 22));
     for (const QString& cell : cells) {
         const int row = cell.mid(1).toInt();
-        EXPECT_TRUE(row >= 20 && row <= 190) << cell.toStdString();
-        EXPECT_EQ(kBlanksOwn.count(row), 0u) << cell.toStdString();
+        EXPECT_TRUE(row >= 20 && row <= 371) << cell.toStdString();
+        EXPECT_EQ(kBlanksOwn.count(row) + laterBlanksOwn.count(row), 0u) << cell.toStdString();
     }
 }

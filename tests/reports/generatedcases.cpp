@@ -2,6 +2,7 @@
 
 #include "platform/db/decimal.h"
 #include "platform/db/statement.h"
+#include "tests/reports/casedice.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -14,30 +15,9 @@ namespace {
 
 constexpr int kKeyBase = 500000;
 
-class Dice {
-public:
-    explicit Dice(unsigned seed) : gen_(seed) {}
-    int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen_); }
-    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(gen_) < p; }
-    QVariant pick(std::initializer_list<QVariant> list) { return *(list.begin() + between(0, int(list.size()) - 1)); }
-    // A date of the two years, now and then a little outside, with the given share of none.
-    QVariant date(int year, double none)
-    {
-        if (chance(none))
-            return {};
-        return QDate(year - 1, 1, 1).addDays(between(-10, 740));
-    }
+using Dice = CaseDice;
 
-private:
-    std::mt19937 gen_;
-};
-
-void run(db::Statement& st, const QVariantList& values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        st.setParam(i, values[i]);
-    st.execute();
-}
+void run(db::Statement& st, const QVariantList& values) { runWith(st, values); }
 
 QVariant offender(Dice& dice)
 {
