@@ -8,6 +8,7 @@
 // between runs (made when missing).
 #include "platform/db/statement.h"
 #include "platform/office/excel.h"
+#include "platform/office/package.h"
 #include "reports/gochsforms.h"
 #include "reports/paramcounts.h"
 #include "schema/schema.h"

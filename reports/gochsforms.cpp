@@ -32,11 +32,21 @@ Position sumOf(int row, const QString& condition, const QString& summed)
             WriteRule::NonEmpty};
 }
 
-// The object card of a record: same department and identity; of several
-// cards of one identity the first, so that a record counts once.
-const QString kObjectJoin = QStringLiteral(
-    " left join OBJCT B on B.ID_RAION=A.ID_RAION and B.COD_IDENT=A.COD_IDENT and "
-    "B.OBJCT_COD=(select min(C.OBJCT_COD) from OBJCT C where C.ID_RAION=A.ID_RAION and C.COD_IDENT=A.COD_IDENT)");
+// The object card of a record: same department and identity.
+const QString kObjectJoin =
+    QStringLiteral(" left join OBJCT B on B.ID_RAION=A.ID_RAION and B.COD_IDENT=A.COD_IDENT");
+
+// The same rows read twice: the totals from the records alone, the rows split
+// by a property of the object through the join (a record whose identity is on
+// two cards counts once in a total, and under each card in the split rows).
+struct SplitSources {
+    PositionSource total;
+    PositionSource joined;
+    SplitSources(const QString& name, const QString& table, const QString& where)
+        : total{name, table, where, {}}, joined{name + QStringLiteral(" по объектам"), table + kObjectJoin, where, {}}
+    {
+    }
+};
 
 const QString kActive = QStringLiteral("(A.ARJ is null or A.ARJ='N')");
 const QString kDocumentary = QStringLiteral("A.DOCUMENTAR='Y'");
@@ -74,55 +84,52 @@ const Block kBlocks[] = {
     {56, QStringLiteral("A.NADZOR_CHS='Y'"), QStringLiteral("A.TYP_NADZOR=3")},
 };
 
-PositionSource objects10()
+// The objects under one supervision (read through its flag's index).
+PositionSource objects10(const Block& b)
 {
-    PositionSource s{QStringLiteral("Объекты ГО и ЧС"), QStringLiteral("OBJCT A"),
-                     QStringLiteral("A.id_raion in {departments} and ") + kActive +
-                         QStringLiteral(" and (A.NADZOR_GO='Y' or A.NADZOR_CHS='Y')"),
+    PositionSource s{b.offset == 0 ? QStringLiteral("Объекты ГО") : QStringLiteral("Объекты ЧС"), QStringLiteral("OBJCT A"),
+                     QStringLiteral("A.id_raion in {departments} and ") + b.flag + QStringLiteral(" and ") + kActive,
                      {}};
-    const QString key = QStringLiteral("A.OBJCT_COD");
-    auto count = [&](int row, const QString& c) { return countOf(row, c, key); };
-    for (const Block& b : kBlocks) {
-        s.positions.push_back(count(18 + b.offset, b.flag));
-        split(s.positions, 19 + b.offset, b.flag, kindSplit(QStringLiteral("A")), count);
-    }
+    auto count = [&](int row, const QString& c) { return countOf(row, c, QStringLiteral("A.OBJCT_COD")); };
+    s.positions.push_back(count(18 + b.offset, QStringLiteral("1=1")));
+    split(s.positions, 19 + b.offset, QStringLiteral("1=1"), kindSplit(QStringLiteral("A")), count);
     return s;
 }
 
-PositionSource inspections10()
+SplitSources inspections10()
 {
     const QString done = inPeriod(QStringLiteral("A.DAT_F"));
     const QString due = QStringLiteral("A.DAT_BEG is null and ") + inPeriod(QStringLiteral("A.DAT_P")) +
                         QStringLiteral(" and A.TIP_P=1");
-    PositionSource s{QStringLiteral("Проверки ГО и ЧС"), QStringLiteral("PROV_OB A") + kObjectJoin,
-                     QStringLiteral("A.id_raion in {departments} and A.TYP_NADZOR in (2,3) and (") + done +
-                         QStringLiteral(" or (") + due + QStringLiteral("))"),
-                     {}};
+    SplitSources s(QStringLiteral("Проверки ГО и ЧС"), QStringLiteral("PROV_OB A"),
+                   QStringLiteral("A.id_raion in {departments} and A.TYP_NADZOR in (2,3) and (") + done +
+                       QStringLiteral(" or (") + due + QStringLiteral("))"));
     const QString key = QStringLiteral("A.UNI");
     auto count = [&](int row, const QString& c) { return countOf(row, c, key); };
     const QStringList kinds = kindSplit(QStringLiteral("B"));
+    std::vector<Position>& t = s.total.positions;
     for (const Block& b : kBlocks) {
         const int o = b.offset;
-        s.positions.push_back(count(23 + o, both(b.type, done)));
+        t.push_back(count(23 + o, both(b.type, done)));
         const QString planned = both(b.type, due);
-        s.positions.push_back(count(24 + o, planned));
-        s.positions.push_back(count(25 + o, both(planned, kDocumentary)));
-        s.positions.push_back(count(26 + o, both(planned, kOnSite)));
-        split(s.positions, 27 + o, planned, kinds, count);
+        t.push_back(count(24 + o, planned));
+        t.push_back(count(25 + o, both(planned, kDocumentary)));
+        t.push_back(count(26 + o, both(planned, kOnSite)));
+        split(s.joined.positions, 27 + o, planned, kinds, count);
         const QString plannedDone = both(both(b.type, done), QStringLiteral("A.TIP_P=1"));
-        s.positions.push_back(count(31 + o, plannedDone));
-        s.positions.push_back(count(32 + o, both(plannedDone, kDocumentary)));
-        s.positions.push_back(count(33 + o, both(plannedDone, kOnSite)));
-        split(s.positions, 34 + o, plannedDone, kinds, count);
+        t.push_back(count(31 + o, plannedDone));
+        t.push_back(count(32 + o, both(plannedDone, kDocumentary)));
+        t.push_back(count(33 + o, both(plannedDone, kOnSite)));
+        split(s.joined.positions, 34 + o, plannedDone, kinds, count);
         const QString unplanned = both(both(b.type, done), kUnplanned);
-        s.positions.push_back(count(41 + o, unplanned));
-        s.positions.push_back(count(42 + o, both(unplanned, kDocumentary)));
-        s.positions.push_back(count(43 + o, both(unplanned, kOnSite)));
-        s.positions.push_back(count(44 + o, both(unplanned, QStringLiteral("A.TIP_P=2"))));
-        s.positions.push_back(count(45 + o, both(unplanned, QStringLiteral("A.TIP_P in (3,5,18)"))));
-        s.positions.push_back(count(46 + o, both(unplanned, QStringLiteral("A.TIP_P=24"))));
-        s.positions.push_back(count(47 + o, both(unplanned, QStringLiteral("A.TIP_P=4"))));
-        split(s.positions, 48 + o, unplanned, kinds, count);
+        t.push_back(count(41 + o, unplanned));
+        t.push_back(count(42 + o, both(unplanned, kDocumentary)));
+        t.push_back(count(43 + o, both(unplanned, kOnSite)));
+        t.push_back(count(44 + o, both(unplanned, QStringLiteral("A.TIP_P=2"))));
+        t.push_back(count(45 + o, both(unplanned, QStringLiteral("A.TIP_P in (3,5,18)"))));
+        t.push_back(count(46 + o, both(unplanned, QStringLiteral("A.TIP_P=24"))));
+        t.push_back(count(47 + o, both(unplanned, QStringLiteral("A.TIP_P=4"))));
+        split(s.joined.positions, 48 + o, unplanned, kinds, count);
     }
     return s;
 }
@@ -144,31 +151,31 @@ PositionSource acts10()
 // The cell of the mean fulfilment percentage, read at nine decimals.
 QString meanCell(const Block& b) { return cellJ(66 + b.offset); }
 
-PositionSource prescriptions10()
+SplitSources prescriptions10()
 {
     const QString issued = inPeriod(QStringLiteral("A.DAT"));
     const QString checked = inPeriod(QStringLiteral("A.DAT_K_P"));
-    PositionSource s{QStringLiteral("Предписания ГО и ЧС"), QStringLiteral("OB_PREDP A") + kObjectJoin,
-                     QStringLiteral("A.id_raion in {departments} and A.TYP_NADZOR in (2,3) and (") + issued +
-                         QStringLiteral(" or ") + checked + QLatin1Char(')'),
-                     {}};
+    SplitSources s(QStringLiteral("Предписания ГО и ЧС"), QStringLiteral("OB_PREDP A"),
+                   QStringLiteral("A.id_raion in {departments} and A.TYP_NADZOR in (2,3) and (") + issued +
+                       QStringLiteral(" or ") + checked + QLatin1Char(')'));
+    std::vector<Position>& t = s.total.positions;
     const QStringList kinds = kindSplit(QStringLiteral("B"));
     const QString notDone = QStringLiteral("A.KOL_NV");
     const QString done = QStringLiteral("A.KOL_M-A.KOL_NV");
     for (const Block& b : kBlocks) {
         const int o = b.offset;
-        s.positions.push_back(countOf(52 + o, both(b.type, issued), QStringLiteral("A.UNI")));
+        t.push_back(countOf(52 + o, both(b.type, issued), QStringLiteral("A.UNI")));
         const QString control = both(both(b.type, checked), QStringLiteral("A.KOL_NV is not null"));
         auto sumNotDone = [&](int row, const QString& c) { return sumOf(row, c, notDone); };
-        s.positions.push_back(sumNotDone(56 + o, control));
-        split(s.positions, 57 + o, control, kinds, sumNotDone);
+        t.push_back(sumNotDone(56 + o, control));
+        split(s.joined.positions, 57 + o, control, kinds, sumNotDone);
         const QString measured = both(control, QStringLiteral("A.KOL_M is not null"));
         auto sumDone = [&](int row, const QString& c) { return sumOf(row, c, done); };
-        s.positions.push_back(sumDone(61 + o, measured));
-        split(s.positions, 62 + o, measured, kinds, sumDone);
+        t.push_back(sumDone(61 + o, measured));
+        split(s.joined.positions, 62 + o, measured, kinds, sumDone);
         // The mean of the prescriptions' own percentages; none without measures.
         const QString rated = both(measured, QStringLiteral("A.KOL_M<>0"));
-        s.positions.push_back({meanCell(b),
+        t.push_back({meanCell(b),
                                QStringLiteral("sum(case when ") + rated +
                                    QStringLiteral(" then cast((A.KOL_M-A.KOL_NV)*100 as numeric(18,9))/A.KOL_M end)"
                                                   "/nullif(count(case when ") +
@@ -391,7 +398,13 @@ QVariantMap parameters(const QDate& from, const QDate& to)
             {QStringLiteral("TCR"), QStringLiteral("Прекр.(преступление)")}};
 }
 
-std::vector<PositionSource> sources10() { return {objects10(), inspections10(), acts10(), prescriptions10()}; }
+std::vector<PositionSource> sources10()
+{
+    const SplitSources inspections = inspections10();
+    const SplitSources prescriptions = prescriptions10();
+    return {objects10(kBlocks[0]), objects10(kBlocks[1]), inspections.total, inspections.joined, acts10(),
+            prescriptions.total, prescriptions.joined};
+}
 std::vector<PositionSource> sources12() { return {objects12(), inspections12(), prescriptions12()}; }
 
 QStringList cells10() { return cellsOf(sources10()); }

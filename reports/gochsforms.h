@@ -16,8 +16,9 @@
 // A counted cell is written unless its value is null: a count of zero writes
 // "0", a sum over no rows leaves the blank's cell. Records split by a
 // property of their object (organisation kind, hazard class) read it from
-// the object card of the same department and identity (the card of the
-// lowest OBJCT_COD when the identity was copied to several cards).
+// the object card of the same department and identity; a record whose
+// identity stands on two cards counts once in the totals of form 10 and
+// under each card in its split rows.
 #include "reports/frame.h"
 
 #include <QStringList>

@@ -2795,3 +2795,6 @@ CREATE INDEX OB_POVOD_IDX_R_DAT_REG ON OB_POVOD (ID_RAION, DAT_REG);
    the dates of execution and of enforced collection, with the department */
 CREATE INDEX OB_ADMPR_IDX_R_DAT_ISP ON OB_ADMPR (ID_RAION, DAT_ISP);
 CREATE INDEX OB_ADMPR_IDX_R_DAT_PRINUD ON OB_ADMPR (ID_RAION, DAT_PRINUD);
+/* the civil-defence and emergency forms: the objects under each supervision, with the department */
+CREATE INDEX IDX_GOCHS_OBJCT_GO ON OBJCT (ID_RAION, NADZOR_GO);
+CREATE INDEX IDX_GOCHS_OBJCT_CHS ON OBJCT (ID_RAION, NADZOR_CHS);

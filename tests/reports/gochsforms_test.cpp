@@ -125,7 +125,8 @@ protected:
         const QVariant none;
         // Objects of A: kinds 1 (ordinary), 9, 8, 7 and none; an archived
         // one; an emergency one; one under both supervisions; a copy of
-        // object 1's card under another kind. B: one ordinary object.
+        // object 1's card under another kind (its records count once in the
+        // totals, under both cards in the kind split). B: one ordinary object.
         object(kA, 1, "Y", "N", 1, none);
         object(kA, 2, "Y", "N", 9, none, QStringLiteral("N"));
         object(kA, 3, "Y", "N", 8, none);
@@ -262,12 +263,12 @@ std::vector<Expect> form10Expected()
     return {
         {"J18", 6, 1}, {"J19", 1, 1}, {"J20", 2}, {"J21", 1}, {"J22", 1},
         {"J23", 8, 1}, {"J24", 2}, {"J25", 1}, {"J26", 1}, {"J28", 1},
-        {"J31", 2, 1}, {"J32", 1}, {"J33", 1, 1}, {"J34", 1, 1},
+        {"J31", 2, 1}, {"J32", 1}, {"J33", 1, 1}, {"J34", 1, 1}, {"J35", 1},
         {"J38", 3, kNone}, {"J41", 5}, {"J42", 1}, {"J43", 4}, {"J44", 1}, {"J45", 2}, {"J46", 1}, {"J47", 1},
-        {"J48", 1}, {"J49", 1}, {"J50", 1}, {"J51", 1},
+        {"J48", 1}, {"J49", 2}, {"J50", 1}, {"J51", 1},
         {"J52", 4, 2}, {"J55", 7, kNone},
-        {"J56", 3, 1}, {"J57", 1, 1}, {"J58", 2, kNone},
-        {"J61", 10, 9}, {"J62", 9, 9}, {"J63", 1, kNone},
+        {"J56", 3, 1}, {"J57", 1, 1}, {"J58", 3, kNone},
+        {"J61", 10, 9}, {"J62", 9, 9}, {"J63", 10, kNone},
         {"J66", 61.67, 90, 71.11},
         {"J74", 2}, {"J76", 1}, {"J78", 1},
         {"J79", 3}, {"J87", 1}, {"J89", 1}, {"J93", 1},
@@ -464,8 +465,8 @@ TEST(GochsMean, RoundsTheDatabasesMeanToTwoDecimals)
 
 TEST(GochsStatements, AreFewAndBindTheirValues)
 {
-    // Four statements for form 10, three for form 12, one for form 11.
-    EXPECT_EQ(gochs::sources10().size(), 4u);
+    // Seven statements for form 10, three for form 12, one for form 11.
+    EXPECT_EQ(gochs::sources10().size(), 7u);
     EXPECT_EQ(gochs::sources12().size(), 3u);
     EXPECT_EQ(gochs::cells10().size(), 90);
     EXPECT_EQ(gochs::cells11().size(), 14 * 16);
