@@ -74,21 +74,24 @@ void split(std::vector<Position>& out, int first, const QString& base, const QSt
 // ---------------------------------------------------------------- form 10
 
 struct Block {
-    int offset;   // 0 for civil defence, 56 for emergencies
-    QString flag; // the object's flag
-    QString type; // the records' supervision type
+    int offset;           // 0 for civil defence, 56 for emergencies
+    QString departmentOf; // the object's department when it is under the supervision (an index of its own)
+    QString type;         // the records' supervision type
 };
 
+const QString kGoDepartment = QStringLiteral("iif(A.NADZOR_GO='Y', A.ID_RAION, null)");
+const QString kChsDepartment = QStringLiteral("iif(A.NADZOR_CHS='Y', A.ID_RAION, null)");
+
 const Block kBlocks[] = {
-    {0, QStringLiteral("A.NADZOR_GO='Y'"), QStringLiteral("A.TYP_NADZOR=2")},
-    {56, QStringLiteral("A.NADZOR_CHS='Y'"), QStringLiteral("A.TYP_NADZOR=3")},
+    {0, kGoDepartment, QStringLiteral("A.TYP_NADZOR=2")},
+    {56, kChsDepartment, QStringLiteral("A.TYP_NADZOR=3")},
 };
 
 // The objects under one supervision (read through its flag's index).
 PositionSource objects10(const Block& b)
 {
     PositionSource s{b.offset == 0 ? QStringLiteral("Объекты ГО") : QStringLiteral("Объекты ЧС"), QStringLiteral("OBJCT A"),
-                     QStringLiteral("A.id_raion in {departments} and ") + b.flag + QStringLiteral(" and ") + kActive,
+                     b.departmentOf + QStringLiteral(" in {departments} and ") + kActive,
                      {}};
     auto count = [&](int row, const QString& c) { return countOf(row, c, QStringLiteral("A.OBJCT_COD")); };
     s.positions.push_back(count(18 + b.offset, QStringLiteral("1=1")));
@@ -200,7 +203,7 @@ const QString kEmergencyObject = QStringLiteral("B.NADZOR_CHS='Y'");
 PositionSource objects12()
 {
     PositionSource s{QStringLiteral("Объекты ЧС"), QStringLiteral("OBJCT A"),
-                     QStringLiteral("A.id_raion in {departments} and A.NADZOR_CHS='Y' and ") + kActive,
+                     kChsDepartment + QStringLiteral(" in {departments} and ") + kActive,
                      {}};
     auto count = [&](int row, const QString& c) { return countOf(row, c, QStringLiteral("A.OBJCT_COD")); };
     s.positions.push_back(count(13, QStringLiteral("1=1")));
@@ -210,20 +213,23 @@ PositionSource objects12()
 
 PositionSource inspections12()
 {
+    // The object's flag is tested in the positions, not in the rows read, so
+    // that the object cards are looked up by identity.
     PositionSource s{QStringLiteral("Проверки ЧС"), QStringLiteral("PROV_OB A") + kObjectJoin,
                      QStringLiteral("A.id_raion in {departments} and A.TYP_NADZOR=3 and ") +
-                         inPeriod(QStringLiteral("A.DAT_F")) + QStringLiteral(" and ") + kEmergencyObject,
+                         inPeriod(QStringLiteral("A.DAT_F")),
                      {}};
     auto count = [&](int row, const QString& c) { return countOf(row, c, QStringLiteral("A.UNI")); };
     const QStringList byClass = classes(QStringLiteral("B"));
-    const QString planned = QStringLiteral("A.TIP_P=1");
+    const QString planned = both(kEmergencyObject, QStringLiteral("A.TIP_P=1"));
     s.positions.push_back(count(20, planned));
     split(s.positions, 21, planned, byClass, count);
     s.positions.push_back(count(27, both(planned, kDocumentary)));
     s.positions.push_back(count(28, both(planned, kOnSite)));
-    s.positions.push_back(count(29, kUnplanned));
-    split(s.positions, 30, kUnplanned, byClass, count);
-    const QString control = both(kUnplanned, QStringLiteral("A.TIP_P=2"));
+    const QString unplanned = both(kEmergencyObject, kUnplanned);
+    s.positions.push_back(count(29, unplanned));
+    split(s.positions, 30, unplanned, byClass, count);
+    const QString control = both(unplanned, QStringLiteral("A.TIP_P=2"));
     s.positions.push_back(count(36, control));
     s.positions.push_back(count(37, both(control, kDocumentary)));
     s.positions.push_back(count(38, both(control, kOnSite)));

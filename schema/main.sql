@@ -2795,6 +2795,8 @@ CREATE INDEX OB_POVOD_IDX_R_DAT_REG ON OB_POVOD (ID_RAION, DAT_REG);
    the dates of execution and of enforced collection, with the department */
 CREATE INDEX OB_ADMPR_IDX_R_DAT_ISP ON OB_ADMPR (ID_RAION, DAT_ISP);
 CREATE INDEX OB_ADMPR_IDX_R_DAT_PRINUD ON OB_ADMPR (ID_RAION, DAT_PRINUD);
-/* the civil-defence and emergency forms: the objects under each supervision, with the department */
-CREATE INDEX IDX_GOCHS_OBJCT_GO ON OBJCT (ID_RAION, NADZOR_GO);
-CREATE INDEX IDX_GOCHS_OBJCT_CHS ON OBJCT (ID_RAION, NADZOR_CHS);
+/* the civil-defence and emergency forms: the department of an object under
+   each supervision (none for the others), so that the join of a record to
+   its object card keeps to the card's identity */
+CREATE INDEX IDX_GOCHS_OBJCT_GO ON OBJCT COMPUTED BY (IIF(NADZOR_GO = 'Y', ID_RAION, NULL));
+CREATE INDEX IDX_GOCHS_OBJCT_CHS ON OBJCT COMPUTED BY (IIF(NADZOR_CHS = 'Y', ID_RAION, NULL));
