@@ -1394,8 +1394,8 @@ UPDATE OB_ACT A SET A.KOL_M = (SELECT COUNT(*) FROM ACT_NAR B WHERE B.ID_RAION =
    (planned, planned but not begun, control, on appeals, on the order of the
    Government, on the prosecutor's demand), acts with violations,
    prescriptions checked by their control date (one without measures), and
-   cases under the forms' articles with fines, warnings and terminations
-   against persons, entrepreneurs and legal entities. All dated this year,
+   cases under the forms' articles with fines (paid), warnings and
+   terminations against persons, entrepreneurs and legal entities. All dated this year,
    no later than today.
    ========================================================================== */
 SET TERM ^ ;
@@ -1481,7 +1481,7 @@ BEGIN
     dat = MINVALUE(y0 + 6 * :i, CURRENT_DATE);
     ident = '28197' || LPAD(CAST(MOD(:i, 11) + 1 AS VARCHAR(2)), 2, '0');
     INSERT INTO OB_ADMPR (ID_RAION, UNI, COD_IDENT, DAT_V, DAT_PRTCL, NOM, NOM_GOD, TYP_NADZOR, TIP_O, COD_N, LISO,
-        FIO_NAK, TIP_AD_PR, SUMMA, DAT_POST, FAM)
+        FIO_NAK, TIP_AD_PR, SUMMA, DAT_POST, SUM_PL_1, DAT_ISP, FAM)
     VALUES (123001, GEN_ID(GEN_OB_ADMPR_ID, 1), :ident, :dat, :dat, 700 + :i, :y, :typ, DECODE(MOD(:i, 3), 0, 9, 1, 10, 16),
         DECODE(:i, 1, 7, 2, 8, 3, 9, 4, 10, 5, 43, 6, 56, 7, 11, 8, 54, 9, 7, 10, 8, 11, 49, 12, 41, 13, 42, 9),
         DECODE(MOD(:i, 5), 0, 'Гражданское лицо', 1, 'Должностное лицо', 2, 'Юридическое лицо', 3, 'Индивид. предпр.',
@@ -1490,7 +1490,9 @@ BEGIN
         DECODE(MOD(:i, 6), 0, 'Предупреждение', 1, 'Штраф', 2, 'Штраф', 3, 'Прекрашение по ст.24.5',
                4, 'Прекрашение по ст.2.9', 'Прекр.(преступление)'),
         IIF(MOD(:i, 6) IN (1, 2), IIF(MOD(:i, 5) = 2, 100000, 2000 + 500 * :i), NULL),
-        MINVALUE(:dat + 10, CURRENT_DATE), 'Ковалев С.Н.');
+        MINVALUE(:dat + 10, CURRENT_DATE),
+        IIF(MOD(:i, 6) IN (1, 2), IIF(MOD(:i, 5) = 2, 100000, 2000 + 500 * :i), NULL),
+        IIF(MOD(:i, 6) IN (1, 2), MINVALUE(:dat + 20, CURRENT_DATE), NULL), 'Ковалев С.Н.');
     i = i + 1;
   END
 END^
