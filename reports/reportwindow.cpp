@@ -19,6 +19,7 @@
 #include "shell/spravform.h"
 #include "reports/admpracticeform.h"
 #include "reports/form3gpn.h"
+#include "reports/gochsforms.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -462,6 +463,7 @@ void registerReportWindows()
     registerReportBuilder(8, &admbyinspector::ReportAdmByInspector);
     registerReportBuilder(9, &budget::ReportKbkJournal);
     registerReportBuilder(10, &budget::ReportKbkSummary);
+    gochs::registerGochsForms();
     registerWindowOpener(QStringLiteral("TForm1_APD"), [](const OpenContext& ctx) {
         ui::runGuarded([&] {
             TForm1_APD f(QApplication::activeWindow());

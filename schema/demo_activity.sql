@@ -1594,3 +1594,116 @@ USING (SELECT TYP_NADZOR, NOM_GOD, MAX(NOM) AS NOM FROM OB_ADMPR WHERE ID_RAION 
  WHEN MATCHED THEN UPDATE SET S.NOM = A.NOM
  WHEN NOT MATCHED THEN INSERT (TABLE_NAME, TYP_NADZOR, ID_RAION, NOM_GOD, NOM)
       VALUES ('OB_ADMPR', A.TYP_NADZOR, 0, A.NOM_GOD, A.NOM);
+
+
+/* ==========================================================================
+   Civil-defence and emergency forms: twelve objects of the federal,
+   regional and municipal authorities, of ordinary organisations and of no
+   recorded kind, in hazard classes 1 to 6, under civil-defence supervision,
+   emergency supervision or both; inspections of every counted kind
+   (planned, planned but not begun, control, on appeals, on the order of the
+   Government, on the prosecutor's demand), acts with violations,
+   prescriptions checked by their control date (one without measures), and
+   cases under the forms' articles with fines (paid), warnings and
+   terminations against persons, entrepreneurs and legal entities. All dated this year,
+   no later than today.
+   ========================================================================== */
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE y0 DATE;
+  DECLARE y INTEGER;
+  DECLARE cod INTEGER;
+  DECLARE i INTEGER;
+  DECLARE s INTEGER;
+  DECLARE typ INTEGER;
+  DECLARE kind INTEGER;
+  DECLARE ident VARCHAR(10);
+  DECLARE prov INTEGER;
+  DECLARE dat DATE;
+  DECLARE measures INTEGER;
+BEGIN
+  y0 = DATEADD(-EXTRACT(YEARDAY FROM CURRENT_DATE) DAY TO CURRENT_DATE);
+  y = EXTRACT(YEAR FROM CURRENT_DATE);
+  SELECT MAX(OBJCT_COD) FROM OBJCT WHERE ID_RAION = 123001 INTO :cod;
+  i = 1;
+  WHILE (i <= 12) DO
+  BEGIN
+    INSERT INTO OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, OBJCT_NAME, INSPEK, NADZOR_GPN, NADZOR_GO, NADZOR_CHS,
+        VID_ORGANIZ1, CLASS_CHS, KATEG_GO, ARJ)
+    VALUES (123001, :cod + :i, '28197' || LPAD(CAST(:i AS VARCHAR(2)), 2, '0'),
+        DECODE(MOD(:i, 5), 1, 'Отдел Управления Федеральной налоговой службы', 2, 'Министерство природных ресурсов края',
+               3, 'Администрация Знаменского сельского поселения', 4, 'АО "Кубаньводоканал", насосная станция',
+               'Склад ГСМ ООО "Нефтересурс"') || ' № ' || :i,
+        'Ковалев С.Н.', 'N', IIF(MOD(:i, 3) <> 2, 'Y', 'N'), IIF(MOD(:i, 3) <> 0, 'Y', 'N'),
+        DECODE(MOD(:i, 5), 1, 7, 2, 8, 3, 9, 4, 1, NULL), MOD(:i - 1, 6) + 1, MOD(:i, 3) + 1,
+        IIF(:i = 12, 'Y', 'N'));
+    i = i + 1;
+  END
+
+  /* Inspections: each object under each of its supervisions. */
+  i = 1;
+  WHILE (i <= 11) DO
+  BEGIN
+    ident = '28197' || LPAD(CAST(:i AS VARCHAR(2)), 2, '0');
+    s = 2;
+    WHILE (s <= 3) DO
+    BEGIN
+      IF ((s = 2 AND MOD(i, 3) <> 2) OR (s = 3 AND MOD(i, 3) <> 0)) THEN
+      BEGIN
+        kind = DECODE(MOD(i + s, 7), 0, 1, 1, 2, 2, 3, 3, 24, 4, 4, 5, 18, 1);
+        dat = MINVALUE(y0 + 8 * :i + 3 * :s, CURRENT_DATE);
+        prov = GEN_ID(GEN_PROV_OB_ID, 1);
+        INSERT INTO PROV_OB (ID_RAION, UNI, COD_IDENT, COD_IDENT_OBJCT, TIP_P, TYP_NADZOR, NOM, NOM_GOD, DAT_P,
+            DAT_BEG, DAT_F, DOCUMENTAR, FAM)
+        VALUES (123001, :prov, :ident, :ident, :kind, :s, 700 + 10 * :i + :s, :y, IIF(:kind = 1, :dat, NULL),
+            :dat - 2, :dat, IIF(MOD(:i, 4) = 0, 'Y', 'N'), 'Ковалев С.Н.');
+        INSERT INTO OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT)
+        VALUES (123001, GEN_ID(GEN_OB_PROV_TO_OBJCT, 1), :prov, :ident);
+        INSERT INTO OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, TIP_O, TYP_NADZOR, NOM, NOM_GOD, DAT, DAT_VIP,
+            KOL_M, FAM)
+        VALUES (123001, GEN_ID(GEN_OB_ACT_ID, 1), :prov, :ident, IIF(:kind = 1, 1, 2), :s, 700 + 10 * :i + :s, :y,
+            :dat, :dat, MOD(:i, 4) + 1, 'Ковалев С.Н.');
+        /* a prescription checked twenty days later (today at the latest): 10 measures, i of them not done
+           (one without measures) */
+        measures = IIF(i = 7, 0, 10);
+        IF (MOD(i, 2) = 1 OR kind = 2) THEN
+          INSERT INTO OB_PREDP (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, TIP_O, TYP_NADZOR, NOM, NOM_GOD, DAT, KOL_M,
+              DAT_K_P, KOL_NV, FAM)
+          VALUES (123001, GEN_ID(GEN_OB_PREDP_ID, 1), :prov, :ident, IIF(:kind = 2, 2, 1), :s, 700 + 10 * :i + :s,
+              :y, :dat, :measures, MINVALUE(:dat + 20, CURRENT_DATE), MINVALUE(:i, :measures), 'Ковалев С.Н.');
+      END
+      s = s + 1;
+    END
+    i = i + 1;
+  END
+  /* planned for this year but not begun yet */
+  INSERT INTO PROV_OB (ID_RAION, UNI, COD_IDENT, COD_IDENT_OBJCT, TIP_P, TYP_NADZOR, NOM, NOM_GOD, DAT_P, FAM)
+  VALUES (123001, GEN_ID(GEN_PROV_OB_ID, 1), '2819703', '2819703', 1, 2, 799, :y, CURRENT_DATE, 'Ковалев С.Н.');
+  INSERT INTO PROV_OB (ID_RAION, UNI, COD_IDENT, COD_IDENT_OBJCT, TIP_P, TYP_NADZOR, NOM, NOM_GOD, DAT_P, DOCUMENTAR,
+      FAM)
+  VALUES (123001, GEN_ID(GEN_PROV_OB_ID, 1), '2819701', '2819701', 1, 3, 798, :y, CURRENT_DATE, 'Y', 'Ковалев С.Н.');
+
+  /* Cases: the articles of both supervisions, one outside the form's columns. */
+  i = 1;
+  WHILE (i <= 14) DO
+  BEGIN
+    typ = IIF(i <= 7, 2, 3);
+    dat = MINVALUE(y0 + 6 * :i, CURRENT_DATE);
+    ident = '28197' || LPAD(CAST(MOD(:i, 11) + 1 AS VARCHAR(2)), 2, '0');
+    INSERT INTO OB_ADMPR (ID_RAION, UNI, COD_IDENT, DAT_V, DAT_PRTCL, NOM, NOM_GOD, TYP_NADZOR, TIP_O, COD_N, LISO,
+        FIO_NAK, TIP_AD_PR, SUMMA, DAT_POST, SUM_PL_1, DAT_ISP, FAM)
+    VALUES (123001, GEN_ID(GEN_OB_ADMPR_ID, 1), :ident, :dat, :dat, 700 + :i, :y, :typ, DECODE(MOD(:i, 3), 0, 9, 1, 10, 16),
+        DECODE(:i, 1, 7, 2, 8, 3, 9, 4, 10, 5, 43, 6, 56, 7, 11, 8, 54, 9, 7, 10, 8, 11, 49, 12, 41, 13, 42, 9),
+        DECODE(MOD(:i, 5), 0, 'Гражданское лицо', 1, 'Должностное лицо', 2, 'Юридическое лицо', 3, 'Индивид. предпр.',
+               'Частный предпр.'),
+        DECODE(MOD(:i, 5), 2, 'ООО "Нефтересурс"', 'Сидоренко Петр Андреевич'),
+        DECODE(MOD(:i, 6), 0, 'Предупреждение', 1, 'Штраф', 2, 'Штраф', 3, 'Прекрашение по ст.24.5',
+               4, 'Прекрашение по ст.2.9', 'Прекр.(преступление)'),
+        IIF(MOD(:i, 6) IN (1, 2), IIF(MOD(:i, 5) = 2, 100000, 2000 + 500 * :i), NULL),
+        MINVALUE(:dat + 10, CURRENT_DATE),
+        IIF(MOD(:i, 6) IN (1, 2), IIF(MOD(:i, 5) = 2, 100000, 2000 + 500 * :i), NULL),
+        IIF(MOD(:i, 6) IN (1, 2), MINVALUE(:dat + 20, CURRENT_DATE), NULL), 'Ковалев С.Н.');
+    i = i + 1;
+  END
+END^
+SET TERM ; ^

@@ -2797,3 +2797,8 @@ CREATE INDEX OB_ADMPR_IDX_R_DAT_ISP ON OB_ADMPR (ID_RAION, DAT_ISP);
 CREATE INDEX OB_ADMPR_IDX_R_DAT_PRINUD ON OB_ADMPR (ID_RAION, DAT_PRINUD);
 /* form 3-GPN: the appeals by the date of their consideration, with the department */
 CREATE INDEX IDX_F3GPN_GALOB_R_RASSM ON OB_ADMGALOB (ID_RAION, DAT_RASSM);
+/* the civil-defence and emergency forms: the department of an object under
+   each supervision (none for the others), so that the join of a record to
+   its object card keeps to the card's identity */
+CREATE INDEX IDX_GOCHS_OBJCT_GO ON OBJCT COMPUTED BY (IIF(NADZOR_GO = 'Y', ID_RAION, NULL));
+CREATE INDEX IDX_GOCHS_OBJCT_CHS ON OBJCT COMPUTED BY (IIF(NADZOR_CHS = 'Y', ID_RAION, NULL));

@@ -191,6 +191,15 @@ const std::vector<SystemBlank>& systemBlanks()
         {56, QString(), QStringLiteral("Форма 1-контроль"),
          QStringLiteral("Форма № 1-контроль: сведения об осуществлении государственного контроля (надзора)"),
          QStringLiteral(".xlsx"), QStringLiteral("form1kontrol")},
+        {700012, QString(), QStringLiteral("Форма 10-ГОЧС"),
+         QStringLiteral("Форма 10-ГОЧС: сведения о государственном надзоре в области ГО и защиты от ЧС"),
+         QStringLiteral(".xlsx"), QStringLiteral("gochs700012")},
+        {700013, QString(), QStringLiteral("Форма 11-ГОЧС"),
+         QStringLiteral("Форма 11-ГОЧС: сведения об административной практике надзора в области ГО и защиты от ЧС"),
+         QStringLiteral(".xlsx"), QStringLiteral("gochs700013")},
+        {700014, QString(), QStringLiteral("Форма 12-ГОЧС"),
+         QStringLiteral("Форма 12-ГОЧС: сведения о надзоре в области защиты от ЧС по классам опасности объектов"),
+         QStringLiteral(".xlsx"), QStringLiteral("gochs700014")},
     };
     return list;
 }

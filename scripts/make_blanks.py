@@ -2999,6 +2999,292 @@ def kontrol_blanks(folder):
     path = os.path.join(folder, 'form1kontrol.xlsx')
     write_apd_workbook(path, 'Форма № 1-контроль', form1kontrol())
     print(path)
+    write_gochs_blanks(folder)
+
+
+# --------------------------------------------------------------------------- civil-defence and emergency forms
+#
+# Forms 10-, 11- and 12-ГОЧС (blanks 700012, 700013, 700014), one sheet each.
+# Form 10: A10 the departments, A13 the quarter; line Б-n of the civil-defence
+# block in row n + 17, of the emergency block (Б-56 to Б-104) in row n + 18,
+# the value in column J; rows the program does not count carry "Not" in J.
+# Form 11: B11, B13; rows 18-31 (Б-1 to Б-14, row 32 Б-15 filled by hand) by
+# columns D-S (supervision and article). Form 12: B7, C9; line Б-n in row
+# n + 12, column J.
+
+GOCHS_STYLES = (X_STYLES
+                .replace('<cellXfs count="14">', '<cellXfs count="15">')
+                .replace('</cellXfs>', '<xf numFmtId="2" fontId="0" fillId="0" borderId="1" xfId="0" '
+                                       'applyNumberFormat="1" applyBorder="1" applyAlignment="1">'
+                                       '<alignment horizontal="center" vertical="center"/></xf></cellXfs>'))
+ST_TWO_DECIMALS = 14
+
+GOCHS_KINDS = ['организации', 'органы местного самоуправления',
+               'органы исполнительной власти субъектов Российской Федерации',
+               'федеральные органы исполнительной власти']
+
+
+def gochs10_lines(area):
+    """Captions of lines Б-1 to Б-49 of one block of form 10 (by line number)."""
+    lines = {
+        1: 'Количество объектов, подлежащих государственному надзору в области %s' % area,
+        6: 'Проведено проверок в области %s, всего' % area,
+        7: 'Запланировано плановых проверок в отчетном периоде (еще не начатых)',
+        8: 'из них: документарных',
+        9: 'выездных',
+        14: 'Проведено плановых проверок',
+        15: 'из них: документарных',
+        16: 'выездных',
+        21: 'Выявлено нарушений при проведении плановых проверок',
+        22: 'Строка заполняется вручную',
+        23: 'Строка заполняется вручную',
+        24: 'Проведено внеплановых проверок',
+        25: 'из них: документарных',
+        26: 'выездных',
+        27: 'по контролю исполнения ранее выданных предписаний',
+        28: 'по обращениям и заявлениям граждан, организаций, органов власти',
+        29: 'по поручению Президента или Правительства Российской Федерации',
+        30: 'по требованию прокурора',
+        35: 'Выдано предписаний',
+        36: 'Строка заполняется вручную',
+        37: 'Строка заполняется вручную',
+        38: 'Выявлено нарушений при проведении проверок, всего',
+        39: 'Не выполнено мероприятий предписаний, срок контроля которых наступил',
+        44: 'Выполнено мероприятий предписаний, срок контроля которых наступил',
+        49: 'Средний процент выполнения проконтролированных предписаний, %',
+    }
+    for first in (2, 10, 17, 31, 40, 45):
+        for k, kind in enumerate(GOCHS_KINDS):
+            lines[first + k] = ('в том числе: ' if k == 0 else '') + kind
+    return lines
+
+
+GOCHS10_UNCOUNTED = {22, 23, 36, 37}
+
+
+def gochs_header(sheet, first, last, appendix, subject):
+    sheet.text('%s1' % last, appendix, ST_NOTE)
+    sheet.heights[1] = 36
+    sheet.text('%s3' % first, 'ВЕДОМСТВЕННАЯ ОТЧЕТНОСТЬ', ST_SUBTITLE)
+    sheet.merge('%s3:%s3' % (first, last))
+    sheet.text('%s4' % first, 'СВЕДЕНИЯ', ST_TITLE)
+    sheet.merge('%s4:%s4' % (first, last))
+    sheet.text('%s5' % first, subject, ST_SUBTITLE)
+    sheet.merge('%s5:%s5' % (first, last))
+    sheet.heights[5] = 30
+
+
+def gochs10():
+    s = Sheet('Форма 10-ГОЧС')
+    s.widths = {1: 14, 2: 14, 3: 14, 4: 14, 5: 14, 6: 14, 7: 10, 8: 4, 9: 9, 10: 13}
+    gochs_header(s, 'A', 'J', 'Приложение № 10 к приказу ЗЕМК России от 26.08.2013 № 565',
+                 'о государственном надзоре в области гражданской обороны и в области защиты населения '
+                 'и территорий от чрезвычайных ситуаций (форма 10-ГОЧС)')
+    s.text('A9', 'Наименование территориального органа', ST_LABEL)
+    s.merge('A9:J9')
+    s.merge('A10:J10', ST_FIELD)
+    s.heights[10] = 36
+    s.text('A12', 'Сведения нарастающим итогом', ST_LABEL)
+    s.merge('A12:J12')
+    s.merge('A13:J13', ST_CENTER_FIELD)
+
+    def table_head(row):
+        s.text('A%d' % row, 'Наименование показателя', ST_HEAD)
+        s.merge('A%d:H%d' % (row, row), ST_HEAD)
+        s.text('I%d' % row, 'Код строки', ST_HEAD)
+        s.text('J%d' % row, 'Всего', ST_HEAD)
+        s.heights[row] = 30
+        s.text('A%d' % (row + 1), '1', ST_HEAD)
+        s.merge('A%d:H%d' % (row + 1, row + 1), ST_HEAD)
+        s.text('I%d' % (row + 1), '2', ST_HEAD)
+        s.text('J%d' % (row + 1), '3', ST_HEAD)
+
+    def block(first_row, first_code, area):
+        lines = gochs10_lines(area)
+        for line in range(1, 50):
+            row = first_row + line - 1
+            text = lines.get(line, '')
+            if text and not text[0].isupper():
+                text = '   ' + text
+            s.text('A%d' % row, text, ST_CAPTION)
+            s.merge('A%d:H%d' % (row, row), ST_CAPTION)
+            s.text('I%d' % row, 'Б-%d' % (first_code + line - 1), ST_CODE)
+            if line in GOCHS10_UNCOUNTED:
+                s.text('J%d' % row, 'Not', ST_VALUE)
+            else:
+                s.style('J%d' % row, ST_TWO_DECIMALS if line == 49 else ST_VALUE)
+            if len(text) > 70:
+                s.heights[row] = 27
+
+    table_head(15)
+    heading = 'Раздел 1. Государственный надзор в области гражданской обороны'
+    s.text('A17', heading, ST_SUM_CAPTION)
+    s.merge('A17:J17', ST_SUM_CAPTION)
+    block(18, 1, 'гражданской обороны')
+    table_head(70)
+    heading = ('Раздел 2. Государственный надзор в области защиты населения и территорий '
+               'от чрезвычайных ситуаций природного и техногенного характера')
+    s.text('A72', heading, ST_SUM_CAPTION)
+    s.merge('A72:J72', ST_SUM_CAPTION)
+    s.heights[72] = 27
+    s.text('A73', '(строки Б-50 – Б-55 не заполняются)', ST_NOTE)
+    s.merge('A73:J73')
+    block(74, 56, 'защиты населения и территорий от чрезвычайных ситуаций')
+    return [s]
+
+
+GOCHS11_ROWS = [
+    'Составлено протоколов об административных правонарушениях, всего',
+    'в отношении граждан, частных предпринимателей и должностных лиц',
+    'в отношении юридических лиц',
+    'Вынесено постановлений о назначении административного штрафа, всего',
+    'в отношении граждан, частных предпринимателей и должностных лиц',
+    'сумма наложенных штрафов, руб.',
+    'в отношении юридических лиц',
+    'сумма наложенных штрафов, руб.',
+    'Вынесено постановлений о назначении предупреждения, всего',
+    'в отношении граждан, частных предпринимателей и должностных лиц',
+    'в отношении юридических лиц',
+    'Вынесено постановлений о прекращении производства по делу, всего',
+    'по статье 24.5 КоАП РФ',
+    'по статье 2.9 КоАП РФ (малозначительность)',
+    'Возвращено протоколов и материалов (ч. 3 ст. 28.8, п. 4 ч. 1 ст. 29.4 КоАП РФ)',
+]
+GOCHS11_ARTICLES = {7: 'ст. 19.5 ч.1', 8: 'ст. 19.7', 9: 'ст. 20.6 ч.1', 10: 'ст. 20.7 ч.1',
+                    41: 'ст. 19.20 ч.2', 42: 'ст. 19.20 ч.3'}
+GOCHS11_COLUMNS = [(2, 7), (2, 8), (2, 9), (2, 10), (2, 43), (2, 56), (2, 0),
+                   (3, 54), (3, 7), (3, 8), (3, 9), (3, 10), (3, 49), (3, 41), (3, 42), (3, 0)]
+
+
+def gochs11():
+    s = Sheet('Форма 11-ГОЧС')
+    s.widths = {1: 34, 2: 14, 3: 7}
+    for c in range(4, 20):
+        s.widths[c] = 9
+    gochs_header(s, 'A', 'S', 'Приложение № 11 к приказу ЗЕМК России от 26.08.2013 № 565',
+                 'об административной практике государственного надзора в области гражданской обороны '
+                 'и в области защиты населения и территорий от чрезвычайных ситуаций (форма 11-ГОЧС)')
+    s.text('A11', 'Наименование территориального органа', ST_LABEL)
+    s.merge('B11:S11', ST_FIELD)
+    s.heights[11] = 36
+    s.text('A13', 'Сведения нарастающим итогом', ST_LABEL)
+    s.merge('B13:S13', ST_CENTER_FIELD)
+    s.text('A15', 'Наименование показателя', ST_HEAD)
+    s.merge('A15:B17', ST_HEAD)
+    s.text('C15', 'Код строки', ST_HEAD)
+    s.merge('C15:C17', ST_HEAD)
+    s.text('D15', 'Государственный надзор в области гражданской обороны', ST_HEAD)
+    s.merge('D15:J15', ST_HEAD)
+    s.text('K15', 'Государственный надзор в области защиты населения и территорий от чрезвычайных ситуаций',
+           ST_HEAD)
+    s.merge('K15:S15', ST_HEAD)
+    s.heights[15] = 30
+    s.text('D16', 'по статьям КоАП РФ', ST_HEAD)
+    s.merge('D16:I16', ST_HEAD)
+    s.text('J16', 'Всего по всем статьям', ST_HEAD)
+    s.merge('J16:J17', ST_HEAD)
+    s.text('K16', 'по статьям КоАП РФ', ST_HEAD)
+    s.merge('K16:R16', ST_HEAD)
+    s.text('S16', 'Всего по всем статьям', ST_HEAD)
+    s.merge('S16:S17', ST_HEAD)
+    for k, (typ, article) in enumerate(GOCHS11_COLUMNS):
+        if article:
+            name = GOCHS11_ARTICLES.get(article, 'статья')
+            s.text('%s17' % col_name(4 + k), '%s (код %d)' % (name, article), ST_HEAD)
+    s.heights[16] = 30
+    s.heights[17] = 54
+    for k, text in enumerate(GOCHS11_ROWS):
+        row = 18 + k
+        line = k + 1
+        if line in (2, 3, 5, 6, 7, 8, 10, 11, 13, 14):
+            text = '   ' + text
+        s.text('A%d' % row, text, ST_CAPTION)
+        s.merge('A%d:B%d' % (row, row), ST_CAPTION)
+        s.text('C%d' % row, 'Б-%d' % line, ST_CODE)
+        for c in range(4, 20):
+            s.style('%s%d' % (col_name(c), row), ST_TWO_DECIMALS if line in (6, 8) else ST_VALUE)
+        s.heights[row] = 27
+    return [s]
+
+
+GOCHS12_CLASSES = ['%d класса опасности' % k for k in range(1, 7)]
+
+
+def gochs12_lines():
+    lines = {
+        1: 'Количество объектов, подлежащих государственному надзору в области защиты населения и территорий '
+           'от чрезвычайных ситуаций',
+        8: 'Проведено плановых проверок',
+        15: 'из них: документарных',
+        16: 'выездных',
+        17: 'Проведено внеплановых проверок',
+        24: 'из них по контролю исполнения ранее выданных предписаний',
+        25: 'из них: документарных',
+        26: 'выездных',
+        27: 'Выдано предписаний',
+        34: 'Предложено мероприятий в выданных предписаниях, всего',
+        35: 'Предложено мероприятий в предписаниях по результатам контроля исполнения',
+        42: 'Выполнено мероприятий предписаний по результатам контроля исполнения, срок контроля которых наступил',
+    }
+    for first in (2, 9, 18, 28, 36, 43):
+        for k, name in enumerate(GOCHS12_CLASSES):
+            lines[first + k] = ('в том числе на объектах ' if k == 0 else '') + name
+    return lines
+
+
+def gochs12():
+    s = Sheet('Форма 12-ГОЧС')
+    s.widths = {1: 16, 2: 16, 3: 16, 4: 16, 5: 16, 6: 14, 7: 4, 8: 4, 9: 9, 10: 13}
+    gochs_header(s, 'A', 'J', 'Приложение № 12 к приказу ЗЕМК России от 26.08.2013 № 565',
+                 'о государственном надзоре в области защиты населения и территорий от чрезвычайных ситуаций '
+                 'по классам опасности объектов (форма 12-ГОЧС)')
+    s.text('A7', 'Наименование территориального органа', ST_LABEL)
+    s.merge('B7:J7', ST_FIELD)
+    s.heights[7] = 36
+    s.text('A9', 'Сведения нарастающим итогом', ST_LABEL)
+    s.merge('A9:B9')
+    s.merge('C9:J9', ST_CENTER_FIELD)
+    s.text('A11', 'Наименование показателя', ST_HEAD)
+    s.merge('A11:H11', ST_HEAD)
+    s.text('I11', 'Код строки', ST_HEAD)
+    s.text('J11', 'Всего', ST_HEAD)
+    s.heights[11] = 30
+    s.text('A12', '1', ST_HEAD)
+    s.merge('A12:H12', ST_HEAD)
+    s.text('I12', '2', ST_HEAD)
+    s.text('J12', '3', ST_HEAD)
+    lines = gochs12_lines()
+    for line in range(1, 49):
+        row = line + 12
+        text = lines.get(line, '')
+        if line not in (1, 8, 17, 27, 34, 35, 42):
+            text = '   ' + text
+        s.text('A%d' % row, text, ST_CAPTION)
+        s.merge('A%d:H%d' % (row, row), ST_CAPTION)
+        s.text('I%d' % row, 'Б-%d' % line, ST_CODE)
+        s.style('J%d' % row, ST_VALUE)
+        if len(text) > 70:
+            s.heights[row] = 27
+    return [s]
+
+
+def gochs_blanks():
+    return [('gochs700012', 'Форма 10-ГОЧС', gochs10()),
+            ('gochs700013', 'Форма 11-ГОЧС', gochs11()),
+            ('gochs700014', 'Форма 12-ГОЧС', gochs12())]
+
+
+def write_gochs_blanks(folder):
+    global X_STYLES
+    saved = X_STYLES
+    X_STYLES = GOCHS_STYLES
+    try:
+        for name, title, sheets in gochs_blanks():
+            path = os.path.join(folder, name + '.xlsx')
+            write_xlsx(path, title, sheets)
+            print(path)
+    finally:
+        X_STYLES = saved
 
 
 if __name__ == '__main__':
