@@ -171,6 +171,9 @@ const std::vector<SystemBlank>& systemBlanks()
         {700060, QString(), QStringLiteral("Статистика пожаров"),
          QStringLiteral("Сводная таблица оперативной обстановки с пожарами"), QStringLiteral(".xlsx"),
          QStringLiteral("fires700060")},
+        {46, QString(), QStringLiteral("InfMap_p1"),
+         QStringLiteral("Информационная карта объектов надзора (приложение 1)"), QStringLiteral(".xlsx"),
+         QStringLiteral("InfMap_p1")},
     };
     return list;
 }
