@@ -413,8 +413,10 @@ void Printout::prepareShow()
 void Printout::tick()
 {
     if (timerTag == 1) {
+        // The first tick starts the printout; the clock counts from the next.
         timerTag = 0;
         startPrnt();
+        return;
     }
     if (done) {
         done = false;
@@ -541,7 +543,7 @@ void Printout::start(const Job& job)
         writeNote(book, n, total);
 
         QString saved;
-        bool opened = false;
+        bool toOpen = false;
         QString failure;
         if (cancel) {
             if (book.saveAs(job.cancelledPath, &error))
@@ -550,7 +552,7 @@ void Printout::start(const Job& job)
                 failure = QStringLiteral("Не удалось сохранить файл ") + job.cancelledPath + QLatin1Char('\n') + error;
         } else if (book.save(&error)) {
             saved = job.blankPath;
-            opened = office::openInDefaultProgram(saved);
+            toOpen = true; // by the main thread, as the desktop wants it
         } else {
             failure = QStringLiteral("Не удалось сохранить файл ") + job.blankPath + QLatin1Char('\n') + error;
         }
@@ -558,7 +560,7 @@ void Printout::start(const Job& job)
         running = false;
         if (!failure.isEmpty())
             post([failure](Printout&) { ui::messages().warning(failure); });
-        post([run, saved, opened, readMs, writeMs](Printout& p) { p.onFinished(run, saved, opened, readMs, writeMs); });
+        post([run, saved, toOpen, readMs, writeMs](Printout& p) { p.onFinished(run, saved, toOpen, readMs, writeMs); });
         done = true;
     });
     thread_->start(QThread::LowPriority);
@@ -592,13 +594,13 @@ void Printout::onFailed(quint64 run, const QString& text)
     exitClicked();
 }
 
-void Printout::onFinished(quint64 run, const QString& saved, bool opened, qint64 rMs, qint64 wMs)
+void Printout::onFinished(quint64 run, const QString& saved, bool open, qint64 rMs, qint64 wMs)
 {
     joinWorker();
     if (run != run_)
         return;
     savedPath = saved;
-    openedAfterSave = opened;
+    openedAfterSave = open && office::openInDefaultProgram(saved);
     readMs = rMs;
     writeMs = wMs;
 }

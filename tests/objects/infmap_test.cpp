@@ -284,6 +284,9 @@ TEST_F(InfMap, EachObjectsRowHoldsItsLatestCompletedFireInspection)
     addMeasure(kOwn, 99307, 99103, 3);           // the other object's prescription
     addMeasure(kOwn, 99308, 99104, 4);           // the older inspection
 
+    const QString neighbour = QStringLiteral("Соседний отдел");
+    exec(QStringLiteral("update or insert into DISP_RAION (COD, NAME, FULL_NAME) values (:C, :N, :N) matching (COD)"),
+         {{"N", neighbour}, {"C", kNeighbour}});
     // "Гамма": the neighbour's inspection with the same key numbers.
     addInspection(kNeighbour, 99001, alpha, 1, 1, 99, QDate(2024, 9, 1), QDate(2024, 9, 9));
     addPrescription(kNeighbour, 99101, 99001, alpha, QVariant());
@@ -297,7 +300,7 @@ TEST_F(InfMap, EachObjectsRowHoldsItsLatestCompletedFireInspection)
     QString error;
     ASSERT_TRUE(b.open(blankPath(), &error)) << error.toStdString();
     const QString dept = value("select FULL_NAME from DISP_RAION where COD=123001").toString();
-    const QString neighbour = value("select FULL_NAME from DISP_RAION where COD=123002").toString();
+
     struct Cell {
         int row;
         const char* col;
@@ -528,6 +531,9 @@ TEST_F(InfMap, RefusalsAreSaidAndTheWindowCloses)
 TEST_F(InfMap, ABlankOpenElsewhereIsRefusedBeforeAnyWork)
 {
     addObject(kOwn, 9001, QStringLiteral("0019001"), QStringLiteral("Альфа"), QStringLiteral("9990000001"));
+    QFile earlier(blankPath()); // left by an earlier printout, still open in the spreadsheet program
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
     QFile lock(folder_ + QStringLiteral("/.~lock.InfMap_p1.xlsx#"));
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.close();
