@@ -6,6 +6,7 @@
 #include "objects/infmapform.h"
 #include "objects/objectregister.h"
 #include "platform/office/desktop.h"
+#include "platform/office/formula.h"
 #include "platform/office/xlsx.h"
 #include "platform/ui/screenshot.h"
 #include "shell/datamodule.h"
@@ -20,7 +21,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QLayout>
 #include <QSemaphore>
+#include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
 #include <string>
@@ -119,6 +123,43 @@ TEST(InfMapTexts, OnlyTheClosingOrderingIsCut)
 }
 
 // ---------------------------------------------------------------- the fixture
+
+// Sheet 1 of a saved workbook as the spreadsheet program shows it, for a
+// picture: values, merged areas, column widths and bold cells.
+void pictureOfSheet(const QString& path, const QString& png)
+{
+    office::Xlsx b;
+    ASSERT_TRUE(b.open(path, nullptr));
+    const int rows = b.lastRow(1), cols = b.lastColumn(1);
+    QTableWidget t(rows, cols);
+    QStringList letters;
+    for (int c = 1; c <= cols; ++c) {
+        letters << office::xl::columnName(c);
+        t.setColumnWidth(c - 1, int(qMax(4.0, b.columnWidth(1, c)) * 7));
+    }
+    t.setHorizontalHeaderLabels(letters);
+    t.setWordWrap(true);
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= cols; ++c) {
+            const QVariant v = b.value(1, r, c);
+            auto* item = new QTableWidgetItem(v.typeId() == QMetaType::Double ? QString::number(v.toDouble())
+                                                                              : v.toString());
+            QFont f = item->font();
+            f.setBold(b.isBold(1, r, c));
+            item->setFont(f);
+            t.setItem(r - 1, c - 1, item);
+        }
+    }
+    for (const QString& a : b.mergedAreas(1)) {
+        office::xl::Area area;
+        if (office::xl::parseArea(a, &area))
+            t.setSpan(area.row1 - 1, area.col1 - 1, area.row2 - area.row1 + 1, area.col2 - area.col1 + 1);
+    }
+    t.resizeRowsToContents();
+    t.resize(1500, 560);
+    EXPECT_TRUE(ui::saveScreenshot(&t, png));
+}
+
 
 constexpr const char* kInn = "99900";
 
@@ -561,6 +602,18 @@ TEST_F(InfMap, ButtonsWithoutARunSayThereIsNothingAndExitCloses)
 TEST_F(InfMap, TheQuestionComesFirstAndOneWindowServesEveryPrintout)
 {
     addTenObjects();
+    // Two of them inspected, for the picture of the workbook.
+    for (int i : {2, 5}) {
+        const QString knd = QStringLiteral("00191%1").arg(i, 2, 10, QLatin1Char('0'));
+        exec(QStringLiteral("update OBJCT set TELEFON='8-861-255-10-1' || :I where ID_RAION=123001 and COD_IDENT=:K"),
+             {{"I", i}, {"K", knd}});
+        addInspection(kOwn, 99000 + i, knd, 1, 1, 10 + i, QDate(2024, i, 3), QDate(2024, i, 17));
+        addPrescription(kOwn, 99100 + i, 99000 + i, knd, 4);
+        addCase(kOwn, 99200 + i, 99000 + i);
+        int cod = 99300 + 10 * i;
+        for (int m : {1, 4, 4, 11})
+            addMeasure(kOwn, ++cod, 99100 + i, m);
+    }
     objreg::ObjectRegister reg(dm());
     objreg::setActiveRegister(&reg);
     reg.setSearch(objreg::kTagInn, QString::fromLatin1(kInn));
@@ -607,11 +660,15 @@ TEST_F(InfMap, TheQuestionComesFirstAndOneWindowServesEveryPrintout)
     f->logic().panelText = infmap::kWaitText;
     f->logic().processed = QStringLiteral("4/10");
     f->logic().progress = 4;
+    f->logic().progressMax = 10;
     f->logic().elapsed = QStringLiteral("1мин 12сек");
     f->logic().remaining = QStringLiteral("1мин 48сек");
     emit f->logic().changed();
+    f->layout()->activate();
+    f->adjustSize();
     EXPECT_TRUE(ui::saveScreenshot(f, shots + QStringLiteral("/kestor_infmap_window.png")));
     f->hide();
+    pictureOfSheet(blankPath(), shots + QStringLiteral("/kestor_infmap_workbook.png"));
     infmap::releaseInformationCardWindow();
     unregisterWindowOpener(QStringLiteral("TInfMap_Form"));
 }
