@@ -148,13 +148,26 @@ void card_read(benchmark::State& state)
 {
     Data& d = data();
     size_t rows = 0;
+    qint64 inspected = 0, prescriptions = 0, measures = 0;
     for (auto _ : state) {
         const infmap::CardData c = infmap::readCard(*d.db, *d.read, d.reg->currentQuery());
         rows = c.list.size();
         state.counters["keys_ms"] = double(c.keysMs);
         state.counters["grouped_ms"] = double(c.groupedMs);
+        inspected = prescriptions = measures = 0;
+        for (const infmap::CardRow& r : c.rows) {
+            inspected += r.inspected;
+            prescriptions += r.prescriptions;
+            for (qint64 n : r.byKind)
+                measures += n;
+        }
     }
+    // Every object inspected, 1.5 prescriptions an object, 3 measures each of
+    // which 13 in 14 have a column.
     state.counters["objects"] = double(rows);
+    state.counters["inspected"] = double(inspected);
+    state.counters["prescriptions"] = double(prescriptions);
+    state.counters["measures"] = double(measures);
 }
 
 void card_write(benchmark::State& state)

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSet>
 #include <QThread>
 #include <cmath>
 
@@ -196,17 +197,30 @@ QString listedKeys(const QString& list)
     return QStringLiteral("(select distinct L.ID_RAION, L.COD_IDENT from (\n") + list + QStringLiteral("\n) L) K");
 }
 
-// The latest completed fire-safety inspection (types 1, 2) of every listed object, RN = 1.
-QString latestInspections(const QString& keys)
+// The inspections of one department are looked at a chunk at a time: "in"
+// with this many parameters (:U1 ...), the last chunk filled up with its
+// last value.
+constexpr int kChunk = 500;
+
+QString chunkParams()
 {
-    return QStringLiteral("(select P.ID_RAION, P.COD_IDENT, D.UNI, D.NOM, D.DAT_BEG, D.DAT_F,"
-                          " row_number() over (partition by P.ID_RAION, P.COD_IDENT"
-                          " order by D.DAT_F desc, D.UNI desc) as RN"
-                          "\nfrom ") +
-           keys +
-           QStringLiteral("\njoin OB_PROV_TO_OBJCT P on P.ID_RAION=K.ID_RAION and P.COD_IDENT=K.COD_IDENT"
-                          "\njoin PROV_OB D on D.ID_RAION=P.ID_RAION and D.UNI=P.UNI_PROVERKA"
-                          "\nwhere D.TIP_P in (1,2) and D.DAT_F is not null and D.TYP_NADZOR=1) I");
+    QStringList names;
+    for (int i = 1; i <= kChunk; ++i)
+        names << QStringLiteral(":U") + QString::number(i);
+    return QLatin1Char('(') + names.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+// Runs s (prepared once, :R the department, :U1... the inspections) over
+// every chunk of the inspections and hands each row to take.
+void overChunks(db::Statement& s, int raion, const QList<int>& unis, const std::function<void(db::Statement&)>& take)
+{
+    s.setParam(QStringLiteral("R"), raion);
+    for (qsizetype from = 0; from < unis.size(); from += kChunk) {
+        for (int i = 0; i < kChunk; ++i)
+            s.setParam(i + 1, unis[qMin(from + i, unis.size() - 1)]);
+        for (s.execute(); !s.eof(); s.next())
+            take(s);
+    }
 }
 
 ObjectKey keyOf(const db::Statement& s)
@@ -303,49 +317,106 @@ CardData readCard(db::Database& db, db::Transaction& tr, const objreg::Query& q,
     if (stopped())
         return d;
 
-    // I to L: the inspection, the object's prescriptions and their measures,
-    // the inspection's administrative cases.
+    // I: the latest completed fire-safety inspection (types 1, 2) of each
+    // object, read per department and chosen here (the latest end, then
+    // the highest number).
+    QHash<int, QList<int>> chosenUnis; // by department, each once
     {
-        db::Statement s(db, tr,
-                        QStringLiteral("select I.ID_RAION, I.COD_IDENT, I.NOM, I.DAT_BEG, I.DAT_F,"
-                                       "\n (select count(P.UNI) from OB_PREDP P where P.ID_RAION=I.ID_RAION"
-                                       " and P.UNI_PROVERKA=I.UNI and P.COD_IDENT_OBJCT=I.COD_IDENT) as PREDP_COUNT,"
-                                       "\n (select sum(P.KOL_M) from OB_PREDP P where P.ID_RAION=I.ID_RAION"
-                                       " and P.UNI_PROVERKA=I.UNI and P.COD_IDENT_OBJCT=I.COD_IDENT) as KOL_M,"
-                                       "\n (select count(X.UNI) from OB_ADMPR X where X.ID_RAION=I.ID_RAION"
-                                       " and X.UNI_PROVERKA=I.UNI) as ADMPR_COUNT"
-                                       "\nfrom ") +
-                            latestInspections(keys) + QStringLiteral("\nwhere I.RN=1"));
-        bind(s, q.params);
-        for (s.execute(); !s.eof(); s.next()) {
-            CardRow& r = d.rows[keyOf(s)];
-            r.inspected = true;
-            r.nom = s.value(2).toInt();
-            r.datBeg = s.value(3).toDate();
-            r.datF = s.value(4).toDate();
-            r.prescriptions = s.value(5).toLongLong();
-            r.measures = s.value(6).isNull() ? QVariant() : QVariant(s.value(6).toLongLong());
-            r.cases = s.value(7).toLongLong();
+        QHash<int, bool> departments;
+        QSet<ObjectKey> inList;
+        inList.reserve(qsizetype(d.list.size()));
+        for (const ObjectKey& k : d.list) {
+            departments.insert(k.raion, true);
+            inList.insert(k);
         }
-    }
-    if (stopped())
-        return d;
-
-    // M to Y: the measures of those prescriptions by kind.
-    {
         db::Statement s(db, tr,
-                        QStringLiteral("select I.ID_RAION, I.COD_IDENT, W.COD_MEROPR, count(W.COD_MEROPR) as COUNT1"
-                                       "\nfrom ") +
-                            latestInspections(keys) +
-                            QStringLiteral("\njoin OB_PREDP P on P.ID_RAION=I.ID_RAION and P.UNI_PROVERKA=I.UNI"
-                                           " and P.COD_IDENT_OBJCT=I.COD_IDENT"
-                                           "\njoin AGS_WORK W on W.ID_RAION=P.ID_RAION and W.PREDP=P.UNI"
-                                           "\nwhere I.RN=1 and W.NAME is not null and W.COD_MEROPR between 1 and 13"
-                                           "\ngroup by I.ID_RAION, I.COD_IDENT, W.COD_MEROPR"));
-        bind(s, q.params);
-        for (s.execute(); !s.eof(); s.next()) {
-            const int kind = s.value(2).toInt();
-            d.rows[keyOf(s)].byKind[size_t(kind - 1)] = s.value(3).toLongLong();
+                        QStringLiteral("select P.COD_IDENT, D.UNI, D.NOM, D.DAT_BEG, D.DAT_F"
+                                       "\nfrom PROV_OB D"
+                                       "\njoin OB_PROV_TO_OBJCT P on P.ID_RAION=D.ID_RAION and P.UNI_PROVERKA=D.UNI"
+                                       "\nwhere D.ID_RAION=:R and D.TIP_P in (1,2) and D.DAT_F is not null"
+                                       " and D.TYP_NADZOR=1"));
+        QHash<ObjectKey, int> uniOf;
+        for (auto it = departments.constBegin(); it != departments.constEnd(); ++it) {
+            s.setParam(QStringLiteral("R"), it.key());
+            for (s.execute(); !s.eof(); s.next()) {
+                const ObjectKey k{it.key(), s.value(0).toString()};
+                if (!inList.contains(k))
+                    continue;
+                const QDate datF = s.value(4).toDate();
+                const int uni = s.value(1).toInt();
+                CardRow& r = d.rows[k];
+                if (r.inspected && (r.datF > datF || (r.datF == datF && uniOf.value(k) >= uni)))
+                    continue;
+                r.inspected = true;
+                r.nom = s.value(2).toInt();
+                r.datBeg = s.value(3).toDate();
+                r.datF = datF;
+                uniOf.insert(k, uni);
+            }
+            if (stopped())
+                return d;
+        }
+        QHash<int, QHash<int, bool>> seen;
+        for (auto it = uniOf.constBegin(); it != uniOf.constEnd(); ++it) {
+            bool& was = seen[it.key().raion][it.value()];
+            if (!was)
+                chosenUnis[it.key().raion] << it.value();
+            was = true;
+        }
+        // What the counts below are kept by: department, inspection, object.
+        for (auto it = uniOf.constBegin(); it != uniOf.constEnd(); ++it)
+            d.inspectionOf.insert(it.key(), it.value());
+    }
+
+    // J to Y for those inspections: the object's prescriptions and their
+    // measures, the inspection's administrative cases.
+    {
+        db::Statement predp(db, tr,
+                            QStringLiteral("select R.UNI_PROVERKA, R.COD_IDENT_OBJCT, count(R.UNI), sum(R.KOL_M)"
+                                           "\nfrom OB_PREDP R where R.ID_RAION=:R and R.UNI_PROVERKA in ") +
+                                chunkParams() + QStringLiteral("\ngroup by R.UNI_PROVERKA, R.COD_IDENT_OBJCT"));
+        db::Statement cases(db, tr,
+                            QStringLiteral("select X.UNI_PROVERKA, count(X.UNI)"
+                                           "\nfrom OB_ADMPR X where X.ID_RAION=:R and X.UNI_PROVERKA in ") +
+                                chunkParams() + QStringLiteral("\ngroup by X.UNI_PROVERKA"));
+        db::Statement measures(
+            db, tr,
+            QStringLiteral("select R.UNI_PROVERKA, R.COD_IDENT_OBJCT, W.COD_MEROPR, count(W.COD_MEROPR)"
+                           "\nfrom OB_PREDP R join AGS_WORK W on W.ID_RAION=R.ID_RAION and W.PREDP=R.UNI"
+                           "\nwhere R.ID_RAION=:R and R.UNI_PROVERKA in ") +
+                chunkParams() +
+                QStringLiteral(" and W.NAME is not null and W.COD_MEROPR between 1 and 13"
+                               "\ngroup by R.UNI_PROVERKA, R.COD_IDENT_OBJCT, W.COD_MEROPR"));
+        // The row of the object whose chosen inspection this is, if any.
+        auto rowOf = [&d](int raion, int uni, const QString& knd) -> CardRow* {
+            const ObjectKey k{raion, knd};
+            const auto at = d.inspectionOf.constFind(k);
+            if (at == d.inspectionOf.constEnd() || *at != uni)
+                return nullptr;
+            return &d.rows[k];
+        };
+        for (auto it = chosenUnis.constBegin(); it != chosenUnis.constEnd(); ++it) {
+            const int raion = it.key();
+            overChunks(predp, raion, *it, [&](db::Statement& s) {
+                if (CardRow* r = rowOf(raion, s.value(0).toInt(), s.value(1).toString())) {
+                    r->prescriptions = s.value(2).toLongLong();
+                    r->measures = s.value(3).isNull() ? QVariant() : QVariant(s.value(3).toLongLong());
+                }
+            });
+            QHash<int, qint64> perInspection;
+            overChunks(cases, raion, *it, [&](db::Statement& s) {
+                perInspection.insert(s.value(0).toInt(), s.value(1).toLongLong());
+            });
+            overChunks(measures, raion, *it, [&](db::Statement& s) {
+                if (CardRow* r = rowOf(raion, s.value(0).toInt(), s.value(1).toString()))
+                    r->byKind[size_t(s.value(2).toInt() - 1)] = s.value(3).toLongLong();
+            });
+            for (auto k = d.inspectionOf.constBegin(); k != d.inspectionOf.constEnd(); ++k) {
+                if (k.key().raion == raion)
+                    d.rows[k.key()].cases = perInspection.value(k.value());
+            }
+            if (stopped())
+                return d;
         }
     }
     d.groupedMs = clock.elapsed();

@@ -125,6 +125,8 @@ struct CardData {
     Outcome outcome = Ready;
     std::vector<ObjectKey> list;
     QHash<ObjectKey, CardRow> rows;
+    // The chosen inspection (PROV_OB.UNI) of each inspected object.
+    QHash<ObjectKey, int> inspectionOf;
     // Time spent reading.
     qint64 keysMs = 0, groupedMs = 0;
 };
