@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QSet>
+#include <QSet>
 #include <QThread>
 #include <cmath>
 
@@ -138,49 +139,6 @@ void writeNote(office::Xlsx& book, int written, int total)
 
 size_t qHash(const ObjectKey& k, size_t seed) { return ::qHash(k.knd, seed) ^ ::qHash(k.raion, seed); }
 
-QString withoutOrdering(const QString& sql)
-{
-    // The last "order by" outside brackets, quotes and comments.
-    int depth = 0;
-    int cut = -1;
-    const int n = int(sql.size());
-    for (int i = 0; i < n; ++i) {
-        const QChar ch = sql[i];
-        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
-            const int close = int(sql.indexOf(ch, i + 1));
-            if (close < 0)
-                break;
-            i = close;
-        } else if (ch == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            const int end = int(sql.indexOf(QLatin1Char('\n'), i));
-            if (end < 0)
-                break;
-            i = end;
-        } else if (ch == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            const int end = int(sql.indexOf(QStringLiteral("*/"), i + 2));
-            if (end < 0)
-                break;
-            i = end + 1;
-        } else if (ch == QLatin1Char('(')) {
-            ++depth;
-        } else if (ch == QLatin1Char(')')) {
-            --depth;
-        } else if (depth == 0 && (ch == QLatin1Char('o') || ch == QLatin1Char('O')) &&
-                   (i == 0 || !sql[i - 1].isLetterOrNumber()) &&
-                   QStringView(sql).mid(i, 5).compare(QLatin1String("order"), Qt::CaseInsensitive) == 0) {
-            int j = i + 5;
-            if (j < n && sql[j].isSpace()) {
-                while (j < n && sql[j].isSpace())
-                    ++j;
-                if (QStringView(sql).mid(j, 2).compare(QLatin1String("by"), Qt::CaseInsensitive) == 0 &&
-                    (j + 2 >= n || !sql[j + 2].isLetterOrNumber()))
-                    cut = i;
-            }
-        }
-    }
-    return cut < 0 ? sql : sql.left(cut).trimmed();
-}
-
 namespace {
 
 void bind(db::Statement& s, const QVariantMap& params)
@@ -188,38 +146,6 @@ void bind(db::Statement& s, const QVariantMap& params)
     for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
         if (s.hasParam(it.key()))
             s.setParam(it.key(), it.value());
-    }
-}
-
-// The listed objects once each: the register's statement as a derived table.
-QString listedKeys(const QString& list)
-{
-    return QStringLiteral("(select distinct L.ID_RAION, L.COD_IDENT from (\n") + list + QStringLiteral("\n) L) K");
-}
-
-// The inspections of one department are looked at a chunk at a time: "in"
-// with this many parameters (:U1 ...), the last chunk filled up with its
-// last value.
-constexpr int kChunk = 500;
-
-QString chunkParams()
-{
-    QStringList names;
-    for (int i = 1; i <= kChunk; ++i)
-        names << QStringLiteral(":U") + QString::number(i);
-    return QLatin1Char('(') + names.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-
-// Runs s (prepared once, :R the department, :U1... the inspections) over
-// every chunk of the inspections and hands each row to take.
-void overChunks(db::Statement& s, int raion, const QList<int>& unis, const std::function<void(db::Statement&)>& take)
-{
-    s.setParam(QStringLiteral("R"), raion);
-    for (qsizetype from = 0; from < unis.size(); from += kChunk) {
-        for (int i = 0; i < kChunk; ++i)
-            s.setParam(i + 1, unis[qMin(from + i, unis.size() - 1)]);
-        for (s.execute(); !s.eof(); s.next())
-            take(s);
     }
 }
 
@@ -280,113 +206,92 @@ CardData readCard(db::Database& db, db::Transaction& tr, const objreg::Query& q,
     if (stopped())
         return d;
 
-    const QString list = withoutOrdering(q.sql);
-    const QString keys = listedKeys(list);
+    // Each source is read per department of the list with one statement
+    // (prepared once) and matched to the listed objects here: along the
+    // department's key this reads in order, where a join to the list would
+    // look every row up one at a time.
+    QHash<int, bool> departments;
+    QSet<ObjectKey> inList;
+    inList.reserve(qsizetype(d.list.size()));
+    for (const ObjectKey& k : d.list) {
+        departments.insert(k.raion, true);
+        inList.insert(k);
+    }
     d.rows.reserve(qsizetype(d.list.size()));
+    auto perDepartment = [&](db::Statement& s, const std::function<void(int, db::Statement&)>& take) {
+        for (auto it = departments.constBegin(); it != departments.constEnd(); ++it) {
+            s.setParam(QStringLiteral("R"), it.key());
+            for (s.execute(); !s.eof(); s.next())
+                take(it.key(), s);
+            if (stopped())
+                return false;
+        }
+        return true;
+    };
 
     // A to F: the object (the lowest OBJCT_COD of a repeated number), its
     // department and its ownership.
     {
         db::Statement s(db, tr,
-                        QStringLiteral("select K.ID_RAION, K.COD_IDENT, A.OBJCT_COD, A.OBJCT_NAME, B.FULL_NAME,"
-                                       " C.NAME as SOBSTV_NAME, A.RUKOV, A.TELEFON, A.OGNEST, A.ETAG\nfrom ") +
-                            keys +
-                            QStringLiteral("\njoin OBJCT A on A.ID_RAION=K.ID_RAION and A.COD_IDENT=K.COD_IDENT"
-                                           "\nleft join DISP_RAION B on B.COD=A.ID_RAION"
-                                           "\nleft join AGS_SOB C on C.COD=A.SOBSTV"));
-        bind(s, q.params);
+                        QStringLiteral("select A.COD_IDENT, A.OBJCT_COD, A.OBJCT_NAME, B.FULL_NAME, C.NAME as SOBSTV_NAME,"
+                                       " A.RUKOV, A.TELEFON, A.OGNEST, A.ETAG"
+                                       "\nfrom OBJCT A"
+                                       "\nleft join DISP_RAION B on B.COD=A.ID_RAION"
+                                       "\nleft join AGS_SOB C on C.COD=A.SOBSTV"
+                                       "\nwhere A.ID_RAION=:R"));
         QHash<ObjectKey, qint64> chosen;
-        for (s.execute(); !s.eof(); s.next()) {
-            const ObjectKey k = keyOf(s);
-            const qint64 cod = s.value(2).toLongLong();
-            auto at = chosen.find(k);
-            if (at != chosen.end() && *at <= cod)
-                continue;
-            chosen.insert(k, cod);
-            CardRow& r = d.rows[k];
-            r.object = true;
-            r.objectName = s.value(3).toString();
-            r.department = s.value(4).toString();
-            r.ownership = s.value(5).toString();
-            r.rukov = s.value(6).toString();
-            r.telefon = s.value(7).toString();
-            r.ognest = s.value(8);
-            r.etag = s.value(9);
-        }
+        if (!perDepartment(s, [&](int raion, db::Statement& s) {
+                const ObjectKey k{raion, s.value(0).toString()};
+                if (!inList.contains(k))
+                    return;
+                const qint64 cod = s.value(1).toLongLong();
+                auto at = chosen.find(k);
+                if (at != chosen.end() && *at <= cod)
+                    return;
+                chosen.insert(k, cod);
+                CardRow& r = d.rows[k];
+                r.object = true;
+                r.objectName = s.value(2).toString();
+                r.department = s.value(3).toString();
+                r.ownership = s.value(4).toString();
+                r.rukov = s.value(5).toString();
+                r.telefon = s.value(6).toString();
+                r.ognest = s.value(7);
+                r.etag = s.value(8);
+            }))
+            return d;
     }
-    if (stopped())
-        return d;
 
     // I: the latest completed fire-safety inspection (types 1, 2) of each
-    // object, read per department and chosen here (the latest end, then
-    // the highest number).
-    QHash<int, QList<int>> chosenUnis; // by department, each once
+    // object, chosen here (the latest end, then the highest number).
     {
-        QHash<int, bool> departments;
-        QSet<ObjectKey> inList;
-        inList.reserve(qsizetype(d.list.size()));
-        for (const ObjectKey& k : d.list) {
-            departments.insert(k.raion, true);
-            inList.insert(k);
-        }
         db::Statement s(db, tr,
                         QStringLiteral("select P.COD_IDENT, D.UNI, D.NOM, D.DAT_BEG, D.DAT_F"
                                        "\nfrom PROV_OB D"
                                        "\njoin OB_PROV_TO_OBJCT P on P.ID_RAION=D.ID_RAION and P.UNI_PROVERKA=D.UNI"
                                        "\nwhere D.ID_RAION=:R and D.TIP_P in (1,2) and D.DAT_F is not null"
                                        " and D.TYP_NADZOR=1"));
-        QHash<ObjectKey, int> uniOf;
-        for (auto it = departments.constBegin(); it != departments.constEnd(); ++it) {
-            s.setParam(QStringLiteral("R"), it.key());
-            for (s.execute(); !s.eof(); s.next()) {
-                const ObjectKey k{it.key(), s.value(0).toString()};
+        if (!perDepartment(s, [&](int raion, db::Statement& s) {
+                const ObjectKey k{raion, s.value(0).toString()};
                 if (!inList.contains(k))
-                    continue;
+                    return;
                 const QDate datF = s.value(4).toDate();
                 const int uni = s.value(1).toInt();
                 CardRow& r = d.rows[k];
-                if (r.inspected && (r.datF > datF || (r.datF == datF && uniOf.value(k) >= uni)))
-                    continue;
+                if (r.inspected && (r.datF > datF || (r.datF == datF && d.inspectionOf.value(k) >= uni)))
+                    return;
                 r.inspected = true;
                 r.nom = s.value(2).toInt();
                 r.datBeg = s.value(3).toDate();
                 r.datF = datF;
-                uniOf.insert(k, uni);
-            }
-            if (stopped())
-                return d;
-        }
-        QHash<int, QHash<int, bool>> seen;
-        for (auto it = uniOf.constBegin(); it != uniOf.constEnd(); ++it) {
-            bool& was = seen[it.key().raion][it.value()];
-            if (!was)
-                chosenUnis[it.key().raion] << it.value();
-            was = true;
-        }
-        // What the counts below are kept by: department, inspection, object.
-        for (auto it = uniOf.constBegin(); it != uniOf.constEnd(); ++it)
-            d.inspectionOf.insert(it.key(), it.value());
+                d.inspectionOf.insert(k, uni);
+            }))
+            return d;
     }
 
     // J to Y for those inspections: the object's prescriptions and their
     // measures, the inspection's administrative cases.
     {
-        db::Statement predp(db, tr,
-                            QStringLiteral("select R.UNI_PROVERKA, R.COD_IDENT_OBJCT, count(R.UNI), sum(R.KOL_M)"
-                                           "\nfrom OB_PREDP R where R.ID_RAION=:R and R.UNI_PROVERKA in ") +
-                                chunkParams() + QStringLiteral("\ngroup by R.UNI_PROVERKA, R.COD_IDENT_OBJCT"));
-        db::Statement cases(db, tr,
-                            QStringLiteral("select X.UNI_PROVERKA, count(X.UNI)"
-                                           "\nfrom OB_ADMPR X where X.ID_RAION=:R and X.UNI_PROVERKA in ") +
-                                chunkParams() + QStringLiteral("\ngroup by X.UNI_PROVERKA"));
-        db::Statement measures(
-            db, tr,
-            QStringLiteral("select R.UNI_PROVERKA, R.COD_IDENT_OBJCT, W.COD_MEROPR, count(W.COD_MEROPR)"
-                           "\nfrom OB_PREDP R join AGS_WORK W on W.ID_RAION=R.ID_RAION and W.PREDP=R.UNI"
-                           "\nwhere R.ID_RAION=:R and R.UNI_PROVERKA in ") +
-                chunkParams() +
-                QStringLiteral(" and W.NAME is not null and W.COD_MEROPR between 1 and 13"
-                               "\ngroup by R.UNI_PROVERKA, R.COD_IDENT_OBJCT, W.COD_MEROPR"));
         // The row of the object whose chosen inspection this is, if any.
         auto rowOf = [&d](int raion, int uni, const QString& knd) -> CardRow* {
             const ObjectKey k{raion, knd};
@@ -395,29 +300,38 @@ CardData readCard(db::Database& db, db::Transaction& tr, const objreg::Query& q,
                 return nullptr;
             return &d.rows[k];
         };
-        for (auto it = chosenUnis.constBegin(); it != chosenUnis.constEnd(); ++it) {
-            const int raion = it.key();
-            overChunks(predp, raion, *it, [&](db::Statement& s) {
+        db::Statement predp(db, tr,
+                            QStringLiteral("select R.UNI_PROVERKA, R.COD_IDENT_OBJCT, count(R.UNI), sum(R.KOL_M)"
+                                           "\nfrom OB_PREDP R where R.ID_RAION=:R"
+                                           "\ngroup by R.UNI_PROVERKA, R.COD_IDENT_OBJCT"));
+        if (!perDepartment(predp, [&](int raion, db::Statement& s) {
                 if (CardRow* r = rowOf(raion, s.value(0).toInt(), s.value(1).toString())) {
                     r->prescriptions = s.value(2).toLongLong();
                     r->measures = s.value(3).isNull() ? QVariant() : QVariant(s.value(3).toLongLong());
                 }
-            });
-            QHash<int, qint64> perInspection;
-            overChunks(cases, raion, *it, [&](db::Statement& s) {
-                perInspection.insert(s.value(0).toInt(), s.value(1).toLongLong());
-            });
-            overChunks(measures, raion, *it, [&](db::Statement& s) {
+            }))
+            return d;
+        db::Statement measures(
+            db, tr,
+            QStringLiteral("select R.UNI_PROVERKA, R.COD_IDENT_OBJCT, W.COD_MEROPR, count(W.COD_MEROPR)"
+                           "\nfrom OB_PREDP R join AGS_WORK W on W.ID_RAION=R.ID_RAION and W.PREDP=R.UNI"
+                           "\nwhere R.ID_RAION=:R and W.NAME is not null and W.COD_MEROPR between 1 and 13"
+                           "\ngroup by R.UNI_PROVERKA, R.COD_IDENT_OBJCT, W.COD_MEROPR"));
+        if (!perDepartment(measures, [&](int raion, db::Statement& s) {
                 if (CardRow* r = rowOf(raion, s.value(0).toInt(), s.value(1).toString()))
                     r->byKind[size_t(s.value(2).toInt() - 1)] = s.value(3).toLongLong();
-            });
-            for (auto k = d.inspectionOf.constBegin(); k != d.inspectionOf.constEnd(); ++k) {
-                if (k.key().raion == raion)
-                    d.rows[k.key()].cases = perInspection.value(k.value());
-            }
-            if (stopped())
-                return d;
-        }
+            }))
+            return d;
+        QHash<std::pair<int, int>, qint64> perInspection;
+        db::Statement cases(db, tr,
+                            QStringLiteral("select X.UNI_PROVERKA, count(X.UNI)"
+                                           "\nfrom OB_ADMPR X where X.ID_RAION=:R group by X.UNI_PROVERKA"));
+        if (!perDepartment(cases, [&](int raion, db::Statement& s) {
+                perInspection.insert({raion, s.value(0).toInt()}, s.value(1).toLongLong());
+            }))
+            return d;
+        for (auto it = d.inspectionOf.constBegin(); it != d.inspectionOf.constEnd(); ++it)
+            d.rows[it.key()].cases = perInspection.value({it.key().raion, it.value()});
     }
     d.groupedMs = clock.elapsed();
     return d;

@@ -4,10 +4,11 @@
 // timer texts, and the run on a worker thread with its own attachment and
 // its own workbook. The window (infmapform.h) only binds and forwards.
 //
-// Reading does not run statements per object: the register's statement is a
-// derived table of a few grouped statements (the objects with their
-// department and ownership, the latest completed fire-safety inspection of
-// each object with its counts, the measures by kind), and the rows are then
+// Reading does not run statements per object: the register's statement
+// gives the listed keys in its order, and a few statements per department of
+// the list (the objects with their department and ownership, the completed
+// fire-safety inspections, the prescriptions, the measures by kind, the
+// administrative cases) are matched to them in memory. The rows are then
 // written in the list's order, one object at a time, so that "Отменить" and
 // "Остановить и открыть обработанное" take effect between objects.
 #include "objects/objectregister.h"
@@ -131,13 +132,11 @@ struct CardData {
     qint64 keysMs = 0, groupedMs = 0;
 };
 
-// The register's statement without its closing ordering (the derived
-// tables need no order; the keys are read in the list's own).
-QString withoutOrdering(const QString& sql);
-
 // Reads the card's data for the list of q through the attachment and
-// transaction given: first the keys in the list's order (reported through
-// listed), then the grouped statements. stopRequested, asked between
+// transaction given: first the keys in the list's order (the statement as a
+// derived table; reported through listed), then per department of the list
+// the objects, the completed inspections, the prescriptions, the measures
+// and the cases, each with one statement. stopRequested, asked between
 // statements, ends the reading early (outcome Stopped).
 CardData readCard(db::Database& db, db::Transaction& tr, const objreg::Query& q,
                   const std::function<bool()>& stopRequested = {},

@@ -100,28 +100,6 @@ TEST(InfMapTexts, TheStartQuestionNamesTheListedObjects)
     EXPECT_EQ(infmap::startQuestion(20000), head + QStringLiteral("20000 объектов.") + tail);
 }
 
-TEST(InfMapTexts, OnlyTheClosingOrderingIsCut)
-{
-    struct Case {
-        const char* sql;
-        const char* cut;
-    };
-    const Case cases[] = {
-        {"select * from OBJCT A where A.X=1\n order by A.INN", "select * from OBJCT A where A.X=1"},
-        {"select * from OBJCT A ORDER  BY A.INN, A.DOM", "select * from OBJCT A"},
-        {"select * from OBJCT A", "select * from OBJCT A"},
-        {"select (select first 1 N.A from NADR N order by N.UNI) as S from OBJCT A",
-         "select (select first 1 N.A from NADR N order by N.UNI) as S from OBJCT A"},
-        {"select (select first 1 N.A from NADR N order by N.UNI) as S from OBJCT A order by S",
-         "select (select first 1 N.A from NADR N order by N.UNI) as S from OBJCT A"},
-        {"select * from OBJCT A where A.NAME='x order by y'", "select * from OBJCT A where A.NAME='x order by y'"},
-        {"select A.BORDER_BY from OBJCT A", "select A.BORDER_BY from OBJCT A"},
-        {"select * from OBJCT A -- order by A.INN\nwhere A.X=1", "select * from OBJCT A -- order by A.INN\nwhere A.X=1"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(infmap::withoutOrdering(QString::fromUtf8(c.sql)), QString::fromUtf8(c.cut)) << c.sql;
-}
-
 // ---------------------------------------------------------------- the fixture
 
 // Sheet 1 of a saved workbook as the spreadsheet program shows it, for a
