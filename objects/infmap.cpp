@@ -300,26 +300,28 @@ CardData readCard(db::Database& db, db::Transaction& tr, const objreg::Query& q,
                 return nullptr;
             return &d.rows[k];
         };
+        // The prescriptions and measures are read as rows, not grouped:
+        // counting them here spares the engine a sort of every row.
+        QHash<std::pair<int, int>, CardRow*> ofPrescription; // (department, OB_PREDP.UNI)
         db::Statement predp(db, tr,
-                            QStringLiteral("select R.UNI_PROVERKA, R.COD_IDENT_OBJCT, count(R.UNI), sum(R.KOL_M)"
-                                           "\nfrom OB_PREDP R where R.ID_RAION=:R"
-                                           "\ngroup by R.UNI_PROVERKA, R.COD_IDENT_OBJCT"));
+                            QStringLiteral("select R.UNI, R.UNI_PROVERKA, R.COD_IDENT_OBJCT, R.KOL_M"
+                                           "\nfrom OB_PREDP R where R.ID_RAION=:R"));
         if (!perDepartment(predp, [&](int raion, db::Statement& s) {
-                if (CardRow* r = rowOf(raion, s.value(0).toInt(), s.value(1).toString())) {
-                    r->prescriptions = s.value(2).toLongLong();
-                    r->measures = s.value(3).isNull() ? QVariant() : QVariant(s.value(3).toLongLong());
-                }
+                CardRow* r = rowOf(raion, s.value(1).toInt(), s.value(2).toString());
+                if (!r)
+                    return;
+                ofPrescription.insert({raion, s.value(0).toInt()}, r);
+                ++r->prescriptions;
+                if (!s.value(3).isNull())
+                    r->measures = r->measures.toLongLong() + s.value(3).toLongLong();
             }))
             return d;
-        db::Statement measures(
-            db, tr,
-            QStringLiteral("select R.UNI_PROVERKA, R.COD_IDENT_OBJCT, W.COD_MEROPR, count(W.COD_MEROPR)"
-                           "\nfrom OB_PREDP R join AGS_WORK W on W.ID_RAION=R.ID_RAION and W.PREDP=R.UNI"
-                           "\nwhere R.ID_RAION=:R and W.NAME is not null and W.COD_MEROPR between 1 and 13"
-                           "\ngroup by R.UNI_PROVERKA, R.COD_IDENT_OBJCT, W.COD_MEROPR"));
+        db::Statement measures(db, tr,
+                               QStringLiteral("select W.PREDP, W.COD_MEROPR from AGS_WORK W where W.ID_RAION=:R"
+                                              " and W.NAME is not null and W.COD_MEROPR between 1 and 13"));
         if (!perDepartment(measures, [&](int raion, db::Statement& s) {
-                if (CardRow* r = rowOf(raion, s.value(0).toInt(), s.value(1).toString()))
-                    r->byKind[size_t(s.value(2).toInt() - 1)] = s.value(3).toLongLong();
+                if (CardRow* r = ofPrescription.value({raion, s.value(0).toInt()}))
+                    ++r->byKind[size_t(s.value(1).toInt() - 1)];
             }))
             return d;
         QHash<std::pair<int, int>, qint64> perInspection;
