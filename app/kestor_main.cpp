@@ -15,6 +15,7 @@
 #include "inspections/lettersform.h"
 #include "inspections/recordjournals.h"
 #include "inspections/violationswindows.h"
+#include "objects/infmapform.h"
 #include "objects/objectcard.h"
 #include "objects/objectregisterform.h"
 #include "organisations/orgregisterform.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
         documents::installFiller();
         registerOrganisationWindows();
         registerObjectRegisterWindow();
+        registerInformationCardWindow();
         inspections::registerInspectionCardWindows();
         inspections::registerActWindows();
         inspections::registerViolationWindows();

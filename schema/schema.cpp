@@ -200,6 +200,9 @@ const std::vector<SystemBlank>& systemBlanks()
         {700014, QString(), QStringLiteral("Форма 12-ГОЧС"),
          QStringLiteral("Форма 12-ГОЧС: сведения о надзоре в области защиты от ЧС по классам опасности объектов"),
          QStringLiteral(".xlsx"), QStringLiteral("gochs700014")},
+        {46, QString(), QStringLiteral("InfMap_p1"),
+         QStringLiteral("Информационная карта объектов надзора (приложение 1)"), QStringLiteral(".xlsx"),
+         QStringLiteral("InfMap_p1")},
     };
     return list;
 }

@@ -2785,6 +2785,76 @@ def form3gpn_decision_lines(put):
             put(n + 5, 'по ст. 19.5 КоАП РФ', 1)
             money(n + 6, thousands, 2)
             n += 7
+# --------------------------------------------------------------------------- the information card (blank 46)
+#
+# Sheet 1: the title in rows 1 and 2, the headers in rows 3 and 4, the column
+# numbers in row 5 and the prepared, framed row 6: the program gives every
+# object row the format of row 6 and writes the n-th object into row n + 5
+# (A to F the object, I the latest completed inspection, J to L its counts,
+# M to Y the measures by kind; G and H are filled by hand). Sheet 2 explains
+# the kinds of measures; sheet 3 takes the closing note in column A.
+
+INFMAP_KINDS = ['Инструкции о мерах пожарной безопасности', 'Обучение мерам пожарной безопасности',
+                'Назначение ответственных лиц', 'Планы эвакуации, знаки и указатели',
+                'Категорирование помещений', 'Документация по пожарной безопасности',
+                'Содержание территории', 'Противопожарные расстояния и проезды', 'Противопожарный режим',
+                'Эвакуационные выходы и двери', 'Содержание путей эвакуации', 'Отделка путей эвакуации',
+                'Эвакуационное освещение']
+
+
+def infmap46():
+    s = Sheet('Приложение 1')
+    s.text('A1', 'ИНФОРМАЦИОННАЯ КАРТА', ST_TITLE)
+    s.merge('A1:Y1')
+    s.text('A2', 'состояния пожарной безопасности объектов надзора и результатов последних проверок', ST_SUBTITLE)
+    s.merge('A2:Y2')
+    heads = ['Территориальный отдел', 'Наименование объекта', 'Форма собственности', 'Руководитель, телефон',
+             'Степень огнестойкости', 'Этажность', 'Наличие систем противопожарной защиты',
+             'Наличие противопожарного водоснабжения']
+    for k, t in enumerate(heads):
+        c = col_name(k + 1)
+        s.text('%s3' % c, t, ST_HEAD)
+        s.merge('%s3:%s4' % (c, c), ST_HEAD)
+    s.text('I3', 'Последняя проверка', ST_HEAD)
+    s.merge('I3:L3', ST_HEAD)
+    for c, t in (('I', '№, дата начала и окончания'), ('J', 'Выдано предписаний'),
+                 ('K', 'Возбуждено дел об АП'), ('L', 'Предложено мероприятий')):
+        s.text('%s4' % c, t, ST_HEAD)
+    s.text('M3', 'Мероприятия по видам (см. лист "Виды мероприятий")', ST_HEAD)
+    s.merge('M3:Y3', ST_HEAD)
+    for k in range(13):
+        s.text('%s4' % col_name(13 + k), str(k + 1), ST_HEAD)
+    for c in range(1, 26):
+        s.text('%s5' % col_name(c), str(c), ST_CODE)
+        s.style('%s6' % col_name(c), ST_CAPTION if c <= 4 or c == 9 else ST_VALUE)
+    s.widths.update({1: 22, 2: 30, 3: 16, 4: 26, 5: 11, 6: 9, 7: 14, 8: 14, 9: 24, 10: 11, 11: 11, 12: 11})
+    for c in range(13, 26):
+        s.widths[c] = 5
+    s.heights[1] = 22
+    s.heights[2] = 30
+    s.heights[3] = 30
+    s.heights[4] = 60
+    kinds = Sheet('Виды мероприятий')
+    kinds.text('A1', 'Виды мероприятий (столбцы M-Y)', ST_SUBTITLE)
+    kinds.merge('A1:C1')
+    kinds.text('A2', 'Код', ST_HEAD)
+    kinds.text('B2', 'Столбец', ST_HEAD)
+    kinds.text('C2', 'Вид мероприятия', ST_HEAD)
+    for k, t in enumerate(INFMAP_KINDS):
+        kinds.text('A%d' % (k + 3), str(k + 1), ST_VALUE)
+        kinds.text('B%d' % (k + 3), col_name(13 + k), ST_VALUE)
+        kinds.text('C%d' % (k + 3), t, ST_CAPTION)
+    kinds.widths.update({1: 7, 2: 9, 3: 52})
+    note = Sheet('Примечание')
+    note.text('A1', 'Примечание к информационной карте', ST_SUBTITLE)
+    note.widths[1] = 110
+    return [s, kinds, note]
+
+
+def infmap_blanks(folder):
+    path = os.path.join(folder, 'InfMap_p1.xlsx')
+    write_xlsx(path, 'Информационная карта объектов надзора', infmap46())
+    print(path)
 
 
 def main():
@@ -3285,6 +3355,7 @@ def write_gochs_blanks(folder):
             print(path)
     finally:
         X_STYLES = saved
+    infmap_blanks(folder)
 
 
 if __name__ == '__main__':
