@@ -27,6 +27,8 @@
 #include "service/portableform.h"
 #include "shell/aboutwindow.h"
 #include "shell/datamodule.h"
+#include "objects/groupops.h"
+#include "objects/printobjects.h"
 #include "shell/deptsettings.h"
 #include "shell/global.h"
 #include "platform/office/package.h"
@@ -55,6 +57,8 @@ int main(int argc, char** argv)
         documents::installFiller();
         registerOrganisationWindows();
         registerObjectRegisterWindow();
+        objreg::installGroupOperations();
+        registerPrintObjectsWindow();
         inspections::registerInspectionCardWindows();
         inspections::registerActWindows();
         inspections::registerViolationWindows();

@@ -171,6 +171,12 @@ const std::vector<SystemBlank>& systemBlanks()
         {700060, QString(), QStringLiteral("Статистика пожаров"),
          QStringLiteral("Сводная таблица оперативной обстановки с пожарами"), QStringLiteral(".xlsx"),
          QStringLiteral("fires700060")},
+        {47, QString(), QStringLiteral("Противопожарное состояние объектов"),
+         QStringLiteral("Данные о противопожарном состоянии объектов надзора, отобранных в реестре ЭКНД"),
+         QStringLiteral(".xlsx"), QStringLiteral("objects47")},
+        {48, QString(), QStringLiteral("Паспорт комплексной безопасности"),
+         QStringLiteral("Сведения паспортов комплексной безопасности объектов, отобранных в реестре ЭКНД"),
+         QStringLiteral(".xlsx"), QStringLiteral("objects48")},
     };
     return list;
 }
