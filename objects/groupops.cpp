@@ -123,12 +123,12 @@ GroupUpdate::GroupUpdate(ObjectRegister& reg) : reg_(reg)
                                        fio.field(QStringLiteral("OTCH")).asString());
     };
     pickOrganisation = []() -> std::optional<QString> {
-        PickedOrganizationInn.clear();
-        PickedOrganizationName.clear();
+        orgs::PickedOrganizationInn.clear();
+        orgs::PickedOrganizationName.clear();
         const int ctx = orgs::kGroupInn;
         if (ShowOrganisationPicker(ctx) != ctx + orgs::kPickedRaise)
             return std::nullopt;
-        return PickedOrganizationInn;
+        return orgs::PickedOrganizationInn;
     };
 }
 

@@ -243,7 +243,8 @@ Query passportQuery(const Query& list, bool roundTheClockOnly)
     Query q = withoutOrdering(list);
     if (roundTheClockOnly)
         q.sql += QStringLiteral("\n and A.KVO=1");
-    q.sql += QStringLiteral("\n order by A.INN");
+    // Objects without INN after the organisations, as the report has always listed them.
+    q.sql += QStringLiteral("\n order by A.INN nulls last");
     return q;
 }
 

@@ -55,7 +55,7 @@ using ReportRow = std::vector<ReportCell>;
 // The statement without its ordering (the register puts it on the last line).
 Query withoutOrdering(const Query& q);
 // Report 48's statement: the list without its ordering, only objects with
-// KVO 1 when asked, ordered by INN.
+// KVO 1 when asked, ordered by INN (objects without INN last).
 Query passportQuery(const Query& list, bool roundTheClockOnly);
 
 // The matched columns of report 48: the object's column and its candidates.

@@ -6,6 +6,7 @@
 #include "objects/objectregister.h"
 #include "documents/datamodule3.h"
 #include "platform/office/desktop.h"
+#include "platform/office/formula.h"
 #include "platform/office/xlsx.h"
 #include "platform/ui/screenshot.h"
 #include "shell/datamodule.h"
@@ -68,11 +69,11 @@ protected:
              {{QStringLiteral("R"), raion}, {QStringLiteral("U"), uni}, {QStringLiteral("C"), code},
               {QStringLiteral("A"), abr}, {QStringLiteral("N"), name}, {QStringLiteral("S"), settlement}});
     }
-    // An object listed by the name search "ОТЧЕТ" (code = OBJCT_COD; COD_IDENT "102" + code).
+    // An object listed by the name search "ОТЧЕТ" (OBJCT_COD 9000 + code; COD_IDENT "102" + code).
     void object(int code, const QString& name, const QVariantMap& over = {})
     {
         QVariantMap v{{QStringLiteral("ID_RAION"), kOwn},
-                      {QStringLiteral("OBJCT_COD"), code},
+                      {QStringLiteral("OBJCT_COD"), 9000 + code},
                       {QStringLiteral("COD_IDENT"), QStringLiteral("102") + QString::number(code)},
                       {QStringLiteral("OBJCT_NAME"), QStringLiteral("ОТЧЕТ ") + name},
                       {QStringLiteral("INSPEK"), QStringLiteral("Петренко А.В.")},
@@ -210,7 +211,7 @@ TEST_F(ObjectReportsTest, StateReportCountsInstallationsAndWaterSupply)
     installation(1, 7, 11, QStringLiteral("N"), srv, d);
     installation(1, 8, 17, QStringLiteral("Y"));
     installation(1, 9, 18);                                    // of no group
-    exec(QStringLiteral("insert into OB_VODOPR (ID_RAION, OBJCT_COD, COD_IDENT, ISPR, OBSLUJ) values (:R, 1, '1021', 1, 0)"),
+    exec(QStringLiteral("insert into OB_VODOPR (ID_RAION, OBJCT_COD, COD_IDENT, ISPR, OBSLUJ) values (:R, 9001, '1021', 1, 0)"),
          {{QStringLiteral("R"), kOwn}});
     object(2, QStringLiteral("Б"), {{QStringLiteral("ADR_COD"), 7001}});
     installation(2, 10, 16, QStringLiteral("Y"));              // no present warning system
@@ -336,7 +337,7 @@ TEST_F(ObjectReportsTest, PassportReportMarksMatchedColumnsInstallationsAndTheNe
     const auto header = [&](int col) {
         ++asked;
         const auto it = headers.find(office::xl::columnName(col));
-        return it == headers.end() ? QString() : it->second;
+        return it == headers.end() ? QString() : QString(it->second);
     };
     object(1, QStringLiteral("А"), {{QStringLiteral("INN"), QStringLiteral("2310000001")},
                                     {QStringLiteral("POLICE_BUTTON"), QStringLiteral("неисправна")},
