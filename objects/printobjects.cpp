@@ -561,7 +561,7 @@ Tprintobjct_form::Tprintobjct_form(QWidget* parent) : QDialog(parent)
     connect(BitBtn_passport, &QPushButton::clicked, this,
             [this] { ui::runGuarded([this] { BitBtn_passportClick(); }); });
     connect(BitBtn_exit, &QPushButton::clicked, this, &QDialog::reject);
-    resize(460, 300);
+    resize(460, 260);
 }
 
 void Tprintobjct_form::BitBtn_cardClick()

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <map>
 #include <tuple>
@@ -156,6 +157,30 @@ protected:
         EXPECT_TRUE(ui::saveScreenshot(&w, env_->root() + QLatin1Char('/') + QLatin1String(name)));
         if (qEnvironmentVariableIsSet("KESTOR_SHOTS"))
             ui::saveScreenshot(&w, qEnvironmentVariable("KESTOR_SHOTS") + QLatin1Char('/') + QLatin1String(name));
+    }
+
+    // The first sheet of a saved workbook as a table, pictured like shot().
+    void shotOfBook(const QString& path, const char* name)
+    {
+        office::Xlsx b;
+        QString error;
+        ASSERT_TRUE(b.open(path, &error)) << error.toStdString();
+        const int rows = b.lastRow(1), cols = b.lastColumn(1);
+        QTableWidget t(rows, cols);
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= cols; ++c) {
+                t.setItem(r - 1, c - 1, new QTableWidgetItem(b.value(1, r, c).toString()));
+                if (r == 1)
+                    t.setHorizontalHeaderItem(c - 1, new QTableWidgetItem(office::xl::columnName(c)));
+                if (b.columnWidth(1, c) > 0)
+                    t.setColumnWidth(c - 1, int(b.columnWidth(1, c) * 7));
+            }
+        t.setWordWrap(true);
+        t.resizeRowsToContents();
+        t.resize(1600, 420);
+        t.show();
+        QApplication::processEvents();
+        shot(t, name);
     }
 
     QTemporaryDir folder_;
@@ -411,8 +436,10 @@ TEST_F(ObjectReportsTest, WindowRunsTheReportsOverTheActiveRegister)
     EXPECT_FALSE(w.Gauge1->isVisible());
     EXPECT_FALSE(w.Label_progress->isVisible());
 
+    shotOfBook(opened_.first(), "objects47.png");
     w.BitBtn_passport->click();
     ASSERT_EQ(opened_.size(), 2);
+    shotOfBook(opened_.last(), "objects48.png");
     office::Xlsx b;
     QString error;
     ASSERT_TRUE(b.open(opened_.last(), &error)) << error.toStdString();
