@@ -178,7 +178,10 @@ int GroupUpdate::run(const QString& itemName, const QList<int>& rows, int curren
         ++changed;
     }
     if (changed > 0) {
+        // The changed column may move objects in or out of the list: the
+        // list and its counters are read anew.
         reg_.openList();
+        reg_.recount();
         if (!list.isEmpty()) {
             list.fetchMore(at + 1);
             list.moveTo(std::min(at, list.fetchedCount() - 1));

@@ -45,6 +45,24 @@ void bind(db::Statement& s, const Query& q)
         s.setParam(it.key(), it.value());
 }
 
+// The first row of each key (the first two columns) of a statement over the
+// listed objects, as take() reads it.
+template <class T>
+QHash<QString, T> firstPerKey(db::Database& db, db::Transaction& read, const Query& list, const QString& sql,
+                              const std::function<T(const db::Statement&)>& take)
+{
+    QHash<QString, T> out;
+    db::Statement s(db, read, sql);
+    bind(s, list);
+    for (s.execute(); !s.eof(); s.next()) {
+        const QString k = keyOf(s.value(0), s.value(1));
+        if (!out.contains(k))
+            out.insert(k, take(s));
+    }
+    s.close();
+    return out;
+}
+
 // What the reports take of the fire-protection installations of one object;
 // "present" is a row that records no missing installation (NADO other than
 // "Y"), "serviced" a present one with a service organisation and a contract date.
@@ -60,14 +78,13 @@ struct Installations {
 QHash<QString, Installations> readInstallations(db::Database& db, db::Transaction& read, const Query& list)
 {
     QHash<QString, Installations> out;
-    const Query keys{listedKeys(list, "ID_RAION", "COD_IDENT"), list.params};
     db::Statement s(db, read,
                     QStringLiteral("select P.ID_RAION, P.COD_IDENT, P.TIP, P.NADO, P.INN_SERVICING, P.DAT_TO, P.T_SOST"
                                    " from ") +
-                        keys.sql +
+                        listedKeys(list, "ID_RAION", "COD_IDENT") +
                         QStringLiteral(" join SR_PPA P on P.ID_RAION=K.ID_RAION and P.COD_IDENT=K.COD_IDENT"
                                        " order by P.ID_RAION, P.COD_IDENT, P.UNI"));
-    bind(s, keys);
+    bind(s, list);
     for (s.execute(); !s.eof(); s.next()) {
         Installations& in = out[keyOf(s.value(0), s.value(1))];
         const QVariant tipV = s.value(2);
@@ -129,20 +146,15 @@ struct Street {
 // for in the object's own department only), the lowest row of a code first.
 QHash<QString, Street> readStreets(db::Database& db, db::Transaction& read, const Query& list)
 {
-    QHash<QString, Street> out;
-    db::Statement s(db, read,
-                    QStringLiteral("select N.ADMRN_COD, N.ADR_COD, N.ABR, N.ADR_NAME, N.INFOM_UT from ") +
-                        listedKeys(list, "ID_RAION", "ADR_COD") +
-                        QStringLiteral(" join NADR N on N.ADMRN_COD=K.ID_RAION and N.ADR_COD=K.ADR_COD"
-                                       " order by N.ADMRN_COD, N.ADR_COD, N.UNI"));
-    bind(s, list);
-    for (s.execute(); !s.eof(); s.next()) {
-        const QString k = keyOf(s.value(0), s.value(1));
-        if (!out.contains(k))
-            out.insert(k, {s.value(2).toString(), s.value(3).toString(), s.value(4).toString()});
-    }
-    s.close();
-    return out;
+    return firstPerKey<Street>(
+        db, read, list,
+        QStringLiteral("select N.ADMRN_COD, N.ADR_COD, N.ABR, N.ADR_NAME, N.INFOM_UT from ") +
+            listedKeys(list, "ID_RAION", "ADR_COD") +
+            QStringLiteral(" join NADR N on N.ADMRN_COD=K.ID_RAION and N.ADR_COD=K.ADR_COD"
+                           " order by N.ADMRN_COD, N.ADR_COD, N.UNI"),
+        [](const db::Statement& s) {
+            return Street{s.value(2).toString(), s.value(3).toString(), s.value(4).toString()};
+        });
 }
 
 QHash<int, QString> readDepartments(db::Database& db, db::Transaction& read)
@@ -161,40 +173,27 @@ struct Organisation {
 
 QHash<QString, Organisation> readOrganisations(db::Database& db, db::Transaction& read, const Query& list)
 {
-    QHash<QString, Organisation> out;
-    db::Statement s(db, read,
-                    QStringLiteral("select O.ID_RAION, O.INN, O.NAME, B.NAME as BFORMA, O.UR_ADR from ") +
-                        listedKeys(list, "ID_RAION", "INN") +
-                        QStringLiteral(" join OB_ORGANIZ O on O.ID_RAION=K.ID_RAION and O.INN=K.INN"
-                                       " left join AGS_VID_OB B on O.VID_ORG_FORMA=B.COD"
-                                       " order by O.ID_RAION, O.INN, O.COD"));
-    bind(s, list);
-    for (s.execute(); !s.eof(); s.next()) {
-        const QString k = keyOf(s.value(0), s.value(1));
-        if (!out.contains(k))
-            out.insert(k, {s.value(2).toString(), s.value(3).toString(), s.value(4).toString()});
-    }
-    s.close();
-    return out;
+    return firstPerKey<Organisation>(
+        db, read, list,
+        QStringLiteral("select O.ID_RAION, O.INN, O.NAME, B.NAME as BFORMA, O.UR_ADR from ") +
+            listedKeys(list, "ID_RAION", "INN") +
+            QStringLiteral(" join OB_ORGANIZ O on O.ID_RAION=K.ID_RAION and O.INN=K.INN"
+                           " left join AGS_VID_OB B on O.VID_ORG_FORMA=B.COD"
+                           " order by O.ID_RAION, O.INN, O.COD"),
+        [](const db::Statement& s) {
+            return Organisation{s.value(2).toString(), s.value(3).toString(), s.value(4).toString()};
+        });
 }
 
 // KOL_M of each listed object's newest act.
 QHash<QString, QVariant> readNewestActs(db::Database& db, db::Transaction& read, const Query& list)
 {
-    QHash<QString, QVariant> out;
-    db::Statement s(db, read,
-                    QStringLiteral("select A.ID_RAION, A.COD_IDENT, A.KOL_M from ") +
-                        listedKeys(list, "ID_RAION", "COD_IDENT") +
-                        QStringLiteral(" join OB_ACT A on A.ID_RAION=K.ID_RAION and A.COD_IDENT=K.COD_IDENT"
-                                       " order by A.ID_RAION, A.COD_IDENT, A.DAT desc, A.UNI desc"));
-    bind(s, list);
-    for (s.execute(); !s.eof(); s.next()) {
-        const QString k = keyOf(s.value(0), s.value(1));
-        if (!out.contains(k))
-            out.insert(k, s.value(2));
-    }
-    s.close();
-    return out;
+    return firstPerKey<QVariant>(
+        db, read, list,
+        QStringLiteral("select A.ID_RAION, A.COD_IDENT, A.KOL_M from ") + listedKeys(list, "ID_RAION", "COD_IDENT") +
+            QStringLiteral(" join OB_ACT A on A.ID_RAION=K.ID_RAION and A.COD_IDENT=K.COD_IDENT"
+                           " order by A.ID_RAION, A.COD_IDENT, A.DAT desc, A.UNI desc"),
+        [](const db::Statement& s) { return s.value(2); });
 }
 
 QString text(const db::Statement& s, int column)

@@ -11,6 +11,7 @@
 #include "shell/global.h"
 #include "shell/inspekpicker.h"
 #include "tests/objects/objfixture.h"
+#include "tests/objects/screenshots.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -349,6 +350,14 @@ TEST_F(GroupOpsTest, TheWindowsMenuRunsOverTheSelectedRows)
     EXPECT_EQ(w->JvDBGrid1->currentIndex().row(), current);
     EXPECT_EQ(list.valueAt(current, list.fieldIndex(QStringLiteral("GAZ"))).toInt(), 1);
     EXPECT_TRUE(w->JvDBGrid1->updatesEnabled());
+
+    EXPECT_TRUE(takeShot(*w, env_->root(), "group_register.png"));
+    QMenu* characteristics = w->PopupMenu1->findChild<QMenu*>(QStringLiteral("N4_menu"));
+    ASSERT_NE(characteristics, nullptr);
+    w->PopupMenu1->popup(w->JvDBGrid1->mapToGlobal(QPoint(120, 80)));
+    QApplication::processEvents();
+    EXPECT_TRUE(takeShot(*w->PopupMenu1, env_->root(), "group_menu.png"));
+    w->PopupMenu1->hide();
 
     w->CheckBox_group->click();
     EXPECT_EQ(w->JvDBGrid1->selectionMode(), QAbstractItemView::SingleSelection);

@@ -8,11 +8,11 @@
 #include "platform/office/desktop.h"
 #include "platform/office/formula.h"
 #include "platform/office/xlsx.h"
-#include "platform/ui/screenshot.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/mainlogic.h"
 #include "tests/objects/objfixture.h"
+#include "tests/objects/screenshots.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -151,13 +151,7 @@ protected:
         return readStateReport(dm().IBDatabase_main, dm().IBTransaction1, reg_->currentQuery());
     }
 
-    // A picture of the window beside the test's databases (and in KESTOR_SHOTS when set).
-    void shot(QWidget& w, const char* name)
-    {
-        EXPECT_TRUE(ui::saveScreenshot(&w, env_->root() + QLatin1Char('/') + QLatin1String(name)));
-        if (qEnvironmentVariableIsSet("KESTOR_SHOTS"))
-            ui::saveScreenshot(&w, qEnvironmentVariable("KESTOR_SHOTS") + QLatin1Char('/') + QLatin1String(name));
-    }
+    void shot(QWidget& w, const char* name) { EXPECT_TRUE(takeShot(w, env_->root(), name)); }
 
     // The first sheet of a saved workbook as a table, pictured like shot().
     void shotOfBook(const QString& path, const char* name)
