@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <optional>
+#include <string_view>
 
 namespace objreg {
 
@@ -32,11 +33,14 @@ int col(const char* letters) { return office::xl::columnNumber(QString::fromLati
 
 QString keyOf(const QVariant& raion, const QVariant& code) { return raion.toString() + QLatin1Char('|') + code.toString(); }
 
-// The distinct values of two columns of the listed objects, as a derived table K.
-QString listedKeys(const Query& list, const char* a, const char* b)
+// The register's statement from its "from" on, without the ordering: the
+// listed objects without the looked-up names of its selection (empty when
+// the statement is not of that shape).
+QString listedFrom(const Query& list)
 {
-    return QStringLiteral("(select distinct L.") + QLatin1String(a) + QStringLiteral(", L.") + QLatin1String(b) +
-           QStringLiteral(" from (\n") + withoutOrdering(list).sql + QStringLiteral("\n) L) K");
+    const QString sql = withoutOrdering(list).sql;
+    const qsizetype at = sql.indexOf(QLatin1String("\nfrom OBJCT A"));
+    return at < 0 ? QString() : sql.mid(at);
 }
 
 void bind(db::Statement& s, const Query& q)
@@ -45,21 +49,34 @@ void bind(db::Statement& s, const Query& q)
         s.setParam(it.key(), it.value());
 }
 
-// The first row of each key (the first two columns) of a statement over the
-// listed objects, as take() reads it.
+// The departments of the listed objects.
+using Departments = QList<int>;
+
+// Runs a statement with the parameter :R once for each department (prepared
+// once), handing every row to take().
+void perDepartment(db::Database& db, db::Transaction& read, const Departments& departments, const QString& sql,
+                   const std::function<void(const db::Statement&)>& take)
+{
+    db::Statement s(db, read, sql);
+    for (int r : departments) {
+        s.setParam(QStringLiteral("R"), r);
+        for (s.execute(); !s.eof(); s.next())
+            take(s);
+        s.close();
+    }
+}
+
+// The first row of each key (the first two columns), as take() reads it.
 template <class T>
-QHash<QString, T> firstPerKey(db::Database& db, db::Transaction& read, const Query& list, const QString& sql,
-                              const std::function<T(const db::Statement&)>& take)
+QHash<QString, T> firstPerKey(db::Database& db, db::Transaction& read, const Departments& departments,
+                              const QString& sql, const std::function<T(const db::Statement&)>& take)
 {
     QHash<QString, T> out;
-    db::Statement s(db, read, sql);
-    bind(s, list);
-    for (s.execute(); !s.eof(); s.next()) {
+    perDepartment(db, read, departments, sql, [&](const db::Statement& s) {
         const QString k = keyOf(s.value(0), s.value(1));
         if (!out.contains(k))
             out.insert(k, take(s));
-    }
-    s.close();
+    });
     return out;
 }
 
@@ -75,46 +92,46 @@ struct Installations {
     std::optional<QVariant> firstSost1216;              // T_SOST of the first row of 12 to 16
 };
 
-QHash<QString, Installations> readInstallations(db::Database& db, db::Transaction& read, const Query& list)
+// Adds a row (ID_RAION, COD_IDENT, TIP, NADO, INN_SERVICING, DAT_TO, T_SOST)
+// of an object's installations, the rows of an object in the order of UNI.
+void addInstallation(QHash<QString, Installations>& out, const db::Statement& s)
+{
+    Installations& in = out[keyOf(s.value(0), s.value(1))];
+    const QVariant tipV = s.value(2);
+    if (tipV.isNull())
+        return;
+    const int tip = tipV.toInt();
+    const bool present = s.value(3).toString() != QLatin1String("Y");
+    const bool serviced = present && !s.value(4).isNull() && !s.value(5).isNull();
+    if (tip >= 1 && tip <= 9) {
+        ++in.all19;
+        in.present19 += present;
+        in.serviced19 += serviced;
+        if (!in.firstSost19)
+            in.firstSost19 = s.value(6);
+    } else if (tip >= 12 && tip <= 16) {
+        if (!in.firstSost1216)
+            in.firstSost1216 = s.value(6);
+        if (present) {
+            ++in.present1216;
+            in.serviced1216 += serviced;
+            if (!in.firstPresentTip1216)
+                in.firstPresentTip1216 = tip;
+        }
+    } else if (tip == 10 || tip == 11 || tip == 17) {
+        ++in.all1017;
+        in.present1017 += present;
+        in.serviced1017 += serviced;
+    }
+}
+
+QHash<QString, Installations> readInstallations(db::Database& db, db::Transaction& read, const Departments& deps)
 {
     QHash<QString, Installations> out;
-    db::Statement s(db, read,
-                    QStringLiteral("select P.ID_RAION, P.COD_IDENT, P.TIP, P.NADO, P.INN_SERVICING, P.DAT_TO, P.T_SOST"
-                                   " from ") +
-                        listedKeys(list, "ID_RAION", "COD_IDENT") +
-                        QStringLiteral(" join SR_PPA P on P.ID_RAION=K.ID_RAION and P.COD_IDENT=K.COD_IDENT"
-                                       " order by P.ID_RAION, P.COD_IDENT, P.UNI"));
-    bind(s, list);
-    for (s.execute(); !s.eof(); s.next()) {
-        Installations& in = out[keyOf(s.value(0), s.value(1))];
-        const QVariant tipV = s.value(2);
-        const int tip = tipV.toInt();
-        const bool present = s.value(3).toString() != QLatin1String("Y");
-        const bool serviced = present && !s.value(4).isNull() && !s.value(5).isNull();
-        if (tipV.isNull())
-            continue;
-        if (tip >= 1 && tip <= 9) {
-            ++in.all19;
-            in.present19 += present;
-            in.serviced19 += serviced;
-            if (!in.firstSost19)
-                in.firstSost19 = s.value(6);
-        } else if (tip >= 12 && tip <= 16) {
-            if (!in.firstSost1216)
-                in.firstSost1216 = s.value(6);
-            if (present) {
-                ++in.present1216;
-                in.serviced1216 += serviced;
-                if (!in.firstPresentTip1216)
-                    in.firstPresentTip1216 = tip;
-            }
-        } else if (tip == 10 || tip == 11 || tip == 17) {
-            ++in.all1017;
-            in.present1017 += present;
-            in.serviced1017 += serviced;
-        }
-    }
-    s.close();
+    perDepartment(db, read, deps,
+                  QStringLiteral("select P.ID_RAION, P.COD_IDENT, P.TIP, P.NADO, P.INN_SERVICING, P.DAT_TO, P.T_SOST"
+                                 " from SR_PPA P where P.ID_RAION=:R order by P.COD_IDENT, P.UNI"),
+                  [&](const db::Statement& s) { addInstallation(out, s); });
     return out;
 }
 
@@ -122,19 +139,17 @@ struct Water {
     int all = 0, working = 0, serviced = 0;
 };
 
-QHash<QString, Water> readWater(db::Database& db, db::Transaction& read, const Query& list)
+QHash<QString, Water> readWater(db::Database& db, db::Transaction& read, const Departments& deps)
 {
     QHash<QString, Water> out;
-    db::Statement s(db, read,
-                    QStringLiteral("select V.ID_RAION, V.OBJCT_COD, count(*),"
-                                   " count(iif(V.ISPR=1, 1, null)), count(iif(V.OBSLUJ=1, 1, null)) from ") +
-                        listedKeys(list, "ID_RAION", "OBJCT_COD") +
-                        QStringLiteral(" join OB_VODOPR V on V.ID_RAION=K.ID_RAION and V.OBJCT_COD=K.OBJCT_COD"
-                                       " group by V.ID_RAION, V.OBJCT_COD"));
-    bind(s, list);
-    for (s.execute(); !s.eof(); s.next())
-        out.insert(keyOf(s.value(0), s.value(1)), {s.value(2).toInt(), s.value(3).toInt(), s.value(4).toInt()});
-    s.close();
+    perDepartment(db, read, deps,
+                  QStringLiteral("select V.ID_RAION, V.OBJCT_COD, count(*), count(iif(V.ISPR=1, 1, null)),"
+                                 " count(iif(V.OBSLUJ=1, 1, null)) from OB_VODOPR V where V.ID_RAION=:R"
+                                 " group by V.ID_RAION, V.OBJCT_COD"),
+                  [&](const db::Statement& s) {
+                      out.insert(keyOf(s.value(0), s.value(1)),
+                                 {s.value(2).toInt(), s.value(3).toInt(), s.value(4).toInt()});
+                  });
     return out;
 }
 
@@ -144,14 +159,12 @@ struct Street {
 
 // The streets of the listed objects by department and code (a code is looked
 // for in the object's own department only), the lowest row of a code first.
-QHash<QString, Street> readStreets(db::Database& db, db::Transaction& read, const Query& list)
+QHash<QString, Street> readStreets(db::Database& db, db::Transaction& read, const Departments& deps)
 {
     return firstPerKey<Street>(
-        db, read, list,
-        QStringLiteral("select N.ADMRN_COD, N.ADR_COD, N.ABR, N.ADR_NAME, N.INFOM_UT from ") +
-            listedKeys(list, "ID_RAION", "ADR_COD") +
-            QStringLiteral(" join NADR N on N.ADMRN_COD=K.ID_RAION and N.ADR_COD=K.ADR_COD"
-                           " order by N.ADMRN_COD, N.ADR_COD, N.UNI"),
+        db, read, deps,
+        QStringLiteral("select N.ADMRN_COD, N.ADR_COD, N.ABR, N.ADR_NAME, N.INFOM_UT from NADR N"
+                       " where N.ADMRN_COD=:R order by N.ADR_COD, N.UNI"),
         [](const db::Statement& s) {
             return Street{s.value(2).toString(), s.value(3).toString(), s.value(4).toString()};
         });
@@ -171,53 +184,130 @@ struct Organisation {
     QString name, form, legalAddress;
 };
 
-QHash<QString, Organisation> readOrganisations(db::Database& db, db::Transaction& read, const Query& list)
+QHash<QString, Organisation> readOrganisations(db::Database& db, db::Transaction& read, const Departments& deps)
 {
     return firstPerKey<Organisation>(
-        db, read, list,
-        QStringLiteral("select O.ID_RAION, O.INN, O.NAME, B.NAME as BFORMA, O.UR_ADR from ") +
-            listedKeys(list, "ID_RAION", "INN") +
-            QStringLiteral(" join OB_ORGANIZ O on O.ID_RAION=K.ID_RAION and O.INN=K.INN"
-                           " left join AGS_VID_OB B on O.VID_ORG_FORMA=B.COD"
-                           " order by O.ID_RAION, O.INN, O.COD"),
+        db, read, deps,
+        QStringLiteral("select O.ID_RAION, O.INN, O.NAME, B.NAME as BFORMA, O.UR_ADR from OB_ORGANIZ O"
+                       " left join AGS_VID_OB B on O.VID_ORG_FORMA=B.COD"
+                       " where O.ID_RAION=:R and O.INN is not null order by O.INN, O.COD"),
         [](const db::Statement& s) {
             return Organisation{s.value(2).toString(), s.value(3).toString(), s.value(4).toString()};
         });
 }
 
 // KOL_M of each listed object's newest act.
-QHash<QString, QVariant> readNewestActs(db::Database& db, db::Transaction& read, const Query& list)
+QHash<QString, QVariant> readNewestActs(db::Database& db, db::Transaction& read, const Departments& deps)
 {
     return firstPerKey<QVariant>(
-        db, read, list,
-        QStringLiteral("select A.ID_RAION, A.COD_IDENT, A.KOL_M from ") + listedKeys(list, "ID_RAION", "COD_IDENT") +
-            QStringLiteral(" join OB_ACT A on A.ID_RAION=K.ID_RAION and A.COD_IDENT=K.COD_IDENT"
-                           " order by A.ID_RAION, A.COD_IDENT, A.DAT desc, A.UNI desc"),
+        db, read, deps,
+        QStringLiteral("select A.ID_RAION, A.COD_IDENT, A.KOL_M from OB_ACT A where A.ID_RAION=:R"
+                       " order by A.COD_IDENT, A.DAT desc, A.UNI desc"),
         [](const db::Statement& s) { return s.value(2); });
 }
 
-QString text(const db::Statement& s, int column)
+// The object columns the reports read.
+constexpr const char* kReportColumns[] = {
+    "ID_RAION", "OBJCT_COD", "COD_IDENT", "OBJCT_NAME", "ADR_COD", "DOM", "RUKOV", "TELEFON", "INSPEK",
+    "CREATE_YEAR", "OGNEST", "ETAG", "ADPI", "PKB", "INN", "SOBSTV", "LUDI", "MAJOR_REPEARS", "DIST_PCH", "PRIM",
+    "STATUS_OBJCT", "CAPITAL_OGRAGDEN", "METAL_DOOR", "PROTECTION_OBJCT", "VIDEO_OBJCT", "SIGNALLING_POLICE",
+    "POLICE_BUTTON", "WATTER_SUPPLY", "ALARM_IN_FIRE_STATION", "TEL_IN_FIRE_STATION", "EVACUATION_WAY_STATE",
+    "RESPERATORY_APPRATUS", "STRETCHER"};
+constexpr int kReportColumnCount = int(std::size(kReportColumns));
+
+int field(std::string_view name)
 {
-    return column < 0 ? QString() : db::Dataset::displayText(s.value(column), db::FieldType::Unknown);
+    for (int i = 0; i < kReportColumnCount; ++i)
+        if (name == kReportColumns[i])
+            return i;
+    return -1;
 }
 
-// The columns of the list statement the reports read, found once.
-struct ListColumns {
-    explicit ListColumns(db::Statement& s)
-    {
-        s.columns();
-        for (const char* name : kNames)
-            idx.insert(QLatin1String(name), s.columnIndex(QLatin1String(name)));
+// One listed object: the values of kReportColumns.
+using ObjectRow = std::vector<QVariant>;
+const QVariant& val(const ObjectRow& o, const char* name)
+{
+    static const QVariant none;
+    const int i = field(name);
+    return i < 0 ? none : o[size_t(i)];
+}
+QString txt(const ObjectRow& o, const char* name) { return db::Dataset::displayText(val(o, name), db::FieldType::Unknown); }
+
+ObjectRow readRow(const db::Statement& s, const std::vector<int>& at)
+{
+    ObjectRow o(static_cast<size_t>(kReportColumnCount));
+    for (int i = 0; i < kReportColumnCount; ++i)
+        if (at[size_t(i)] >= 0)
+            o[size_t(i)] = s.value(at[size_t(i)]);
+    return o;
+}
+
+std::vector<int> columnsOf(db::Statement& s)
+{
+    s.columns();
+    std::vector<int> at;
+    for (const char* name : kReportColumns)
+        at.push_back(s.columnIndex(QLatin1String(name)));
+    return at;
+}
+
+// The listed objects in the statement's order. The columns are read
+// unordered and the order taken from the keys alone: a sort carries every
+// column it reads, and the object's texts are wide.
+std::vector<ObjectRow> readListed(db::Database& db, db::Transaction& read, const Query& q)
+{
+    std::vector<ObjectRow> out;
+    const QString from = listedFrom(q);
+    const QString order = q.sql.mid(withoutOrdering(q).sql.size());
+    if (from.isEmpty()) {
+        db::Statement s(db, read, q.sql);
+        bind(s, q);
+        s.execute();
+        const std::vector<int> at = columnsOf(s);
+        for (; !s.eof(); s.next())
+            out.push_back(readRow(s, at));
+        s.close();
+        return out;
     }
-    int operator[](const char* name) const { return idx.value(QLatin1String(name), -1); }
-    QHash<QString, int> idx;
-    static constexpr const char* kNames[] = {
-        "ID_RAION", "OBJCT_COD", "COD_IDENT", "OBJCT_NAME", "ADR_COD", "DOM", "RUKOV", "TELEFON", "INSPEK",
-        "CREATE_YEAR", "OGNEST", "ETAG", "ADPI", "PKB", "INN", "SOBSTV", "LUDI", "MAJOR_REPEARS", "DIST_PCH", "PRIM",
-        "STATUS_OBJCT", "CAPITAL_OGRAGDEN", "METAL_DOOR", "PROTECTION_OBJCT", "VIDEO_OBJCT", "SIGNALLING_POLICE",
-        "POLICE_BUTTON", "WATTER_SUPPLY", "ALARM_IN_FIRE_STATION", "TEL_IN_FIRE_STATION", "EVACUATION_WAY_STATE",
-        "RESPERATORY_APPRATUS", "STRETCHER"};
-};
+    QStringList cols;
+    for (const char* name : kReportColumns)
+        cols << QStringLiteral("A.") + QLatin1String(name);
+    QHash<QString, ObjectRow> byKey;
+    {
+        db::Statement s(db, read, QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + from);
+        bind(s, q);
+        s.execute();
+        const std::vector<int> at = columnsOf(s);
+        for (; !s.eof(); s.next())
+            byKey.insert(keyOf(s.value(at[0]), s.value(at[1])), readRow(s, at));
+        s.close();
+    }
+    // The ordering by the street name needs the register's whole selection.
+    const QString keys = order.contains(QLatin1String("STREET"))
+                             ? q.sql
+                             : QStringLiteral("select A.ID_RAION, A.OBJCT_COD") + from + order;
+    db::Statement s(db, read, keys);
+    bind(s, q);
+    s.execute();
+    const int raion = s.columnIndex(QStringLiteral("ID_RAION"));
+    const int code = s.columnIndex(QStringLiteral("OBJCT_COD"));
+    out.reserve(size_t(byKey.size()));
+    for (; !s.eof(); s.next())
+        if (auto it = byKey.find(keyOf(s.value(raion), s.value(code))); it != byKey.end())
+            out.push_back(std::move(*it));
+    s.close();
+    return out;
+}
+
+Departments departmentsOf(const std::vector<ObjectRow>& objects)
+{
+    Departments out;
+    const int f = field("ID_RAION");
+    for (const ObjectRow& o : objects)
+        if (const int r = o[size_t(f)].toInt(); !out.contains(r))
+            out.append(r);
+    return out;
+}
 
 void put(ReportRow& row, const char* letters, const QString& value)
 {
@@ -240,6 +330,9 @@ Query withoutOrdering(const Query& q)
 Query passportQuery(const Query& list, bool roundTheClockOnly)
 {
     Query q = withoutOrdering(list);
+    // The report reads the object's own columns only.
+    if (const QString from = listedFrom(list); !from.isEmpty())
+        q.sql = QStringLiteral("select A.*") + from;
     if (roundTheClockOnly)
         q.sql += QStringLiteral("\n and A.KVO=1");
     // Objects without INN after the organisations, as the report has always listed them.
@@ -271,36 +364,34 @@ const std::vector<MatchGroup>& passportMatchGroups()
 
 std::vector<ReportRow> readStateReport(db::Database& db, db::Transaction& read, const Query& list)
 {
+    const std::vector<ObjectRow> objects = readListed(db, read, list);
+    const Departments deps = departmentsOf(objects);
     const QHash<int, QString> departments = readDepartments(db, read);
-    const QHash<QString, Street> streets = readStreets(db, read, list);
-    const QHash<QString, Installations> installations = readInstallations(db, read, list);
-    const QHash<QString, Water> water = readWater(db, read, list);
+    const QHash<QString, Street> streets = readStreets(db, read, deps);
+    const QHash<QString, Installations> installations = readInstallations(db, read, deps);
+    const QHash<QString, Water> water = readWater(db, read, deps);
 
     std::vector<ReportRow> rows;
-    db::Statement s(db, read, list.sql);
-    bind(s, list);
-    s.execute();
-    const ListColumns c(s);
-    for (; !s.eof(); s.next()) {
+    for (const ObjectRow& o : objects) {
         ReportRow row;
-        const QVariant raion = s.value(c["ID_RAION"]);
-        QString b = departments.value(raion.toInt()) + QLatin1Char(',') + text(s, c["OBJCT_NAME"]) + QLatin1Char(',');
-        const QVariant adr = s.value(c["ADR_COD"]);
+        const QVariant raion = val(o, "ID_RAION");
+        QString b = departments.value(raion.toInt()) + QLatin1Char(',') + txt(o, "OBJCT_NAME") + QLatin1Char(',');
+        const QVariant adr = val(o, "ADR_COD");
         if (!adr.isNull()) {
             const auto st = streets.constFind(keyOf(raion, adr));
             if (st != streets.constEnd())
-                b += st->abr + st->name + QLatin1Char(' ') + text(s, c["DOM"]);
+                b += st->abr + st->name + QLatin1Char(' ') + txt(o, "DOM");
         }
-        if (const QString rukov = text(s, c["RUKOV"]); !rukov.isEmpty())
+        if (const QString rukov = txt(o, "RUKOV"); !rukov.isEmpty())
             b += QLatin1Char(',') + rukov + QLatin1Char(',');
-        if (const QString tel = text(s, c["TELEFON"]); !tel.isEmpty())
+        if (const QString tel = txt(o, "TELEFON"); !tel.isEmpty())
             b += QLatin1Char(',') + tel;
         put(row, "B", b);
-        put(row, "C", text(s, c["INSPEK"]));
-        put(row, "D", text(s, c["CREATE_YEAR"]));
-        put(row, "F", text(s, c["OGNEST"]));
-        put(row, "G", text(s, c["ETAG"]));
-        const Installations in = installations.value(keyOf(raion, s.value(c["COD_IDENT"])));
+        put(row, "C", txt(o, "INSPEK"));
+        put(row, "D", txt(o, "CREATE_YEAR"));
+        put(row, "F", txt(o, "OGNEST"));
+        put(row, "G", txt(o, "ETAG"));
+        const Installations in = installations.value(keyOf(raion, val(o, "COD_IDENT")));
         if (in.all19 > 0) {
             put(row, "H", in.all19);
             put(row, "I", in.present19);
@@ -318,17 +409,16 @@ std::vector<ReportRow> readStateReport(db::Database& db, db::Transaction& read, 
             put(row, "P", in.present1017);
             put(row, "Q", in.serviced1017);
         }
-        const auto w = water.constFind(keyOf(raion, s.value(c["OBJCT_COD"])));
+        const auto w = water.constFind(keyOf(raion, val(o, "OBJCT_COD")));
         if (w != water.constEnd() && w->all > 0) {
             put(row, "R", w->all);
             put(row, "S", w->working);
             put(row, "T", w->serviced);
         }
-        put(row, "U", text(s, c["ADPI"]));
-        put(row, "V", text(s, c["PKB"]));
+        put(row, "U", txt(o, "ADPI"));
+        put(row, "V", txt(o, "PKB"));
         rows.push_back(std::move(row));
     }
-    s.close();
     return rows;
 }
 
@@ -349,29 +439,27 @@ std::vector<ReportRow> readPassportReport(db::Database& db, db::Transaction& rea
             m.candidates.emplace_back(letters, header ? header(col(letters)) : QString());
         matches.push_back(std::move(m));
     }
-    const QHash<QString, Street> streets = readStreets(db, read, q);
-    const QHash<QString, Installations> installations = readInstallations(db, read, q);
-    const QHash<QString, Organisation> organisations = readOrganisations(db, read, q);
-    const QHash<QString, QVariant> acts = readNewestActs(db, read, q);
+    const std::vector<ObjectRow> objects = readListed(db, read, q);
+    const Departments deps = departmentsOf(objects);
+    const QHash<QString, Street> streets = readStreets(db, read, deps);
+    const QHash<QString, Installations> installations = readInstallations(db, read, deps);
+    const QHash<QString, Organisation> organisations = readOrganisations(db, read, deps);
+    const QHash<QString, QVariant> acts = readNewestActs(db, read, deps);
 
     std::vector<ReportRow> rows;
-    db::Statement s(db, read, q.sql);
-    bind(s, q);
-    s.execute();
-    const ListColumns c(s);
     QString previousInn = QStringLiteral("-1");
     int organisationNo = 0;
-    for (; !s.eof(); s.next()) {
+    for (const ObjectRow& o : objects) {
         ReportRow row;
-        const QVariant raion = s.value(c["ID_RAION"]);
-        const QString inn = text(s, c["INN"]);
+        const QVariant raion = val(o, "ID_RAION");
+        const QString inn = txt(o, "INN");
         // A row without INN is an organisation of its own.
         if (inn != previousInn || inn.isEmpty()) {
             previousInn = inn;
             const Organisation org = inn.isEmpty() ? Organisation{} : organisations.value(keyOf(raion, inn));
             put(row, "A", ++organisationNo);
-            put(row, "B", org.name.isEmpty() || inn.isEmpty() ? text(s, c["OBJCT_NAME"]) : org.name);
-            const QVariant sobstv = s.value(c["SOBSTV"]);
+            put(row, "B", org.name.isEmpty() || inn.isEmpty() ? txt(o, "OBJCT_NAME") : org.name);
+            const QVariant sobstv = val(o, "SOBSTV");
             const char* ownership = "G";
             if (!sobstv.isNull()) {
                 switch (sobstv.toInt()) {
@@ -386,17 +474,17 @@ std::vector<ReportRow> readPassportReport(db::Database& db, db::Transaction& rea
             put(row, "H", org.form);
             put(row, "I", org.legalAddress);
         }
-        const QVariant adr = s.value(c["ADR_COD"]);
+        const QVariant adr = val(o, "ADR_COD");
         if (!adr.isNull()) {
             const auto st = streets.constFind(keyOf(raion, adr));
             if (st != streets.constEnd())
-                put(row, "J", st->settlement + QLatin1Char(' ') + st->abr + st->name + QLatin1Char(' ') + text(s, c["DOM"]));
+                put(row, "J", st->settlement + QLatin1Char(' ') + st->abr + st->name + QLatin1Char(' ') + txt(o, "DOM"));
         }
-        put(row, "K", text(s, c["LUDI"]));
-        put(row, "L", text(s, c["RUKOV"]));
-        put(row, "M", text(s, c["CREATE_YEAR"]));
-        put(row, "N", text(s, c["MAJOR_REPEARS"]));
-        const QString codIdent = text(s, c["COD_IDENT"]);
+        put(row, "K", txt(o, "LUDI"));
+        put(row, "L", txt(o, "RUKOV"));
+        put(row, "M", txt(o, "CREATE_YEAR"));
+        put(row, "N", txt(o, "MAJOR_REPEARS"));
+        const QString codIdent = txt(o, "COD_IDENT");
         const Installations in = installations.value(keyOf(raion, codIdent));
         const auto installed = [&](const std::optional<QVariant>& sost, const char* two, const char* other,
                                    const char* none) {
@@ -407,7 +495,7 @@ std::vector<ReportRow> readPassportReport(db::Database& db, db::Transaction& rea
         };
         const auto matched = [&](size_t from, size_t to) {
             for (size_t g = from; g < to && g < matches.size(); ++g) {
-                const QString value = text(s, c[matches[g].column]);
+                const QString value = txt(o, matches[g].column);
                 if (value.isEmpty())
                     continue;
                 const char* hit = nullptr;
@@ -420,7 +508,7 @@ std::vector<ReportRow> readPassportReport(db::Database& db, db::Transaction& rea
         };
         // Columns in the blank's order: O to AA, AB, AC to AE, AF to AK, AL to AN, AO to AW, AX, AY to BF.
         matched(0, 5);
-        put(row, "AB", text(s, c["ETAG"]));
+        put(row, "AB", txt(o, "ETAG"));
         if (!codIdent.isEmpty())
             installed(in.firstSost19, "AC", "AD", "AE");
         matched(5, 7);
@@ -430,11 +518,10 @@ std::vector<ReportRow> readPassportReport(db::Database& db, db::Transaction& rea
         if (const auto act = acts.constFind(keyOf(raion, codIdent)); act != acts.constEnd() && !act->isNull())
             put(row, "AX", act->toString());
         matched(10, 13);
-        put(row, "BG", text(s, c["DIST_PCH"]));
-        put(row, "BH", text(s, c["PRIM"]));
+        put(row, "BG", txt(o, "DIST_PCH"));
+        put(row, "BH", txt(o, "PRIM"));
         rows.push_back(std::move(row));
     }
-    s.close();
     return rows;
 }
 
