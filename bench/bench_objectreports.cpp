@@ -9,6 +9,7 @@
 #include "objects/objectregister.h"
 #include "objects/printobjects.h"
 #include "platform/db/statement.h"
+#include "platform/office/package.h"
 #include "platform/office/xlsx.h"
 #include "schema/schema.h"
 #include "shell/global.h"
@@ -188,6 +189,8 @@ BENCHMARK(BM_Report47_PerObjectStatements)->Arg(2000)->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv)
 {
+    // As the program does: the memory of one workbook serves the next.
+    office::keepFreedMemory();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

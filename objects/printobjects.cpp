@@ -531,13 +531,10 @@ void writeReportRows(office::Xlsx& book, int firstRow, const std::vector<ReportR
                      const std::function<void(int, int)>& progress)
 {
     const int n = int(rows.size());
-    // Room for every row at once (the spare row moves below the last one),
-    // each new row a copy of the prepared row.
-    if (n > 1) {
+    // Room for every row at once below the prepared row (the spare row moves
+    // below the last one); inserted rows take the prepared row's format.
+    if (n > 1)
         book.insertRows(1, firstRow + 1, n - 1);
-        for (int k = 1; k < n; ++k)
-            book.copyRow(1, firstRow, firstRow + k);
-    }
     for (int k = 0; k < n; ++k) {
         for (const ReportCell& cell : rows[size_t(k)])
             book.setValue(1, firstRow + k, cell.col, cell.text);

@@ -11,8 +11,8 @@
 // statement walked once; installations, water supply, streets,
 // organisations and acts each read by one statement over the register's
 // statement as a derived table), then written in order into the workbook in
-// memory, each row a copy of the blank's prepared row, the spare row below
-// it deleted.
+// memory, each row in the format of the blank's prepared row, the spare row
+// below it deleted.
 #include "objects/objectregister.h"
 
 #include <QDialog>
@@ -72,9 +72,9 @@ std::vector<ReportRow> readStateReport(db::Database& db, db::Transaction& read, 
 std::vector<ReportRow> readPassportReport(db::Database& db, db::Transaction& read, const Query& q,
                                           const std::function<QString(int col)>& header);
 
-// Writes the rows on sheet 1 from `firstRow` (the prepared row): each row a
-// copy of the prepared row, then its cells; the spare row below the last
-// object row is deleted. progress(n, total) after each row.
+// Writes the rows on sheet 1 from `firstRow` (the prepared row), every row
+// in the prepared row's format; the spare row below the last object row is
+// deleted. progress(n, total) after each row.
 void writeReportRows(office::Xlsx& book, int firstRow, const std::vector<ReportRow>& rows,
                      const std::function<void(int, int)>& progress = {});
 

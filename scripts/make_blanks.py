@@ -2546,8 +2546,8 @@ def admpractice_blanks(folder):
 #
 # Blank 47, the fire-safety state of the listed objects: header rows 1 to 6
 # (row 6 the column numbers), row 7 the prepared object row, row 8 the spare
-# row the program deletes; the program writes B to D and F to V, column A
-# numbers the rows by formula and E is left to the inspector.
+# row the program deletes; the program writes B to D and F to V, columns A
+# and E are left to the inspector.
 # Blank 48, the complex-safety passports: row 1 the captions, row 2 the
 # values a matched column stands for (the program compares them with the
 # object's data), row 3 the column numbers, row 4 the prepared row, row 5 the
@@ -2596,7 +2596,6 @@ def state_report47():
             s.style('%s%d' % (letters, row), ST_CAPTION if letters == 'B' else ST_VALUE)
     s.heights[4] = 30
     s.heights[5] = 42
-    s.formula('A7', 'ROW()-6', ST_VALUE)
     s.text('B10', 'Исполнитель: ____________________', ST_LABEL)
     return [s]
 

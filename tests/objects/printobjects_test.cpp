@@ -186,6 +186,48 @@ protected:
     int ordering_ = 2; // by name
 };
 
+// ---------------------------------------------------------------- writing
+
+// A sheet with a header in row 1, the prepared row 2 (bold B, C as a number
+// with two decimals), the spare row 3 and a footer in row 4.
+TEST(ReportRows, RowsTakeThePreparedFormatAndTheSpareRowGoes)
+{
+    struct Case {
+        int rows;
+        int footerRow; // where the footer ends up
+    } cases[] = {{0, 3}, {1, 3}, {3, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        office::Xlsx b;
+        b.create();
+        b.setValue(1, 1, 2, QStringLiteral("Заголовок"));
+        b.setBold(1, 2, 2, true);
+        b.setNumberFormat(1, 2, 3, QStringLiteral("0.00"));
+        b.setValue(1, 3, 2, QStringLiteral("запасная"));
+        b.setValue(1, 4, 2, QStringLiteral("Исполнитель"));
+        std::vector<ReportRow> rows;
+        for (int k = 0; k < c.rows; ++k)
+            rows.push_back({{2, QStringLiteral("объект %1").arg(k + 1)}, {3, QStringLiteral("%1,5").arg(k)}});
+        QList<std::pair<int, int>> progress;
+        writeReportRows(b, 2, rows, [&](int n, int total) { progress.append({n, total}); });
+        EXPECT_EQ(progress.size(), c.rows);
+        if (c.rows > 0)
+            EXPECT_EQ(progress.last(), std::make_pair(c.rows, c.rows));
+        for (int k = 0; k < c.rows; ++k) {
+            EXPECT_EQ(b.value(1, 2 + k, 2).toString(), QStringLiteral("объект %1").arg(k + 1));
+            EXPECT_EQ(b.value(1, 2 + k, 3), QVariant(k + 0.5)); // a number text becomes a number
+            EXPECT_TRUE(b.isBold(1, 2 + k, 2));
+            EXPECT_EQ(b.numberFormat(1, 2 + k, 3), QStringLiteral("0.00"));
+        }
+        EXPECT_EQ(b.value(1, 1, 2).toString(), QStringLiteral("Заголовок"));
+        EXPECT_EQ(b.value(1, c.footerRow, 2).toString(), QStringLiteral("Исполнитель"));
+        EXPECT_EQ(b.lastRow(1), c.footerRow);
+        // Without rows the row after the last object row is the prepared one.
+        for (int r = 1; r <= b.lastRow(1); ++r)
+            EXPECT_EQ(b.value(1, r, 2).toString() == QStringLiteral("запасная"), c.rows == 0 && r == 2) << r;
+    }
+}
+
 // ---------------------------------------------------------------- report 47
 
 TEST_F(ObjectReportsTest, StateReportOfOneObjectFillsRowSevenAndDeletesTheSpareRow)
@@ -210,7 +252,6 @@ TEST_F(ObjectReportsTest, StateReportOfOneObjectFillsRowSevenAndDeletesTheSpareR
     EXPECT_TRUE(isNumberCell(b, "M7"));
     EXPECT_EQ(cell(b, "U7"), QStringLiteral("1"));
     EXPECT_EQ(cell(b, "V7"), QStringLiteral("0"));
-    EXPECT_EQ(b.formula(1, 7, 1), QStringLiteral("=ROW()-6"));
     // The spare row is gone: what stood below it moved up by one.
     EXPECT_EQ(cell(b, "B8"), QString());
     EXPECT_EQ(cell(b, "B9"), QStringLiteral("Исполнитель: ____________________"));
@@ -264,7 +305,6 @@ TEST_F(ObjectReportsTest, StateReportWritesRowsInTheRegistersOrder)
     EXPECT_EQ(cell(b, "B9"), prefix + QStringLiteral("В,"));
     for (const char* ref : {"M7", "M8", "M9"})
         EXPECT_EQ(cell(b, ref), QStringLiteral("0")) << ref;
-    EXPECT_EQ(b.formula(1, 9, 1), QStringLiteral("=ROW()-6"));
     EXPECT_EQ(cell(b, "B10"), QString());
     EXPECT_EQ(cell(b, "B11"), QStringLiteral("Исполнитель: ____________________"));
 }
