@@ -28,6 +28,8 @@
 #include "service/portableform.h"
 #include "shell/aboutwindow.h"
 #include "shell/datamodule.h"
+#include "objects/groupops.h"
+#include "objects/printobjects.h"
 #include "shell/deptsettings.h"
 #include "shell/global.h"
 #include "platform/office/package.h"
@@ -58,6 +60,8 @@ int main(int argc, char** argv)
         registerOrganisationWindows();
         registerObjectRegisterWindow();
         registerInformationCardWindow();
+        objreg::installGroupOperations();
+        registerPrintObjectsWindow();
         inspections::registerInspectionCardWindows();
         inspections::registerActWindows();
         inspections::registerViolationWindows();

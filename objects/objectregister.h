@@ -277,6 +277,11 @@ public:
     // Called after every opening of the list (the window lays out its grid).
     std::function<void()> afterRebuild;
 
+    // Whether the identified user may change the current row: an
+    // administrator or its inspector; otherwise refusal + the row's
+    // inspector is said and the identity forgotten.
+    bool mayChange(const QString& refusal);
+
 private:
     struct CountJob;
     void set(int i, const QString& sql, const QVariantMap& params = {});
@@ -284,7 +289,6 @@ private:
     QString conditions(QVariantMap& params) const;
     void openWith(const Query& q);
     void reopenLastGood();
-    bool mayChange(const QString& refusal);
     // The counters for the current conditions: nothing when they are counted
     // or being counted for them already, unless the data changed (force).
     void requestCounters(bool force);

@@ -203,6 +203,12 @@ const std::vector<SystemBlank>& systemBlanks()
         {46, QString(), QStringLiteral("InfMap_p1"),
          QStringLiteral("Информационная карта объектов надзора (приложение 1)"), QStringLiteral(".xlsx"),
          QStringLiteral("InfMap_p1")},
+        {47, QString(), QStringLiteral("Противопожарное состояние объектов"),
+         QStringLiteral("Данные о противопожарном состоянии объектов надзора, отобранных в реестре ЭКНД"),
+         QStringLiteral(".xlsx"), QStringLiteral("objects47")},
+        {48, QString(), QStringLiteral("Паспорт комплексной безопасности"),
+         QStringLiteral("Сведения паспортов комплексной безопасности объектов, отобранных в реестре ЭКНД"),
+         QStringLiteral(".xlsx"), QStringLiteral("objects48")},
     };
     return list;
 }

@@ -2855,6 +2855,123 @@ def infmap_blanks(folder):
     path = os.path.join(folder, 'InfMap_p1.xlsx')
     write_xlsx(path, 'Информационная карта объектов надзора', infmap46())
     print(path)
+# --------------------------------------------------------------------------- reports on the listed objects
+#
+# Blank 47, the fire-safety state of the listed objects: header rows 1 to 6
+# (row 6 the column numbers), row 7 the prepared object row, row 8 the spare
+# row the program deletes; the program writes B to D and F to V, columns A
+# and E are left to the inspector.
+# Blank 48, the complex-safety passports: row 1 the captions, row 2 the
+# values a matched column stands for (the program compares them with the
+# object's data), row 3 the column numbers, row 4 the prepared row, row 5 the
+# spare row.
+
+STATE_COLUMNS = [
+    ('A', '№ п/п', 5), ('B', 'Наименование ОНД, объекта, адрес, руководитель, телефон', 48),
+    ('C', 'Инспектор', 16), ('D', 'Год ввода в эксплуатацию', 9), ('E', 'Площадь, кв. м', 9),
+    ('F', 'Степень огнестойкости', 9), ('G', 'Этажность', 8),
+    ('H', 'всего', 7), ('I', 'в наличии', 7), ('J', 'на обслуживании', 9),
+    ('K', 'тип', 6), ('L', 'тип (для сводки)', 7), ('M', 'всего', 7), ('N', 'на обслуживании', 9),
+    ('O', 'всего', 7), ('P', 'в наличии', 7), ('Q', 'на обслуживании', 9),
+    ('R', 'всего', 7), ('S', 'исправно', 7), ('T', 'на обслуживании', 9),
+    ('U', 'АДПИ', 7), ('V', 'ПКБ', 7),
+]
+STATE_GROUPS = [('H4:J4', 'Установки пожарной автоматики (АУПС, АУПТ)'),
+                ('K4:N4', 'Системы оповещения и управления эвакуацией'),
+                ('O4:Q4', 'Прочие системы противопожарной защиты'),
+                ('R4:T4', 'Внутреннее противопожарное водоснабжение')]
+
+
+def state_report47():
+    s = Sheet('Лист1')
+    s.text('A1', 'ДАННЫЕ О ПРОТИВОПОЖАРНОМ СОСТОЯНИИ ОБЪЕКТОВ НАДЗОРА', ST_TITLE)
+    s.merge('A1:V1')
+    s.heights[1] = 24
+    s.text('A2', '(по объектам, отобранным в реестре ЭКНД)', ST_NOTE)
+    s.merge('A2:V2')
+    grouped = set()
+    for area, title in STATE_GROUPS:
+        first, last = area.split(':')
+        s.text(first, title, ST_HEAD)
+        s.merge(area, ST_HEAD)
+        (_, c1), (_, c2) = parse_ref(first), parse_ref(last)
+        grouped.update(range(c1, c2 + 1))
+    for k, (letters, title, width) in enumerate(STATE_COLUMNS):
+        col = k + 1
+        s.widths[col] = width
+        if col in grouped:
+            s.text('%s5' % letters, title, ST_HEAD)
+        else:
+            s.text('%s4' % letters, title, ST_HEAD)
+            s.merge('%s4:%s5' % (letters, letters), ST_HEAD)
+        s.text('%s6' % letters, str(col), ST_CODE)
+        for row in (7, 8):
+            s.style('%s%d' % (letters, row), ST_CAPTION if letters == 'B' else ST_VALUE)
+    s.heights[4] = 30
+    s.heights[5] = 42
+    s.text('B10', 'Исполнитель: ____________________', ST_LABEL)
+    return [s]
+
+
+PASSPORT_COLUMNS = [
+    # (columns, caption of row 1, texts of row 2 or None)
+    ('A', '№ п/п', None), ('B', 'Наименование организации (объекта)', None),
+    ('C:G', 'Форма собственности', ['федеральная', 'субъекта РФ', 'муниципальная', 'частная', 'иная']),
+    ('H', 'Организационно-правовая форма', None), ('I', 'Юридический адрес', None),
+    ('J', 'Адрес объекта', None), ('K', 'Численность людей', None), ('L', 'Руководитель', None),
+    ('M', 'Год ввода в эксплуатацию', None), ('N', 'Год капитального ремонта', None),
+    ('O:R', 'Текущее состояние здания', ['находится в исправном состоянии', 'признано ветхим',
+                                         'нуждается в реконструкции', 'находится в аварийном состоянии']),
+    ('S:U', 'Капитальное ограждение территории', ['имеется', 'отсутствует', 'неисправно']),
+    ('V:W', 'Металлические входные двери', ['имеется', 'отсутствует']),
+    ('X:Y', 'Физическая охрана', ['имеется', 'отсутствует']),
+    ('Z:AA', 'Видеонаблюдение', ['имеется', 'отсутствует']),
+    ('AB', 'Этажность', None),
+    ('AC:AE', 'Автоматическая пожарная сигнализация', ['исправна', 'неисправна', 'отсутствует']),
+    ('AF:AH', 'Охранная сигнализация', ['имеется', 'отсутствует', 'неисправно']),
+    ('AI:AK', 'Кнопка экстренного вызова милиции', ['имеется', 'отсутствует', 'неисправна']),
+    ('AL:AN', 'Система оповещения и управления эвакуацией', ['исправна', 'отсутствует', 'неисправна']),
+    ('AO:AQ', 'Внутреннее противопожарное водоснабжение', ['имеется', 'отсутствует', 'неисправно']),
+    ('AR:AT', 'Вывод сигнала в подразделение пожарной охраны', ['имеется', 'отсутствует', 'неисправен']),
+    ('AU:AW', 'Прямая телефонная связь с пожарной охраной', ['имеется', 'отсутствует', 'неисправна']),
+    ('AX', 'Нарушений по последнему акту', None),
+    ('AY:AZ', 'Эвакуационные пути и выходы', ['соответствует', 'не соответствует']),
+    ('BA:BC', 'Средства защиты органов дыхания', ['имеется', 'отсутствует', 'обеспечены не в полном объеме']),
+    ('BD:BF', 'Носилки для эвакуации маломобильных', ['имеется', 'отсутствует', 'обеспечены не в полном объеме']),
+    ('BG', 'Расстояние до пожарной части, км', None), ('BH', 'Примечание', None),
+]
+
+
+def passport_report48():
+    s = Sheet('Лист1')
+    wide = {'B': 34, 'H': 16, 'I': 28, 'J': 30, 'L': 22, 'BH': 24}
+    for columns, caption, values in PASSPORT_COLUMNS:
+        first, _, last = columns.partition(':')
+        last = last or first
+        _, c1 = parse_ref(first + '1')
+        _, c2 = parse_ref(last + '1')
+        s.text('%s1' % first, caption, ST_HEAD)
+        if values:
+            if c2 > c1:
+                s.merge('%s1:%s1' % (first, last), ST_HEAD)
+            for k, value in enumerate(values):
+                s.text('%s2' % col_name(c1 + k), value, ST_HEAD)
+        else:
+            s.merge('%s1:%s2' % (first, first), ST_HEAD)
+        for c in range(c1, c2 + 1):
+            letters = col_name(c)
+            s.widths[c] = wide.get(letters, 11 if values else 10)
+            s.text('%s3' % letters, str(c), ST_CODE)
+            for row in (4, 5):
+                s.style('%s%d' % (letters, row), ST_CAPTION if letters in wide else ST_VALUE)
+    s.heights[1] = 48
+    s.heights[2] = 54
+    return [s]
+
+
+def object_report_blanks():
+    return [('objects47', 'Данные о противопожарном состоянии объектов надзора', state_report47()),
+            ('objects48', 'Паспорт комплексной безопасности', passport_report48())]
 
 
 def main():
@@ -3356,6 +3473,10 @@ def write_gochs_blanks(folder):
     finally:
         X_STYLES = saved
     infmap_blanks(folder)
+    for name, title, sheets in object_report_blanks():
+        path = os.path.join(folder, name + '.xlsx')
+        write_xlsx(path, title, sheets)
+        print(path)
 
 
 if __name__ == '__main__':
