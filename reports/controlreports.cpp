@@ -125,12 +125,14 @@ std::vector<EntryRow> countEntries(db::Database& database, db::Transaction& tran
                           r->*d.declared = valueText(st.value(2));
                       }
                   });
+        // The items of each listed document through their (ID_RAION, document)
+        // index: a join left the planner free to walk all items of the table.
         eachGroup(database, transaction,
-                  QStringLiteral("select A.ID_RAION, count(*) from ") + table + QStringLiteral(" A join ") +
-                      QString::fromLatin1(d.items) + QStringLiteral(" B on B.ID_RAION=A.ID_RAION and B.") +
-                      QString::fromLatin1(d.key) + QStringLiteral("=A.UNI where A.ID_RAION in ") + list +
-                      QStringLiteral(" and A.DAT between :P1 and :P2 and A.KOL_M<>0 and B.NAIMEN is not null "
-                                     "group by A.ID_RAION"),
+                  QStringLiteral("select A.ID_RAION, sum((select count(*) from ") + QString::fromLatin1(d.items) +
+                      QStringLiteral(" B where B.ID_RAION=A.ID_RAION and B.") + QString::fromLatin1(d.key) +
+                      QStringLiteral("=A.UNI and B.NAIMEN is not null)) from ") + table +
+                      QStringLiteral(" A where A.ID_RAION in ") + list +
+                      QStringLiteral(" and A.DAT between :P1 and :P2 and A.KOL_M<>0 group by A.ID_RAION"),
                   params, [&](int code, db::Statement& st) {
                       if (EntryRow* r = rowOf(code))
                           r->*d.entered = toCount(st.value(1));
@@ -249,18 +251,14 @@ std::vector<ObjectRow> countObjects(db::Database& database, db::Transaction& tra
     if (rows.empty())
         return rows;
 
-    // The kind code is the identity's first three characters, compared as text.
-    QStringList columns{QStringLiteral("count(case when NADZOR_GPN='Y' then 1 end)"),
-                        QStringLiteral("count(case when NADZOR_GO='Y' then 1 end)"),
-                        QStringLiteral("count(case when NADZOR_CHS='Y' then 1 end)"),
-                        QStringLiteral("count(case when TIMBERLINE='Y' and NADZOR_GPN='Y' then 1 end)")};
-    for (const SocialKind& k : socialKinds())
-        columns << QStringLiteral("count(case when NADZOR_GPN='Y' and left(COD_IDENT,3) in ('") +
-                       k.codes.join(QStringLiteral("','")) + QStringLiteral("') then 1 end)");
+    // Supervision counts: one pass over the departments' cards.
+    const QString current = QStringLiteral(" from OBJCT where ID_RAION in ") + list +
+                            QStringLiteral(" and (ARJ='N' or ARJ is null)");
     eachGroup(database, transaction,
-              QStringLiteral("select ID_RAION, ") + columns.join(QStringLiteral(", ")) +
-                  QStringLiteral(" from OBJCT where ID_RAION in ") + list +
-                  QStringLiteral(" and (ARJ='N' or ARJ is null) group by ID_RAION"),
+              QStringLiteral("select ID_RAION, count(case when NADZOR_GPN='Y' then 1 end), "
+                             "count(case when NADZOR_GO='Y' then 1 end), count(case when NADZOR_CHS='Y' then 1 end), "
+                             "count(case when TIMBERLINE='Y' and NADZOR_GPN='Y' then 1 end)") +
+                  current + QStringLiteral(" group by ID_RAION"),
               params, [&](int code, db::Statement& st) {
                   auto it = at.find(code);
                   if (it == at.end())
@@ -270,8 +268,28 @@ std::vector<ObjectRow> countObjects(db::Database& database, db::Transaction& tra
                   r.go = toCount(st.value(2));
                   r.chs = toCount(st.value(3));
                   r.forest = toCount(st.value(4));
-                  for (int k = 0; k < 4; ++k)
-                      r.social[k] = toCount(st.value(5 + k));
+              });
+
+    // Social kinds: the kind code is the identity's first three characters,
+    // compared as text. The cards of those codes are found through the
+    // identity index (STARTING WITH a three-character code is the same test
+    // as comparing the first three characters) and counted per code.
+    std::map<QString, int> kindOf;
+    QStringList prefixes;
+    for (int k = 0; k < int(socialKinds().size()); ++k)
+        for (const QString& c : socialKinds()[size_t(k)].codes) {
+            kindOf.emplace(c, k);
+            prefixes << QStringLiteral("COD_IDENT starting with '") + c + QLatin1Char('\'');
+        }
+    eachGroup(database, transaction,
+              QStringLiteral("select ID_RAION, left(COD_IDENT,3), count(*)") + current +
+                  QStringLiteral(" and NADZOR_GPN='Y' and (") + prefixes.join(QStringLiteral(" or ")) +
+                  QStringLiteral(") group by 1, 2"),
+              params, [&](int code, db::Statement& st) {
+                  auto it = at.find(code);
+                  auto kind = kindOf.find(st.value(1).toString());
+                  if (it != at.end() && kind != kindOf.end())
+                      rows[it->second].social[kind->second] += toCount(st.value(2));
               });
 
     QStringList recorded;

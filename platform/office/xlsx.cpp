@@ -848,6 +848,7 @@ void Xlsx::Impl::loadNotes(Sheet& s)
     if (s.notesLoaded)
         return;
     s.notesLoaded = true;
+    s.dropNoteIndex();
     loadRels(s);
     // A notes part that cannot be read leaves the notes as they are: none is
     // added next to it.
@@ -880,6 +881,7 @@ bool Xlsx::Impl::createNotes(Sheet& s)
     if (s.commentsPart.isEmpty()) {
         s.commentsPart = freeName(QStringLiteral("xl/comments%1.xml"));
         s.comments.reset();
+        s.dropNoteIndex();
         opc::loadXml(s.comments, "<comments xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
                                  "<authors><author></author></authors><commentList/></comments>");
         s.rels.add(kRelBase + QStringLiteral("comments"),
@@ -894,6 +896,7 @@ bool Xlsx::Impl::createNotes(Sheet& s)
                                                  [&](const auto& p) { return p.get() == &s; })
                                     - sheets.begin());
         s.vml.reset();
+        s.dropNoteIndex();
         opc::loadXml(s.vml,
                      QStringLiteral(
                          "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
@@ -921,6 +924,30 @@ bool Xlsx::Impl::createNotes(Sheet& s)
         touch(s);
     }
     return true;
+}
+
+Sheet::NoteIndex& Xlsx::Impl::noteIndex(Sheet& s)
+{
+    loadNotes(s);
+    Sheet::NoteIndex& idx = s.noteIndex;
+    if (idx.valid)
+        return idx;
+    idx = Sheet::NoteIndex{};
+    idx.valid = true;
+    for (pugi::xml_node c : childL(s.comments.document_element(), "commentList").children())
+        if (opc::isElement(c, "comment"))
+            idx.comments.insert(opc::qs(c.attribute("ref").value()), c);
+    static const QRegularExpression number(QStringLiteral("(\\d+)$"));
+    for (pugi::xml_node sh : s.vml.document_element().children()) {
+        if (!opc::isElement(sh, "shape"))
+            continue;
+        const auto m = number.match(opc::qs(sh.attribute("id").value()));
+        if (m.hasMatch())
+            idx.maxShapeId = std::max(idx.maxShapeId, std::min(m.captured(1).toInt(), 1 << 30));
+    }
+    for (const auto& [sh, r, c] : noteShapes(s.vml))
+        idx.shapes.insert(Sheet::noteKey(r, c), sh);
+    return idx;
 }
 
 // ---------------------------------------------------------------- saving

@@ -531,17 +531,13 @@ QString Xlsx::note(int sheet, int row, int col) const
     Sheet* s = d->sheet(sheet);
     if (!s)
         return {};
-    d->loadNotes(*s);
-    const QString ref = xl::cellName(row, col);
-    for (pugi::xml_node c : childL(s->comments.document_element(), "commentList").children()) {
-        if (!opc::isElement(c, "comment") || opc::qs(c.attribute("ref").value()) != ref)
-            continue;
-        QString text;
-        for (pugi::xpath_node t : c.select_nodes(".//*[local-name()='t']"))
-            text += opc::qs(t.node().child_value());
-        return text;
-    }
-    return {};
+    const pugi::xml_node c = d->noteIndex(*s).comments.value(xl::cellName(row, col));
+    if (!c)
+        return {};
+    QString text;
+    for (pugi::xpath_node t : c.select_nodes(".//*[local-name()='t']"))
+        text += opc::qs(t.node().child_value());
+    return text;
 }
 
 bool Xlsx::setNote(int sheet, int row, int col, const QString& text)
@@ -551,20 +547,19 @@ bool Xlsx::setNote(int sheet, int row, int col, const QString& text)
         return false;
     if (!d->createNotes(*s))
         return false;
+    Sheet::NoteIndex& idx = d->noteIndex(*s);
     const QString ref = xl::cellName(row, col);
     pugi::xml_node root = s->comments.document_element();
     const std::string pre = mainPrefix(root);
-    pugi::xml_node list = childL(root, "commentList");
-    if (!list)
-        list = root.append_child((pre + "commentList").c_str());
-    pugi::xml_node comment;
-    for (pugi::xml_node c : list.children())
-        if (opc::isElement(c, "comment") && opc::qs(c.attribute("ref").value()) == ref)
-            comment = c;
+    pugi::xml_node comment = idx.comments.value(ref);
     if (!comment) {
+        pugi::xml_node list = childL(root, "commentList");
+        if (!list)
+            list = root.append_child((pre + "commentList").c_str());
         comment = list.append_child((pre + "comment").c_str());
         comment.append_attribute("ref") = ref.toUtf8().constData();
         comment.append_attribute("authorId") = "0";
+        idx.comments.insert(ref, comment);
     }
     while (comment.first_child())
         comment.remove_child(comment.first_child());
@@ -575,23 +570,10 @@ bool Xlsx::setNote(int sheet, int row, int col, const QString& text)
     t.text().set(clean.toUtf8().constData());
     s->commentsDirty = true;
 
-    bool haveShape = false;
-    int maxId = 0;
-    for (pugi::xml_node sh : s->vml.document_element().children()) {
-        if (!opc::isElement(sh, "shape"))
-            continue;
-        static const QRegularExpression num(QStringLiteral("(\\d+)$"));
-        const auto m = num.match(opc::qs(sh.attribute("id").value()));
-        if (m.hasMatch())
-            maxId = std::max(maxId, std::min(m.captured(1).toInt(), 1 << 30));
-    }
-    for (const auto& [sh, r, c] : noteShapes(s->vml))
-        if (r == row - 1 && c == col - 1)
-            haveShape = true;
-    if (!haveShape) {
+    if (!idx.shapes.contains(Sheet::noteKey(row - 1, col - 1))) {
         const QByteArray idmapText = findLocal(s->vml.document_element(), "idmap").attribute("data").value();
         const int idmap = std::clamp(idmapText.trimmed().toInt(), 1, 1 << 19);
-        const int id = std::max(maxId + 1, idmap * 1024 + 1);
+        const int id = std::max(idx.maxShapeId + 1, idmap * 1024 + 1);
         const QString shape =
             QStringLiteral(
                 "<v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
@@ -619,6 +601,8 @@ bool Xlsx::setNote(int sheet, int row, int col, const QString& text)
         added.remove_attribute("xmlns:v");
         added.remove_attribute("xmlns:o");
         added.remove_attribute("xmlns:x");
+        idx.shapes.insert(Sheet::noteKey(row - 1, col - 1), added);
+        idx.maxShapeId = std::max(idx.maxShapeId, id);
         s->vmlDirty = true;
     }
     d->changed = true;

@@ -55,6 +55,7 @@ std::vector<NoteAt> notesIn(const Sheet& s, const Area& area)
 // Removes the notes of the cells of the area, their shapes with them.
 void dropNotes(Sheet& s, const Area& area)
 {
+    s.dropNoteIndex();
     if (!s.commentsPart.isEmpty()) {
         pugi::xml_node list = childL(s.comments.document_element(), "commentList");
         for (pugi::xml_node c = list.first_child(); c;) {

@@ -126,6 +126,17 @@ struct Sheet {
     QString commentsPart, vmlPart;
     pugi::xml_document comments, vml;
     bool commentsDirty = false, vmlDirty = false;
+    // Where the notes stand, so that writing many notes does not search the
+    // parts for each. Kept up to date by setNote; any other change of the
+    // notes parts drops it (dropNoteIndex) and the next use reads it anew.
+    struct NoteIndex {
+        bool valid = false;
+        QHash<QString, pugi::xml_node> comments; // by cell name; of two with one name the last
+        QHash<qint64, pugi::xml_node> shapes;    // note shapes by noteKey
+        int maxShapeId = 0;                      // highest number ending a shape's id
+    } noteIndex;
+    static qint64 noteKey(int row0, int col0) { return (qint64(row0) << 16) | qint64(col0); }
+    void dropNoteIndex() { noteIndex = NoteIndex{}; }
 
     pugi::xml_node root() const { return doc.document_element(); }
     pugi::xml_node child(const char* local) const { return childL(root(), local); }
@@ -212,6 +223,8 @@ struct Xlsx::Impl {
     }
     void loadNotes(Sheet& s);
     bool createNotes(Sheet& s);
+    // The sheet's note index, read from its parts when it is not valid.
+    Sheet::NoteIndex& noteIndex(Sheet& s);
 
     // A worksheet by its number from 1; null for a chart sheet or a wrong number.
     Sheet* sheet(int n)

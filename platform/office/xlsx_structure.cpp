@@ -263,6 +263,7 @@ void Xlsx::Impl::shift(Sheet& s, Axis axis, int at, int count)
 void Xlsx::Impl::shiftNotes(Sheet& s, Axis axis, int at, int count)
 {
     loadNotes(s);
+    s.dropNoteIndex();
     const bool rows = axis == Axis::Rows;
     if (!s.commentsPart.isEmpty()) {
         pugi::xml_node list = childL(s.comments.document_element(), "commentList");

@@ -1,6 +1,7 @@
 // The data-entry control (tag 23 and the directorate's window) and the
 // object statistics (tag 22), built on the demonstration databases and read
 // back from the workbook the desktop was asked to open.
+#include "platform/db/statement.h"
 #include "platform/office/excel.h"
 #include "platform/office/xlsx.h"
 #include "reports/controlreports.h"
@@ -329,6 +330,71 @@ TEST_F(ControlReportsTest, ObjectStatisticsWithoutTheOwnDepartmentRowHasHeadersO
     ReportObjectStatistics(period(22), progress);
     const office::Xlsx wb = shown();
     EXPECT_EQ(wb.lastRow(1), 1);
+}
+
+// The social kinds are counted by the identity's first three characters;
+// the counts must equal those of comparing left(COD_IDENT, 3) with the codes.
+TEST_F(ControlReportsTest, ObjectStatisticsSocialKindsMatchTheFirstThreeCharacters)
+{
+    struct Case {
+        const char* ident; // null: no identity
+        int department;
+        const char* arj;
+        const char* gpn;
+    };
+    const Case cases[] = {
+        {"2271001", kOwn, "N", "Y"},    // social protection
+        {"227", kOwn, nullptr, "Y"},    // the code alone
+        {"227A", kOwn, "N", "Y"},       // anything after the code
+        {"22", kOwn, "N", "Y"},         // shorter than a code: nowhere
+        {"2", kOwn, "N", "Y"},
+        {"", kOwn, "N", "Y"},
+        {nullptr, kOwn, "N", "Y"},
+        {" 227", kOwn, "N", "Y"},       // the code not at the start
+        {"9227", kOwn, "N", "Y"},
+        {"2301", kOwn, "N", "Y"},       // health
+        {"2371", kOwn, "N", "Y"},
+        {"1711", kOwn, "N", "Y"},       // education
+        {"1931", kSecond, "N", "Y"},
+        {"1921", kOwn, "N", "Y"},       // 192 is no code
+        {"2761", kOwn, "N", "Y"},       // hostels
+        {"2762", kOwn, "Y", "Y"},       // archived: nowhere
+        {"2763", kOwn, "N", "N"},       // not under fire supervision: nowhere
+        {"2764", kOwn, "N", nullptr},
+        {"2481", kSecond, nullptr, "Y"},
+        {"2482", kThird, "N", "Y"},     // a department not asked for
+    };
+    for (const Case& c : cases)
+        object(c.department, c.ident ? QString::fromLatin1(c.ident) : QString(), c.arj, c.gpn);
+
+    const std::vector<ObjectRow> rows =
+        countObjects(dm().IBDatabase_main, dm().IBTransaction1, {kOwn, kSecond});
+    ASSERT_EQ(rows.size(), 2u);
+    const qint64 expected[2][4] = {{3, 2, 1, 1}, {1, 0, 1, 0}};
+    for (int r = 0; r < 2; ++r)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(rows[size_t(r)].social[k], expected[r][k]) << r << " " << k;
+
+    // The same counts by comparing the first three characters.
+    QStringList columns;
+    for (const SocialKind& k : socialKinds())
+        columns << QStringLiteral("count(case when NADZOR_GPN='Y' and left(COD_IDENT,3) in ('") +
+                       k.codes.join(QStringLiteral("','")) + QStringLiteral("') then 1 end)");
+    db::Statement st(dm().IBDatabase_main, dm().IBTransaction1,
+                     QStringLiteral("select ID_RAION, ") + columns.join(QStringLiteral(", ")) +
+                         QStringLiteral(" from OBJCT where ID_RAION in (:A, :B) and (ARJ='N' or ARJ is null) "
+                                        "group by ID_RAION order by ID_RAION"));
+    st.setParam(QStringLiteral("A"), kOwn);
+    st.setParam(QStringLiteral("B"), kSecond);
+    int r = 0;
+    for (st.execute(); !st.eof(); st.next(), ++r) {
+        ASSERT_LT(r, 2);
+        EXPECT_EQ(st.value(0).toInt(), rows[size_t(r)].department);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(st.value(1 + k).toLongLong(), rows[size_t(r)].social[k]) << r << " " << k;
+    }
+    st.close();
+    EXPECT_EQ(r, 2);
 }
 
 TEST_F(ControlReportsTest, SocialCellTextAndColour)
