@@ -45,7 +45,7 @@ TEST_F(DemoDataTest, CurrentYearFillsEveryGroupOfForm1Gpn)
                     46, 47, 49, 50, 51, 52, 53, 54, 58, 59, 60})
         EXPECT_GT(wb.value(2, row, 6).toDouble(), 0) << "F" << row;
     EXPECT_EQ(wb.value(2, 47, 6), QVariant(1.0)); // the one refused by the prosecutor's office
-    EXPECT_EQ(wb.value(2, 45, 6), QVariant(4.0)); // parts 12 to 14 of article 19.5
+    EXPECT_EQ(wb.value(2, 45, 6), QVariant(5.0)); // parts 12 to 14 of article 19.5 (one a fine of the decisions block)
     EXPECT_EQ(wb.value(2, 59, 6), QVariant(7.0)); // letters 31 to 35 (31 and 33 twice)
     EXPECT_EQ(wb.value(2, 60, 6), QVariant(2.0));
 }
