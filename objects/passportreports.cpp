@@ -191,8 +191,8 @@ bool openBlankCopy(office::Xlsx& book, const QString& blankPath)
     QString error;
     if (book.open(blankPath, &error))
         return true;
-    ui::messages().spravka(QStringLiteral("Не удалось открыть файл ") + QDir::toNativeSeparators(blankPath) +
-                           QLatin1Char('\n') + error);
+    ui::messages().spravka(QStringLiteral("Произошла ошибка при работе с MS Excel") + QLatin1Char('\n') +
+                           QDir::toNativeSeparators(blankPath) + QLatin1Char('\n') + error);
     return false;
 }
 
@@ -449,7 +449,7 @@ QStringList PassportReportRun::printRegister(const PassportReportInput& input, c
         where + QStringLiteral(" and ") + kCountedCondition +
         QStringLiteral(" order by T.BOOK, P.TYPE_OBJ, P.ID_RAION, P.UNI");
     std::vector<RegisterRow> rows;
-    {
+    try {
         db::Statement st(db_, tr_, sql);
         bindAll(st, params);
         st.execute();
@@ -466,6 +466,11 @@ QStringList PassportReportRun::printRegister(const PassportReportInput& input, c
             st.next();
         }
         st.close();
+    } catch (const db::Error&) {
+        // The register ends without workbooks: the failure, then the statement.
+        ui::messages().spravka(QStringLiteral("Произошла ошибка при обращении к БД"));
+        told(sql);
+        return {};
     }
 
     const bool single = input.singleObject && rows.size() == 1 && rows[0].book >= 1 && rows[0].book <= kPassportBooks;

@@ -354,6 +354,21 @@ TEST_F(PassportReports, RefusalsEndTheReportWithoutWorkbooks)
     EXPECT_EQ(spravki(), QStringList{QStringLiteral("Необходимый бланк в базе не найден!")});
 }
 
+// A register statement the database refuses: the failure and the statement, no workbook.
+TEST_F(PassportReports, ADatabaseFailureEndsTheRegisterWithItsStatement)
+{
+    passport(10, 1, 16);
+    execRaw(QStringLiteral("alter table NADR drop INFOM_UT"));
+    const QString dir = folder(PassportReport::Register);
+    messages().said.clear();
+    EXPECT_TRUE(run(PassportReport::Register).isEmpty());
+    const QStringList said = spravki();
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_EQ(said[0], QStringLiteral("Произошла ошибка при обращении к БД"));
+    EXPECT_TRUE(said[1].startsWith(QStringLiteral("select P.*"))) << said[1].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir + passportBookFile(3)));
+}
+
 // ---------------------------------------------------------------- statistics and summary
 
 TEST_F(PassportReports, StatisticsCellByCell)
