@@ -1,4 +1,5 @@
 #include "service/upgrade.h"
+#include "platform/office/convert.h"
 
 #include "shell/global.h"
 #include "tests/service/upgrade_fixture.h"
@@ -359,8 +360,13 @@ TEST(Upgrade, FaultsAreNotedAndARerunReachesTheCleanRunsState)
          },
          nullptr},
     };
+    const bool officeSuite = !office::findOfficeSuite().isEmpty();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // An office suite converts even a bare binary container: that case is
+        // about a machine without one.
+        if (officeSuite && QByteArray(c.name).contains("cannot be converted"))
+            continue;
         Fixture f;
         f.writePayloads();
         c.prepare(f);
