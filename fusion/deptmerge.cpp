@@ -273,10 +273,6 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
     const exchange::TableANDField* entry = nullptr;
     std::unique_ptr<StoredWalk> walk;
     matchedWhole_.clear();
-    auto deletionsOf = [&m](const QString& table) {
-        const auto it = m.deletions().counts.find(table);
-        return it == m.deletions().counts.end() ? 0 : it->second;
-    };
     // A whole walk that ends with both sides matched one for one is noted.
     auto noteWholeMatch = [&] {
         if (!walk || threshold != 0 || !walk->ordered || !walk->exact)
@@ -327,7 +323,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
             q->execute();
             if (keyed) {
                 walk = std::make_unique<StoredWalk>();
-                walk->deletionsAtStart = deletionsOf(table);
+                walk->deletionsAtStart = m.deletions().count(table);
                 walk->cursor = std::make_unique<db::Statement>(
                     m.database(), m.transaction(),
                     QStringLiteral("select * from ") + table + QStringLiteral(" where (1=1)") + departments +
@@ -482,8 +478,7 @@ void DepartmentSource::synchronise(Merger& m, bool everyTable)
             continue;
         const auto whole = matchedWhole_.find(table);
         if (whole != matchedWhole_.end()) {
-            const auto d = m.deletions().counts.find(table);
-            if ((d == m.deletions().counts.end() ? 0 : d->second) == whole->second.deletions) {
+            if (m.deletions().count(table) == whole->second.deletions) {
                 // The walk matched both sides one for one: nothing to delete.
                 m.tally().run.processed += whole->second.rows;
                 if (m.onRecord)

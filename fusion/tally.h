@@ -39,6 +39,11 @@ struct DeletionList {
             order << table;
         ++counts[table];
     }
+    int count(const QString& table) const
+    {
+        const auto it = counts.find(table);
+        return it == counts.end() ? 0 : it->second;
+    }
     void clear()
     {
         order.clear();
