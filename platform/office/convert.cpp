@@ -29,14 +29,37 @@ OfficeFormat officeFormat(const QByteArray& head)
     return OfficeFormat::Other;
 }
 
-QString findOfficeSuite()
+namespace {
+
+// Whether the program folder holds a component's library under any platform's naming.
+bool hasComponent(const QDir& programDir, const char* component)
 {
+    const QString c = QString::fromLatin1(component);
+    for (const QString& name : {QStringLiteral("lib%1lo.so").arg(c), QStringLiteral("lib%1lo.dylib").arg(c),
+                                QStringLiteral("%1lo.dll").arg(c)})
+        if (programDir.exists(name))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString findOfficeSuite(OfficeKind kind)
+{
+    QString suite;
     for (const char* name : {"soffice", "libreoffice"}) {
-        const QString p = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!p.isEmpty())
-            return p;
+        suite = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!suite.isEmpty())
+            break;
     }
-    return {};
+    if (suite.isEmpty() || kind == OfficeKind::Auto)
+        return suite;
+    const QDir programDir = QFileInfo(QFileInfo(suite).canonicalFilePath()).absoluteDir();
+    const bool writer = hasComponent(programDir, "sw");
+    const bool calc = hasComponent(programDir, "sc");
+    if (!writer && !calc)
+        return suite; // a layout we do not know: let the conversion itself tell
+    return (kind == OfficeKind::Document ? writer : calc) ? suite : QString();
 }
 
 QString convertLegacyOffice(const QString& path, QString* error, OfficeKind kind)
@@ -73,11 +96,17 @@ QString convertLegacyOffice(const QString& path, QString* error, OfficeKind kind
     if (done.exists() && done.lastModified() >= src.lastModified() && isOpenXmlFile(target))
         return target;
 
-    const QString suite = findOfficeSuite();
-    if (suite.isEmpty())
+    if (findOfficeSuite().isEmpty())
         return fail(QStringLiteral("Файл %1 сохранён в старом формате Word/Excel. Для его преобразования в %2 "
                                    "нужен LibreOffice, который на этом компьютере не найден.")
                         .arg(QDir::toNativeSeparators(path), format));
+    const QString suite = findOfficeSuite(kind);
+    if (suite.isEmpty())
+        return fail(QStringLiteral("Файл %1 сохранён в старом формате %2. Для его преобразования в %3 "
+                                   "нужен LibreOffice %4, который на этом компьютере не установлен.")
+                        .arg(QDir::toNativeSeparators(path),
+                             kind == OfficeKind::Workbook ? QStringLiteral("Excel") : QStringLiteral("Word"), format,
+                             kind == OfficeKind::Workbook ? QStringLiteral("Calc") : QStringLiteral("Writer")));
     QTemporaryDir out;
     QTemporaryDir profile;
     if (!out.isValid() || !profile.isValid())

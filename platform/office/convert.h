@@ -25,7 +25,9 @@ inline bool isLegacyOffice(const QByteArray& head)
 }
 
 // The installed LibreOffice program ("soffice" or "libreoffice"), or empty.
-QString findOfficeSuite();
+// Given a kind, only a suite that has its component (Writer for documents,
+// Calc for workbooks) counts: a distribution may install them apart.
+QString findOfficeSuite(OfficeKind kind = OfficeKind::Auto);
 
 // Converts a blank kept in an old format (.doc, .xls, .rtf) into .docx or
 // .xlsx beside it through LibreOffice without a window, once: a converted

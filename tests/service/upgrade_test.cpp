@@ -360,7 +360,7 @@ TEST(Upgrade, FaultsAreNotedAndARerunReachesTheCleanRunsState)
          },
          nullptr},
     };
-    const bool officeSuite = !office::findOfficeSuite().isEmpty();
+    const bool officeSuite = !office::findOfficeSuite(office::OfficeKind::Workbook).isEmpty();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // An office suite converts even a bare binary container: that case is

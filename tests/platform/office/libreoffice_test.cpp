@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,9 +31,10 @@ bool toPdf(const QString& suite, const QString& file, const QString& outDir, QSt
 
 TEST(LibreOffice, OpensFilledDocumentsAndWorkbooks)
 {
-    const QString suite = office::findOfficeSuite();
-    if (suite.isEmpty())
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const QString writer = office::findOfficeSuite(office::OfficeKind::Document);
+    const QString calc = office::findOfficeSuite(office::OfficeKind::Workbook);
+    if (writer.isEmpty() && calc.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) with Writer or Calc is not installed";
     QTemporaryDir dir;
     office::Docx d;
     QString error;
@@ -59,7 +61,9 @@ TEST(LibreOffice, OpensFilledDocumentsAndWorkbooks)
     const QString bookPath = dir.filePath(QStringLiteral("report.xlsx"));
     ASSERT_TRUE(x.saveAs(bookPath, &error)) << error.toStdString();
 
-    for (const QString& file : {docPath, bookPath}) {
+    for (const auto& [suite, file] : {std::pair{writer, docPath}, std::pair{calc, bookPath}}) {
+        if (suite.isEmpty())
+            continue; // that component is not installed here
         SCOPED_TRACE(file.toStdString());
         QString log;
         EXPECT_TRUE(toPdf(suite, file, dir.path(), &log)) << log.toStdString();

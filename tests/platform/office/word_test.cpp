@@ -126,7 +126,7 @@ TEST(WordRoutines, AnOldFormatBlankNeedsLibreOffice)
     QTemporaryDir dir;
     const QString path = writeFile(dir, QStringLiteral("blank.doc"), "{\\rtf1\\ansi #TOKEN# text\\par}");
     ASSERT_TRUE(office::CreateWord());
-    if (!office::findOfficeSuite().isEmpty()) {
+    if (!office::findOfficeSuite(office::OfficeKind::Document).isEmpty()) {
         ASSERT_TRUE(office::OpenDocument(path)) << office::WordLastError().toStdString();
         EXPECT_TRUE(office::ReplaceAll(QStringLiteral("#token#"), QStringLiteral("ok")));
         EXPECT_TRUE(office::ActiveDocument()->path().endsWith(QLatin1String("blank.docx")));
@@ -149,4 +149,45 @@ TEST(WordRoutines, RoutinesWithoutADocumentFail)
     EXPECT_FALSE(office::AddTableRow(1));
     EXPECT_FALSE(office::OpenDocument(QStringLiteral("/nonexistent/file.docx")));
     EXPECT_TRUE(office::SetWordVisible(true)); // nothing to show
+}
+
+TEST(WordRoutines, ASuiteWithoutWriterIsToldApartFromNoSuite)
+{
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the stand-in program is a shell script";
+#endif
+    // A suite installed with Calc alone, as distributions allow.
+    QTemporaryDir bin;
+    const QString program = bin.filePath(QStringLiteral("soffice"));
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexit 1\n");
+    }
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    {
+        QFile lib(bin.filePath(QStringLiteral("libsclo.so")));
+        ASSERT_TRUE(lib.open(QIODevice::WriteOnly));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    struct RestorePath {
+        QByteArray path;
+        ~RestorePath() { qputenv("PATH", path); }
+    } restore{path};
+
+    EXPECT_FALSE(office::findOfficeSuite().isEmpty());
+    EXPECT_FALSE(office::findOfficeSuite(office::OfficeKind::Workbook).isEmpty());
+    EXPECT_TRUE(office::findOfficeSuite(office::OfficeKind::Document).isEmpty());
+
+    QTemporaryDir dir;
+    const QString doc = writeFile(dir, QStringLiteral("blank.doc"), "{\\rtf1\\ansi text\\par}");
+    QString error;
+    EXPECT_TRUE(office::convertLegacyOffice(doc, &error).isEmpty());
+    EXPECT_TRUE(error.contains(QStringLiteral("blank.doc"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("LibreOffice Writer"))) << error.toStdString();
+
+    // Without either library the layout is unknown and the program is taken as it is.
+    QFile::remove(bin.filePath(QStringLiteral("libsclo.so")));
+    EXPECT_FALSE(office::findOfficeSuite(office::OfficeKind::Document).isEmpty());
 }
