@@ -13,6 +13,7 @@
 #include "tests/service/upgrade_fixture.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -38,31 +39,32 @@ void execRaw(db::Database& d, const QString& sql)
 
 // The regional database: 30 departments of objects, register entries, acts
 // and prescriptions, each kind with about 2% of faulty records.
-void generate(db::Database& d)
+QStringList generation()
 {
-    execRaw(d, QStringLiteral(
+    QStringList s;
+    s << QStringLiteral(
         "execute block as declare i integer = 0; begin "
         "while (i < 30) do begin insert into DISP_RAION (COD, FULL_NAME, TIP_BD, VERSION) values "
-        "(124001 + :i, 'ОНД № ' || (:i + 1), 1, 'v14.04(30):29'); i = i + 1; end end"));
+        "(124001 + :i, 'ОНД № ' || (:i + 1), 1, 'v14.04(30):29'); i = i + 1; end end");
     // Register entries: every 50th shares the INN of the one before; the last
     // 1,200 are referred to by nothing.
-    execRaw(d, QStringLiteral(
+    s << QStringLiteral(
         "execute block as declare i integer = 0; begin while (i < 60000) do begin "
         "insert into OB_ORGANIZ (ID_RAION, COD, INN, NAME, NAME_SOCR, UR_ADR) values (124001, :i + 1, "
         "'23' || lpad(iif(mod(:i, 50) = 49, :i - 1, :i), 8, '0'), 'Организация ' || :i, 'Орг. ' || :i, "
-        "'ул. Садовая, ' || mod(:i, 200)); i = i + 1; end end"));
+        "'ул. Садовая, ' || mod(:i, 200)); i = i + 1; end end");
     // Objects: every 50th repeats the code of the one before, every 50th
     // (another) lacks its main data.
-    execRaw(d, QStringLiteral(
+    s << QStringLiteral(
         "execute block as declare i integer = 0; begin while (i < 100000) do begin "
         "insert into OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, OBJCT_NAME, INSPEK, INN, SOBSTV, VEDOM, OGNEST, VID_OB, "
         "OWNER, VID_ORG, VID_ORGANIZ1, PCHCOD_RW, DIST_PCH, ETAG, RUKOV, INFORM, NADZOR_GPN) values ("
         "124001 + mod(:i, 30), :i + 1, '101' || lpad(iif(mod(:i, 50) = 49, :i - 30, :i), 7, '0'), "
         "'Объект ' || :i, 'Петренко А.В.', '23' || lpad(mod(:i, 58800), 8, '0'), 1, "
-        "iif(mod(:i, 50) = 10, null, 1), 1, 1, 1, 1, 1, 1, 1, 2, 'Иванов', 'гидрант', 'Y'); i = i + 1; end end"));
+        "iif(mod(:i, 50) = 10, null, 1), 1, 1, 1, 1, 1, 1, 1, 2, 'Иванов', 'гидрант', 'Y'); i = i + 1; end end");
     // Acts with five violations each: every 100th without its inspection,
     // every 97th without its number of items.
-    execRaw(d, QStringLiteral(
+    s << QStringLiteral(
         "execute block as declare i integer = 0; declare k integer; begin while (i < 120000) do begin "
         "insert into OB_ACT (ID_RAION, UNI, BLANC_NOM, DAT, FAM, UNI_PROVERKA, KOL_M, TIP_O, COD_IDENT, TYP_NADZOR) "
         "values (124001 + mod(:i, 30), :i + 1, :i + 1, dateadd(mod(:i, 700) day to date '2019-01-01'), "
@@ -70,9 +72,9 @@ void generate(db::Database& d)
         "'101' || lpad(mod(:i, 100000), 7, '0'), 1); "
         "k = 0; while (k < 5) do begin insert into ACT_NAR (ID_RAION, COD, ACT, NAIMEN) values "
         "(124001 + mod(:i, 30), :i * 5 + :k + 1, :i + 1, 'Нарушение ' || :k); k = k + 1; end "
-        "i = i + 1; end end"));
+        "i = i + 1; end end");
     // Prescriptions with four measures each, faulty alike (and every 97th without its deadline).
-    execRaw(d, QStringLiteral(
+    s << QStringLiteral(
         "execute block as declare i integer = 0; declare k integer; begin while (i < 100000) do begin "
         "insert into OB_PREDP (ID_RAION, UNI, BLANC_NOM, DAT, FAM, UNI_PROVERKA, KOL_M, TIP_O, COD_IDENT, DAT_VIEP, "
         "TYP_NADZOR) values (124001 + mod(:i, 30), :i + 1, :i + 1, dateadd(mod(:i, 700) day to date '2019-01-01'), "
@@ -80,7 +82,34 @@ void generate(db::Database& d)
         "iif(mod(:i, 97) = 3, null, date '2021-01-01'), 1); "
         "k = 0; while (k < 4) do begin insert into AGS_WORK (ID_RAION, COD, PREDP, NAIMEN) values "
         "(124001 + mod(:i, 30), :i * 4 + :k + 1, :i + 1, 'Мероприятие ' || :k); k = k + 1; end "
-        "i = i + 1; end end"));
+        "i = i + 1; end end");
+    return s;
+}
+
+// Generating the region takes half a minute, so the files are kept in the
+// build folder between runs under a key of everything they are made from: the
+// two schema scripts, the generating statements and the layout version below
+// (raise it when the way the files are made changes otherwise). Each run
+// works on fresh copies; only the generation is skipped.
+constexpr int kRegionCacheLayout = 1;
+
+QString regionCacheKey()
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    h.addData(QByteArray::number(kRegionCacheLayout));
+    for (const QString& part : QStringList{schema::mainScript(), schema::docsScript()} + generation()) {
+        h.addData(QByteArrayView("\n--\n"));
+        h.addData(part.toUtf8());
+    }
+    return QString::fromLatin1(h.result().toHex().left(16));
+}
+
+bool copyWritable(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        return false;
+    return QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 struct Region {
@@ -92,13 +121,29 @@ struct Region {
         t.start();
         main.path = dir.filePath(QStringLiteral("region.fdb"));
         docs.path = dir.filePath(QStringLiteral("region_docs.fdb"));
+        const QDir cacheRoot(QCoreApplication::applicationDirPath() + QStringLiteral("/upkeep-region-cache"));
+        const QString key = regionCacheKey();
+        const QString cachedMain = cacheRoot.filePath(key + QStringLiteral("/region.fdb"));
+        const QString cachedDocs = cacheRoot.filePath(key + QStringLiteral("/region_docs.fdb"));
+        if (QFile::exists(cachedMain) && QFile::exists(cachedDocs) && copyWritable(cachedMain, main.path) &&
+            copyWritable(cachedDocs, docs.path)) {
+            std::fprintf(stderr, "region from cache %s: %lld ms\n", qPrintable(key),
+                         static_cast<long long>(t.elapsed()));
+            return;
+        }
         schema::createDatabase(main, {schema::mainScript()});
         schema::createDatabase(docs, {schema::docsScript()});
         db::Database d(main);
         d.connect();
-        generate(d);
+        for (const QString& sql : generation())
+            execRaw(d, sql);
         d.disconnect();
         std::fprintf(stderr, "generated region: %lld ms\n", static_cast<long long>(t.elapsed()));
+        // Files of other keys are stale: only the current pair is kept.
+        QDir(cacheRoot).removeRecursively();
+        if (!QDir().mkpath(cacheRoot.filePath(key)) || !copyWritable(main.path, cachedMain) ||
+            !copyWritable(docs.path, cachedDocs))
+            QDir(cacheRoot.filePath(key)).removeRecursively();
     }
 };
 
