@@ -127,7 +127,10 @@ ControlQuery objectsQuery(bool sameCode, const ObjectGroups& g, const QList<int>
             where += QStringLiteral(" and L.OBJCT_COD is null");
         }
     }
-    // The organisation by its INN: entries sharing the INN name the object once.
+    // The organisation by its INN: entries sharing the INN name the object once,
+    // by the entry of the lowest code. The (INN, COD) index yields it at once;
+    // ordered through the primary key the engine walked the register from its
+    // start for every listed card.
     q.sql = QStringLiteral("select first 10000 (select first 1 D.NAME_SOCR from OB_ORGANIZ D where D.INN = A.INN "
                            "order by D.COD) as ORGANIZ, A.ID_RAION, A.COD_IDENT, A.OBJCT_NAME, "
                            "(C.ABR || C.ADR_NAME || ', ' || A.DOM) as ADR, A.INSPEK, (E.KND_NAMENKALTUR || A.REAL_KND) "

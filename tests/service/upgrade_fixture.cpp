@@ -130,6 +130,8 @@ void downgradeToBuild27(db::Database& main, db::Database& docs)
              "ALTER TABLE OB_PRED DROP POD_OBJ", "ALTER TABLE OB_PRED ADD POD_OBJ VARCHAR(25)",
              "ALTER TABLE OB_ADMDELO DROP TEL", "ALTER TABLE OB_ADMDELO ADD TEL VARCHAR(25)",
              "DELETE FROM AGS_AGIT", "ALTER TABLE AGS_AGIT DROP NAME", "ALTER TABLE AGS_AGIT ADD NAME VARCHAR(30)",
+             // a build-27 register has its INN index only
+             "DROP INDEX OB_ORGANIZ_IDX_INN_COD",
          })
         exec(M, QString::fromLatin1(sql));
     for (const service::UpgradeIndex& i : service::upgradeIndexes())

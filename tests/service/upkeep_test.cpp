@@ -402,6 +402,50 @@ TEST(DataQuality, EveryCheckModeListsItsRecordsOnADepartment)
     EXPECT_TRUE(env.value(QStringLiteral("select 1 from rdb$indices where rdb$index_name = 'OB_PROP_IDX1'")).isValid());
 }
 
+TEST(DataQuality, AnObjectIsNamedByTheEntryOfTheLowestCodeAmongThoseOfItsInn)
+{
+    AppEnv env;
+    TDataModule1& dm = env.startDataModule();
+    controlFixture(dm);
+    // The three cards sharing codes carry INN 2301000001.
+    struct Entry {
+        int department;
+        int cod;
+        const char* name;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Entry> entries;
+        QString organisation;
+    } cases[] = {
+        {"a single entry", {{kDept, 20, "ООО Единственная"}}, QStringLiteral("ООО Единственная")},
+        {"the lower code entered later", {{kDept, 30, "ООО Поздняя"}, {kDept, 21, "ООО Ранняя"}},
+         QStringLiteral("ООО Ранняя")},
+        {"the lower code in another department", {{kDept, 22, "ООО Своя"}, {999001, 5, "ООО Соседняя"}},
+         QStringLiteral("ООО Соседняя")},
+        {"no entry of the INN", {}, QString()},
+    };
+    TRepair_form f;
+    f.RadioButton1->setChecked(true);
+    for (const Case& c : cases) {
+        dm.execWrite(QStringLiteral("delete from OB_ORGANIZ"));
+        // An entry of another INN with the lowest code of all is never taken.
+        dm.execWrite(QStringLiteral("insert into OB_ORGANIZ (ID_RAION, COD, INN, NAME_SOCR) values (:r, 1, "
+                                    "'2301000099', 'ООО Чужая')"),
+                     {{"r", kDept}});
+        for (const Entry& e : c.entries)
+            dm.execWrite(QStringLiteral("insert into OB_ORGANIZ (ID_RAION, COD, INN, NAME_SOCR) values (:r, :c, "
+                                        "'2301000001', :n)"),
+                         {{"r", e.department}, {"c", e.cod}, {"n", QString::fromUtf8(e.name)}});
+        f.BitBtn8Click();
+        db::Dataset& list = f.list(TRepair_form::ObjectsPage);
+        ASSERT_EQ(list.fetchedCount(), 3) << c.name;
+        for (int r = 0; r < list.fetchedCount(); ++r)
+            EXPECT_EQ(list.valueAt(r, list.fieldIndex(QStringLiteral("ORGANIZ"))).toString(), c.organisation)
+                << c.name << " row " << r;
+    }
+}
+
 TEST(DataQuality, ARegionalDatabaseChecksTheChosenDepartmentsAndTheListStopsAt10000)
 {
     AppEnv env;
