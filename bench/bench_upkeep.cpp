@@ -104,12 +104,16 @@ QString regionCacheKey()
     return QString::fromLatin1(h.result().toHex().left(16));
 }
 
+// The copy appears under its name only whole: an interrupted run leaves no
+// truncated file for the next one to take.
 bool copyWritable(const QString& from, const QString& to)
 {
+    const QString part = to + QStringLiteral(".part");
+    QFile::remove(part);
     QFile::remove(to);
-    if (!QFile::copy(from, to))
+    if (!QFile::copy(from, part) || !QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner))
         return false;
-    return QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    return QFile::rename(part, to);
 }
 
 struct Region {
@@ -183,8 +187,12 @@ service::ControlQuery queryOf(Check c, db::Database& d)
     case ActsMissing: return actsQuery(DocumentCheck::MissingFields, depts, today);
     case PredpNotLinked: return prescriptionsQuery(DocumentCheck::NotLinked, depts, today);
     case PredpMissing: return prescriptionsQuery(DocumentCheck::MissingFields, depts, today);
-    case ObjectsSameCode: return objectsQuery(true, ObjectGroups{}, depts);
-    case ObjectsMain: return objectsQuery(false, ObjectGroups{}, depts);
+    case ObjectsSameCode:
+        ensureObjectListIndexes(d);
+        return objectsQuery(true, ObjectGroups{}, depts);
+    case ObjectsMain:
+        ensureObjectListIndexes(d);
+        return objectsQuery(false, ObjectGroups{}, depts);
     case OrgSameInn: return registerQuery(RegisterCheck::SameInn);
     case OrgMissing: return registerQuery(RegisterCheck::MissingFields);
     case OrgUnused:

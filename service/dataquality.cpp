@@ -207,6 +207,11 @@ void ensureRegisterIndexes(db::Database& d)
     EnsureIndex(d, QStringLiteral("OB_OBUH_IDX_INN"), QStringLiteral("OB_OBUH"), QStringLiteral("INN"));
 }
 
+void ensureObjectListIndexes(db::Database& d)
+{
+    EnsureIndex(d, QStringLiteral("OB_ORGANIZ_IDX_INN_COD"), QStringLiteral("OB_ORGANIZ"), QStringLiteral("INN, COD"));
+}
+
 QString controlStatusText(int count)
 {
     if (count == 0)

@@ -53,6 +53,8 @@ ControlQuery registerQuery(RegisterCheck mode);
 void EnsureIndex(db::Database& d, const QString& name, const QString& table, const QString& column);
 // The indexes the unused-entries check relies on.
 void ensureRegisterIndexes(db::Database& d);
+// The index the object lists read a card's organisation through.
+void ensureObjectListIndexes(db::Database& d);
 
 // The status bar: "Количество записей: N", "Количество записей превысило
 // 10000" at the limit, empty for none.

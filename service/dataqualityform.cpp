@@ -344,6 +344,7 @@ void TRepair_form::BitBtn8Click()
         ui::messages().spravka(kNoDataFound);
         return;
     }
+    ensureObjectListIndexes(DataModule1->IBDatabase_main);
     const int n = openList(ObjectsPage, q);
     PageControl1Change();
     if (n == 0)

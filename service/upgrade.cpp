@@ -503,10 +503,6 @@ void SchemaUpgrade::UpgradeFrom28()
     addColumns("COMMISSION_INSPEK");
     for (const UpgradeIndex& i : upgradeIndexes())
         CreateIndexIfMissing(QString::fromLatin1(i.table), QString::fromLatin1(i.columns), QString::fromLatin1(i.name));
-    // The organisation of an object card is its INN's entry of the lowest
-    // code: lists of many cards read it through this index.
-    CreateIndexIfMissing(QStringLiteral("OB_ORGANIZ"), QStringLiteral("#INN##COD#"),
-                         QStringLiteral("OB_ORGANIZ_IDX_INN_COD"));
 
     addColumns("OB_ADMPR");
     guarded(QStringLiteral("update OB_ADMPR OP_DAT_V3_1 failed"), [&] {
@@ -631,6 +627,11 @@ void SchemaUpgrade::UpgradeFrom29()
     for (const AddedColumn& c : upgradeColumns())
         if (c.set == 2)
             AddColumnIfMissing(QString::fromLatin1(c.table), QString::fromLatin1(c.column), QString::fromLatin1(c.type));
+    // The organisation of an object card is its INN's entry of the lowest
+    // code: lists of many cards read it through this index (made here so that
+    // a database already at this build gets it too).
+    CreateIndexIfMissing(QStringLiteral("OB_ORGANIZ"), QStringLiteral("#INN##COD#"),
+                         QStringLiteral("OB_ORGANIZ_IDX_INN_COD"));
     ReloadAgitReference();
 }
 

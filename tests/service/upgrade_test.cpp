@@ -203,10 +203,15 @@ TEST(Upgrade, Build27ReachesTheFreshCatalogueAndTheSetsRowsAndASecondRunChangesN
 TEST(Upgrade, Build29RunsTheSecondSetOnlyAndArticlesStartingAtThreeShiftOnlyWhereTaken)
 {
     Fixture f(false);
+    // A database of this build made before the register's (INN, COD) index.
+    exec(f.main(), QStringLiteral("DROP INDEX OB_ORGANIZ_IDX_INN_COD"));
+    const QString registerIndex =
+        QStringLiteral("select count(*) from rdb$indices where rdb$index_name = 'OB_ORGANIZ_IDX_INN_COD'");
     const QStringList agitBefore = rows(f.main(), QStringLiteral("select * from AGS_AGIT order by COD"));
     const UpgradeOutcome out = runUpgrade(f);
     EXPECT_EQ(out.message, service::kUpgradeDone);
     EXPECT_TRUE(out.stamped);
+    EXPECT_EQ(value(f.main(), registerIndex).toInt(), 1);
     EXPECT_EQ(rows(f.main(), QStringLiteral("select * from AGS_AGIT order by COD")), agitBefore);
     EXPECT_EQ(value(f.main(), QStringLiteral("select count(*) from AGS_ST")).toInt(), 0); // the first set did not run
 

@@ -425,8 +425,16 @@ TEST(DataQuality, AnObjectIsNamedByTheEntryOfTheLowestCodeAmongThoseOfItsInn)
          QStringLiteral("ООО Соседняя")},
         {"no entry of the INN", {}, QString()},
     };
+    // A database that missed the upgrade gets the index the lookup goes through.
+    const QString indexPresent = QStringLiteral(
+        "select count(*) from rdb$indices where rdb$index_name = 'OB_ORGANIZ_IDX_INN_COD' and "
+        "coalesce(rdb$index_inactive, 0) = 0");
+    env.execRaw(QStringLiteral("drop index OB_ORGANIZ_IDX_INN_COD"));
+    ASSERT_EQ(env.value(indexPresent).toInt(), 0);
     TRepair_form f;
     f.RadioButton1->setChecked(true);
+    f.BitBtn8Click();
+    EXPECT_EQ(env.value(indexPresent).toInt(), 1);
     for (const Case& c : cases) {
         dm.execWrite(QStringLiteral("delete from OB_ORGANIZ"));
         // An entry of another INN with the lowest code of all is never taken.
