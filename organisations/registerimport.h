@@ -19,6 +19,7 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -44,10 +45,24 @@ struct RealAddress {
     QString street, streetCode, city, district, settlement, region, index, house, flat, building, okato;
 };
 
-// One value with the attribute it came from (for messages).
+// The staging columns a record can fill.
+enum class Field : int {
+    OGRN, INN, KPP, FAM_RUK, NAME_RUK, OTCH_RUK, FULL_NAME, SOCR_NAME, SOST, ID_SOST, DAT_REG, DATE_ZAP, DT_ABOUT,
+    ORGAN_REG, SERIYA_SVIDET, NOMER_SVIDET, VID_DEYAT, OKVAD, STREET, KLADR_STREET, GOROD, REGION, RAION, NASPUNKT,
+    INDEKS, DOM, KVART, OKATO, TEL, KODGOROD, FAX, KOD_OPF,
+    Count
+};
+constexpr int kFieldCount = int(Field::Count);
+// The column's name ("INN"); the field of a name, or Field::Count.
+QLatin1String fieldName(Field f);
+Field fieldOf(QStringView column);
+
+// One value with the attribute it came from (for messages); a value never
+// read has no attribute.
 struct Value {
     QString text;
-    QString attribute;
+    const char* attribute = nullptr;
+    bool present() const { return attribute != nullptr; }
 };
 
 struct RegisterRecord {
@@ -55,15 +70,17 @@ struct RegisterRecord {
     int number = 0;     // 1-based among the file's records
     qint64 line = 0;    // line of the record's element
     QString element;    // its name
-    std::map<QString, Value> values; // staging column -> value
+    std::array<Value, kFieldCount> values; // by staging column
     QStringList otherCodes;           // further activity codes, in order
     std::vector<RealAddress> addresses;
     QDateTime dateFns;                // the file's header stamp
     QString problem;                  // the first reason to skip it (empty: sound)
 
+    const QString& text(Field f) const { return values[size_t(f)].text; }
+    bool has(Field f) const { return values[size_t(f)].present(); }
     QString text(const QString& column) const;
-    bool has(const QString& column) const { return values.count(column) > 0; }
-    QString inn() const { return text(QStringLiteral("INN")).trimmed(); }
+    bool has(const QString& column) const;
+    QString inn() const { return text(Field::INN).trimmed(); }
     // The name as messages give it: the person's or the entity's.
     QString displayName() const;
     // OKBAD_O: each code followed by "|", cut within 1100 characters after a whole code.
