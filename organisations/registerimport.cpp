@@ -657,7 +657,8 @@ struct StagingWriter::Impl {
     struct Known {
         bool exists = false;
         QDate date;
-        bool addresses = false;
+        bool addresses = false;      // actual addresses are kept for it
+        bool addressesKnown = false; // ... as far as was read ahead
     };
     std::map<QString, Known> known;
     // Reads the rows of the INNs into `known`, counting each INN's rows.
@@ -761,21 +762,54 @@ QString StagingWriter::check(const RegisterRecord& r) const
     return {};
 }
 
-StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
-                                  const std::function<void(const QString&)>& log)
+void StagingWriter::prepare(RegisterRecord& r) const
 {
+    if (r.bound.ready)
+        return;
+    r.bound.ready = true;
     const QString problem = check(r);
     if (!problem.isEmpty()) {
         r.problem = problem;
-        return StoreOutcome::Skipped;
+        return;
     }
+    const KindStatements& k = r.kind == FileKind::Entrepreneurs ? d->ip : d->ul;
+    r.bound.date = parseDate(r.text(k.dateField));
+    r.bound.row.clear();
+    r.bound.row.reserve(size_t(k.columns.size()));
+    for (int i = 0; i < k.columns.size(); ++i) {
+        const Field f = k.fields[size_t(i)];
+        if (f == Field::Count) {
+            if (k.columns[i] == QLatin1String("DATE_FNS"))
+                r.bound.row.push_back(r.dateFns.isValid() ? QVariant(r.dateFns) : QVariant());
+            else
+                r.bound.row.push_back(textOrNull(r.okbadO()));
+        } else if (isDateField(f)) {
+            const QDate dt = parseDate(r.text(f));
+            r.bound.row.push_back(dt.isValid() ? QVariant(dt) : QVariant());
+        } else {
+            r.bound.row.push_back(textOrNull(r.text(f)));
+        }
+    }
+    r.bound.addresses.clear();
+    r.bound.addresses.reserve(r.addresses.size() * size_t(kAddressColumns.size()));
+    for (const RealAddress& a : r.addresses)
+        for (const QString* v : addressValues(a))
+            r.bound.addresses.push_back(textOrNull(*v));
+}
+
+StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
+                                  const std::function<void(const QString&)>& log)
+{
+    prepare(r);
+    if (!r.problem.isEmpty())
+        return StoreOutcome::Skipped;
     const bool ip = r.kind == FileKind::Entrepreneurs;
     KindStatements& k = ip ? d->ip : d->ul;
     const QString inn = r.inn();
     // The log lines' lead, made only when a line is written.
     auto prefix = [&] { return fileName + QStringLiteral(" IMP ") + k.innKind + QLatin1Char(':') + inn; };
 
-    const QDate newDate = parseDate(r.text(k.dateField));
+    const QDate newDate = r.bound.date;
     if (log && (!newDate.isValid() || (!ip && r.text(Field::FULL_NAME).isEmpty())))
         log(prefix() + (ip ? QStringLiteral(" Err: Недостаточно обязательных полей, отсутствует дата регистрации")
                          : QStringLiteral(" Err: Недостаточно обязательных полей, отсутствует название или дата "
@@ -804,21 +838,8 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
 
     const std::vector<int>& at = stmt == k.insert.get() ? k.insertAt : k.updateAt;
     try {
-        for (int i = 0; i < k.columns.size(); ++i) {
-            const Field f = k.fields[size_t(i)];
-            QVariant v;
-            if (f == Field::Count) {
-                if (k.columns[i] == QLatin1String("DATE_FNS"))
-                    v = r.dateFns.isValid() ? QVariant(r.dateFns) : QVariant();
-                else
-                    v = textOrNull(r.okbadO());
-            } else if (isDateField(f)) {
-                const QDate dt = parseDate(r.text(f));
-                v = dt.isValid() ? QVariant(dt) : QVariant();
-            } else
-                v = textOrNull(r.text(f));
-            stmt->setParam(at[size_t(i)], v);
-        }
+        for (size_t i = 0; i < r.bound.row.size(); ++i)
+            stmt->setParam(at[i], r.bound.row[i]);
         stmt->execute();
         Impl::Known* seen = known != d->known.end() ? &known->second : nullptr;
         if (seen) {
@@ -829,17 +850,19 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
             ++k.inserted;
         // The INN's earlier addresses go; read ahead, an INN without any
         // needs no deletion.
-        if (!seen || seen->addresses) {
+        if (!seen || seen->addresses || !seen->addressesKnown) {
             d->dropAddresses->setParam(0, inn);
             d->dropAddresses->execute();
-            if (seen)
+            if (seen) {
                 seen->addresses = false;
+                seen->addressesKnown = true;
+            }
         }
-        for (const RealAddress& a : r.addresses) {
-            const auto vals = addressValues(a);
+        const size_t width = size_t(kAddressColumns.size());
+        for (size_t from = 0; from < r.bound.addresses.size(); from += width) {
             d->addAddress->setParam(0, inn);
-            for (size_t i = 0; i < vals.size(); ++i)
-                d->addAddress->setParam(int(i) + 1, textOrNull(*vals[i]));
+            for (size_t i = 0; i < width; ++i)
+                d->addAddress->setParam(int(i) + 1, r.bound.addresses[from + i]);
             d->addAddress->execute();
             if (seen)
                 seen->addresses = true;
@@ -871,7 +894,21 @@ void StagingWriter::readAhead(const std::vector<RegisterRecord>& records)
     std::map<QString, int> rows;
     try {
         d->readRows(k, inns, rows);
-        d->readAddresses(inns);
+        // Addresses matter only where a record is to be written: an INN not
+        // stored yet, or one stored with an earlier date.
+        std::vector<QString> written;
+        for (const RegisterRecord& r : records) {
+            const auto it = d->known.find(r.inn());
+            if (it == d->known.end() || it->second.addressesKnown)
+                continue;
+            const QDate date = r.bound.ready ? r.bound.date : parseDate(r.text(k.dateField));
+            const Impl::Known& was = it->second;
+            if (!was.exists || (date.isValid() && (!was.date.isValid() || date > was.date))) {
+                it->second.addressesKnown = true;
+                written.push_back(it->first);
+            }
+        }
+        d->readAddresses(written);
     } catch (const db::Error&) {
         // Each record looks its row up alone, and meets the failure itself.
         d->known.clear();
@@ -895,8 +932,10 @@ void StagingWriter::Impl::readRows(KindStatements& k, const std::vector<QString>
                 k.findMany->close();
                 throw db::Error(QStringLiteral("Строка с ИНН ") + inn + QStringLiteral(" не из запрошенных"));
             }
-            if (++rows[inn] == 1)
-                it->second = {true, k.findMany->value(1).toDate(), false};
+            if (++rows[inn] == 1) {
+                it->second.exists = true;
+                it->second.date = k.findMany->value(1).toDate();
+            }
         }
     }
 }
@@ -964,16 +1003,27 @@ public:
     static constexpr size_t kBatch = 256;
     static constexpr size_t kWaiting = 8;
 
-    // Waits for room; false when the writer gave up.
+    // Waits for room; false when the writer gave up. The batches the writer
+    // is done with are freed here, on the reading thread.
     bool push(std::vector<RegisterRecord>&& batch)
     {
+        std::vector<std::vector<RegisterRecord>> spent; // freed after the lock is released
         std::unique_lock<std::mutex> lock(mutex_);
         room_.wait(lock, [&] { return abandoned_ || batches_.size() < kWaiting; });
         if (abandoned_)
             return false;
         batches_.push_back(std::move(batch));
+        spent.swap(spent_);
         ready_.notify_one();
+        lock.unlock();
         return true;
+    }
+    // The writer hands back a batch it has stored.
+    void recycle(std::vector<RegisterRecord>&& batch)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (spent_.size() < kWaiting)
+            spent_.push_back(std::move(batch));
     }
     // The reader's last word: how the file read.
     void finish(const ReadResult& r)
@@ -1012,6 +1062,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable ready_, room_;
     std::deque<std::vector<RegisterRecord>> batches_;
+    std::vector<std::vector<RegisterRecord>> spent_;
     ReadResult result_;
     bool finished_ = false;
     bool abandoned_ = false;
@@ -1024,12 +1075,14 @@ struct ReadingAbandoned {};
 // (the writer done or failed) stops and joins the reader.
 class FileReader {
 public:
-    FileReader(const QString& path, FileKind kind)
-        : thread_([this, path, kind] {
+    // `prepare` runs on the reading thread for every record read.
+    FileReader(const QString& path, FileKind kind, std::function<void(RegisterRecord&)> prepare)
+        : thread_([this, path, kind, prepare = std::move(prepare)] {
               std::vector<RegisterRecord> batch;
               ReadResult r;
               try {
                   r = readRegisterFile(path, kind, [&](RegisterRecord& rec) {
+                      prepare(rec);
                       batch.push_back(std::move(rec));
                       if (batch.size() >= RecordQueue::kBatch) {
                           if (!queue_.push(std::move(batch)))
@@ -1057,6 +1110,7 @@ public:
     FileReader& operator=(const FileReader&) = delete;
 
     bool next(std::vector<RegisterRecord>& batch) { return queue_.pop(batch); }
+    void done(std::vector<RegisterRecord>&& batch) { queue_.recycle(std::move(batch)); }
     ReadResult result() const { return queue_.result(); }
 
 private:
@@ -1173,7 +1227,8 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
             }
             StagingWriter writer(base, tr);
             // The file is read and parsed on its own thread while this one writes.
-            FileReader reader(QDir(folder).filePath(name), kind);
+            // Checking records and making their values ready goes on there too.
+            FileReader reader(QDir(folder).filePath(name), kind, [&writer](RegisterRecord& r) { writer.prepare(r); });
             std::vector<RegisterRecord> batch;
             while (reader.next(batch)) {
                 writer.readAhead(batch);
@@ -1200,6 +1255,8 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
                         break;
                     }
                 }
+                reader.done(std::move(batch));
+                batch = {};
             }
             rr = reader.result();
             if (rr.ok && ownCounts && writer.inserted(kind) > 0) {

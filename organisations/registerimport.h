@@ -19,6 +19,7 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <array>
 #include <atomic>
 #include <functional>
@@ -76,6 +77,16 @@ struct RegisterRecord {
     QDateTime dateFns;                // the file's header stamp
     QString problem;                  // the first reason to skip it (empty: sound)
 
+    // Made ahead by StagingWriter::prepare, on any thread: the record's
+    // date and the values of its table's columns and of its addresses'
+    // columns (one row after another), ready to bind.
+    struct Bound {
+        bool ready = false;
+        QDate date;
+        std::vector<QVariant> row;
+        std::vector<QVariant> addresses;
+    } bound;
+
     const QString& text(Field f) const { return values[size_t(f)].text; }
     bool has(Field f) const { return values[size_t(f)].present(); }
     QString text(const QString& column) const;
@@ -124,6 +135,11 @@ public:
     // that is skipped gets its reason in `problem`; log lines go to `log`.
     StoreOutcome store(RegisterRecord& r, const QString& fileName,
                        const std::function<void(const QString&)>& log = {});
+
+    // Checks the record and makes its values ready to bind (`problem` and
+    // `bound`). Touches no statement: may run on another thread while this
+    // writer stores other records.
+    void prepare(RegisterRecord& r) const;
 
     // Reads the stored rows of the records' INNs in a few exchanges, so that
     // storing these records needs no look-up of its own.
