@@ -147,6 +147,16 @@ Tag tagOf(QStringView name)
     return Tag::Other;
 }
 
+// The attribute of that name, or null.
+const QXmlStreamAttribute* attributeOf(const QXmlStreamAttributes& a, const char* name)
+{
+    const QLatin1String n(name);
+    for (const QXmlStreamAttribute& at : a)
+        if (at.qualifiedName() == n)
+            return &at;
+    return nullptr;
+}
+
 struct Frame {
     Tag tag = Tag::Other;
     QString dtreg; // DTREG of a REGEGRIP, for its SVSV and SOSTZAP
@@ -235,12 +245,8 @@ private:
     }
     void take(const QXmlStreamAttributes& a, const char* attr, Field column)
     {
-        const QLatin1String n(attr);
-        for (const QXmlStreamAttribute& at : a)
-            if (at.qualifiedName() == n) {
-                put(column, at.value(), attr);
-                return;
-            }
+        if (const QXmlStreamAttribute* at = attributeOf(a, attr))
+            put(column, at->value(), attr);
     }
     // A date that must be one; the first bad one makes the record skipped.
     bool dateOk(const QString& text, const char* attribute)
@@ -356,12 +362,8 @@ private:
     void realAddress(Tag tag, const QXmlStreamAttributes& a)
     {
         auto get = [&](const char* attr, QString& into) {
-            const QLatin1String n(attr);
-            for (const QXmlStreamAttribute& at : a)
-                if (at.qualifiedName() == n) {
-                    into = at.value().toString();
-                    return;
-                }
+            if (const QXmlStreamAttribute* at = attributeOf(a, attr))
+                into = at->value().toString();
         };
         switch (tag) {
         case Tag::STREET:
