@@ -41,25 +41,54 @@ FileKind fileKindOf(const QString& fileName)
 
 // ---------------------------------------------------------------- records
 
+namespace {
+const char* const kFieldNames[] = {
+    "OGRN",      "INN",      "KPP",    "FAM_RUK",  "NAME_RUK", "OTCH_RUK",     "FULL_NAME", "SOCR_NAME",
+    "SOST",      "ID_SOST",  "DAT_REG", "DATE_ZAP", "DT_ABOUT", "ORGAN_REG",   "SERIYA_SVIDET", "NOMER_SVIDET",
+    "VID_DEYAT", "OKVAD",    "STREET", "KLADR_STREET", "GOROD", "REGION",      "RAION",     "NASPUNKT",
+    "INDEKS",    "DOM",      "KVART",  "OKATO",    "TEL",      "KODGOROD",     "FAX",       "KOD_OPF",
+};
+static_assert(std::size(kFieldNames) == size_t(kFieldCount));
+} // namespace
+
+QLatin1String fieldName(Field f)
+{
+    return f == Field::Count ? QLatin1String() : QLatin1String(kFieldNames[int(f)]);
+}
+
+Field fieldOf(QStringView column)
+{
+    for (int i = 0; i < kFieldCount; ++i)
+        if (column == QLatin1String(kFieldNames[i]))
+            return Field(i);
+    return Field::Count;
+}
+
 QString RegisterRecord::text(const QString& column) const
 {
-    auto it = values.find(column);
-    return it == values.end() ? QString() : it->second.text;
+    const Field f = fieldOf(column);
+    return f == Field::Count ? QString() : text(f);
+}
+
+bool RegisterRecord::has(const QString& column) const
+{
+    const Field f = fieldOf(column);
+    return f != Field::Count && has(f);
 }
 
 QString RegisterRecord::displayName() const
 {
     if (kind == FileKind::Entrepreneurs) {
         QStringList parts;
-        for (const char* c : {"FAM_RUK", "NAME_RUK", "OTCH_RUK"}) {
-            const QString t = text(QString::fromLatin1(c)).trimmed();
+        for (Field f : {Field::FAM_RUK, Field::NAME_RUK, Field::OTCH_RUK}) {
+            const QString t = text(f).trimmed();
             if (!t.isEmpty())
                 parts << t;
         }
         return parts.join(QLatin1Char(' '));
     }
-    const QString full = text(QStringLiteral("FULL_NAME")).trimmed();
-    return full.isEmpty() ? text(QStringLiteral("SOCR_NAME")).trimmed() : full;
+    const QString full = text(Field::FULL_NAME).trimmed();
+    return full.isEmpty() ? text(Field::SOCR_NAME).trimmed() : full;
 }
 
 QString RegisterRecord::okbadO() const
@@ -94,8 +123,42 @@ QDate parseDate(const QString& text)
 
 namespace {
 
+// The elements the reading looks at; any other is Other.
+enum class Tag {
+    Other, FL, REGOLD, REGORG, SVSV, SOSTZAP, REGEGRIP, STATUS, OKVED, ADDRESS_REAL, UL_NAME, UL_ADDRESS, ADDRESS,
+    STREET, GOROD, RAION, NASPUNKT, REGION, UL_START, ORGAN_MNS, CONTACT, OPF, REGEGRUL,
+};
+
+Tag tagOf(QStringView name)
+{
+    static const std::pair<const char*, Tag> tags[] = {
+        {"FL", Tag::FL},           {"REGOLD", Tag::REGOLD},     {"REGORG", Tag::REGORG},
+        {"SVSV", Tag::SVSV},       {"SOSTZAP", Tag::SOSTZAP},   {"REGEGRIP", Tag::REGEGRIP},
+        {"STATUS", Tag::STATUS},   {"OKVED", Tag::OKVED},       {"ADDRESS_REAL", Tag::ADDRESS_REAL},
+        {"UL_NAME", Tag::UL_NAME}, {"UL_ADDRESS", Tag::UL_ADDRESS}, {"ADDRESS", Tag::ADDRESS},
+        {"STREET", Tag::STREET},   {"GOROD", Tag::GOROD},       {"RAION", Tag::RAION},
+        {"NASPUNKT", Tag::NASPUNKT}, {"REGION", Tag::REGION},   {"UL_START", Tag::UL_START},
+        {"ORGAN_MNS", Tag::ORGAN_MNS}, {"CONTACT", Tag::CONTACT}, {"OPF", Tag::OPF},
+        {"REGEGRUL", Tag::REGEGRUL},
+    };
+    for (const auto& [text, tag] : tags)
+        if (name == QLatin1String(text))
+            return tag;
+    return Tag::Other;
+}
+
+// The attribute of that name, or null.
+const QXmlStreamAttribute* attributeOf(const QXmlStreamAttributes& a, const char* name)
+{
+    const QLatin1String n(name);
+    for (const QXmlStreamAttribute& at : a)
+        if (at.qualifiedName() == n)
+            return &at;
+    return nullptr;
+}
+
 struct Frame {
-    QString name;
+    Tag tag = Tag::Other;
     QString dtreg; // DTREG of a REGEGRIP, for its SVSV and SOSTZAP
 };
 
@@ -103,11 +166,11 @@ class RecordBuilder {
 public:
     RecordBuilder(FileKind kind) : kind_(kind) {}
 
-    void begin(const QString& element, qint64 line, int number, const QDateTime& stamp)
+    void begin(QStringView element, qint64 line, int number, const QDateTime& stamp)
     {
         r_ = RegisterRecord();
         r_.kind = kind_;
-        r_.element = element;
+        r_.element = element.toString();
         r_.line = line;
         r_.number = number;
         r_.dateFns = stamp;
@@ -120,33 +183,34 @@ public:
     }
 
     // An element inside the record (the record element itself included).
-    void element(const QString& name, const QXmlStreamAttributes& a, const std::vector<Frame>& stack)
+    void element(const QXmlStreamAttributes& a, const std::vector<Frame>& stack)
     {
-        const QString parent = stack.size() >= 2 ? stack[stack.size() - 2].name : QString();
-        const QString grand = stack.size() >= 3 ? stack[stack.size() - 3].name : QString();
+        const Tag tag = stack.back().tag;
+        const Tag parent = stack.size() >= 2 ? stack[stack.size() - 2].tag : Tag::Other;
+        const Tag grand = stack.size() >= 3 ? stack[stack.size() - 3].tag : Tag::Other;
         if (kind_ == FileKind::Entrepreneurs)
-            entrepreneur(name, a, parent, stack);
+            entrepreneur(tag, a, parent, stack);
         else
-            legalEntity(name, a, parent, grand, stack.size() == 1);
-        if (name == QLatin1String("OKVED")) {
-            const QString main = a.value(QLatin1String("MAIN")).toString();
+            legalEntity(tag, a, parent, grand, stack.size() == 1);
+        if (tag == Tag::OKVED) {
+            const QStringView main = a.value(QLatin1String("MAIN"));
             if (main == QLatin1String("1")) {
-                take(a, "NAME", "VID_DEYAT");
-                take(a, "KOD_OKVED", "OKVAD");
+                take(a, "NAME", Field::VID_DEYAT);
+                take(a, "KOD_OKVED", Field::OKVAD);
             } else if (main == QLatin1String("0")) {
-                const QString code = a.value(QLatin1String("KOD_OKVED")).toString().trimmed();
+                const QStringView code = a.value(QLatin1String("KOD_OKVED")).trimmed();
                 if (!code.isEmpty())
-                    r_.otherCodes << code;
+                    r_.otherCodes << code.toString();
             }
         }
-        if (parent == QLatin1String("ADDRESS_REAL"))
-            realAddress(name, a);
+        if (parent == Tag::ADDRESS_REAL)
+            realAddress(tag, a);
     }
 
-    void endElement(const QString& name)
+    void endElement(Tag tag)
     {
-        if (name == QLatin1String("ADDRESS_REAL") && pending_) {
-            r_.addresses.push_back(address_);
+        if (tag == Tag::ADDRESS_REAL && pending_) {
+            r_.addresses.push_back(std::move(address_));
             address_ = RealAddress();
             pending_ = false;
         }
@@ -156,45 +220,44 @@ public:
     {
         if (kind_ == FileKind::Entrepreneurs) {
             const Value& reg = oldRegDate_.text.trimmed().isEmpty() ? startDate_ : oldRegDate_;
-            if (!reg.text.isEmpty() || !reg.attribute.isEmpty())
-                r_.values[QStringLiteral("DAT_REG")] = reg;
+            if (reg.present())
+                r_.values[size_t(Field::DAT_REG)] = reg;
             if (!latestText_.text.isEmpty())
-                r_.values[QStringLiteral("DATE_ZAP")] = latestText_;
-            // The Part's cut of the status texts.
-            auto cut = [&](const char* col, int n) {
-                auto it = r_.values.find(QString::fromLatin1(col));
-                if (it != r_.values.end())
-                    it->second.text = it->second.text.left(n);
+                r_.values[size_t(Field::DATE_ZAP)] = latestText_;
+            // The status texts are cut to the entrepreneurs' widths.
+            auto cut = [&](Field f, int n) {
+                Value& v = r_.values[size_t(f)];
+                if (v.text.size() > n)
+                    v.text.truncate(n);
             };
-            cut("SOST", 100);
-            cut("ID_SOST", 10);
+            cut(Field::SOST, 100);
+            cut(Field::ID_SOST, 10);
         } else if (!latestText_.text.isEmpty()) {
-            r_.values[QStringLiteral("DT_ABOUT")] = latestText_;
+            r_.values[size_t(Field::DT_ABOUT)] = latestText_;
         }
         return r_;
     }
 
 private:
-    void put(const char* column, const QString& text, const QString& attribute)
+    void put(Field column, QStringView text, const char* attribute)
     {
-        r_.values[QString::fromLatin1(column)] = Value{text, attribute};
+        r_.values[size_t(column)] = Value{text.toString(), attribute};
     }
-    void take(const QXmlStreamAttributes& a, const char* attr, const char* column)
+    void take(const QXmlStreamAttributes& a, const char* attr, Field column)
     {
-        const QLatin1String n(attr);
-        if (a.hasAttribute(n))
-            put(column, a.value(n).toString(), QString::fromLatin1(attr));
+        if (const QXmlStreamAttribute* at = attributeOf(a, attr))
+            put(column, at->value(), attr);
     }
     // A date that must be one; the first bad one makes the record skipped.
-    bool dateOk(const QString& text, const QString& attribute)
+    bool dateOk(const QString& text, const char* attribute)
     {
         if (text.trimmed().isEmpty() || parseDate(text).isValid())
             return true;
         if (r_.problem.isEmpty())
-            r_.problem = QStringLiteral("не дата: %1=\"%2\"").arg(attribute, text);
+            r_.problem = QStringLiteral("не дата: %1=\"%2\"").arg(QLatin1String(attribute), text);
         return false;
     }
-    void latest(const QString& text, const QString& attribute)
+    void latest(const QString& text, const char* attribute)
     {
         if (text.trimmed().isEmpty() || !dateOk(text, attribute))
             return;
@@ -205,103 +268,113 @@ private:
         }
     }
 
-    void entrepreneur(const QString& name, const QXmlStreamAttributes& a, const QString& parent,
-                      const std::vector<Frame>& stack)
+    void entrepreneur(Tag tag, const QXmlStreamAttributes& a, Tag parent, const std::vector<Frame>& stack)
     {
         if (stack.size() == 1) {
-            take(a, "OGRNIP", "OGRN");
-            take(a, "INN", "INN");
+            take(a, "OGRNIP", Field::OGRN);
+            take(a, "INN", Field::INN);
             return;
         }
-        if (name == QLatin1String("FL")) {
-            take(a, "FAM_FL", "FAM_RUK");
-            take(a, "NAME_FL", "NAME_RUK");
-            take(a, "OTCH_FL", "OTCH_RUK");
+        switch (tag) {
+        case Tag::FL:
+            take(a, "FAM_FL", Field::FAM_RUK);
+            take(a, "NAME_FL", Field::NAME_RUK);
+            take(a, "OTCH_FL", Field::OTCH_RUK);
             if (a.hasAttribute(QLatin1String("DTSTART"))) {
-                startDate_ = Value{a.value(QLatin1String("DTSTART")).toString(), QStringLiteral("DTSTART")};
+                startDate_ = Value{a.value(QLatin1String("DTSTART")).toString(), "DTSTART"};
                 dateOk(startDate_.text, startDate_.attribute);
             }
-        } else if (name == QLatin1String("REGOLD")) {
+            break;
+        case Tag::REGOLD: {
             const QString t = a.value(QLatin1String("DTREG")).toString();
-            if (!t.trimmed().isEmpty() && dateOk(t, QStringLiteral("DTREG")))
-                oldRegDate_ = Value{t, QStringLiteral("DTREG")};
-        } else if (name == QLatin1String("REGORG")) {
-            take(a, "NAME", "ORGAN_REG");
-        } else if (name == QLatin1String("SVSV") && parent == QLatin1String("REGEGRIP")) {
-            if (stack[stack.size() - 2].dtreg == startDate_.text) {
-                take(a, "SER_SV", "SERIYA_SVIDET");
-                take(a, "NUM_SV", "NOMER_SVIDET");
+            if (!t.trimmed().isEmpty() && dateOk(t, "DTREG"))
+                oldRegDate_ = Value{t, "DTREG"};
+            break;
+        }
+        case Tag::REGORG:
+            take(a, "NAME", Field::ORGAN_REG);
+            break;
+        case Tag::SVSV:
+            if (parent == Tag::REGEGRIP && stack[stack.size() - 2].dtreg == startDate_.text) {
+                take(a, "SER_SV", Field::SERIYA_SVIDET);
+                take(a, "NUM_SV", Field::NOMER_SVIDET);
             }
-        } else if (name == QLatin1String("SOSTZAP") && parent == QLatin1String("REGEGRIP")) {
-            latest(stack[stack.size() - 2].dtreg, QStringLiteral("DTREG"));
-        } else if (name == QLatin1String("STATUS")) {
-            take(a, "NAME", "SOST");
-            take(a, "ID", "ID_SOST");
+            break;
+        case Tag::SOSTZAP:
+            if (parent == Tag::REGEGRIP)
+                latest(stack[stack.size() - 2].dtreg, "DTREG");
+            break;
+        case Tag::STATUS:
+            take(a, "NAME", Field::SOST);
+            take(a, "ID", Field::ID_SOST);
+            break;
+        default:
+            break;
         }
     }
 
-    void legalEntity(const QString& name, const QXmlStreamAttributes& a, const QString& parent, const QString& grand,
-                     bool isRecord)
+    void legalEntity(Tag tag, const QXmlStreamAttributes& a, Tag parent, Tag grand, bool isRecord)
     {
         if (isRecord) {
-            take(a, "OGRN", "OGRN");
-            take(a, "KPP", "KPP");
-            take(a, "INN", "INN");
+            take(a, "OGRN", Field::OGRN);
+            take(a, "KPP", Field::KPP);
+            take(a, "INN", Field::INN);
             return;
         }
-        if (name == QLatin1String("UL_NAME")) {
-            take(a, "NAMEP", "FULL_NAME");
-            take(a, "NAMES", "SOCR_NAME");
-        } else if (name == QLatin1String("ADDRESS") && parent == QLatin1String("UL_ADDRESS")) {
-            take(a, "INDEKS", "INDEKS");
-            take(a, "DOM", "DOM");
-            take(a, "OKATO", "OKATO");
-            take(a, "KVART", "KVART");
-        } else if (parent == QLatin1String("ADDRESS") && grand == QLatin1String("UL_ADDRESS")) {
-            if (name == QLatin1String("STREET")) {
-                take(a, "NAME", "STREET");
-                take(a, "KOD_ST", "KLADR_STREET");
-            } else if (name == QLatin1String("GOROD") || name == QLatin1String("RAION") ||
-                       name == QLatin1String("NASPUNKT") || name == QLatin1String("REGION")) {
-                r_.values[name] = Value{a.value(QLatin1String("NAME")).toString(), QStringLiteral("NAME")};
+        if (tag == Tag::UL_NAME) {
+            take(a, "NAMEP", Field::FULL_NAME);
+            take(a, "NAMES", Field::SOCR_NAME);
+        } else if (tag == Tag::ADDRESS && parent == Tag::UL_ADDRESS) {
+            take(a, "INDEKS", Field::INDEKS);
+            take(a, "DOM", Field::DOM);
+            take(a, "OKATO", Field::OKATO);
+            take(a, "KVART", Field::KVART);
+        } else if (parent == Tag::ADDRESS && grand == Tag::UL_ADDRESS) {
+            if (tag == Tag::STREET) {
+                take(a, "NAME", Field::STREET);
+                take(a, "KOD_ST", Field::KLADR_STREET);
+            } else if (tag == Tag::GOROD || tag == Tag::RAION || tag == Tag::NASPUNKT || tag == Tag::REGION) {
+                const Field f = tag == Tag::GOROD ? Field::GOROD
+                                : tag == Tag::RAION ? Field::RAION
+                                : tag == Tag::NASPUNKT ? Field::NASPUNKT
+                                                       : Field::REGION;
+                put(f, a.value(QLatin1String("NAME")), "NAME");
             }
-        } else if (name == QLatin1String("UL_START")) {
-            take(a, "DTREG", "DAT_REG");
-            dateOk(r_.text(QStringLiteral("DAT_REG")), QStringLiteral("DTREG"));
-        } else if (name == QLatin1String("STATUS")) {
-            take(a, "NAME", "SOST");
-            take(a, "ID", "ID_SOST");
-        } else if (name == QLatin1String("ORGAN_MNS")) {
-            take(a, "NAME", "ORGAN_REG");
-        } else if (name == QLatin1String("CONTACT")) {
-            take(a, "TELEFON", "TEL");
-            take(a, "KODGOROD", "KODGOROD");
-            take(a, "FAX", "FAX");
-        } else if (name == QLatin1String("OPF")) {
-            take(a, "KOD_OPF", "KOD_OPF");
-        } else if (name == QLatin1String("REGEGRUL")) {
-            latest(a.value(QLatin1String("DTREG")).toString(), QStringLiteral("DTREG"));
+        } else if (tag == Tag::UL_START) {
+            take(a, "DTREG", Field::DAT_REG);
+            dateOk(r_.text(Field::DAT_REG), "DTREG");
+        } else if (tag == Tag::STATUS) {
+            take(a, "NAME", Field::SOST);
+            take(a, "ID", Field::ID_SOST);
+        } else if (tag == Tag::ORGAN_MNS) {
+            take(a, "NAME", Field::ORGAN_REG);
+        } else if (tag == Tag::CONTACT) {
+            take(a, "TELEFON", Field::TEL);
+            take(a, "KODGOROD", Field::KODGOROD);
+            take(a, "FAX", Field::FAX);
+        } else if (tag == Tag::OPF) {
+            take(a, "KOD_OPF", Field::KOD_OPF);
+        } else if (tag == Tag::REGEGRUL) {
+            latest(a.value(QLatin1String("DTREG")).toString(), "DTREG");
         }
     }
 
-    void realAddress(const QString& name, const QXmlStreamAttributes& a)
+    void realAddress(Tag tag, const QXmlStreamAttributes& a)
     {
         auto get = [&](const char* attr, QString& into) {
-            const QLatin1String n(attr);
-            if (a.hasAttribute(n))
-                into = a.value(n).toString();
+            if (const QXmlStreamAttribute* at = attributeOf(a, attr))
+                into = at->value().toString();
         };
-        if (name == QLatin1String("STREET")) {
+        switch (tag) {
+        case Tag::STREET:
             get("NAME", address_.street);
             get("KOD_ST", address_.streetCode);
-        } else if (name == QLatin1String("GOROD")) {
-            address_.city = a.value(QLatin1String("NAME")).toString();
-        } else if (name == QLatin1String("REGION")) {
-            address_.region = a.value(QLatin1String("NAME")).toString();
-        } else if (name == QLatin1String("RAION")) {
-            address_.district = a.value(QLatin1String("NAME")).toString();
-        } else if (name == QLatin1String("NASPUNKT")) {
-            address_.settlement = a.value(QLatin1String("NAME")).toString();
+            break;
+        case Tag::GOROD: address_.city = a.value(QLatin1String("NAME")).toString(); break;
+        case Tag::REGION: address_.region = a.value(QLatin1String("NAME")).toString(); break;
+        case Tag::RAION: address_.district = a.value(QLatin1String("NAME")).toString(); break;
+        case Tag::NASPUNKT: address_.settlement = a.value(QLatin1String("NAME")).toString(); break;
+        default: break;
         }
         get("INDEKS", address_.index);
         get("DOM", address_.house);
@@ -450,16 +523,15 @@ ReadResult readRegisterFile(const QString& path, FileKind kind, const std::funct
             break;
         if (t == QXmlStreamReader::StartElement) {
             ++depth;
-            const QString name = xml.name().toString();
             if (depth == 1) {
                 sawRoot = true;
                 continue;
             }
-            const QXmlStreamAttributes a = xml.attributes();
+            const QStringView name = xml.name();
             if (depth == 2) {
                 header = name == QLatin1String("HEADER");
                 if (header) {
-                    stamp = parseHeaderStamp(a.value(QLatin1String("TIMESTAMP")).toString());
+                    stamp = parseHeaderStamp(xml.attributes().value(QLatin1String("TIMESTAMP")).toString());
                     continue;
                 }
                 inRecord = true;
@@ -468,17 +540,19 @@ ReadResult readRegisterFile(const QString& path, FileKind kind, const std::funct
             }
             if (!inRecord)
                 continue;
+            const QXmlStreamAttributes a = xml.attributes();
             Frame fr;
-            fr.name = name;
-            if (name == QLatin1String("REGEGRIP"))
+            fr.tag = tagOf(name);
+            if (fr.tag == Tag::REGEGRIP)
                 fr.dtreg = a.value(QLatin1String("DTREG")).toString();
             stack.push_back(std::move(fr));
-            builder.element(name, a, stack);
+            builder.element(a, stack);
         } else if (t == QXmlStreamReader::EndElement) {
             if (inRecord) {
-                builder.endElement(xml.name().toString());
-                if (!stack.empty())
+                if (!stack.empty()) {
+                    builder.endElement(stack.back().tag);
                     stack.pop_back();
+                }
                 if (depth == 2) {
                     inRecord = false;
                     ++res.records;
@@ -500,7 +574,8 @@ namespace {
 struct KindStatements {
     QString table;
     QStringList columns;  // of the insert, in order (COD left out)
-    QString dateColumn;   // DATE_ZAP / DT_ABOUT
+    std::vector<Field> fields; // the record's field of each column; Count for DATE_FNS and OKBAD_O
+    Field dateField = Field::Count; // DATE_ZAP / DT_ABOUT
     QString innKind;      // "ИП" / "ЮЛ"
     int innLength = 0;
     std::unique_ptr<db::Statement> find, insert, update;
@@ -508,6 +583,8 @@ struct KindStatements {
     std::unique_ptr<db::Statement> findMany;
     // Positions of the columns' parameters in the insert and the update.
     std::vector<int> insertAt, updateAt;
+    // Text widths of the table's columns by field; -1 where not a text column.
+    std::array<int, kFieldCount> widths;
     qint64 inserted = 0; // rows this writer added
 };
 
@@ -535,17 +612,34 @@ const QStringList kAddressColumns = {
 // INNs whose rows are read in one exchange.
 constexpr int kFindMany = 32;
 
-bool isDateColumn(const QString& c)
-{
-    return c == QLatin1String("DAT_REG") || c == QLatin1String("DATE_ZAP") || c == QLatin1String("DT_ABOUT");
-}
+bool isDateField(Field f) { return f == Field::DAT_REG || f == Field::DATE_ZAP || f == Field::DT_ABOUT; }
 
 QVariant textOrNull(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
 
-QStringList addressValues(const RealAddress& a)
+// An address's values in the order of kAddressColumns.
+std::array<const QString*, 11> addressValues(const RealAddress& a)
 {
-    return {a.street, a.streetCode, a.city, a.district, a.settlement, a.region,
-            a.index,  a.house,      a.flat, a.okato,    a.building};
+    return {&a.street, &a.streetCode, &a.city, &a.district, &a.settlement, &a.region,
+            &a.index,  &a.house,      &a.flat, &a.okato,    &a.building};
+}
+
+// The parameter list ":<prefix>0,:<prefix>1,..." of n places.
+QString placeholders(const QString& prefix, int n)
+{
+    QStringList list;
+    for (int i = 0; i < n; ++i)
+        list << QLatin1Char(':') + prefix + QString::number(i);
+    return list.join(QLatin1Char(','));
+}
+
+// An INN as the table returns it: the comparison in a query ignores
+// trailing blanks, so they are dropped.
+QString innOf(const QVariant& v)
+{
+    QString inn = v.toString();
+    while (inn.endsWith(QLatin1Char(' ')))
+        inn.chop(1);
+    return inn;
 }
 
 } // namespace
@@ -554,37 +648,41 @@ struct StagingWriter::Impl {
     db::Database* db;
     db::Transaction* tr;
     KindStatements ip, ul;
-    std::map<QString, int> widths[2]; // IP, UL column widths
     int addressWidth = 100;
     std::unique_ptr<db::Statement> dropAddresses, addAddress;
+    // Which of several INNs have actual addresses (kFindMany parameters).
+    std::unique_ptr<db::Statement> findAddresses;
     // What the table holds for the INNs read ahead: the stored record date
-    // of each INN with one row; an INN with several rows is left out (its
-    // own look-up tells of them).
+    // of each INN with one row, and whether actual addresses are kept for
+    // it; an INN with several rows is left out (its own look-up tells of
+    // them).
     struct Known {
         bool exists = false;
         QDate date;
+        bool addresses = false;      // actual addresses are kept for it
+        bool addressesKnown = false; // ... as far as was read ahead
     };
     std::map<QString, Known> known;
     // Reads the rows of the INNs into `known`, counting each INN's rows.
     void readRows(KindStatements& k, const std::vector<QString>& inns, std::map<QString, int>& rows);
+    // Marks the INNs of `known` that have actual addresses.
+    void readAddresses(const std::vector<QString>& inns);
 
-    void prepareKind(KindStatements& k, const QString& table, const QStringList& cols, const QString& dateCol,
-                     const QString& innKind, int innLength, std::map<QString, int>& w)
+    void prepareKind(KindStatements& k, const QString& table, const QStringList& cols, Field dateField,
+                     const QString& innKind, int innLength)
     {
         k.table = table;
         k.columns = cols;
-        k.dateColumn = dateCol;
+        k.dateField = dateField;
         k.innKind = innKind;
         k.innLength = innLength;
+        const QString dateCol = fieldName(dateField);
         k.find = std::make_unique<db::Statement>(
             *db, *tr, QStringLiteral("select ") + dateCol + QStringLiteral(" from ") + table + QStringLiteral(" where INN = :INN"));
-        QStringList many;
-        for (int i = 0; i < kFindMany; ++i)
-            many << QStringLiteral(":I%1").arg(i);
         k.findMany = std::make_unique<db::Statement>(*db, *tr,
                                                      QStringLiteral("select INN, ") + dateCol + QStringLiteral(" from ") +
                                                          table + QStringLiteral(" where INN in (") +
-                                                         many.join(QLatin1Char(',')) + QLatin1Char(')'));
+                                                         placeholders(QStringLiteral("I"), kFindMany) + QLatin1Char(')'));
         QStringList params, sets;
         for (int i = 0; i < cols.size(); ++i) {
             params << QStringLiteral(":P%1").arg(i + 2);
@@ -604,11 +702,15 @@ struct StagingWriter::Impl {
             const QString name = QStringLiteral("P%1").arg(i + 2);
             k.insertAt.push_back(int(k.insert->paramNames().indexOf(name)));
             k.updateAt.push_back(int(k.update->paramNames().indexOf(name)));
+            k.fields.push_back(fieldOf(cols[i]));
         }
+        k.widths.fill(-1);
         db::Statement probe(*db, *tr, QStringLiteral("select first 0 * from ") + table);
-        for (const db::Column& c : probe.columns())
-            if (c.type == db::FieldType::Text)
-                w[c.name.toUpper()] = c.length;
+        for (const db::Column& c : probe.columns()) {
+            const Field f = fieldOf(c.name.toUpper());
+            if (c.type == db::FieldType::Text && f != Field::Count)
+                k.widths[size_t(f)] = c.length;
+        }
     }
 };
 
@@ -616,16 +718,17 @@ StagingWriter::StagingWriter(db::Database& db, db::Transaction& tr) : d(std::mak
 {
     d->db = &db;
     d->tr = &tr;
-    d->prepareKind(d->ip, kIp, kIpColumns, QStringLiteral("DATE_ZAP"), QStringLiteral("ИП"), 12, d->widths[0]);
-    d->prepareKind(d->ul, kUl, kUlColumns, QStringLiteral("DT_ABOUT"), QStringLiteral("ЮЛ"), 10, d->widths[1]);
+    d->prepareKind(d->ip, kIp, kIpColumns, Field::DATE_ZAP, QStringLiteral("ИП"), 12);
+    d->prepareKind(d->ul, kUl, kUlColumns, Field::DT_ABOUT, QStringLiteral("ЮЛ"), 10);
     d->dropAddresses = std::make_unique<db::Statement>(db, tr, QStringLiteral("delete from UL_REAL where INN = :INN"));
-    QStringList params;
-    for (int i = 0; i < kAddressColumns.size(); ++i)
-        params << QStringLiteral(":A%1").arg(i);
     d->addAddress = std::make_unique<db::Statement>(db, tr,
                                                     QStringLiteral("insert into UL_REAL (INN,") +
                                                         kAddressColumns.join(QLatin1Char(',')) + QStringLiteral(") values (:INN,") +
-                                                        params.join(QLatin1Char(',')) + QLatin1Char(')'));
+                                                        placeholders(QStringLiteral("A"), int(kAddressColumns.size())) +
+                                                        QLatin1Char(')'));
+    d->findAddresses = std::make_unique<db::Statement>(db, tr,
+                                                       QStringLiteral("select distinct INN from UL_REAL where INN in (") +
+                                                           placeholders(QStringLiteral("I"), kFindMany) + QLatin1Char(')'));
 }
 
 StagingWriter::~StagingWriter() = default;
@@ -640,41 +743,76 @@ QString StagingWriter::check(const RegisterRecord& r) const
     if (!r.problem.isEmpty())
         return r.problem;
     const bool ip = r.kind == FileKind::Entrepreneurs;
-    const QString inn = r.text(QStringLiteral("INN"));
-    if (!r.has(QStringLiteral("INN")) || inn.trimmed().isEmpty())
+    const QString& inn = r.text(Field::INN);
+    if (!r.has(Field::INN) || inn.trimmed().isEmpty())
         return QStringLiteral("нет ИНН");
     const int want = ip ? 12 : 10;
     if (inn.size() != want || !docs::InnIsValid(inn))
         return QStringLiteral("неверный ИНН: INN=\"%1\"").arg(inn);
-    const std::map<QString, int>& w = d->widths[ip ? 0 : 1];
-    for (const auto& [column, value] : r.values) {
-        auto it = w.find(column);
-        if (it != w.end() && value.text.size() > it->second)
-            return QStringLiteral("значение длиннее %1 символов: %2=\"%3\"").arg(it->second).arg(value.attribute, value.text);
+    const std::array<int, kFieldCount>& w = (ip ? d->ip : d->ul).widths;
+    for (int f = 0; f < kFieldCount; ++f) {
+        const Value& value = r.values[size_t(f)];
+        if (value.present() && w[size_t(f)] >= 0 && value.text.size() > w[size_t(f)])
+            return QStringLiteral("значение длиннее %1 символов: %2=\"%3\"")
+                .arg(w[size_t(f)])
+                .arg(QLatin1String(value.attribute), value.text);
     }
     for (const RealAddress& a : r.addresses)
-        for (const QString& v : addressValues(a))
-            if (v.size() > d->addressWidth)
-                return QStringLiteral("значение адреса длиннее %1 символов: \"%2\"").arg(d->addressWidth).arg(v);
+        for (const QString* v : addressValues(a))
+            if (v->size() > d->addressWidth)
+                return QStringLiteral("значение адреса длиннее %1 символов: \"%2\"").arg(d->addressWidth).arg(*v);
     return {};
+}
+
+void StagingWriter::prepare(RegisterRecord& r) const
+{
+    if (r.bound.ready)
+        return;
+    r.bound.ready = true;
+    const QString problem = check(r);
+    if (!problem.isEmpty()) {
+        r.problem = problem;
+        return;
+    }
+    const KindStatements& k = r.kind == FileKind::Entrepreneurs ? d->ip : d->ul;
+    r.bound.date = parseDate(r.text(k.dateField));
+    r.bound.row.clear();
+    r.bound.row.reserve(size_t(k.columns.size()));
+    for (int i = 0; i < k.columns.size(); ++i) {
+        const Field f = k.fields[size_t(i)];
+        if (f == Field::Count) {
+            if (k.columns[i] == QLatin1String("DATE_FNS"))
+                r.bound.row.push_back(r.dateFns.isValid() ? QVariant(r.dateFns) : QVariant());
+            else
+                r.bound.row.push_back(textOrNull(r.okbadO()));
+        } else if (isDateField(f)) {
+            const QDate dt = parseDate(r.text(f));
+            r.bound.row.push_back(dt.isValid() ? QVariant(dt) : QVariant());
+        } else {
+            r.bound.row.push_back(textOrNull(r.text(f)));
+        }
+    }
+    r.bound.addresses.clear();
+    r.bound.addresses.reserve(r.addresses.size() * size_t(kAddressColumns.size()));
+    for (const RealAddress& a : r.addresses)
+        for (const QString* v : addressValues(a))
+            r.bound.addresses.push_back(textOrNull(*v));
 }
 
 StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
                                   const std::function<void(const QString&)>& log)
 {
-    const QString problem = check(r);
-    if (!problem.isEmpty()) {
-        r.problem = problem;
+    prepare(r);
+    if (!r.problem.isEmpty())
         return StoreOutcome::Skipped;
-    }
     const bool ip = r.kind == FileKind::Entrepreneurs;
     KindStatements& k = ip ? d->ip : d->ul;
     const QString inn = r.inn();
     // The log lines' lead, made only when a line is written.
     auto prefix = [&] { return fileName + QStringLiteral(" IMP ") + k.innKind + QLatin1Char(':') + inn; };
 
-    const QDate newDate = parseDate(r.text(k.dateColumn));
-    if (log && (!newDate.isValid() || (!ip && r.text(QStringLiteral("FULL_NAME")).isEmpty())))
+    const QDate newDate = r.bound.date;
+    if (log && (!newDate.isValid() || (!ip && r.text(Field::FULL_NAME).isEmpty())))
         log(prefix() + (ip ? QStringLiteral(" Err: Недостаточно обязательных полей, отсутствует дата регистрации")
                          : QStringLiteral(" Err: Недостаточно обязательных полей, отсутствует название или дата "
                                           "регистрации")));
@@ -702,33 +840,34 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
 
     const std::vector<int>& at = stmt == k.insert.get() ? k.insertAt : k.updateAt;
     try {
-        for (int i = 0; i < k.columns.size(); ++i) {
-            const QString& c = k.columns[i];
-            QVariant v;
-            if (c == QLatin1String("DATE_FNS"))
-                v = r.dateFns.isValid() ? QVariant(r.dateFns) : QVariant();
-            else if (c == QLatin1String("OKBAD_O"))
-                v = textOrNull(r.okbadO());
-            else if (isDateColumn(c)) {
-                const QDate dt = parseDate(r.text(c));
-                v = dt.isValid() ? QVariant(dt) : QVariant();
-            } else
-                v = textOrNull(r.text(c));
-            stmt->setParam(at[size_t(i)], v);
-        }
+        for (size_t i = 0; i < r.bound.row.size(); ++i)
+            stmt->setParam(at[i], r.bound.row[i]);
         stmt->execute();
-        if (known != d->known.end())
-            known->second = {true, newDate};
+        Impl::Known* seen = known != d->known.end() ? &known->second : nullptr;
+        if (seen) {
+            seen->exists = true;
+            seen->date = newDate;
+        }
         if (stmt == k.insert.get())
             ++k.inserted;
-        d->dropAddresses->setParam(0, inn);
-        d->dropAddresses->execute();
-        for (const RealAddress& a : r.addresses) {
-            const QStringList vals = addressValues(a);
+        // The INN's earlier addresses go; read ahead, an INN without any
+        // needs no deletion.
+        if (!seen || seen->addresses || !seen->addressesKnown) {
+            d->dropAddresses->setParam(0, inn);
+            d->dropAddresses->execute();
+            if (seen) {
+                seen->addresses = false;
+                seen->addressesKnown = true;
+            }
+        }
+        const size_t width = size_t(kAddressColumns.size());
+        for (size_t from = 0; from < r.bound.addresses.size(); from += width) {
             d->addAddress->setParam(0, inn);
-            for (int i = 0; i < vals.size(); ++i)
-                d->addAddress->setParam(i + 1, textOrNull(vals[i]));
+            for (size_t i = 0; i < width; ++i)
+                d->addAddress->setParam(int(i) + 1, r.bound.addresses[from + i]);
             d->addAddress->execute();
+            if (seen)
+                seen->addresses = true;
         }
     } catch (const db::Error& e) {
         if (log)
@@ -757,6 +896,21 @@ void StagingWriter::readAhead(const std::vector<RegisterRecord>& records)
     std::map<QString, int> rows;
     try {
         d->readRows(k, inns, rows);
+        // Addresses matter only where a record is to be written: an INN not
+        // stored yet, or one stored with an earlier date.
+        std::vector<QString> written;
+        for (const RegisterRecord& r : records) {
+            const auto it = d->known.find(r.inn());
+            if (it == d->known.end() || it->second.addressesKnown)
+                continue;
+            const QDate date = r.bound.ready ? r.bound.date : parseDate(r.text(k.dateField));
+            const Impl::Known& was = it->second;
+            if (!was.exists || (date.isValid() && (!was.date.isValid() || date > was.date))) {
+                it->second.addressesKnown = true;
+                written.push_back(it->first);
+            }
+        }
+        d->readAddresses(written);
     } catch (const db::Error&) {
         // Each record looks its row up alone, and meets the failure itself.
         d->known.clear();
@@ -774,17 +928,32 @@ void StagingWriter::Impl::readRows(KindStatements& k, const std::vector<QString>
         for (int i = 0; i < kFindMany; ++i)
             k.findMany->setParam(i, inns[std::min(from + size_t(i), inns.size() - 1)]);
         for (k.findMany->execute(); !k.findMany->eof(); k.findMany->next()) {
-            // The comparison in the query ignores trailing blanks.
-            QString inn = k.findMany->value(0).toString();
-            while (inn.endsWith(QLatin1Char(' ')))
-                inn.chop(1);
+            const QString inn = innOf(k.findMany->value(0));
             const auto it = known.find(inn);
             if (it == known.end()) {
                 k.findMany->close();
                 throw db::Error(QStringLiteral("Строка с ИНН ") + inn + QStringLiteral(" не из запрошенных"));
             }
-            if (++rows[inn] == 1)
-                it->second = {true, k.findMany->value(1).toDate()};
+            if (++rows[inn] == 1) {
+                it->second.exists = true;
+                it->second.date = k.findMany->value(1).toDate();
+            }
+        }
+    }
+}
+
+void StagingWriter::Impl::readAddresses(const std::vector<QString>& inns)
+{
+    for (size_t from = 0; from < inns.size(); from += kFindMany) {
+        for (int i = 0; i < kFindMany; ++i)
+            findAddresses->setParam(i, inns[std::min(from + size_t(i), inns.size() - 1)]);
+        for (findAddresses->execute(); !findAddresses->eof(); findAddresses->next()) {
+            const auto it = known.find(innOf(findAddresses->value(0)));
+            if (it == known.end()) {
+                findAddresses->close();
+                throw db::Error(QStringLiteral("Адрес с ИНН не из запрошенных"));
+            }
+            it->second.addresses = true;
         }
     }
 }
@@ -795,8 +964,8 @@ QString skippedRecordText(const QString& fileName, const RegisterRecord& r)
     const QString inn = r.inn();
     if (!inn.isEmpty())
         who = QStringLiteral("ИНН ") + inn;
-    else if (!r.text(QStringLiteral("OGRN")).isEmpty())
-        who = QStringLiteral("ОГРН ") + r.text(QStringLiteral("OGRN"));
+    else if (!r.text(Field::OGRN).isEmpty())
+        who = QStringLiteral("ОГРН ") + r.text(Field::OGRN);
     else
         who = QStringLiteral("без ИНН");
     const QString name = r.displayName();
@@ -836,16 +1005,27 @@ public:
     static constexpr size_t kBatch = 256;
     static constexpr size_t kWaiting = 8;
 
-    // Waits for room; false when the writer gave up.
+    // Waits for room; false when the writer gave up. The batches the writer
+    // is done with are freed here, on the reading thread.
     bool push(std::vector<RegisterRecord>&& batch)
     {
+        std::vector<std::vector<RegisterRecord>> spent; // freed after the lock is released
         std::unique_lock<std::mutex> lock(mutex_);
         room_.wait(lock, [&] { return abandoned_ || batches_.size() < kWaiting; });
         if (abandoned_)
             return false;
         batches_.push_back(std::move(batch));
+        spent.swap(spent_);
         ready_.notify_one();
+        lock.unlock();
         return true;
+    }
+    // The writer hands back a batch it has stored.
+    void recycle(std::vector<RegisterRecord>&& batch)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (spent_.size() < kWaiting)
+            spent_.push_back(std::move(batch));
     }
     // The reader's last word: how the file read.
     void finish(const ReadResult& r)
@@ -884,6 +1064,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable ready_, room_;
     std::deque<std::vector<RegisterRecord>> batches_;
+    std::vector<std::vector<RegisterRecord>> spent_;
     ReadResult result_;
     bool finished_ = false;
     bool abandoned_ = false;
@@ -896,12 +1077,14 @@ struct ReadingAbandoned {};
 // (the writer done or failed) stops and joins the reader.
 class FileReader {
 public:
-    FileReader(const QString& path, FileKind kind)
-        : thread_([this, path, kind] {
+    // `prepare` runs on the reading thread for every record read.
+    FileReader(const QString& path, FileKind kind, std::function<void(RegisterRecord&)> prepare)
+        : thread_([this, path, kind, prepare = std::move(prepare)] {
               std::vector<RegisterRecord> batch;
               ReadResult r;
               try {
                   r = readRegisterFile(path, kind, [&](RegisterRecord& rec) {
+                      prepare(rec);
                       batch.push_back(std::move(rec));
                       if (batch.size() >= RecordQueue::kBatch) {
                           if (!queue_.push(std::move(batch)))
@@ -929,6 +1112,7 @@ public:
     FileReader& operator=(const FileReader&) = delete;
 
     bool next(std::vector<RegisterRecord>& batch) { return queue_.pop(batch); }
+    void done(std::vector<RegisterRecord>&& batch) { queue_.recycle(std::move(batch)); }
     ReadResult result() const { return queue_.result(); }
 
 private:
@@ -1045,7 +1229,8 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
             }
             StagingWriter writer(base, tr);
             // The file is read and parsed on its own thread while this one writes.
-            FileReader reader(QDir(folder).filePath(name), kind);
+            // Checking records and making their values ready goes on there too.
+            FileReader reader(QDir(folder).filePath(name), kind, [&writer](RegisterRecord& r) { writer.prepare(r); });
             std::vector<RegisterRecord> batch;
             while (reader.next(batch)) {
                 writer.readAhead(batch);
@@ -1072,6 +1257,8 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
                         break;
                     }
                 }
+                reader.done(std::move(batch));
+                batch = {};
             }
             rr = reader.result();
             if (rr.ok && ownCounts && writer.inserted(kind) > 0) {

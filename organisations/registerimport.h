@@ -19,6 +19,8 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -44,10 +46,24 @@ struct RealAddress {
     QString street, streetCode, city, district, settlement, region, index, house, flat, building, okato;
 };
 
-// One value with the attribute it came from (for messages).
+// The staging columns a record can fill.
+enum class Field : int {
+    OGRN, INN, KPP, FAM_RUK, NAME_RUK, OTCH_RUK, FULL_NAME, SOCR_NAME, SOST, ID_SOST, DAT_REG, DATE_ZAP, DT_ABOUT,
+    ORGAN_REG, SERIYA_SVIDET, NOMER_SVIDET, VID_DEYAT, OKVAD, STREET, KLADR_STREET, GOROD, REGION, RAION, NASPUNKT,
+    INDEKS, DOM, KVART, OKATO, TEL, KODGOROD, FAX, KOD_OPF,
+    Count
+};
+constexpr int kFieldCount = int(Field::Count);
+// The column's name ("INN"); the field of a name, or Field::Count.
+QLatin1String fieldName(Field f);
+Field fieldOf(QStringView column);
+
+// One value with the attribute it came from (for messages); a value never
+// read has no attribute.
 struct Value {
     QString text;
-    QString attribute;
+    const char* attribute = nullptr;
+    bool present() const { return attribute != nullptr; }
 };
 
 struct RegisterRecord {
@@ -55,15 +71,27 @@ struct RegisterRecord {
     int number = 0;     // 1-based among the file's records
     qint64 line = 0;    // line of the record's element
     QString element;    // its name
-    std::map<QString, Value> values; // staging column -> value
+    std::array<Value, kFieldCount> values; // by staging column
     QStringList otherCodes;           // further activity codes, in order
     std::vector<RealAddress> addresses;
     QDateTime dateFns;                // the file's header stamp
     QString problem;                  // the first reason to skip it (empty: sound)
 
+    // Made ahead by StagingWriter::prepare, on any thread: the record's
+    // date and the values of its table's columns and of its addresses'
+    // columns (one row after another), ready to bind.
+    struct Bound {
+        bool ready = false;
+        QDate date;
+        std::vector<QVariant> row;
+        std::vector<QVariant> addresses;
+    } bound;
+
+    const QString& text(Field f) const { return values[size_t(f)].text; }
+    bool has(Field f) const { return values[size_t(f)].present(); }
     QString text(const QString& column) const;
-    bool has(const QString& column) const { return values.count(column) > 0; }
-    QString inn() const { return text(QStringLiteral("INN")).trimmed(); }
+    bool has(const QString& column) const;
+    QString inn() const { return text(Field::INN).trimmed(); }
     // The name as messages give it: the person's or the entity's.
     QString displayName() const;
     // OKBAD_O: each code followed by "|", cut within 1100 characters after a whole code.
@@ -107,6 +135,11 @@ public:
     // that is skipped gets its reason in `problem`; log lines go to `log`.
     StoreOutcome store(RegisterRecord& r, const QString& fileName,
                        const std::function<void(const QString&)>& log = {});
+
+    // Checks the record and makes its values ready to bind (`problem` and
+    // `bound`). Touches no statement: may run on another thread while this
+    // writer stores other records.
+    void prepare(RegisterRecord& r) const;
 
     // Reads the stored rows of the records' INNs in a few exchanges, so that
     // storing these records needs no look-up of its own.

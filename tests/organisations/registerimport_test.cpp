@@ -5,6 +5,7 @@
 #include "tests/organisations/stagingfixture.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QDateTime>
 #include <gtest/gtest.h>
 
@@ -459,6 +460,88 @@ TEST(RegisterImport, StoredRowsAreFoundAmongManyRecords)
     EXPECT_EQ(again.added, 0);
     EXPECT_EQ(again.changed, 0);
     EXPECT_EQ(env.count(QStringLiteral("IP")), 300);
+}
+
+TEST(RegisterImport, AddressesFollowTheWinningVersionAmongManyRecords)
+{
+    // Three hundred entrepreneurs with an address each around the cases, so
+    // that the cases fall into several batches and look-ups; some INNs keep
+    // addresses of an earlier import, two of them without their row.
+    StagingEnv env;
+    auto inn = [](int i) { return validInn(QStringLiteral("23040%1").arg(i, 5, 10, QLatin1Char('0'))); };
+    auto address = [](const QString& street) {
+        return QStringLiteral("<ADDRESS_REAL><STREET NAME=\"%1\" KOD_ST=\"1\"/></ADDRESS_REAL>").arg(street);
+    };
+    struct Version {
+        const char* date;
+        const char* street; // none when null
+    };
+    struct Case {
+        int at;
+        const char* what;
+        const char* storedDate;   // the row kept before; none when null
+        const char* storedStreet; // its address, or an address without a row
+        std::vector<Version> versions;
+        bool lastAtTheEnd; // the last version comes after all the others, in a later batch
+        const char* streets; // the INN's addresses afterwards
+    } cases[] = {
+        {10, "a new INN with an address left without its row", nullptr, "Сирота", {{"01.01.2010", "Новая"}}, false, "Новая"},
+        {40, "a new INN without an address, one left without its row", nullptr, "Сирота", {{"01.01.2010", nullptr}}, false,
+         ""},
+        {70, "a later version of a stored row", "01.01.2001", "Старая", {{"01.01.2010", "Новая"}}, false, "Новая"},
+        {100, "an earlier version of a stored row", "01.01.2020", "Своя", {{"01.01.2010", "Чужая"}}, false, "Своя"},
+        {130, "two versions, older first", nullptr, nullptr, {{"01.01.2009", "Ранняя"}, {"01.01.2010", "Поздняя"}}, false,
+         "Поздняя"},
+        {160, "two versions, newer first", nullptr, nullptr, {{"01.01.2010", "Поздняя"}, {"01.01.2009", "Ранняя"}}, false,
+         "Поздняя"},
+        {250, "two versions in different batches", nullptr, nullptr, {{"01.01.2009", "Ранняя"}, {"01.01.2010", "Поздняя"}},
+         true, "Поздняя"},
+    };
+    for (const Case& c : cases) {
+        if (c.storedDate)
+            env.exec(QStringLiteral("insert into IP (INN, FAM_RUK, DATE_ZAP) values ('%1', 'Был', '%2')")
+                         .arg(inn(c.at), QString::fromUtf8(c.storedDate)));
+        if (c.storedStreet)
+            env.exec(QStringLiteral("insert into UL_REAL (INN, STREET) values ('%1', '%2')")
+                         .arg(inn(c.at), QString::fromUtf8(c.storedStreet)));
+    }
+    auto versionText = [&](int i, const Version& v) {
+        return ipRecord(inn(i), QStringLiteral("Лицо%1").arg(i), QString::fromUtf8(v.date),
+                        v.street ? address(QString::fromUtf8(v.street)) : QString());
+    };
+    QString records, tail;
+    int fillers = 0;
+    for (int i = 0; i < 300; ++i) {
+        const auto c = std::find_if(std::begin(cases), std::end(cases), [&](const Case& k) { return k.at == i; });
+        if (c == std::end(cases)) {
+            records += ipRecord(inn(i), QStringLiteral("Лицо%1").arg(i), QStringLiteral("01.01.2010"),
+                                address(QStringLiteral("Улица%1").arg(i)));
+            ++fillers;
+            continue;
+        }
+        for (size_t v = 0; v < c->versions.size(); ++v)
+            (c->lastAtTheEnd && v + 1 == c->versions.size() ? tail : records) += versionText(i, c->versions[v]);
+    }
+    env.writeXml(QStringLiteral("RIV_1.xml"), egrip(records + tail));
+    auto streets = [&](int i) {
+        return env
+            .value(QStringLiteral("select list(STREET, ',') from (select STREET from UL_REAL where INN = :i order by STREET)"),
+                   {{QStringLiteral("i"), inn(i)}})
+            .toString();
+    };
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first import" : "the same file again");
+        const ImportSummary s = runImport(env);
+        EXPECT_TRUE(s.rejected.empty());
+        EXPECT_TRUE(s.withSkips.empty());
+        EXPECT_EQ(s.added, run == 0 ? fillers + 5 : 0);
+        EXPECT_EQ(s.changed, run == 0 ? 3 : 0); // the stored row bettered, and the later second versions
+        for (const Case& c : cases)
+            EXPECT_EQ(streets(c.at), QString::fromUtf8(c.streets)) << c.what;
+        for (int i : {0, 11, 255, 299})
+            EXPECT_EQ(streets(i), QStringLiteral("Улица%1").arg(i)) << i;
+        EXPECT_EQ(env.count(QStringLiteral("UL_REAL")), fillers + 6);
+    }
 }
 
 TEST(RegisterImport, DatedRecordBeatsUndatedRow)
