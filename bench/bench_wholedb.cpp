@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -99,6 +100,25 @@ void change(db::Database& d)
 
 double seconds(const QElapsedTimer& c) { return double(c.nsecsElapsed()) / 1e9; }
 
+// The process's processor seconds (the embedded engine's threads included):
+// the machine may be shared, so the wall time alone says little.
+double cpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
+
+// Wall and processor seconds of one phase.
+struct Phase {
+    double wall = 0, cpu = 0;
+};
+
+template <typename F>
+Phase measured(F&& f)
+{
+    QElapsedTimer c;
+    c.start();
+    const double cpu = cpuSeconds();
+    f();
+    return {seconds(c), cpuSeconds() - cpu};
+}
+
 struct Scene {
     QTemporaryDir dir;
     db::ConnectParams dept, common;
@@ -120,7 +140,7 @@ struct Scene {
         QFile(QDir(dated).filePath(QStringLiteral("kestor.gbk"))).open(QIODevice::WriteOnly);
     }
     // Exports into the archive folder; the export's seconds.
-    double exportWhole()
+    Phase exportWhole()
     {
         service::WholeDatabaseRequest r;
         r.source = dept;
@@ -129,17 +149,15 @@ struct Scene {
         r.folder = dir.filePath(QStringLiteral("temp%1").arg(++exports));
         QDir().mkpath(r.folder);
         r.exported = QDateTime::currentDateTime().addSecs(-3600 + exports);
-        QElapsedTimer c;
-        c.start();
-        const service::WholeDatabaseResult out = service::writeWholeDatabase(r);
-        const double s = seconds(c);
+        service::WholeDatabaseResult out;
+        const Phase p = measured([&] { out = service::writeWholeDatabase(r); });
         if (!out.ok())
             qFatal("export failed: %s", qPrintable(out.message));
         QFile::rename(out.archivePath, QDir(archives).filePath(QFileInfo(out.archivePath).fileName()));
-        return s;
+        return p;
     }
     // One run over the archive folder; its seconds and counters.
-    double merge(bool synchronise, fusion::Counters& counters)
+    Phase merge(bool synchronise, fusion::Counters& counters)
     {
         fusion::RunSettings s;
         s.common = common;
@@ -147,14 +165,14 @@ struct Scene {
         s.days = 0;
         s.synchronise = synchronise;
         fusion::MergeRun run(s);
-        QElapsedTimer c;
-        c.start();
-        if (!run.run() || run.tally().run.errors != 0) {
+        bool ok = false;
+        const Phase p = measured([&] { ok = run.run(); });
+        if (!ok || run.tally().run.errors != 0) {
             std::fprintf(stderr, "%s\n", qPrintable(run.finalLog()));
             qFatal("merge failed");
         }
         counters = run.tally().run;
-        return seconds(c);
+        return p;
     }
 };
 
@@ -166,12 +184,9 @@ public:
     QSet<int> districts(fusion::Merger& m) override { return d_.districts(m); }
     void mergeInto(fusion::Merger& m) override
     {
-        QElapsedTimer c;
-        c.start();
-        d_.synchronise(m, true);
-        secondsTaken = seconds(c);
+        taken = measured([&] { d_.synchronise(m, true); });
     }
-    double secondsTaken = 0;
+    Phase taken;
 
 private:
     fusion::DepartmentSource& d_;
@@ -184,32 +199,31 @@ void wholeDatabase(benchmark::State& state)
         Scene scene;
         state.ResumeTiming();
         const double rows = double(totalRows());
-        QElapsedTimer c;
-        c.start();
         const QString bare = scene.dir.filePath(QStringLiteral("bare.gbk"));
-        if (!exchange::backupDatabase(scene.dept, bare).ok)
-            qFatal("backup failed");
-        const double backup = seconds(c);
+        const Phase backup = measured([&] {
+            if (!exchange::backupDatabase(scene.dept, bare).ok)
+                qFatal("backup failed");
+        });
         db::ConnectParams restored = scene.dept;
         restored.path = scene.dir.filePath(QStringLiteral("restored.gdb"));
-        c.restart();
-        if (!exchange::restoreDatabase(bare, restored).ok)
-            qFatal("restore failed");
-        const double restore = seconds(c);
-        const double exportA = scene.exportWhole();
+        const Phase restore = measured([&] {
+            if (!exchange::restoreDatabase(bare, restored).ok)
+                qFatal("restore failed");
+        });
+        const Phase exportA = scene.exportWhole();
         fusion::Counters a, b, cc;
-        const double mergeA = scene.merge(false, a);
+        const Phase mergeA = scene.merge(false, a);
         scene.exportWhole();
-        const double mergeB = scene.merge(false, b);
+        const Phase mergeB = scene.merge(false, b);
         {
             db::Database d(scene.dept);
             d.connect();
             change(d);
         }
         scene.exportWhole();
-        const double mergeC = scene.merge(true, cc);
+        const Phase mergeC = scene.merge(true, cc);
         // The key comparison of all tables, the restored copy against the common database.
-        double keys = 0;
+        Phase keys;
         {
             db::Database incoming(restored), common(scene.common);
             incoming.connect();
@@ -230,23 +244,36 @@ void wholeDatabase(benchmark::State& state)
             const fusion::ArchiveResult r = merger.merge(in, sync);
             if (r.verdict != fusion::Verdict::Merged)
                 std::fprintf(stderr, "key comparison: %s\n", qPrintable(r.reason));
-            keys = sync.secondsTaken;
+            keys = sync.taken;
         }
+        auto both = [&](const char* name, const Phase& p) {
+            state.counters[std::string(name) + "_s"] = p.wall;
+            state.counters[std::string(name) + "_cpu_s"] = p.cpu;
+        };
         state.counters["rows"] = rows;
-        state.counters["bare_backup_s"] = backup;
-        state.counters["export_s"] = exportA;
-        state.counters["export_over_backup"] = exportA / backup;
-        state.counters["restore_s"] = restore;
-        state.counters["merge_a_s"] = mergeA;
-        state.counters["merge_a_rows_per_s"] = rows / mergeA;
-        state.counters["merge_b_s"] = mergeB;
-        state.counters["merge_b_over_a"] = mergeB / mergeA;
-        state.counters["merge_c_s"] = mergeC;
-        state.counters["merge_c_rows_per_s"] = rows / mergeC;
-        state.counters["key_comparison_s"] = keys;
+        both("bare_backup", backup);
+        both("export", exportA);
+        state.counters["export_over_backup"] = exportA.wall / backup.wall;
+        state.counters["export_over_backup_cpu"] = exportA.cpu / backup.cpu;
+        both("restore", restore);
+        both("merge_a", mergeA);
+        state.counters["merge_a_rows_per_s"] = rows / mergeA.wall;
+        both("merge_b", mergeB);
+        state.counters["merge_b_over_a"] = mergeB.wall / mergeA.wall;
+        state.counters["merge_b_over_a_cpu"] = mergeB.cpu / mergeA.cpu;
+        both("merge_c", mergeC);
+        state.counters["merge_c_rows_per_s"] = rows / mergeC.wall;
+        both("key_comparison", keys);
         std::fprintf(stderr, "(a) inserted %lld; (b) updated %lld; (c) updated %lld deleted %lld\n",
                      static_cast<long long>(a.inserted), static_cast<long long>(b.updated),
                      static_cast<long long>(cc.updated), static_cast<long long>(cc.deleted));
+        std::fprintf(stderr,
+                     "phase            wall s   cpu s\n"
+                     "bare backup     %7.2f %7.2f\nexport          %7.2f %7.2f\nrestore         %7.2f %7.2f\n"
+                     "merge (a)       %7.2f %7.2f\nmerge (b)       %7.2f %7.2f\nmerge (c)       %7.2f %7.2f\n"
+                     "key comparison  %7.2f %7.2f\n",
+                     backup.wall, backup.cpu, exportA.wall, exportA.cpu, restore.wall, restore.cpu, mergeA.wall,
+                     mergeA.cpu, mergeB.wall, mergeB.cpu, mergeC.wall, mergeC.cpu, keys.wall, keys.cpu);
     }
 }
 

@@ -246,11 +246,12 @@ struct StoredWalk {
     std::map<std::vector<qint64>, std::vector<QVariant>> pending;
     std::vector<qint64> last;
     bool ordered = true; // the incoming keys came in ascending order so far
-    // Every incoming row so far found its stored row and every stored row
-    // passed found its incoming one.
-    bool exact = true;
     bool currentMatched = false; // the stored row under the cursor has its incoming row
-    qint64 matched = 0;
+    qint64 stored = 0;           // stored rows met
+    // Keys of the stored rows passed without an incoming row. Rows the walk
+    // inserts never turn up here: each goes in behind the cursor, which only
+    // steps forward.
+    std::vector<std::vector<QVariant>> missing;
     int deletionsAtStart = 0;
     std::vector<qint64> storedKey() const
     {
@@ -258,6 +259,20 @@ struct StoredWalk {
         for (int c : keyColumns)
             k.push_back(cursor->value(c).toLongLong());
         return k;
+    }
+    // The cursor steps past its row.
+    void pass()
+    {
+        if (!currentMatched) {
+            std::vector<QVariant> k;
+            for (int c : keyColumns)
+                k.push_back(cursor->value(c));
+            missing.push_back(std::move(k));
+        }
+        cursor->next();
+        currentMatched = false;
+        if (!cursor->eof())
+            ++stored;
     }
 };
 
@@ -273,19 +288,13 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
     const exchange::TableANDField* entry = nullptr;
     std::unique_ptr<StoredWalk> walk;
     matchedWhole_.clear();
-    // A whole walk that ends with both sides matched one for one is noted.
+    // A whole walk in key order is noted with the stored rows it found missing.
     auto noteWholeMatch = [&] {
-        if (!walk || threshold != 0 || !walk->ordered || !walk->exact)
+        if (!walk || threshold != 0 || !walk->ordered)
             return;
-        db::Statement& c = *walk->cursor;
-        if (!c.eof()) {
-            if (!walk->currentMatched)
-                return;
-            c.next();
-            if (!c.eof())
-                return;
-        }
-        matchedWhole_[entry->NameTable] = {walk->matched, walk->deletionsAtStart};
+        while (!walk->cursor->eof())
+            walk->pass();
+        matchedWhole_[entry->NameTable] = {walk->stored, std::move(walk->missing), walk->deletionsAtStart};
     };
     // The next table the copy holds, its rows selected; false after the last.
     auto open = [&]() -> bool {
@@ -330,6 +339,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
                         QStringLiteral(" order by ") + common->key.join(QLatin1Char(',')));
                 bindDistricts(*walk->cursor);
                 walk->cursor->execute();
+                walk->stored = walk->cursor->eof() ? 0 : 1;
                 for (const QString& k : common->key) {
                     walk->keyColumns.push_back(walk->cursor->columnIndex(k));
                     walk->incomingKey.push_back(q->columnIndex(k));
@@ -351,10 +361,8 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
         std::vector<qint64> k;
         for (int c : w.incomingKey) {
             const QVariant v = q->value(c);
-            if (v.isNull()) {
-                w.exact = false;
+            if (v.isNull())
                 return false;
-            }
             k.push_back(v.toLongLong());
         }
         if (!w.last.empty() && !(w.last < k))
@@ -363,20 +371,11 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
         if (!w.ordered)
             return false;
         db::Statement& c = *w.cursor;
-        while (!c.eof() && w.storedKey() < k) {
-            if (!w.currentMatched)
-                w.exact = false; // a stored row the department no longer has
-            c.next();
-            w.currentMatched = false;
-        }
-        if (c.eof() || w.storedKey() != k) {
-            w.exact = false; // a row new to the common database
-            return false;
-        }
-        if (!w.currentMatched) {
-            w.currentMatched = true;
-            ++w.matched;
-        }
+        while (!c.eof() && w.storedKey() < k)
+            w.pass();
+        if (c.eof() || w.storedKey() != k)
+            return false; // a row new to the common database
+        w.currentMatched = true;
         const std::vector<QVariant>& stored = c.row();
         bool same = true;
         for (size_t i = 0; i < w.compared.size() && same; ++i) {
@@ -476,16 +475,28 @@ void DepartmentSource::synchronise(Merger& m, bool everyTable)
         const QStringList key = m.tableInfo(table).key;
         if (key.isEmpty())
             continue;
+        const QString where = QStringLiteral(" where ") + e->Field_raion + QStringLiteral(" in ") + districtMarks();
         const auto whole = matchedWhole_.find(table);
-        if (whole != matchedWhole_.end()) {
-            if (m.deletions().count(table) == whole->second.deletions) {
-                // The walk matched both sides one for one: nothing to delete.
-                m.tally().run.processed += whole->second.rows;
-                if (m.onRecord)
-                    for (qint64 i = 0; i < whole->second.rows; ++i)
-                        m.onRecord();
-                continue;
+        if (whole != matchedWhole_.end() && m.deletions().count(table) == whole->second.deletions) {
+            // The walk met every stored row: those it found missing go, the
+            // rest (with the rows it brought) count as compared.
+            qint64 rows = whole->second.rows;
+            if (m.tally().archive.inserted > 0) {
+                db::Statement count(m.database(), m.transaction(), QStringLiteral("select count(*) from ") + table + where);
+                bindDistricts(count);
+                count.executeSingle();
+                rows = count.value(0).toLongLong();
             }
+            m.tally().run.processed += rows;
+            if (m.onRecord)
+                for (qint64 i = 0; i < rows; ++i)
+                    m.onRecord();
+            for (const std::vector<QVariant>& k : whole->second.missing) {
+                const qint64 before = m.tally().run.deleted;
+                m.deleteByKey(table, k);
+                previousCount += m.tally().run.deleted - before;
+            }
+            continue;
         }
         const QString select = QStringLiteral("select ") + key.join(QLatin1Char(',')) + QStringLiteral(" from ") + table +
                                QStringLiteral(" where ") + e->Field_raion + QStringLiteral(" in ") + districtMarks();

@@ -11,6 +11,7 @@
 #include <QList>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace fusion {
 
@@ -54,12 +55,14 @@ private:
     LogSink log_, logBeforeLast_;
     int kind_ = 1;
     QList<int> districts_;
-    // Tables whose last whole walk found the common rows and the incoming
-    // rows to be the same keys, one for one: how many, and the table's
-    // deletion count when the walk began. Synchronising such a table has
-    // nothing to delete while no deletion has touched it since.
+    // Tables walked whole, both sides in key order, at the last walk: the
+    // stored rows met there, the keys of those among them the department no
+    // longer has, and the table's deletion count when the walk began.
+    // Synchronising such a table deletes those keys and reads nothing while
+    // no deletion has touched it since.
     struct WholeMatch {
         qint64 rows = 0;
+        std::vector<std::vector<QVariant>> missing;
         int deletions = 0;
     };
     std::map<QString, WholeMatch> matchedWhole_;

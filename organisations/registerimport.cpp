@@ -2,6 +2,7 @@
 
 #include "documents/check_digits.h"
 #include "organisations/staging.h"
+#include "platform/db/relaxedwrites.h"
 #include "platform/db/statement.h"
 #include "platform/text/codepage.h"
 #include "platform/text/russian_text.h"
@@ -16,10 +17,6 @@
 #include <deque>
 #include <mutex>
 #include <thread>
-
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
 
 namespace taxreg {
 
@@ -1120,63 +1117,6 @@ private:
     std::thread thread_;
 };
 
-// A staging database whose page writes are forced to disk writes them
-// through the system's cache while files are imported (a bulk load with
-// forced writes waits on the disk for most of its time), and is switched
-// back at the end, its file then flushed. Switching needs the owner or
-// SYSDBA: anyone else imports with the writes as they are.
-class RelaxedWrites {
-public:
-    RelaxedWrites(db::Database& base, const db::ConnectParams& params) : params_(params)
-    {
-        try {
-            if (base.forcedWrites() && switchTo(0))
-                relaxed_ = true;
-        } catch (const db::Error&) {
-        }
-    }
-    ~RelaxedWrites()
-    {
-        if (!relaxed_)
-            return;
-        if (!switchTo(1))
-            writeLog(QStringLiteral("Не удалось вернуть принудительную запись базы ") + params_.path);
-        flushLocalFile(params_.path);
-    }
-    RelaxedWrites(const RelaxedWrites&) = delete;
-    RelaxedWrites& operator=(const RelaxedWrites&) = delete;
-
-private:
-    bool switchTo(int forced)
-    {
-        db::ConnectParams p = params_;
-        p.forcedWrites = forced;
-        try {
-            db::Database d(p);
-            d.connect();
-            d.disconnect();
-            return true;
-        } catch (const db::Error&) {
-            return false;
-        }
-    }
-    // What the engine wrote through the cache reaches the disk now (a
-    // database on a server flushes its own).
-    static void flushLocalFile(const QString& path)
-    {
-#ifndef Q_OS_WIN
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            ::fsync(f.handle());
-#else
-        Q_UNUSED(path);
-#endif
-    }
-
-    db::ConnectParams params_;
-    bool relaxed_ = false;
-};
-
 } // namespace
 
 ImportSummary importFolder(const db::ConnectParams& staging, const QString& folder, ImportProgress& progress)
@@ -1193,7 +1133,7 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
     base.connect();
     const QStringList names =
         QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Name);
-    std::unique_ptr<RelaxedWrites> relaxed;
+    std::unique_ptr<db::RelaxedWrites> relaxed;
     for (const QString& name : names) {
         if (progress.stopRequested)
             break;
@@ -1201,7 +1141,7 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
         if (kind == FileKind::None)
             continue;
         if (!relaxed)
-            relaxed = std::make_unique<RelaxedWrites>(base, staging);
+            relaxed = std::make_unique<db::RelaxedWrites>(base, staging);
         progress.lastKindUl = kind == FileKind::LegalEntities;
         progress.setCurrentFile(name);
         writeLog(QStringLiteral("Обработка ") + name);
@@ -1293,6 +1233,8 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
         }
         ++progress.files;
     }
+    if (relaxed && !relaxed->restore())
+        writeLog(QStringLiteral("Не удалось вернуть принудительную запись базы ") + staging.path);
     relaxed.reset();
     base.disconnect();
     sum.files = progress.files;

@@ -63,6 +63,9 @@ ArchiveOutcome writeZip(const QString& archivePath, const QList<ZipMember>& memb
         std::unique_ptr<archive, WriteCloser> a(archive_write_new());
         archive_write_set_format_zip(a.get());
         archive_write_zip_set_compression_deflate(a.get());
+        // The fastest deflate: a backup stream packs nearly as small as at
+        // the default level in a fraction of the time.
+        archive_write_set_format_option(a.get(), "zip", "compression-level", "1");
         if (archive_write_open_filename(a.get(), QFile::encodeName(part).constData()) != ARCHIVE_OK)
             return {false, lastError(a.get()), {}};
         bool ok = true;

@@ -459,3 +459,71 @@ TEST_F(WholeDb, OrganisationsOfTheSendersObjectsOnlyAndNoOlderCard)
 }
 
 } // namespace
+
+namespace {
+
+// One archive brings new rows, changes one, and lacks stored rows before,
+// among and after its keys: the stored rows it lacks go, and the rows
+// compared count as when the table is read again (a second, unchanged merge
+// compares exactly the three gone rows fewer).
+TEST_F(WholeDb, NewChangedAndMissingRowsInOneArchive)
+{
+    act(kDept, 950010);
+    act(kDept, 950020);
+    exportWhole(yesterday());
+    ASSERT_EQ(runWith(0)->tally().run.errors, 0);
+    for (int uni : {-7, 950015, 2000000001})
+        exec(common, QStringLiteral("insert into OB_ACT (ID_RAION, UNI) values (123001, :u)"), {{QStringLiteral("u"), uni}});
+    act(kDept, 950012);
+    act(kDept, 950030);
+    exec(dept, QStringLiteral("update OB_ACT set PRIM = 'изменён' where ID_RAION = 123001 and UNI = 950010"));
+    exportWhole(QDateTime::currentDateTime().addSecs(-3600));
+    auto run = runWith(0);
+    EXPECT_EQ(run->tally().run.errors, 0) << text(*run);
+    EXPECT_EQ(run->tally().run.deleted, 3) << text(*run);
+    EXPECT_EQ(run->tally().run.inserted, 2) << text(*run);
+    EXPECT_EQ(run->tally().run.updated, 1) << text(*run);
+    EXPECT_TRUE(run->log().contains(QStringLiteral(" Удалено из OB_ACT - 3"))) << text(*run);
+    expectSameDepartmentRows();
+    exportWhole(QDateTime::currentDateTime().addSecs(-60));
+    auto again = runWith(0);
+    EXPECT_EQ(again->tally().run.deleted + again->tally().run.inserted + again->tally().run.updated, 0) << text(*again);
+    // The walk and the synchronisation each compared the two new rows; the
+    // synchronisation also compared the three gone ones.
+    EXPECT_EQ(again->tally().run.processed, run->tally().run.processed - 3) << text(*again);
+}
+
+// The common database's forced writes are relaxed for the archives and
+// forced again after them; a run after one killed meanwhile forces them
+// again even with nothing to merge.
+TEST_F(WholeDb, TheCommonDatabaseWritesAsItDidBeforeTheRun)
+{
+    auto forced = [&] {
+        db::Database d(common.params());
+        d.connect();
+        return d.forcedWrites();
+    };
+    for (const bool mode : {true, false}) {
+        SCOPED_TRACE(mode);
+        db::ConnectParams p = common.params();
+        p.forcedWrites = mode ? 1 : 0;
+        {
+            db::Database d(p);
+            d.connect();
+        }
+        exportWhole(QDateTime::currentDateTime().addSecs(mode ? -7200 : -3600));
+        auto run = runWith(0);
+        EXPECT_EQ(run->tally().run.errors, 0) << text(*run);
+        EXPECT_EQ(forced(), mode);
+        EXPECT_FALSE(QFileInfo::exists(fusion::MergeRun::relaxedWritesMarker(archives)));
+    }
+    // Killed with the writes relaxed: the marker stays, the mode is found off.
+    QFile(fusion::MergeRun::relaxedWritesMarker(archives)).open(QIODevice::WriteOnly);
+    ASSERT_FALSE(forced());
+    auto rerun = runWith(0);
+    EXPECT_EQ(rerun->tally().run.errors, 0) << text(*rerun);
+    EXPECT_TRUE(forced());
+    EXPECT_FALSE(QFileInfo::exists(fusion::MergeRun::relaxedWritesMarker(archives)));
+}
+
+} // namespace
