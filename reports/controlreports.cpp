@@ -34,6 +34,36 @@ void eachGroup(db::Database& database, db::Transaction& transaction, const QStri
     st.close();
 }
 
+// Departments a statement takes at most: each one is a branch of its own,
+// and a statement holds a bounded number of streams.
+constexpr int kBranchesPerStatement = 50;
+
+// Runs one aggregate per department as branches of UNION ALL: a branch
+// reads its department's rows alone through an index led by ID_RAION and
+// counts them without grouping, so no sort and no walk along an index in
+// key order (a grouped statement over a list of departments did both and
+// re-tested the whole list on every row). `branch` receives the parameter
+// that stands for the department (":D0") and gives back the branch's
+// columns and conditions; the first column of each row is the department.
+template <class Branch, class F>
+void eachDepartment(db::Database& database, db::Transaction& transaction, const QList<int>& departments,
+                    Branch branch, F row)
+{
+    for (int first = 0; first < departments.size(); first += kBranchesPerStatement) {
+        const int last = std::min<int>(departments.size(), first + kBranchesPerStatement);
+        QVariantMap params;
+        QStringList branches;
+        for (int i = first; i < last; ++i) {
+            const QString name = QStringLiteral("D") + QString::number(i - first);
+            params.insert(name, departments[i]);
+            const QString department = QLatin1Char(':') + name;
+            branches << QStringLiteral("select cast(") + department + QStringLiteral(" as integer), ") +
+                            branch(department);
+        }
+        eachGroup(database, transaction, branches.join(QStringLiteral(" union all ")), params, row);
+    }
+}
+
 qint64 toCount(const QVariant& v) { return v.isNull() ? 0 : v.toLongLong(); }
 
 // A value as text; exact numbers keep their digits.
@@ -79,8 +109,6 @@ std::vector<EntryRow> countEntries(db::Database& database, db::Transaction& tran
         return rows;
     QVariantMap params;
     const QString list = DistrictInList(departments, QStringLiteral("D"), params);
-    params.insert(QStringLiteral("P1"), from);
-    params.insert(QStringLiteral("P2"), to);
     auto rowOf = [&](int code) -> EntryRow* {
         auto it = at.find(code);
         return it == at.end() ? nullptr : &rows[it->second];
@@ -91,6 +119,8 @@ std::vector<EntryRow> countEntries(db::Database& database, db::Transaction& tran
                   if (EntryRow* r = rowOf(code))
                       r->name = st.value(1).toString();
               });
+    params.insert(QStringLiteral("P1"), from);
+    params.insert(QStringLiteral("P2"), to);
     eachGroup(database, transaction,
               QStringLiteral("select ID_RAION, count(*) from PROV_OB where ID_RAION in ") + list +
                   QStringLiteral(" and DAT_BEG between :P1 and :P2 group by ID_RAION"),
@@ -98,8 +128,10 @@ std::vector<EntryRow> countEntries(db::Database& database, db::Transaction& tran
                   if (EntryRow* r = rowOf(code))
                       r->orders = toCount(st.value(1));
               });
-    // Documents with the items they declare, then the items entered for
-    // those declaring a number other than 0.
+    // Documents with the items they declare and the items entered for those
+    // declaring a number other than 0, in one pass over the period's
+    // documents: the items of a document are counted through the
+    // (ID_RAION, document) index.
     struct Documents {
         const char* table;
         const char* items;
@@ -113,29 +145,21 @@ std::vector<EntryRow> countEntries(db::Database& database, db::Transaction& tran
         {"OB_PREDP", "AGS_WORK", "PREDP", &EntryRow::prescriptions, &EntryRow::prescriptionItems,
          &EntryRow::prescriptionEntered},
     };
-    for (const Documents& d : documents) {
-        const QString table = QString::fromLatin1(d.table);
+    for (const Documents& doc : documents) {
+        const QString table = QString::fromLatin1(doc.table);
         eachGroup(database, transaction,
-                  QStringLiteral("select ID_RAION, count(*), sum(KOL_M) from ") + table +
-                      QStringLiteral(" where ID_RAION in ") + list +
-                      QStringLiteral(" and DAT between :P1 and :P2 group by ID_RAION"),
+                  QStringLiteral("select A.ID_RAION, count(*), sum(A.KOL_M), sum(case when A.KOL_M<>0 then "
+                                 "(select count(*) from ") +
+                      QString::fromLatin1(doc.items) + QStringLiteral(" B where B.ID_RAION=A.ID_RAION and B.") +
+                      QString::fromLatin1(doc.key) + QStringLiteral("=A.UNI and B.NAIMEN is not null) end) from ") +
+                      table + QStringLiteral(" A where A.ID_RAION in ") + list +
+                      QStringLiteral(" and A.DAT between :P1 and :P2 group by A.ID_RAION"),
                   params, [&](int code, db::Statement& st) {
                       if (EntryRow* r = rowOf(code)) {
-                          r->*d.count = toCount(st.value(1));
-                          r->*d.declared = valueText(st.value(2));
+                          r->*doc.count = toCount(st.value(1));
+                          r->*doc.declared = valueText(st.value(2));
+                          r->*doc.entered = toCount(st.value(3));
                       }
-                  });
-        // The items of each listed document through their (ID_RAION, document)
-        // index: a join left the planner free to walk all items of the table.
-        eachGroup(database, transaction,
-                  QStringLiteral("select A.ID_RAION, sum((select count(*) from ") + QString::fromLatin1(d.items) +
-                      QStringLiteral(" B where B.ID_RAION=A.ID_RAION and B.") + QString::fromLatin1(d.key) +
-                      QStringLiteral("=A.UNI and B.NAIMEN is not null)) from ") + table +
-                      QStringLiteral(" A where A.ID_RAION in ") + list +
-                      QStringLiteral(" and A.DAT between :P1 and :P2 and A.KOL_M<>0 group by A.ID_RAION"),
-                  params, [&](int code, db::Statement& st) {
-                      if (EntryRow* r = rowOf(code))
-                          r->*d.entered = toCount(st.value(1));
                   });
     }
     return rows;
@@ -251,24 +275,29 @@ std::vector<ObjectRow> countObjects(db::Database& database, db::Transaction& tra
     if (rows.empty())
         return rows;
 
-    // Supervision counts: one pass over the departments' cards.
-    const QString current = QStringLiteral(" from OBJCT where ID_RAION in ") + list +
-                            QStringLiteral(" and (ARJ='N' or ARJ is null)");
-    eachGroup(database, transaction,
-              QStringLiteral("select ID_RAION, count(case when NADZOR_GPN='Y' then 1 end), "
-                             "count(case when NADZOR_GO='Y' then 1 end), count(case when NADZOR_CHS='Y' then 1 end), "
-                             "count(case when TIMBERLINE='Y' and NADZOR_GPN='Y' then 1 end)") +
-                  current + QStringLiteral(" group by ID_RAION"),
-              params, [&](int code, db::Statement& st) {
-                  auto it = at.find(code);
-                  if (it == at.end())
-                      return;
-                  ObjectRow& r = rows[it->second];
-                  r.gpn = toCount(st.value(1));
-                  r.go = toCount(st.value(2));
-                  r.chs = toCount(st.value(3));
-                  r.forest = toCount(st.value(4));
-              });
+    // Supervision counts of the current cards, department by department.
+    // The flags are CHAR(1): STARTING WITH a letter is the same test as
+    // equality and spares the padded comparison on every card.
+    const QString current = QStringLiteral(" and (ARJ starting with 'N' or ARJ is null)");
+    eachDepartment(database, transaction, departments,
+                   [&](const QString& d) {
+                       return QStringLiteral("count(case when NADZOR_GPN starting with 'Y' then 1 end), "
+                                             "count(case when NADZOR_GO starting with 'Y' then 1 end), "
+                                             "count(case when NADZOR_CHS starting with 'Y' then 1 end), "
+                                             "count(case when TIMBERLINE starting with 'Y' and NADZOR_GPN "
+                                             "starting with 'Y' then 1 end) from OBJCT where ID_RAION=") +
+                              d + current;
+                   },
+                   [&](int code, db::Statement& st) {
+                       auto it = at.find(code);
+                       if (it == at.end())
+                           return;
+                       ObjectRow& r = rows[it->second];
+                       r.gpn = toCount(st.value(1));
+                       r.go = toCount(st.value(2));
+                       r.chs = toCount(st.value(3));
+                       r.forest = toCount(st.value(4));
+                   });
 
     // Social kinds: the kind code is the identity's first three characters,
     // compared as text. The cards of those codes are found through the
@@ -282,9 +311,9 @@ std::vector<ObjectRow> countObjects(db::Database& database, db::Transaction& tra
             prefixes << QStringLiteral("COD_IDENT starting with '") + c + QLatin1Char('\'');
         }
     eachGroup(database, transaction,
-              QStringLiteral("select ID_RAION, left(COD_IDENT,3), count(*)") + current +
-                  QStringLiteral(" and NADZOR_GPN='Y' and (") + prefixes.join(QStringLiteral(" or ")) +
-                  QStringLiteral(") group by 1, 2"),
+              QStringLiteral("select ID_RAION, left(COD_IDENT,3), count(*) from OBJCT where ID_RAION in ") + list +
+                  current + QStringLiteral(" and NADZOR_GPN starting with 'Y' and (") +
+                  prefixes.join(QStringLiteral(" or ")) + QStringLiteral(") group by 1, 2"),
               params, [&](int code, db::Statement& st) {
                   auto it = at.find(code);
                   auto kind = kindOf.find(st.value(1).toString());
