@@ -34,36 +34,6 @@ void eachGroup(db::Database& database, db::Transaction& transaction, const QStri
     st.close();
 }
 
-// Departments a statement takes at most: each one is a branch of its own,
-// and a statement holds a bounded number of streams.
-constexpr int kBranchesPerStatement = 50;
-
-// Runs one aggregate per department as branches of UNION ALL: a branch
-// reads its department's rows alone through an index led by ID_RAION and
-// counts them without grouping, so no sort and no walk along an index in
-// key order (a grouped statement over a list of departments did both and
-// re-tested the whole list on every row). `branch` receives the parameter
-// that stands for the department (":D0") and gives back the branch's
-// columns and conditions; the first column of each row is the department.
-template <class Branch, class F>
-void eachDepartment(db::Database& database, db::Transaction& transaction, const QList<int>& departments,
-                    Branch branch, F row)
-{
-    for (int first = 0; first < departments.size(); first += kBranchesPerStatement) {
-        const int last = std::min<int>(departments.size(), first + kBranchesPerStatement);
-        QVariantMap params;
-        QStringList branches;
-        for (int i = first; i < last; ++i) {
-            const QString name = QStringLiteral("D") + QString::number(i - first);
-            params.insert(name, departments[i]);
-            const QString department = QLatin1Char(':') + name;
-            branches << QStringLiteral("select cast(") + department + QStringLiteral(" as integer), ") +
-                            branch(department);
-        }
-        eachGroup(database, transaction, branches.join(QStringLiteral(" union all ")), params, row);
-    }
-}
-
 qint64 toCount(const QVariant& v) { return v.isNull() ? 0 : v.toLongLong(); }
 
 // A value as text; exact numbers keep their digits.
@@ -275,29 +245,30 @@ std::vector<ObjectRow> countObjects(db::Database& database, db::Transaction& tra
     if (rows.empty())
         return rows;
 
-    // Supervision counts of the current cards, department by department.
+    // Supervision counts of the current cards, one department at a time by a
+    // statement prepared once: it reads the department's cards alone through
+    // an index led by ID_RAION and counts them without grouping. A grouped
+    // statement over the list sorted the cards or walked an index in key
+    // order and re-tested the whole list on every card; a branch per
+    // department joined by UNION ALL spent more on planning than on reading.
     // The flags are CHAR(1): STARTING WITH a letter is the same test as
     // equality and spares the padded comparison on every card.
     const QString current = QStringLiteral(" and (ARJ starting with 'N' or ARJ is null)");
-    eachDepartment(database, transaction, departments,
-                   [&](const QString& d) {
-                       return QStringLiteral("count(case when NADZOR_GPN starting with 'Y' then 1 end), "
+    db::Statement supervision(database, transaction,
+                              QStringLiteral("select count(case when NADZOR_GPN starting with 'Y' then 1 end), "
                                              "count(case when NADZOR_GO starting with 'Y' then 1 end), "
                                              "count(case when NADZOR_CHS starting with 'Y' then 1 end), "
                                              "count(case when TIMBERLINE starting with 'Y' and NADZOR_GPN "
-                                             "starting with 'Y' then 1 end) from OBJCT where ID_RAION=") +
-                              d + current;
-                   },
-                   [&](int code, db::Statement& st) {
-                       auto it = at.find(code);
-                       if (it == at.end())
-                           return;
-                       ObjectRow& r = rows[it->second];
-                       r.gpn = toCount(st.value(1));
-                       r.go = toCount(st.value(2));
-                       r.chs = toCount(st.value(3));
-                       r.forest = toCount(st.value(4));
-                   });
+                                             "starting with 'Y' then 1 end) from OBJCT where ID_RAION=:D") +
+                                  current);
+    for (ObjectRow& r : rows) {
+        supervision.setParam(QStringLiteral("D"), r.department);
+        supervision.executeSingle();
+        r.gpn = toCount(supervision.value(0));
+        r.go = toCount(supervision.value(1));
+        r.chs = toCount(supervision.value(2));
+        r.forest = toCount(supervision.value(3));
+    }
 
     // Social kinds: the kind code is the identity's first three characters,
     // compared as text. The cards of those codes are found through the

@@ -384,8 +384,8 @@ TEST_F(ControlReportsTest, ObjectStatisticsSupervisionCountsTakeTheFlagsAsStored
 
 TEST_F(ControlReportsTest, ObjectStatisticsCountsEveryDepartmentOfALongList)
 {
-    // More departments than one statement takes: the counts must land on
-    // their own rows on both sides of every boundary.
+    // A long list of departments, most of them without cards: each count
+    // lands on its own department's row.
     QList<int> asked;
     for (int i = 0; i < 121; ++i) {
         const int code = 700000 + i;
