@@ -273,7 +273,10 @@ std::vector<ObjectRow> countObjects(db::Database& database, db::Transaction& tra
     // Social kinds: the kind code is the identity's first three characters,
     // compared as text. The cards of those codes are found through the
     // identity index (STARTING WITH a three-character code is the same test
-    // as comparing the first three characters) and counted per code.
+    // as comparing the first three characters) and counted per code. The
+    // department list is tested as an expression ("+0"): through the index
+    // it would mark every card of the departments before the identity index
+    // narrows them to the few of these kinds.
     std::map<QString, int> kindOf;
     QStringList prefixes;
     for (int k = 0; k < int(socialKinds().size()); ++k)
@@ -282,7 +285,7 @@ std::vector<ObjectRow> countObjects(db::Database& database, db::Transaction& tra
             prefixes << QStringLiteral("COD_IDENT starting with '") + c + QLatin1Char('\'');
         }
     eachGroup(database, transaction,
-              QStringLiteral("select ID_RAION, left(COD_IDENT,3), count(*) from OBJCT where ID_RAION in ") + list +
+              QStringLiteral("select ID_RAION, left(COD_IDENT,3), count(*) from OBJCT where ID_RAION+0 in ") + list +
                   current + QStringLiteral(" and NADZOR_GPN starting with 'Y' and (") +
                   prefixes.join(QStringLiteral(" or ")) + QStringLiteral(") group by 1, 2"),
               params, [&](int code, db::Statement& st) {
