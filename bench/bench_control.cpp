@@ -1,7 +1,7 @@
 // The control reports of a regional database: 30 departments with 150,000
 // objects, 60,000 orders, 45,000 acts with 150,000 violation rows and 30,000
 // prescriptions with 90,000 items. Each benchmark counts its table with the
-// grouped statements, writes it into a new workbook and saves it; the
+// report's own statements, writes it into a new workbook and saves it; the
 // processor time is reported beside the wall time.
 #include "platform/db/statement.h"
 #include "platform/office/excel.h"

@@ -79,8 +79,6 @@ std::vector<EntryRow> countEntries(db::Database& database, db::Transaction& tran
         return rows;
     QVariantMap params;
     const QString list = DistrictInList(departments, QStringLiteral("D"), params);
-    params.insert(QStringLiteral("P1"), from);
-    params.insert(QStringLiteral("P2"), to);
     auto rowOf = [&](int code) -> EntryRow* {
         auto it = at.find(code);
         return it == at.end() ? nullptr : &rows[it->second];
@@ -91,6 +89,8 @@ std::vector<EntryRow> countEntries(db::Database& database, db::Transaction& tran
                   if (EntryRow* r = rowOf(code))
                       r->name = st.value(1).toString();
               });
+    params.insert(QStringLiteral("P1"), from);
+    params.insert(QStringLiteral("P2"), to);
     eachGroup(database, transaction,
               QStringLiteral("select ID_RAION, count(*) from PROV_OB where ID_RAION in ") + list +
                   QStringLiteral(" and DAT_BEG between :P1 and :P2 group by ID_RAION"),
@@ -98,8 +98,10 @@ std::vector<EntryRow> countEntries(db::Database& database, db::Transaction& tran
                   if (EntryRow* r = rowOf(code))
                       r->orders = toCount(st.value(1));
               });
-    // Documents with the items they declare, then the items entered for
-    // those declaring a number other than 0.
+    // Documents with the items they declare and the items entered for those
+    // declaring a number other than 0, in one pass over the period's
+    // documents: the items of a document are counted through the
+    // (ID_RAION, document) index.
     struct Documents {
         const char* table;
         const char* items;
@@ -113,29 +115,21 @@ std::vector<EntryRow> countEntries(db::Database& database, db::Transaction& tran
         {"OB_PREDP", "AGS_WORK", "PREDP", &EntryRow::prescriptions, &EntryRow::prescriptionItems,
          &EntryRow::prescriptionEntered},
     };
-    for (const Documents& d : documents) {
-        const QString table = QString::fromLatin1(d.table);
+    for (const Documents& doc : documents) {
+        const QString table = QString::fromLatin1(doc.table);
         eachGroup(database, transaction,
-                  QStringLiteral("select ID_RAION, count(*), sum(KOL_M) from ") + table +
-                      QStringLiteral(" where ID_RAION in ") + list +
-                      QStringLiteral(" and DAT between :P1 and :P2 group by ID_RAION"),
+                  QStringLiteral("select A.ID_RAION, count(*), sum(A.KOL_M), sum(case when A.KOL_M<>0 then "
+                                 "(select count(*) from ") +
+                      QString::fromLatin1(doc.items) + QStringLiteral(" B where B.ID_RAION=A.ID_RAION and B.") +
+                      QString::fromLatin1(doc.key) + QStringLiteral("=A.UNI and B.NAIMEN is not null) end) from ") +
+                      table + QStringLiteral(" A where A.ID_RAION in ") + list +
+                      QStringLiteral(" and A.DAT between :P1 and :P2 group by A.ID_RAION"),
                   params, [&](int code, db::Statement& st) {
                       if (EntryRow* r = rowOf(code)) {
-                          r->*d.count = toCount(st.value(1));
-                          r->*d.declared = valueText(st.value(2));
+                          r->*doc.count = toCount(st.value(1));
+                          r->*doc.declared = valueText(st.value(2));
+                          r->*doc.entered = toCount(st.value(3));
                       }
-                  });
-        // The items of each listed document through their (ID_RAION, document)
-        // index: a join left the planner free to walk all items of the table.
-        eachGroup(database, transaction,
-                  QStringLiteral("select A.ID_RAION, sum((select count(*) from ") + QString::fromLatin1(d.items) +
-                      QStringLiteral(" B where B.ID_RAION=A.ID_RAION and B.") + QString::fromLatin1(d.key) +
-                      QStringLiteral("=A.UNI and B.NAIMEN is not null)) from ") + table +
-                      QStringLiteral(" A where A.ID_RAION in ") + list +
-                      QStringLiteral(" and A.DAT between :P1 and :P2 and A.KOL_M<>0 group by A.ID_RAION"),
-                  params, [&](int code, db::Statement& st) {
-                      if (EntryRow* r = rowOf(code))
-                          r->*d.entered = toCount(st.value(1));
                   });
     }
     return rows;
@@ -251,29 +245,38 @@ std::vector<ObjectRow> countObjects(db::Database& database, db::Transaction& tra
     if (rows.empty())
         return rows;
 
-    // Supervision counts: one pass over the departments' cards.
-    const QString current = QStringLiteral(" from OBJCT where ID_RAION in ") + list +
-                            QStringLiteral(" and (ARJ='N' or ARJ is null)");
-    eachGroup(database, transaction,
-              QStringLiteral("select ID_RAION, count(case when NADZOR_GPN='Y' then 1 end), "
-                             "count(case when NADZOR_GO='Y' then 1 end), count(case when NADZOR_CHS='Y' then 1 end), "
-                             "count(case when TIMBERLINE='Y' and NADZOR_GPN='Y' then 1 end)") +
-                  current + QStringLiteral(" group by ID_RAION"),
-              params, [&](int code, db::Statement& st) {
-                  auto it = at.find(code);
-                  if (it == at.end())
-                      return;
-                  ObjectRow& r = rows[it->second];
-                  r.gpn = toCount(st.value(1));
-                  r.go = toCount(st.value(2));
-                  r.chs = toCount(st.value(3));
-                  r.forest = toCount(st.value(4));
-              });
+    // Supervision counts of the current cards, one department at a time by a
+    // statement prepared once: it reads the department's cards alone through
+    // an index led by ID_RAION and counts them without grouping. A grouped
+    // statement over the list sorted the cards or walked an index in key
+    // order and re-tested the whole list on every card; a branch per
+    // department joined by UNION ALL spent more on planning than on reading.
+    // The flags are CHAR(1): STARTING WITH a letter is the same test as
+    // equality and spares the padded comparison on every card.
+    const QString current = QStringLiteral(" and (ARJ starting with 'N' or ARJ is null)");
+    db::Statement supervision(database, transaction,
+                              QStringLiteral("select count(case when NADZOR_GPN starting with 'Y' then 1 end), "
+                                             "count(case when NADZOR_GO starting with 'Y' then 1 end), "
+                                             "count(case when NADZOR_CHS starting with 'Y' then 1 end), "
+                                             "count(case when TIMBERLINE starting with 'Y' and NADZOR_GPN "
+                                             "starting with 'Y' then 1 end) from OBJCT where ID_RAION=:D") +
+                                  current);
+    for (ObjectRow& r : rows) {
+        supervision.setParam(QStringLiteral("D"), r.department);
+        supervision.executeSingle();
+        r.gpn = toCount(supervision.value(0));
+        r.go = toCount(supervision.value(1));
+        r.chs = toCount(supervision.value(2));
+        r.forest = toCount(supervision.value(3));
+    }
 
     // Social kinds: the kind code is the identity's first three characters,
     // compared as text. The cards of those codes are found through the
     // identity index (STARTING WITH a three-character code is the same test
-    // as comparing the first three characters) and counted per code.
+    // as comparing the first three characters) and counted per code. The
+    // department list is tested as an expression ("+0"): through the index
+    // it would mark every card of the departments before the identity index
+    // narrows them to the few of these kinds.
     std::map<QString, int> kindOf;
     QStringList prefixes;
     for (int k = 0; k < int(socialKinds().size()); ++k)
@@ -282,9 +285,9 @@ std::vector<ObjectRow> countObjects(db::Database& database, db::Transaction& tra
             prefixes << QStringLiteral("COD_IDENT starting with '") + c + QLatin1Char('\'');
         }
     eachGroup(database, transaction,
-              QStringLiteral("select ID_RAION, left(COD_IDENT,3), count(*)") + current +
-                  QStringLiteral(" and NADZOR_GPN='Y' and (") + prefixes.join(QStringLiteral(" or ")) +
-                  QStringLiteral(") group by 1, 2"),
+              QStringLiteral("select ID_RAION, left(COD_IDENT,3), count(*) from OBJCT where ID_RAION+0 in ") + list +
+                  current + QStringLiteral(" and NADZOR_GPN starting with 'Y' and (") +
+                  prefixes.join(QStringLiteral(" or ")) + QStringLiteral(") group by 1, 2"),
               params, [&](int code, db::Statement& st) {
                   auto it = at.find(code);
                   auto kind = kindOf.find(st.value(1).toString());

@@ -606,6 +606,13 @@ qint64 Statement::rowsAffected() const
     return affected_;
 }
 
+QString Statement::plan(bool detailed)
+{
+    prepare();
+    const char* text = call([&](Status& st) { return stmt_->getPlan(&st, detailed); });
+    return text ? QString::fromUtf8(text).trimmed() : QString();
+}
+
 bool Statement::next()
 {
     if (!cursor_) {

@@ -90,6 +90,9 @@ public:
     void executeSingle();
     // Rows the last statement wrote; asked of the server when first read.
     qint64 rowsAffected() const;
+    // The access plan the server chose (prepares first); `detailed` asks for
+    // the tree form with the indexes and joins spelled out.
+    QString plan(bool detailed = false);
 
     const std::vector<Column>& columns();
     int columnIndex(const QString& name) const; // -1 when absent

@@ -334,6 +334,80 @@ TEST_F(ControlReportsTest, ObjectStatisticsWithoutTheOwnDepartmentRowHasHeadersO
 
 // The social kinds are counted by the identity's first three characters;
 // the counts must equal those of comparing left(COD_IDENT, 3) with the codes.
+TEST_F(ControlReportsTest, ObjectStatisticsSupervisionCountsTakeTheFlagsAsStored)
+{
+    struct Case {
+        int department;
+        const char *arj, *gpn, *go, *chs, *forest; // null: no value
+    };
+    const Case cases[] = {
+        {kOwn, "N", "Y", "Y", "Y", "Y"},           // every column
+        {kOwn, nullptr, "Y", "N", nullptr, "y"},   // a small letter is no mark
+        {kOwn, "n", "Y", "Y", "Y", "Y"},           // archive marks other than N or none: archived
+        {kOwn, "", "Y", "Y", "Y", "Y"},
+        {kOwn, "Y", "Y", "Y", "Y", "Y"},
+        {kOwn, "N", "y", "y", "y", "Y"},           // forest counts under fire supervision only
+        {kOwn, "N", "", "", "", ""},
+        {kOwn, "N", nullptr, "Y", nullptr, "Y"},
+        {kOwn, nullptr, "Y", nullptr, "Y", "Y"},
+        {kSecond, "N", "Y", "N", "N", "N"},
+    };
+    for (const Case& c : cases)
+        object(c.department, QStringLiteral("1001"), c.arj, c.gpn, c.go, c.chs, c.forest);
+
+    const QList<int> asked{kOwn, kSecond, kThird};
+    const std::vector<ObjectRow> rows = countObjects(dm().IBDatabase_main, dm().IBTransaction1, asked);
+    ASSERT_EQ(rows.size(), 3u);
+    const qint64 expected[3][4] = {{3, 2, 2, 2}, {1, 0, 0, 0}, {0, 0, 0, 0}};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(rows[size_t(r)].department, asked[r]);
+        const qint64 got[4] = {rows[size_t(r)].gpn, rows[size_t(r)].go, rows[size_t(r)].chs, rows[size_t(r)].forest};
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(got[k], expected[r][k]) << r << " " << k;
+    }
+
+    // Each cell by its own statement comparing the flags for equality.
+    const char* const conditions[] = {"NADZOR_GPN='Y'", "NADZOR_GO='Y'", "NADZOR_CHS='Y'",
+                                      "TIMBERLINE='Y' and NADZOR_GPN='Y'"};
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 4; ++k) {
+            db::Statement st(dm().IBDatabase_main, dm().IBTransaction1,
+                             QStringLiteral("select count(*) from OBJCT where ID_RAION=:d and (ARJ='N' or ARJ is null) "
+                                            "and ") +
+                                 QString::fromLatin1(conditions[k]));
+            st.setParam(QStringLiteral("d"), asked[r]);
+            st.execute();
+            EXPECT_EQ(st.value(0).toLongLong(), expected[r][k]) << r << " " << k;
+            st.close();
+        }
+}
+
+TEST_F(ControlReportsTest, ObjectStatisticsCountsEveryDepartmentOfALongList)
+{
+    // A long list of departments, most of them without cards: each count
+    // lands on its own department's row.
+    QList<int> asked;
+    for (int i = 0; i < 121; ++i) {
+        const int code = 700000 + i;
+        asked << code;
+        insert(QStringLiteral("DISP_RAION"), {{"COD", code}, {"NAME", QStringLiteral("ОНД %1").arg(i)}});
+    }
+    const int filled[] = {0, 1, 48, 49, 50, 51, 99, 100, 101, 120};
+    for (int position : filled)
+        for (int n = 0; n <= position % 4; ++n)
+            object(700000 + position, QStringLiteral("2271"), "N", "Y");
+
+    const std::vector<ObjectRow> rows = countObjects(dm().IBDatabase_main, dm().IBTransaction1, asked);
+    ASSERT_EQ(rows.size(), size_t(asked.size()));
+    for (int i = 0; i < asked.size(); ++i) {
+        const bool has = std::find(std::begin(filled), std::end(filled), i) != std::end(filled);
+        const qint64 count = has ? i % 4 + 1 : 0;
+        EXPECT_EQ(rows[size_t(i)].department, asked[i]);
+        EXPECT_EQ(rows[size_t(i)].gpn, count) << i;
+        EXPECT_EQ(rows[size_t(i)].social[0], count) << i;
+    }
+}
+
 TEST_F(ControlReportsTest, ObjectStatisticsSocialKindsMatchTheFirstThreeCharacters)
 {
     struct Case {

@@ -318,6 +318,32 @@ TEST(EngineFailures, AreToldApartByKind)
     EXPECT_EQ(db::Error(QStringLiteral("Не введены обязательные поля")).failure(), db::Failure::None);
 }
 
+TEST_F(StatementTest, PlanTellsHowTheRowsAreReached)
+{
+    Transaction t(d);
+    struct Case {
+        const char* sql;
+        const char* plan;
+    };
+    const Case cases[] = {
+        {"select NAME from T where ID = :id", "PLAN (T INDEX ("},
+        {"select NAME from T where NAME = :n", "PLAN (T NATURAL)"},
+        {"select ID, count(*) from T where ID > 0 group by ID", "PLAN (T ORDER "},
+        {"select FLAG, count(*) from T group by FLAG", "PLAN SORT (T NATURAL)"},
+    };
+    for (const Case& c : cases) {
+        Statement st(d, t, QString::fromLatin1(c.sql));
+        EXPECT_FALSE(st.prepared());
+        EXPECT_TRUE(st.plan().startsWith(QString::fromLatin1(c.plan))) << c.sql << ": " << st.plan().toStdString();
+        EXPECT_TRUE(st.prepared());
+    }
+    // The detailed form names the table and its access in words.
+    Statement st(d, t, QStringLiteral("select NAME from T where ID = :id"));
+    const QString detailed = st.plan(true);
+    EXPECT_TRUE(detailed.contains(QStringLiteral("Table \"T\""))) << detailed.toStdString();
+    EXPECT_TRUE(detailed.contains(QStringLiteral("Unique Scan"))) << detailed.toStdString();
+}
+
 } // namespace
 
 namespace {
