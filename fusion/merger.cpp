@@ -161,6 +161,7 @@ struct Merger::TableState {
     std::unique_ptr<db::Statement> lookup;
     std::vector<int> lookupColumns; // the look-up's result column of each table column
     std::unique_ptr<db::Statement> ahead; // the rows of kAhead keys at once
+    std::unique_ptr<db::Statement> aheadRange; // the rows of a narrow run of keys
     // By the indexes of the columns written, in order.
     std::map<std::vector<int>, std::unique_ptr<db::Statement>> inserts;
     std::map<std::vector<int>, std::unique_ptr<db::Statement>> updates;
@@ -616,6 +617,35 @@ void Merger::readAhead(const QString& tableName, const std::vector<std::vector<q
         }
     }
     const int width = int(t.info.key.size());
+    // Keys that differ in their last column alone, and lie close together,
+    // are read as one range of the primary key; the rest key by key.
+    bool lead = true;
+    qint64 low = keys.front().back(), high = low;
+    for (const std::vector<qint64>& k : keys) {
+        lead = lead && std::equal(k.begin(), k.end() - 1, keys.front().begin());
+        low = std::min(low, k.back());
+        high = std::max(high, k.back());
+    }
+    if (lead && high - low < 2 * kAhead) {
+        if (!t.aheadRange) {
+            QStringList all;
+            for (int i = 0; i + 1 < width; ++i)
+                all << quoted(t.info.key[i]) + QStringLiteral(" = ") + mark(i);
+            all << quoted(t.info.key.last()) + QStringLiteral(" between ") + mark(width - 1) + QStringLiteral(" and ") +
+                       mark(width);
+            t.aheadRange = std::make_unique<db::Statement>(db_, *tx_,
+                                                           QStringLiteral("select * from ") + quoted(t.info.name) +
+                                                               QStringLiteral(" where ") + all.join(QStringLiteral(" and ")));
+        }
+        db::Statement& q = *t.aheadRange;
+        for (int i = 0; i + 1 < width; ++i)
+            q.setParam(i, keys.front()[size_t(i)]);
+        q.setParam(width - 1, low);
+        q.setParam(width, high);
+        ahead_->asked.insert(keys.begin(), keys.end());
+        readAheadRows(t, q);
+        return;
+    }
     if (!t.ahead) {
         QStringList any;
         for (int r = 0; r < kAhead; ++r) {
@@ -629,15 +659,20 @@ void Merger::readAhead(const QString& tableName, const std::vector<std::vector<q
                                                       QStringLiteral(" where ") + any.join(QStringLiteral(" or ")));
     }
     db::Statement& q = *t.ahead;
+    for (int r = 0; r < kAhead; ++r) {
+        // Fewer records than places: the last key stands again.
+        const std::vector<qint64>& key = keys[std::min(size_t(r), keys.size() - 1)];
+        for (int i = 0; i < width; ++i)
+            q.setParam(r * width + i, key[size_t(i)]);
+        ahead_->asked.insert(key);
+    }
+    readAheadRows(t, q);
+}
+
+void Merger::readAheadRows(TableState& t, db::Statement& q)
+{
     std::vector<int> keyColumns;
     try {
-        for (int r = 0; r < kAhead; ++r) {
-            // Fewer records than places: the last key stands again.
-            const std::vector<qint64>& key = keys[std::min(size_t(r), keys.size() - 1)];
-            for (int i = 0; i < width; ++i)
-                q.setParam(r * width + i, key[size_t(i)]);
-            ahead_->asked.insert(key);
-        }
         q.execute();
         for (const QString& k : t.info.key)
             keyColumns.push_back(q.columnIndex(k));
@@ -645,7 +680,8 @@ void Merger::readAhead(const QString& tableName, const std::vector<std::vector<q
             std::vector<qint64> key;
             for (int c : keyColumns)
                 key.push_back(q.value(c).toLongLong());
-            ahead_->rows.emplace(std::move(key), q.row());
+            if (ahead_->asked.count(key)) // a range may hold rows no record asked for
+                ahead_->rows.emplace(std::move(key), q.row());
         }
         q.close();
         ahead_->table = t.info.name;

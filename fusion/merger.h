@@ -151,6 +151,7 @@ private:
     void mergeItem(ExchangeItem& item, bool lastTry);
     std::optional<std::vector<qint64>> aheadKey(const ExchangeItem& item);
     void readAhead(const QString& tableName, const std::vector<std::vector<qint64>>& keys);
+    void readAheadRows(TableState& t, db::Statement& q);
     void mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry);
     bool writeRow(db::Statement& st, const QString& what, const ExchangeItem& item, bool lastTry);
     void flushWrites();
