@@ -91,6 +91,16 @@ bool isWholeNumber(exchange::ColumnKind k)
 const QString kStat = QStringLiteral("STAT");
 const QString kKolchel = QStringLiteral("KOLCHEL");
 
+// The result column of each of the table's columns in a selection (-1: absent).
+std::vector<int> resultColumns(const exchange::TableInfo& info, const db::Statement& q)
+{
+    std::vector<int> out;
+    out.reserve(info.columns.size());
+    for (const exchange::ColumnInfo& c : info.columns)
+        out.push_back(q.columnIndex(c.name));
+    return out;
+}
+
 // Rethrows what must end the archive; other failures are the record's own.
 void screen(const db::Error& e)
 {
@@ -149,9 +159,19 @@ struct Merger::TableState {
     const exchange::TableANDField* entry = nullptr;
     std::optional<exchange::OrderKey> orderKey;
     std::unique_ptr<db::Statement> lookup;
+    std::vector<int> lookupColumns; // the look-up's result column of each table column
     std::unique_ptr<db::Statement> ahead; // the rows of kAhead keys at once
-    std::map<QString, std::unique_ptr<db::Statement>> inserts; // by field set
-    std::map<QString, std::unique_ptr<db::Statement>> updates;
+    std::unique_ptr<db::Statement> aheadRange; // the rows of a narrow run of keys
+    // By the indexes of the columns written, in order.
+    std::map<std::vector<int>, std::unique_ptr<db::Statement>> inserts;
+    std::map<std::vector<int>, std::unique_ptr<db::Statement>> updates;
+    // Column roles by column index, and the columns the rules need (-1: none).
+    std::vector<char> isKey, unwritten; // unwritten: STAT and KOLCHEL
+    std::vector<int> keyColumns;
+    int ownerColumn = -1, orderDept = -1, orderUni = -1;
+    // A record's values by column index (-1: not in the record), reused.
+    std::vector<int> places;
+    std::vector<int> signature;
     std::unique_ptr<db::Statement> countOrder, deleteOrder;
     std::unique_ptr<db::Statement> deleteKey; // by the primary key
     // Blocks of several rows' writes by the statement of one row and row count,
@@ -187,12 +207,14 @@ struct Merger::Ahead {
     std::set<std::vector<qint64>> asked;
     std::map<std::vector<qint64>, db::Row> rows;
     const db::Statement* source = nullptr; // gives the rows' column order
+    std::vector<int> columns;              // the rows' column of each table column
     void clear()
     {
         table.clear();
         asked.clear();
         rows.clear();
         source = nullptr;
+        columns.clear();
     }
 };
 
@@ -247,6 +269,23 @@ Merger::TableState& Merger::table(const QString& name)
     for (const exchange::ColumnInfo& c : t->info.columns)
         if (c.name.startsWith(kVar, Qt::CaseInsensitive))
             t->blockable = false;
+    const size_t n = t->info.columns.size();
+    t->isKey.assign(n, 0);
+    t->unwritten.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const QString& c = t->info.columns[i].name;
+        t->isKey[i] = t->info.key.contains(c);
+        t->unwritten[i] = c == kStat || c == kKolchel;
+    }
+    for (const QString& k : t->info.key)
+        t->keyColumns.push_back(t->info.indexOf(k));
+    if (t->entry)
+        t->ownerColumn = t->info.indexOf(t->entry->Field_raion);
+    if (t->orderKey) {
+        t->orderDept = t->info.indexOf(t->orderKey->deptColumn);
+        t->orderUni = t->info.indexOf(t->orderKey->uniColumn);
+    }
+    t->places.assign(n, -1);
     return *tables_.emplace(name, std::move(t)).first->second;
 }
 
@@ -573,10 +612,40 @@ void Merger::readAhead(const QString& tableName, const std::vector<std::vector<q
             ahead_->rows = std::move(rows);
             ahead_->table = t.info.name;
             ahead_->source = shape;
+            ahead_->columns = resultColumns(t.info, *shape);
             return;
         }
     }
     const int width = int(t.info.key.size());
+    // Keys that differ in their last column alone, and lie close together,
+    // are read as one range of the primary key; the rest key by key.
+    bool lead = true;
+    qint64 low = keys.front().back(), high = low;
+    for (const std::vector<qint64>& k : keys) {
+        lead = lead && std::equal(k.begin(), k.end() - 1, keys.front().begin());
+        low = std::min(low, k.back());
+        high = std::max(high, k.back());
+    }
+    if (lead && high - low < 2 * kAhead) {
+        if (!t.aheadRange) {
+            QStringList all;
+            for (int i = 0; i + 1 < width; ++i)
+                all << quoted(t.info.key[i]) + QStringLiteral(" = ") + mark(i);
+            all << quoted(t.info.key.last()) + QStringLiteral(" between ") + mark(width - 1) + QStringLiteral(" and ") +
+                       mark(width);
+            t.aheadRange = std::make_unique<db::Statement>(db_, *tx_,
+                                                           QStringLiteral("select * from ") + quoted(t.info.name) +
+                                                               QStringLiteral(" where ") + all.join(QStringLiteral(" and ")));
+        }
+        db::Statement& q = *t.aheadRange;
+        for (int i = 0; i + 1 < width; ++i)
+            q.setParam(i, keys.front()[size_t(i)]);
+        q.setParam(width - 1, low);
+        q.setParam(width, high);
+        ahead_->asked.insert(keys.begin(), keys.end());
+        readAheadRows(t, q);
+        return;
+    }
     if (!t.ahead) {
         QStringList any;
         for (int r = 0; r < kAhead; ++r) {
@@ -590,15 +659,20 @@ void Merger::readAhead(const QString& tableName, const std::vector<std::vector<q
                                                       QStringLiteral(" where ") + any.join(QStringLiteral(" or ")));
     }
     db::Statement& q = *t.ahead;
+    for (int r = 0; r < kAhead; ++r) {
+        // Fewer records than places: the last key stands again.
+        const std::vector<qint64>& key = keys[std::min(size_t(r), keys.size() - 1)];
+        for (int i = 0; i < width; ++i)
+            q.setParam(r * width + i, key[size_t(i)]);
+        ahead_->asked.insert(key);
+    }
+    readAheadRows(t, q);
+}
+
+void Merger::readAheadRows(TableState& t, db::Statement& q)
+{
     std::vector<int> keyColumns;
     try {
-        for (int r = 0; r < kAhead; ++r) {
-            // Fewer records than places: the last key stands again.
-            const std::vector<qint64>& key = keys[std::min(size_t(r), keys.size() - 1)];
-            for (int i = 0; i < width; ++i)
-                q.setParam(r * width + i, key[size_t(i)]);
-            ahead_->asked.insert(key);
-        }
         q.execute();
         for (const QString& k : t.info.key)
             keyColumns.push_back(q.columnIndex(k));
@@ -606,11 +680,13 @@ void Merger::readAhead(const QString& tableName, const std::vector<std::vector<q
             std::vector<qint64> key;
             for (int c : keyColumns)
                 key.push_back(q.value(c).toLongLong());
-            ahead_->rows.emplace(std::move(key), q.row());
+            if (ahead_->asked.count(key)) // a range may hold rows no record asked for
+                ahead_->rows.emplace(std::move(key), q.row());
         }
         q.close();
         ahead_->table = t.info.name;
         ahead_->source = &q;
+        ahead_->columns = resultColumns(t.info, q);
     } catch (const db::Error& e) {
         screen(e);
         ahead_->clear(); // each record looks its row up, and tells its own failure
@@ -643,58 +719,81 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
     // The record's values by column, typed; columns this database lacks stay behind.
     struct Value {
         const exchange::ColumnInfo* column;
+        int index; // the column's
         QVariant value;
     };
     std::vector<Value> values;
-    values.reserve(item.fields.size());
+    values.reserve(item.fields.size() + 1);
+    // Where each column's value stands in values; put back to -1 on leaving.
+    std::vector<int>& places = t.places;
+    struct Clear {
+        std::vector<int>& places;
+        const std::vector<Value>& values;
+        ~Clear()
+        {
+            for (const Value& v : values)
+                places[size_t(v.index)] = -1;
+        }
+    } clear{places, values};
     for (const ItemField& f : item.fields) {
-        const exchange::ColumnInfo* c = t.info.column(f.name);
-        if (!c)
+        const int i = t.info.indexOf(f.name);
+        if (i < 0)
             continue;
+        const exchange::ColumnInfo* c = &t.info.columns[size_t(i)];
         QVariant v;
         if (f.typed) {
             v = *f.typed;
         } else if (!f.isNull) {
-            const auto d = exchange::decodeValue(f.text, *c);
+            auto d = exchange::decodeValue(f.text, *c);
             if (!d)
                 throw Refusal(QStringLiteral("неверное значение ") + name + QLatin1Char('.') + c->name + QStringLiteral(": ") +
                               f.text.left(40));
-            v = *d;
+            v = std::move(*d);
         }
-        values.push_back({c, v});
+        if (places[size_t(i)] >= 0) {
+            values[size_t(places[size_t(i)])].value = std::move(v); // the last of a repeated column holds
+            continue;
+        }
+        places[size_t(i)] = int(values.size());
+        values.push_back({c, i, std::move(v)});
     }
-    auto find = [&](const QString& col) -> Value* {
-        for (Value& v : values)
-            if (v.column->name == col)
-                return &v;
-        return nullptr;
+    auto at = [&](int column) -> Value* {
+        return column < 0 || places[size_t(column)] < 0 ? nullptr : &values[size_t(places[size_t(column)])];
     };
+    auto find = [&](const QString& col) -> Value* { return at(t.info.indexOf(col)); };
     if (name == QLatin1String("DISP_RAION")) {
-        if (const exchange::ColumnInfo* c = t.info.column(QStringLiteral("SEND_DATE"))) {
-            if (Value* v = find(c->name))
+        const int c = t.info.indexOf(QStringLiteral("SEND_DATE"));
+        if (c >= 0) {
+            if (Value* v = at(c)) {
                 v->value = QDate::currentDate();
-            else
-                values.push_back({c, QDate::currentDate()});
+            } else {
+                places[size_t(c)] = int(values.size());
+                values.push_back({&t.info.columns[size_t(c)], c, QDate::currentDate()});
+            }
         }
     }
     // The row must be one of the sender's departments.
-    const Value* owner = find(t.entry->Field_raion);
+    const Value* owner = at(t.ownerColumn);
     if (!owner || owner->value.isNull() || !districts_.contains(owner->value.toInt()))
         throw Refusal(QStringLiteral("строка таблицы ") + name + QStringLiteral(" не принадлежит отправителю (") +
                       t.entry->Field_raion + QLatin1Char('=') + (owner ? owner->value.toString() : QString()) +
                       QLatin1Char(')'));
     std::vector<const Value*> key;
-    for (const QString& k : t.info.key) {
-        const Value* v = find(k);
+    key.reserve(t.keyColumns.size());
+    for (size_t k = 0; k < t.keyColumns.size(); ++k) {
+        const Value* v = at(t.keyColumns[k]);
         if (!v || v->value.isNull())
-            throw Refusal(QStringLiteral("нет ключа ") + k + QStringLiteral(" в строке таблицы ") + name);
+            throw Refusal(QStringLiteral("нет ключа ") + t.info.key[qsizetype(k)] + QStringLiteral(" в строке таблицы ") + name);
         key.push_back(v);
     }
     if (t.orderKey) {
-        const Value* d = find(t.orderKey->deptColumn);
-        const Value* u = find(t.orderKey->uniColumn);
-        if (d && u)
-            brought_.insert(name + QLatin1Char('|') + d->value.toString() + QLatin1Char('|') + u->value.toString());
+        const Value* d = at(t.orderDept);
+        const Value* u = at(t.orderUni);
+        bool okDept = false, okUni = false;
+        const qint64 dept = d ? d->value.toLongLong(&okDept) : 0;
+        const qint64 uni = u ? u->value.toLongLong(&okUni) : 0;
+        if (okDept && okUni)
+            brought_.emplace(name, dept, uni);
     }
 
     // Runs the record's write now, or keeps it for the group's blocks.
@@ -768,7 +867,7 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
 
     // Look the row up by its key, unless it was read ahead with its group.
     const db::Row* stored = nullptr;
-    const db::Statement* source = nullptr;
+    const std::vector<int>* resultAt = nullptr; // the stored row's column of each table column
     bool readAheadRow = false;
     if (ahead_->table == name) {
         std::vector<qint64> k;
@@ -776,7 +875,7 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
             k.push_back(v->value.toLongLong());
         if (ahead_->asked.count(k)) {
             readAheadRow = true;
-            source = ahead_->source;
+            resultAt = &ahead_->columns;
             const auto it = ahead_->rows.find(k);
             stored = it == ahead_->rows.end() ? nullptr : &it->second;
         }
@@ -801,8 +900,10 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
             endOrgRule(false);
             return;
         }
-        source = &lookup;
         stored = lookup.eof() ? nullptr : &lookup.row();
+        if (t.lookupColumns.empty())
+            t.lookupColumns = resultColumns(t.info, lookup);
+        resultAt = &t.lookupColumns;
     }
     if (name != QLatin1String("OB_ORGANIZ"))
         tally_.add(&Counters::processed);
@@ -811,20 +912,21 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
     if (found) {
         std::vector<const Value*> changed;
         bool differs = false;
+        static const QVariant none;
         for (const Value& v : values) {
-            if (v.column->name == kStat || v.column->name == kKolchel)
+            if (t.unwritten[size_t(v.index)])
                 continue;
-            const int idx = source->columnIndex(v.column->name);
-            if (!exchange::sameValue(idx < 0 ? QVariant() : (*stored)[size_t(idx)], v.value, *v.column))
+            const int idx = (*resultAt)[size_t(v.index)];
+            if (!differs && !exchange::sameValue(idx < 0 ? none : (*stored)[size_t(idx)], v.value, *v.column))
                 differs = true;
-            if (!t.info.key.contains(v.column->name))
+            if (!t.isKey[size_t(v.index)])
                 changed.push_back(&v);
         }
         if (differs && !changed.empty()) {
-            QString signature;
+            t.signature.clear();
             for (const Value* v : changed)
-                signature += v->column->name + QLatin1Char(',');
-            std::unique_ptr<db::Statement>& slot = t.updates[signature];
+                t.signature.push_back(v->index);
+            std::unique_ptr<db::Statement>& slot = t.updates[t.signature];
             if (!slot) {
                 QStringList set, where;
                 int i = 0;
@@ -851,13 +953,14 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
         }
     } else {
         std::vector<const Value*> fields;
-        QString signature;
+        fields.reserve(values.size());
+        t.signature.clear();
         for (const Value& v : values)
-            if (v.column->name != kStat && v.column->name != kKolchel) {
+            if (!t.unwritten[size_t(v.index)]) {
                 fields.push_back(&v);
-                signature += v.column->name + QLatin1Char(',');
+                t.signature.push_back(v.index);
             }
-        std::unique_ptr<db::Statement>& slot = t.inserts[signature];
+        std::unique_ptr<db::Statement>& slot = t.inserts[t.signature];
         if (!slot) {
             QStringList cols, marks;
             for (size_t i = 0; i < fields.size(); ++i) {
@@ -1025,7 +1128,7 @@ void Merger::applyDeletion(const ExchangeItem& item)
     if (!key)
         return; // the table keeps no deletion orders
     tally_.add(&Counters::processed);
-    if (brought_.contains(target + QLatin1Char('|') + QString::number(dept) + QLatin1Char('|') + QString::number(uni)))
+    if (brought_.count({target, dept, uni}))
         return; // the same archive brought that row: the order is older than the row
     TableState& t = table(target);
     if (!t.info.exists())

@@ -21,6 +21,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace db {
@@ -149,6 +151,7 @@ private:
     void mergeItem(ExchangeItem& item, bool lastTry);
     std::optional<std::vector<qint64>> aheadKey(const ExchangeItem& item);
     void readAhead(const QString& tableName, const std::vector<std::vector<qint64>>& keys);
+    void readAheadRows(TableState& t, db::Statement& q);
     void mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry);
     bool writeRow(db::Statement& st, const QString& what, const ExchangeItem& item, bool lastTry);
     void flushWrites();
@@ -171,7 +174,7 @@ private:
     QString currentTable_;
     bool stepShown_ = false; // currentTable_ names a step, not a table of records
     DeletionList deletions_;
-    QSet<QString> brought_; // "TABLE|dept|uni" of rows this archive wrote
+    std::set<std::tuple<QString, qint64, qint64>> brought_; // table, department and number of rows this archive wrote
     std::vector<ExchangeItem> deferred_;
     // Writes of the group under way and consecutive deletion orders, sent
     // to the server together.

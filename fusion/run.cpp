@@ -548,7 +548,7 @@ bool MergeRun::run()
         p.input.xmlPath = x.path;
         p.input.fileName = name;
         p.input.sender = code;
-        p.input.checksum = sha256(x.path);
+        p.input.checksum = sha256(path);
         p.input.runStarted = QDateTime::currentDateTime();
         pending.push_back(std::move(p));
     }

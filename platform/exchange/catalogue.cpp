@@ -6,6 +6,10 @@ namespace exchange {
 
 int TableInfo::indexOf(const QString& column) const
 {
+    // Names mostly come upper-cased already: matched as they stand first.
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name == column)
+            return int(i);
     const QString c = column.toUpper();
     for (size_t i = 0; i < columns.size(); ++i)
         if (columns[i].name == c)

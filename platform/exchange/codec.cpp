@@ -18,6 +18,15 @@ namespace {
 const QString kDate = QStringLiteral("dd.MM.yyyy");
 const QString kTime = QStringLiteral("HH:mm:ss");
 
+// The text without its trailing blanks, as a view of it.
+QStringView rtrimmedView(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return QStringView(s).left(n);
+}
+
 QString rtrimmed(const QString& s)
 {
     qsizetype n = s.size();
@@ -246,6 +255,9 @@ bool sameValue(const QVariant& stored, const QVariant& incoming, const ColumnInf
     case ColumnKind::Varchar:
     case ColumnKind::TextBlob:
     case ColumnKind::BinaryBlob:
+        if (stored.typeId() == QMetaType::QString && incoming.typeId() == QMetaType::QString)
+            return rtrimmedView(*static_cast<const QString*>(stored.constData())) ==
+                   rtrimmedView(*static_cast<const QString*>(incoming.constData()));
         return rtrimmed(encodeValue(stored, c)) == rtrimmed(incoming.toString());
     case ColumnKind::SmallInt:
     case ColumnKind::Integer:

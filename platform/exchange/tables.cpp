@@ -67,6 +67,9 @@ const std::vector<TableANDField>& mergeList()
 
 const TableANDField* mergeEntry(const QString& table)
 {
+    for (const TableANDField& e : mergeList())
+        if (e.NameTable == table)
+            return &e;
     const QString t = table.trimmed().toUpper();
     for (const TableANDField& e : mergeList())
         if (e.NameTable == t)

@@ -1,8 +1,10 @@
 #include "tests/fusion/fusion_fixture.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -355,3 +357,70 @@ TEST_F(Faults, AnOlderBuildMergesNothingAndIsFiled)
 }
 
 } // namespace
+
+// However the keys of a file's records lie (next to each other, with stored
+// rows the file does not send between them, or far apart), each sent row is
+// written and no other stored row is touched.
+TEST_F(Faults, RecordsAreMatchedToTheirOwnRowsHoweverTheirKeysLie)
+{
+    struct Case {
+        const char* what;
+        int step;  // between the keys sent
+        int count; // records sent (more than are looked up at once)
+    };
+    const Case cases[] = {
+        {"keys next to each other", 1, 40},
+        {"stored rows between the keys", 2, 40},
+        {"keys farther apart than one range", 3, 40},
+        {"keys far apart", 50, 40},
+    };
+    const int first = 700001, stored = 80; // rows 700001..700080 are there
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(common, QStringLiteral("delete from OB_ACT where ID_RAION = 123001"));
+        for (int u = first; u < first + stored; ++u)
+            exec(common, QStringLiteral("insert into OB_ACT (ID_RAION, UNI, PRIM) values (123001, :u, 'старое')"),
+                 {{QStringLiteral("u"), u}});
+        QSet<int> sent;
+        QByteArray xml;
+        for (int k = 0; k < c.count; ++k) {
+            const int u = first + k * c.step;
+            sent.insert(u);
+            xml += actItem(kDept, u, QStringLiteral("акт %1").arg(u));
+        }
+        // Each case its own export time: a later archive of the same department.
+        putArchive(QStringLiteral("vexo123001_1_1.zip"), changeSet(kDept, at.addSecs(++n * 60), xml));
+        auto run = runMerge();
+        int there = 0;
+        for (int u : sent)
+            there += u < first + stored;
+        EXPECT_EQ(run->tally().run.errors, 0) << run->finalLog().toStdString();
+        EXPECT_EQ(run->tally().run.updated, there);
+        EXPECT_EQ(run->tally().run.inserted, c.count - there);
+        const int last = first + std::max(stored, (c.count - 1) * c.step + 1);
+        for (int u = first; u < last; ++u) {
+            const QVariant prim = scalar(common, QStringLiteral("select PRIM from OB_ACT where ID_RAION = 123001 and UNI = :u"),
+                                         {{QStringLiteral("u"), u}});
+            if (sent.contains(u))
+                ASSERT_EQ(prim.toString(), QStringLiteral("акт %1").arg(u)) << u;
+            else if (u < first + stored)
+                ASSERT_EQ(prim.toString(), QStringLiteral("старое")) << u;
+            else
+                ASSERT_FALSE(prim.isValid()) << u;
+        }
+    }
+}
+
+// The journal keeps the checksum of the archive as it was received.
+TEST_F(Faults, TheJournalKeepsTheReceivedArchivesChecksum)
+{
+    const QString path = putArchive(QStringLiteral("vexo123001_1_1.zip"), changeSet(kDept, at, good()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString want = QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex());
+    f.close();
+    auto run = runMerge();
+    EXPECT_EQ(run->tally().run.inserted, 2) << run->finalLog().toStdString();
+    EXPECT_EQ(scalar(common, QStringLiteral("select CHECKSUM from MERGE_JOURNAL where ID_RAION = 123001")).toString(), want);
+}
