@@ -498,8 +498,7 @@ void DepartmentSource::synchronise(Merger& m, bool everyTable)
             }
             continue;
         }
-        const QString select = QStringLiteral("select ") + key.join(QLatin1Char(',')) + QStringLiteral(" from ") + table +
-                               QStringLiteral(" where ") + e->Field_raion + QStringLiteral(" in ") + districtMarks();
+        const QString select = QStringLiteral("select ") + key.join(QLatin1Char(',')) + QStringLiteral(" from ") + table + where;
         std::vector<std::vector<QVariant>> gone;
         auto compared = [&](const std::vector<QVariant>& row, bool kept) {
             m.tally().run.processed += 1;

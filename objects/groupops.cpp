@@ -14,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QSet>
 #include <QTableView>
 #include <algorithm>
 
@@ -201,11 +202,14 @@ void runFromWindow(TFObiectInspektor& w, const QString& item)
 {
     QTableView* grid = w.JvDBGrid1;
     QList<int> rows;
+    QSet<int> seen; // ranges may overlap
     // The order of selection: the selection model keeps the ranges as they were made.
     for (const QItemSelectionRange& r : grid->selectionModel()->selection())
         for (int row = r.top(); row <= r.bottom(); ++row)
-            if (!rows.contains(row))
+            if (!seen.contains(row)) {
+                seen.insert(row);
                 rows.append(row);
+            }
     const int current = grid->currentIndex().isValid() ? grid->currentIndex().row() : w.logic().list().recNo();
     grid->setUpdatesEnabled(false);
     GroupUpdate update(w.logic());

@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QSet>
-#include <QSet>
 #include <QThread>
 #include <cmath>
 
@@ -210,19 +209,19 @@ CardData readCard(db::Database& db, db::Transaction& tr, const objreg::Query& q,
     // (prepared once) and matched to the listed objects here: along the
     // department's key this reads in order, where a join to the list would
     // look every row up one at a time.
-    QHash<int, bool> departments;
+    QSet<int> departments;
     QSet<ObjectKey> inList;
     inList.reserve(qsizetype(d.list.size()));
     for (const ObjectKey& k : d.list) {
-        departments.insert(k.raion, true);
+        departments.insert(k.raion);
         inList.insert(k);
     }
     d.rows.reserve(qsizetype(d.list.size()));
     auto perDepartment = [&](db::Statement& s, const std::function<void(int, db::Statement&)>& take) {
-        for (auto it = departments.constBegin(); it != departments.constEnd(); ++it) {
-            s.setParam(QStringLiteral("R"), it.key());
+        for (const int raion : departments) {
+            s.setParam(QStringLiteral("R"), raion);
             for (s.execute(); !s.eof(); s.next())
-                take(it.key(), s);
+                take(raion, s);
             if (stopped())
                 return false;
         }

@@ -55,8 +55,8 @@ void PassportJournalLogic::sql_execute()
         params.insert(QStringLiteral("FAM"), inspector_);
     }
     Global.check_raion_on = false;
-    const QList<int> departments = regional() ? DistrictIds() : QList<int>{Global.id_raion};
-    where += QStringLiteral(" and A.ID_RAION in ") + DistrictInList(departments, QStringLiteral("D"), params);
+    where += QStringLiteral(" and A.ID_RAION in ") +
+             DistrictInList(passportReportDepartments(), QStringLiteral("D"), params);
 
     reopen(list_,
            QStringLiteral("select A.*, O.OBJCT_NAME, O.DOM, N.ADR_NAME, T.TEXT as T_O, N.INFOM_UT ") + kListFrom +

@@ -1,6 +1,5 @@
 #include "reports/form3gpn.h"
 
-#include "platform/db/decimal.h"
 #include "platform/office/excel.h"
 #include "platform/text/russian_text.h"
 #include "reports/admbyinspector.h"
@@ -243,14 +242,7 @@ int gaugeSteps()
     return steps;
 }
 
-QString moneyText(const QVariant& sum)
-{
-    if (!sum.isValid() || sum.isNull())
-        return {};
-    if (sum.userType() == qMetaTypeId<db::Decimal>())
-        return admbyinspector::thousandsText(sum.value<db::Decimal>());
-    return admbyinspector::thousandsText(db::Decimal::parse(cellText(sum)));
-}
+QString moneyText(const QVariant& sum) { return admbyinspector::thousandsText(admbyinspector::decimalOf(sum)); }
 
 QVariantMap parameters(const FormPeriod& period)
 {

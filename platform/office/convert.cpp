@@ -42,6 +42,19 @@ bool hasComponent(const QDir& programDir, const char* component)
     return false;
 }
 
+// Whether the suite found can convert files of the kind.
+bool suiteServes(const QString& suite, OfficeKind kind)
+{
+    if (kind == OfficeKind::Auto)
+        return true;
+    const QDir programDir = QFileInfo(QFileInfo(suite).canonicalFilePath()).absoluteDir();
+    const bool writer = hasComponent(programDir, "sw");
+    const bool calc = hasComponent(programDir, "sc");
+    if (!writer && !calc)
+        return true; // a layout we do not know: let the conversion itself tell
+    return kind == OfficeKind::Document ? writer : calc;
+}
+
 } // namespace
 
 QString findOfficeSuite(OfficeKind kind)
@@ -54,12 +67,7 @@ QString findOfficeSuite(OfficeKind kind)
     }
     if (suite.isEmpty() || kind == OfficeKind::Auto)
         return suite;
-    const QDir programDir = QFileInfo(QFileInfo(suite).canonicalFilePath()).absoluteDir();
-    const bool writer = hasComponent(programDir, "sw");
-    const bool calc = hasComponent(programDir, "sc");
-    if (!writer && !calc)
-        return suite; // a layout we do not know: let the conversion itself tell
-    return (kind == OfficeKind::Document ? writer : calc) ? suite : QString();
+    return suiteServes(suite, kind) ? suite : QString();
 }
 
 QString convertLegacyOffice(const QString& path, QString* error, OfficeKind kind)
@@ -96,12 +104,12 @@ QString convertLegacyOffice(const QString& path, QString* error, OfficeKind kind
     if (done.exists() && done.lastModified() >= src.lastModified() && isOpenXmlFile(target))
         return target;
 
-    if (findOfficeSuite().isEmpty())
+    const QString suite = findOfficeSuite();
+    if (suite.isEmpty())
         return fail(QStringLiteral("Файл %1 сохранён в старом формате Word/Excel. Для его преобразования в %2 "
                                    "нужен LibreOffice, который на этом компьютере не найден.")
                         .arg(QDir::toNativeSeparators(path), format));
-    const QString suite = findOfficeSuite(kind);
-    if (suite.isEmpty())
+    if (!suiteServes(suite, kind))
         return fail(QStringLiteral("Файл %1 сохранён в старом формате %2. Для его преобразования в %3 "
                                    "нужен LibreOffice %4, который на этом компьютере не установлен.")
                         .arg(QDir::toNativeSeparators(path),
