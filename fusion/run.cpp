@@ -2,7 +2,6 @@
 
 #include "fusion/deptmerge.h"
 
-#include "platform/db/relaxedwrites.h"
 #include "platform/db/statement.h"
 #include "platform/exchange/archive.h"
 #include "platform/exchange/backup.h"
@@ -76,11 +75,6 @@ MergeRun::~MergeRun() = default;
 QString MergeRun::datedFolder(const QString& archiveFolder, const QDate& day)
 {
     return QDir(archiveFolder).filePath(day.toString(QStringLiteral("dd.MM.yyyy")));
-}
-
-QString MergeRun::relaxedWritesMarker(const QString& archiveFolder)
-{
-    return privateFolder(archiveFolder) + QStringLiteral(".writes");
 }
 
 QString MergeRun::privateFolder(const QString& archiveFolder)
@@ -558,19 +552,6 @@ bool MergeRun::run()
         return a.input.exported < b.input.exported;
     });
     publish();
-    // Each archive writes its rows in one transaction: the common
-    // database's page writes go through the system's cache meanwhile and are
-    // forced again at the end. A marker beside the private folder tells a
-    // run after a killed one that the writes it finds relaxed were forced.
-    const QString relaxedMarker = relaxedWritesMarker(s_.archiveFolder);
-    const bool forcedBefore = QFileInfo::exists(relaxedMarker);
-    std::unique_ptr<db::RelaxedWrites> relaxed;
-    if (!pending.empty() || forcedBefore) {
-        QFile(relaxedMarker).open(QIODevice::WriteOnly);
-        relaxed = std::make_unique<db::RelaxedWrites>(common_, s_.common, forcedBefore);
-        if (!relaxed->relaxed() && !forcedBefore)
-            QFile::remove(relaxedMarker);
-    }
     for (Pending& p : pending) {
         if (stop)
             break;
@@ -591,12 +572,6 @@ bool MergeRun::run()
         publish();
     }
     QDir(work).removeRecursively();
-    if (relaxed) {
-        if (relaxed->restore())
-            QFile::remove(relaxedMarker);
-        else
-            say(QStringLiteral("Не удалось вернуть принудительную запись общей базы"));
-    }
     operation_.clear();
     merger_.reset();
     try {

@@ -54,9 +54,6 @@ public:
     // Where a run unpacks and restores the archives of an archive folder;
     // emptied at the start of a run and after each archive.
     static QString privateFolder(const QString& archiveFolder);
-    // Stands beside the private folder while a run holds the common
-    // database's forced writes relaxed: a run after a killed one forces them again.
-    static QString relaxedWritesMarker(const QString& archiveFolder);
 
     // The whole run, on the calling thread. False when the common database
     // could not be connected (then nothing was done: connectError says why).

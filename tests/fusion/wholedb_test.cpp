@@ -515,15 +515,7 @@ TEST_F(WholeDb, TheCommonDatabaseWritesAsItDidBeforeTheRun)
         auto run = runWith(0);
         EXPECT_EQ(run->tally().run.errors, 0) << text(*run);
         EXPECT_EQ(forced(), mode);
-        EXPECT_FALSE(QFileInfo::exists(fusion::MergeRun::relaxedWritesMarker(archives)));
     }
-    // Killed with the writes relaxed: the marker stays, the mode is found off.
-    QFile(fusion::MergeRun::relaxedWritesMarker(archives)).open(QIODevice::WriteOnly);
-    ASSERT_FALSE(forced());
-    auto rerun = runWith(0);
-    EXPECT_EQ(rerun->tally().run.errors, 0) << text(*rerun);
-    EXPECT_TRUE(forced());
-    EXPECT_FALSE(QFileInfo::exists(fusion::MergeRun::relaxedWritesMarker(archives)));
 }
 
 } // namespace
