@@ -7,6 +7,11 @@
 #include "platform/exchange/tables.h"
 
 #include <QHash>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <map>
 #include <memory>
 #include <limits>
@@ -43,6 +48,36 @@ QString keyText(const std::vector<QVariant>& values)
 }
 
 } // namespace
+
+bool activateReadingIndexes(db::Database& copy)
+{
+    QStringList tables;
+    for (const exchange::TableANDField* e : distinctEntries())
+        tables << e->NameTable;
+    try {
+        // The block's variables are quoted after their colons, or they would
+        // be taken for parameters. The names never leave the engine: each index is activated by its
+        // own name as the catalogue gives it; the indexes are built at commit.
+        db::inTransaction(copy, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
+            db::Statement q(
+                copy, t,
+                QStringLiteral(
+                    "execute block (TABLES varchar(8000) = :P0) as declare variable N varchar(63); begin "
+                    "for select trim(i.RDB$INDEX_NAME) from RDB$INDICES i "
+                    "where i.RDB$INDEX_INACTIVE = 1 and position(',' || trim(i.RDB$RELATION_NAME) || ',' in :\"TABLES\") > 0 "
+                    "and (exists (select 1 from RDB$RELATION_CONSTRAINTS c where c.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+                    "and c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY') or (i.RDB$RELATION_NAME = 'OBJCT' and "
+                    "i.RDB$SEGMENT_COUNT = 1 and exists (select 1 from RDB$INDEX_SEGMENTS s where s.RDB$INDEX_NAME = "
+                    "i.RDB$INDEX_NAME and s.RDB$FIELD_NAME = 'INN'))) into :\"N\" do "
+                    "execute statement 'alter index \"' || replace(N, '\"', '\"\"') || '\" active'; end"));
+            q.setParam(0, QLatin1Char(',') + tables.join(QLatin1Char(',')) + QLatin1Char(','));
+            q.execute();
+        });
+        return true;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
 
 DepartmentSource::DepartmentSource(db::Database& incoming, int sender, DepartmentOptions options, LogSink log,
                                    LogSink logBeforeLast)
@@ -278,12 +313,222 @@ struct StoredWalk {
 
 } // namespace
 
+namespace {
+
+// One table's selection in the incoming database.
+struct TableRead {
+    QString sql;
+    std::vector<std::pair<QString, QVariant>> params;
+};
+
+// The incoming rows of the tables walked, read on a thread of its own, over
+// an attachment of its own to the copy, a few chunks ahead of the merge: the
+// copy is read while the common database is written. The tables come in the
+// order given; a failure of the reading is thrown where its rows would have
+// come. Leaving early stops the thread.
+class IncomingRows {
+public:
+    static constexpr std::size_t kChunk = 256;
+    static constexpr std::size_t kChunksAhead = 8;
+
+    IncomingRows(db::ConnectParams copy, std::vector<TableRead> reads) : copy_(std::move(copy)), reads_(std::move(reads))
+    {
+        copy_.forcedWrites = -1;
+        thread_ = std::thread([this] { read(); });
+    }
+    ~IncomingRows()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        room_.notify_all();
+        thread_.join();
+    }
+    IncomingRows(const IncomingRows&) = delete;
+    IncomingRows& operator=(const IncomingRows&) = delete;
+
+    // Steps to the next table (what is left of the current one is passed
+    // over); its columns.
+    const std::vector<db::Column>& nextTable()
+    {
+        while (started_ && !ended_)
+            takeRows();
+        Chunk c = take();
+        columns_ = std::move(c.columns);
+        rows_ = std::move(c.rows);
+        at_ = 0;
+        ended_ = c.end;
+        started_ = true;
+        return columns_;
+    }
+    // The current table's next row; null after its last.
+    const db::Row* next()
+    {
+        while (at_ >= rows_.size()) {
+            if (ended_)
+                return nullptr;
+            takeRows();
+        }
+        return &rows_[at_++];
+    }
+
+private:
+    struct Chunk {
+        std::vector<db::Column> columns; // the first chunk of a table
+        std::vector<db::Row> rows;
+        bool end = false; // the table's last chunk
+    };
+
+    void takeRows()
+    {
+        Chunk c = take();
+        rows_ = std::move(c.rows);
+        at_ = 0;
+        ended_ = c.end;
+    }
+    Chunk take()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [&] { return !chunks_.empty() || fault_; });
+        if (chunks_.empty())
+            std::rethrow_exception(fault_);
+        Chunk c = std::move(chunks_.front());
+        chunks_.pop_front();
+        lock.unlock();
+        room_.notify_one();
+        return c;
+    }
+    // False when the merge has left.
+    bool put(Chunk&& c)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        room_.wait(lock, [&] { return chunks_.size() < kChunksAhead || stop_; });
+        if (stop_)
+            return false;
+        chunks_.push_back(std::move(c));
+        lock.unlock();
+        ready_.notify_one();
+        return true;
+    }
+    void read()
+    {
+        try {
+            db::Database d(copy_);
+            d.connect();
+            db::Transaction t(d, db::Concurrency | db::ReadOnly);
+            for (const TableRead& r : reads_) {
+                db::Statement q(d, t, r.sql);
+                for (const auto& [name, value] : r.params)
+                    q.setParam(name, value);
+                q.execute();
+                Chunk c;
+                c.columns = q.columns();
+                for (; !q.eof(); q.next()) {
+                    c.rows.push_back(q.row());
+                    if (c.rows.size() == kChunk) {
+                        if (!put(std::move(c)))
+                            return;
+                        c = Chunk();
+                    }
+                }
+                c.end = true;
+                if (!put(std::move(c)))
+                    return;
+            }
+            t.commit();
+        } catch (...) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                fault_ = std::current_exception();
+            }
+            ready_.notify_all();
+        }
+    }
+
+    db::ConnectParams copy_;
+    std::vector<TableRead> reads_;
+    std::mutex mutex_;
+    std::condition_variable ready_, room_;
+    std::deque<Chunk> chunks_;
+    bool stop_ = false;
+    std::exception_ptr fault_;
+    std::vector<db::Column> columns_;
+    std::vector<db::Row> rows_;
+    std::size_t at_ = 0;
+    bool started_ = false, ended_ = true;
+    std::thread thread_;
+};
+
+int indexIn(const std::vector<db::Column>& columns, const QString& name)
+{
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
 void DepartmentSource::walkTables(Merger& m, int threshold)
 {
-    db::Transaction t(in_, db::Concurrency | db::ReadOnly);
-    const QList<const exchange::TableANDField*> entries = distinctEntries();
-    qsizetype next = 0;
-    std::unique_ptr<db::Statement> q;
+    // Every table's selection is settled first; the rows are read meanwhile
+    // on a thread of their own.
+    struct Plan {
+        const exchange::TableANDField* entry;
+        bool missing = false;                     // the copy lacks the table
+        const exchange::TableInfo* common = nullptr; // null: the common database lacks it
+        bool keyed = false;
+        QString departments;
+    };
+    std::vector<Plan> plans;
+    std::vector<TableRead> reads;
+    {
+        db::Transaction t(in_, db::Concurrency | db::ReadOnly);
+        for (const exchange::TableANDField* e : distinctEntries()) {
+            Plan p{e};
+            const QString& table = e->NameTable;
+            const exchange::TableInfo incoming = exchange::readTable(in_, t, table);
+            if (!incoming.exists()) {
+                p.missing = true;
+                plans.push_back(p);
+                continue;
+            }
+            const exchange::TableInfo& common = m.tableInfo(table);
+            if (!common.exists()) {
+                plans.push_back(p);
+                continue;
+            }
+            p.common = &common;
+            const bool recent = e->Status && threshold != 0;
+            TableRead r;
+            r.sql = QStringLiteral("select * from ") + table +
+                    (recent ? QStringLiteral(" where STAT > :TH") : QStringLiteral(" where (1=1)"));
+            if (table == QLatin1String("OB_ORGANIZ"))
+                r.sql += QStringLiteral(" and INN in (select INN from OBJCT)");
+            p.departments = QStringLiteral(" and ") + e->Field_raion + QStringLiteral(" in ") + districtMarks();
+            r.sql += p.departments;
+            // Tables keyed by whole numbers are read in key order, beside the common rows.
+            bool keyed = !common.key.isEmpty() && table != QLatin1String("DISP_RAION") &&
+                         table != QLatin1String("OB_ORGANIZ") && table != exchange::kDeletionOrders;
+            for (const QString& k : common.key)
+                keyed = keyed && incoming.column(k) && wholeNumber(common.column(k)->kind);
+            p.keyed = keyed;
+            if (keyed)
+                r.sql += QStringLiteral(" order by ") + common.key.join(QLatin1Char(','));
+            if (recent)
+                r.params.emplace_back(QStringLiteral("TH"), threshold);
+            for (int i = 0; i < districts_.size(); ++i)
+                r.params.emplace_back(QStringLiteral("D%1").arg(i), districts_[i]);
+            reads.push_back(std::move(r));
+            plans.push_back(p);
+        }
+        t.commit();
+    }
+    IncomingRows incoming(in_.params(), std::move(reads));
+    size_t next = 0;
+    const db::Row* row = nullptr; // the incoming row under way; null at a table's end
+    std::vector<db::Column> cols;
     const exchange::TableInfo* common = nullptr;
     const exchange::TableANDField* entry = nullptr;
     std::unique_ptr<StoredWalk> walk;
@@ -296,55 +541,38 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
             walk->pass();
         matchedWhole_[entry->NameTable] = {walk->stored, std::move(walk->missing), walk->deletionsAtStart};
     };
-    // The next table the copy holds, its rows selected; false after the last.
+    // The next table the copy holds, standing on its first row; false after the last.
     auto open = [&]() -> bool {
         noteWholeMatch();
         walk.reset();
-        while (next < entries.size()) {
-            entry = entries[next++];
+        while (next < plans.size()) {
+            const Plan& p = plans[next++];
+            entry = p.entry;
             const QString& table = entry->NameTable;
-            const exchange::TableInfo incoming = exchange::readTable(in_, t, table);
-            if (!incoming.exists()) {
+            if (p.missing) {
                 logBeforeLast_(QStringLiteral("Таблица \"") + table + QStringLiteral("\" не найдена!"));
                 continue;
             }
-            common = &m.tableInfo(table);
-            if (!common->exists())
+            common = p.common;
+            if (!common)
                 continue;
-            const bool recent = entry->Status && threshold != 0;
-            QString sql = QStringLiteral("select * from ") + table +
-                          (recent ? QStringLiteral(" where STAT > :TH") : QStringLiteral(" where (1=1)"));
-            if (table == QLatin1String("OB_ORGANIZ"))
-                sql += QStringLiteral(" and INN in (select INN from OBJCT)");
-            const QString departments = QStringLiteral(" and ") + entry->Field_raion + QStringLiteral(" in ") + districtMarks();
-            sql += departments;
-            // Tables keyed by whole numbers are read in key order, beside the common rows.
-            bool keyed = !common->key.isEmpty() && table != QLatin1String("DISP_RAION") &&
-                         table != QLatin1String("OB_ORGANIZ") && table != exchange::kDeletionOrders;
-            for (const QString& k : common->key)
-                keyed = keyed && incoming.column(k) && wholeNumber(common->column(k)->kind);
-            if (keyed)
-                sql += QStringLiteral(" order by ") + common->key.join(QLatin1Char(','));
-            q = std::make_unique<db::Statement>(in_, t, sql);
-            if (recent)
-                q->setParam(QStringLiteral("TH"), threshold);
-            bindDistricts(*q);
-            q->execute();
-            if (keyed) {
+            cols = incoming.nextTable();
+            row = incoming.next();
+            if (p.keyed) {
                 walk = std::make_unique<StoredWalk>();
                 walk->deletionsAtStart = m.deletions().count(table);
                 walk->cursor = std::make_unique<db::Statement>(
                     m.database(), m.transaction(),
-                    QStringLiteral("select * from ") + table + QStringLiteral(" where (1=1)") + departments +
+                    QStringLiteral("select * from ") + table + QStringLiteral(" where (1=1)") + p.departments +
                         QStringLiteral(" order by ") + common->key.join(QLatin1Char(',')));
                 bindDistricts(*walk->cursor);
                 walk->cursor->execute();
                 walk->stored = walk->cursor->eof() ? 0 : 1;
                 for (const QString& k : common->key) {
                     walk->keyColumns.push_back(walk->cursor->columnIndex(k));
-                    walk->incomingKey.push_back(q->columnIndex(k));
+                    walk->incomingKey.push_back(indexIn(cols, k));
                 }
-                for (const db::Column& c : q->columns()) {
+                for (const db::Column& c : cols) {
                     const exchange::ColumnInfo* info = common->column(c.name);
                     const bool skip = !info || info->name == QLatin1String("STAT") || info->name == QLatin1String("KOLCHEL");
                     walk->compared.emplace_back(skip ? -1 : walk->cursor->columnIndex(info->name), info);
@@ -352,7 +580,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
             }
             return true;
         }
-        q.reset();
+        row = nullptr;
         return false;
     };
     // Whether the current incoming row is stored alike; keeps the stored row of one that differs.
@@ -360,7 +588,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
         StoredWalk& w = *walk;
         std::vector<qint64> k;
         for (int c : w.incomingKey) {
-            const QVariant v = q->value(c);
+            const QVariant& v = (*row)[size_t(c)];
             if (v.isNull())
                 return false;
             k.push_back(v.toLongLong());
@@ -381,7 +609,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
         for (size_t i = 0; i < w.compared.size() && same; ++i) {
             const auto& [idx, info] = w.compared[i];
             if (idx >= 0)
-                same = exchange::sameValue(stored[size_t(idx)], q->row()[i], *info);
+                same = exchange::sameValue(stored[size_t(idx)], (*row)[i], *info);
         }
         if (!same)
             w.pending.emplace(std::move(k), stored);
@@ -405,22 +633,24 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
         ~Forget() { m.storedRows = nullptr; }
     } forget{m};
     bool started = false;
+    int tableName = -1; // the deletion orders' TABLE_NAME column
     m.mergeItems([&](ExchangeItem& item) -> bool {
         for (;;) {
             if (!started) {
                 started = true;
                 if (!open())
                     return false;
-            } else if (q && !q->eof()) {
-                q->next();
+            } else if (row) {
+                row = incoming.next();
             }
-            while (q && q->eof())
+            while (!row)
                 if (!open())
                     return false;
-            const std::vector<db::Column>& cols = q->columns();
-            if (entry->NameTable == exchange::kDeletionOrders &&
-                !exchange::deletionOrderKey(q->value(QStringLiteral("TABLE_NAME")).toString()))
-                continue; // an order nobody could apply
+            if (entry->NameTable == exchange::kDeletionOrders) {
+                tableName = indexIn(cols, QStringLiteral("TABLE_NAME"));
+                if (!exchange::deletionOrderKey(tableName < 0 ? QString() : (*row)[size_t(tableName)].toString()))
+                    continue; // an order nobody could apply
+            }
             if (walk && alike()) {
                 m.tally().add(&Counters::processed);
                 if (m.onRecord)
@@ -433,7 +663,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
             for (size_t i = 0; i < cols.size(); ++i) {
                 if (!common->column(cols[i].name))
                     continue; // the common database lacks the column
-                const QVariant& v = q->row()[i];
+                const QVariant& v = (*row)[i];
                 ItemField f;
                 f.name = cols[i].name;
                 f.isNull = v.isNull();
@@ -445,8 +675,6 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
     });
     noteWholeMatch();
     walk.reset();
-    q.reset();
-    t.commit();
 }
 
 void DepartmentSource::synchronise(Merger& m, bool everyTable)

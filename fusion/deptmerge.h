@@ -20,6 +20,11 @@ struct DepartmentOptions {
     bool synchronise = false; // "Режим синхронизации данных": every table, not FIO alone
 };
 
+// A copy restored with its indexes inactive: activates those the merge reads
+// it by (the primary keys of the exchanged tables and OBJCT's index of INN).
+// False when the engine refused; the copy is still read then, only slower.
+bool activateReadingIndexes(db::Database& copy);
+
 class DepartmentSource : public ItemSource {
 public:
     // incoming: the restored database, connected; log adds to the run's log,

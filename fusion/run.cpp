@@ -355,7 +355,9 @@ ArchiveResult MergeRun::mergeWhole(Pending& p)
     // The copy is restored and opened by the engine in this process, wherever the common database is.
     db::ConnectParams copy = s_.common;
     copy.path = QDir(folder).filePath(QStringLiteral("kestor.gdb"));
-    const exchange::BackupOutcome b = exchange::restoreDatabase(x.path, copy);
+    // The copy is only read and then thrown away: its indexes are built only
+    // where the merge reads by them, and its writes need not wait for the disk.
+    const exchange::BackupOutcome b = exchange::restoreDatabase(x.path, copy, {}, {}, {true, true});
     QFile::remove(x.path);
     if (!b.ok) {
         say(QStringLiteral("Ошибка преобразования GBK в GDB"));
@@ -365,6 +367,7 @@ ArchiveResult MergeRun::mergeWhole(Pending& p)
         return {Verdict::Refused, QStringLiteral(" Данные не добавлены(ошибка преобразования GBK в GDB).")};
     }
     say(QStringLiteral(" Успешное преобразование GBK в GDB"));
+    copy.forcedWrites = 0;
     db::Database incoming(copy);
     auto failed = [&](const QString& line, const QString& why) -> ArchiveResult {
         say(line);
@@ -379,6 +382,7 @@ ArchiveResult MergeRun::mergeWhole(Pending& p)
                           QStringLiteral(" ") + e.message(),
                       QStringLiteral("не удалось открыть присланную базу"));
     }
+    activateReadingIndexes(incoming);
     DepartmentSource source(
         incoming, code, {s_.days, s_.synchronise}, [this](const QString& l) { say(l); },
         [this](const QString& l) { log_.insert(std::max<qsizetype>(0, log_.size() - 1), l); });

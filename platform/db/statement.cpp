@@ -466,9 +466,9 @@ void Statement::buildInput()
             sendKinds_ = kinds;
             sendFields_ = fieldsOf(sendMeta_);
             inBuf_.assign(sendMeta_->getMessageLength(&st), 0);
-        } else {
-            std::fill(inBuf_.begin(), inBuf_.end(), 0);
         }
+        // Every field's null flag and value are written below; what a text
+        // leaves of its field is never read, so the message is not cleared.
         IAttachment* att = db_->handle();
         for (size_t i = 0; i < n; ++i) {
             const QVariant& v = values_[size_t(positionToValue_[i])];

@@ -170,12 +170,17 @@ BackupOutcome backupDatabase(const db::ConnectParams& source, const QString& tar
 }
 
 BackupOutcome restoreDatabase(const QString& backupFile, const db::ConnectParams& target, const QString& gbakPath,
-                              const LineSink& line)
+                              const LineSink& line, const RestoreOptions& options)
 {
     try {
-        if (paths::isServerPath(target.path))
-            return runGbak(gbakPath, {QStringLiteral("-c"), QStringLiteral("-v"), backupFile, target.path}, target,
-                           line);
+        if (paths::isServerPath(target.path)) {
+            QStringList args{QStringLiteral("-c"), QStringLiteral("-v")};
+            if (options.inactiveIndexes)
+                args << QStringLiteral("-i");
+            if (options.noValidity)
+                args << QStringLiteral("-n");
+            return runGbak(gbakPath, args << backupFile << target.path, target, line);
+        }
         // A backup that ends early (cut, or not a backup past its first
         // records) ends the service without an error: only the closing line
         // of the verbose output tells a complete restore.
@@ -186,7 +191,12 @@ BackupOutcome restoreDatabase(const QString& backupFile, const db::ConnectParams
                 b->insertTag(&st, isc_action_svc_restore);
                 b->insertString(&st, isc_spb_bkp_file, backupFile.toUtf8().constData());
                 b->insertString(&st, isc_spb_dbname, target.path.toUtf8().constData());
-                b->insertInt(&st, isc_spb_options, isc_spb_res_create);
+                int flags = isc_spb_res_create;
+                if (options.inactiveIndexes)
+                    flags |= isc_spb_res_deactivate_idx;
+                if (options.noValidity)
+                    flags |= isc_spb_res_no_validity;
+                b->insertInt(&st, isc_spb_options, flags);
                 b->insertTag(&st, isc_spb_verbose);
             },
             [&](const QString& l) {

@@ -30,10 +30,19 @@ using LineSink = std::function<void(const QString&)>;
 BackupOutcome backupDatabase(const db::ConnectParams& source, const QString& target, const QString& gbakPath = {},
                              const LineSink& line = {});
 
+// What a restore may leave out, for a copy that is only read and then thrown
+// away: its indexes restored inactive (the reader activates those it reads
+// by) and the validity constraints of its rows not checked again.
+struct RestoreOptions {
+    bool inactiveIndexes = false;
+    bool noValidity = false;
+};
+
 // Restores a backup into a new database (which must not exist yet); a local
 // target through the engine's services, a server one through gbak.
 BackupOutcome restoreDatabase(const QString& backupFile, const db::ConnectParams& target,
-                              const QString& gbakPath = {}, const LineSink& line = {});
+                              const QString& gbakPath = {}, const LineSink& line = {},
+                              const RestoreOptions& options = {});
 
 // The tool's file name on this system: "gbak" here, "gbak.exe" on Windows.
 QString toolFileName(const QString& stem);

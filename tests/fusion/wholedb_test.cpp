@@ -3,9 +3,11 @@
 // archive leaves (nothing).
 #include "tests/fusion/fusion_fixture.h"
 
+#include "fusion/deptmerge.h"
 #include "fusion/run.h"
 #include "platform/db/statement.h"
 #include "platform/exchange/archive.h"
+#include "platform/exchange/backup.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +37,7 @@ protected:
             exec(dept, QStringLiteral("insert into STATISTICS_DATE (UNI, CUR_DATE) values (:u, :d)"),
                  {{QStringLiteral("u"), i}, {QStringLiteral("d"), QDate(2000, 1, 1).addDays(i)}});
     }
-    int count(db::Database& d, const QString& sql) { return scalar(d, sql).toInt(); }
+    int count(db::Database& d, const QString& sql, const QVariantMap& params = {}) { return scalar(d, sql, params).toInt(); }
     void act(int raion, int uni, const QString& note = QStringLiteral("акт"))
     {
         exec(dept, QStringLiteral("insert into OB_ACT (ID_RAION, UNI, PRIM) values (:r, :u, :p)"),
@@ -519,3 +521,37 @@ TEST_F(WholeDb, TheCommonDatabaseWritesAsItDidBeforeTheRun)
 }
 
 } // namespace
+
+TEST_F(WholeDb, ACopyRestoredForReadingGetsOnlyTheIndexesTheMergeReadsBy)
+{
+    QTemporaryDir out;
+    const QString backup = out.filePath(QStringLiteral("kestor.gbk"));
+    ASSERT_TRUE(exchange::backupDatabase(dept.params(), backup).ok);
+    db::ConnectParams p = dept.params();
+    p.path = out.filePath(QStringLiteral("kestor.gdb"));
+    const exchange::BackupOutcome r = exchange::restoreDatabase(backup, p, {}, {}, {true, true});
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    db::Database copy(p);
+    copy.connect();
+    const QString inactive =
+        QStringLiteral("select RDB$INDEX_INACTIVE from RDB$INDICES where RDB$INDEX_NAME = :n");
+    auto off = [&](const char* index) {
+        return count(copy, inactive, {{QStringLiteral("n"), QString::fromLatin1(index)}}) == 1;
+    };
+    ASSERT_TRUE(off("PK_OB_ACT"));
+    ASSERT_TRUE(fusion::activateReadingIndexes(copy));
+    EXPECT_FALSE(off("PK_OB_ACT"));
+    EXPECT_FALSE(off("PK_ACT_NAR"));
+    EXPECT_FALSE(off("PK_DISP_RAION"));
+    EXPECT_FALSE(off("OBJCT_IDX_INN"));
+    EXPECT_TRUE(off("ACT_NAR_IDX_ACT"));
+    EXPECT_TRUE(off("OBJCT_IDX_RAION_INN"));
+    // The rows are all there, and the walk reads them in key order by the primary key.
+    EXPECT_EQ(count(copy, QStringLiteral("select count(*) from ACT_NAR")), count(dept, QStringLiteral("select count(*) from ACT_NAR")));
+    db::inTransaction(copy, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& t) {
+        db::Statement q(copy, t, QStringLiteral("select * from OB_ACT where (1=1) and ID_RAION in (:D0) order by ID_RAION,UNI"));
+        EXPECT_TRUE(q.plan().contains(QLatin1String("ORDER PK_OB_ACT"))) << q.plan().toStdString();
+    });
+    // Nothing left to activate the second time.
+    EXPECT_TRUE(fusion::activateReadingIndexes(copy));
+}

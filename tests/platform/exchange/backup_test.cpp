@@ -4,6 +4,7 @@
 #include "tests/support/testdb.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -53,6 +54,53 @@ TEST(Backup, OpenLocalDatabaseBacksUpInProcessAndRestoresWithEqualRows)
     back.connect();
     EXPECT_EQ(count(back, QStringLiteral("select count(*) from T")), 500);
     EXPECT_EQ(count(back, QStringLiteral("select sum(ID) from T where NAME like 'Строка%'")), 500 * 501 / 2);
+}
+
+TEST(Backup, ACopyForReadingKeepsItsRowsWithItsIndexesInactiveAndACutBackupStillFails)
+{
+    testing_support::TempDatabase src;
+    src.exec({QStringLiteral("create table T (ID integer not null primary key, NAME varchar(50))"),
+              QStringLiteral("create index T_NAME on T (NAME)")});
+    db::Database d(src.params());
+    d.connect();
+    db::inTransaction(d, db::ReadCommitted | db::RecVersion, [&](db::Transaction& t) {
+        db::Statement ins(d, t, QStringLiteral("insert into T values (:i, :n)"));
+        for (int i = 1; i <= 2000; ++i) {
+            ins.setParam(0, i);
+            ins.setParam(1, QStringLiteral("Строка %1").arg(i));
+            ins.execute();
+        }
+    });
+    QTemporaryDir out;
+    const QString target = out.filePath(QStringLiteral("copy.fbk"));
+    ASSERT_TRUE(backupDatabase(src.params(), target).ok);
+    const RestoreOptions reading{true, true};
+    db::ConnectParams restored = src.params();
+    restored.path = out.filePath(QStringLiteral("restored.fdb"));
+    const BackupOutcome r = restoreDatabase(target, restored, {}, {}, reading);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    {
+        db::Database back(restored);
+        back.connect();
+        EXPECT_EQ(count(back, QStringLiteral("select count(*) from T")), 2000);
+        EXPECT_EQ(count(back, QStringLiteral("select sum(ID) from T where NAME like 'Строка%'")), 2000 * 2001 / 2);
+        EXPECT_EQ(count(back, QStringLiteral("select count(*) from RDB$INDICES where RDB$RELATION_NAME = 'T' and "
+                                             "RDB$INDEX_INACTIVE = 1")),
+                  2);
+    }
+    // Cut short, the backup restores no copy, whatever is left out.
+    QFile whole(target);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QString cut = out.filePath(QStringLiteral("cut.fbk"));
+    QFile part(cut);
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write(bytes.left(bytes.size() / 2));
+    part.close();
+    db::ConnectParams fromCut = src.params();
+    fromCut.path = out.filePath(QStringLiteral("cut.fdb"));
+    EXPECT_FALSE(restoreDatabase(cut, fromCut, {}, {}, reading).ok);
+    EXPECT_FALSE(QFileInfo::exists(fromCut.path));
 }
 
 TEST(Backup, AFailingBackupLeavesNoFileAndKeepsAnOlderOne)
