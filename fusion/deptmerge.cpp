@@ -268,89 +268,66 @@ bool wholeNumber(exchange::ColumnKind k)
     return k == exchange::ColumnKind::SmallInt || k == exchange::ColumnKind::Integer || k == exchange::ColumnKind::BigInt;
 }
 
-// The common rows of one table's departments, read in key order beside the
-// incoming rows (also in key order): a row the common database holds alike
-// is passed over, the stored row of one that differs is kept for the record
-// merge, which then reads nothing itself.
-struct StoredWalk {
-    std::unique_ptr<db::Statement> cursor;
-    std::vector<int> keyColumns;      // in the common rows
-    std::vector<int> incomingKey;     // in the incoming rows
-    // Incoming column -> common column and its catalogue entry; -1 for a column not compared.
-    std::vector<std::pair<int, const exchange::ColumnInfo*>> compared;
-    std::map<std::vector<qint64>, std::vector<QVariant>> pending;
-    std::vector<qint64> last;
-    bool ordered = true; // the incoming keys came in ascending order so far
-    bool currentMatched = false; // the stored row under the cursor has its incoming row
-    qint64 stored = 0;           // stored rows met
-    // Keys of the stored rows passed without an incoming row. Rows the walk
-    // inserts never turn up here: each goes in behind the cursor, which only
-    // steps forward.
-    std::vector<std::vector<QVariant>> missing;
-    int deletionsAtStart = 0;
-    std::vector<qint64> storedKey() const
-    {
-        std::vector<qint64> k;
-        for (int c : keyColumns)
-            k.push_back(cursor->value(c).toLongLong());
-        return k;
-    }
-    // The cursor steps past its row.
-    void pass()
-    {
-        if (!currentMatched) {
-            std::vector<QVariant> k;
-            for (int c : keyColumns)
-                k.push_back(cursor->value(c));
-            missing.push_back(std::move(k));
-        }
-        cursor->next();
-        currentMatched = false;
-        if (!cursor->eof())
-            ++stored;
-    }
-};
-
-} // namespace
-
-namespace {
-
-// One table's selection in the incoming database.
-struct TableRead {
-    QString sql;
-    std::vector<std::pair<QString, QVariant>> params;
-};
-
-// The incoming rows of the tables walked, read on a thread of its own, over
-// an attachment of its own to the copy, a few chunks ahead of the merge: the
-// copy is read while the common database is written. The tables come in the
-// order given; a failure of the reading is thrown where its rows would have
+// Rows read on a thread of their own and handed over in chunks, a few ahead
+// of their reader. They come in runs (a table's rows, each run with its
+// columns); a failure of the reading is thrown where its rows would have
 // come. Leaving early stops the thread.
-class IncomingRows {
+class RowChunks {
 public:
     static constexpr std::size_t kChunk = 256;
     static constexpr std::size_t kChunksAhead = 8;
 
-    IncomingRows(db::ConnectParams copy, std::vector<TableRead> reads) : copy_(std::move(copy)), reads_(std::move(reads))
+    RowChunks() = default;
+    ~RowChunks() { stop(); }
+    RowChunks(const RowChunks&) = delete;
+    RowChunks& operator=(const RowChunks&) = delete;
+
+    // Runs read on the thread: it hands the rows over by beginRun, add and endRun.
+    void start(std::function<void(RowChunks&)> read)
     {
-        copy_.forcedWrites = -1;
-        thread_ = std::thread([this] { read(); });
+        thread_ = std::thread([this, read = std::move(read)] {
+            try {
+                read(*this);
+            } catch (...) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    fault_ = std::current_exception();
+                }
+                ready_.notify_all();
+            }
+        });
     }
-    ~IncomingRows()
+    // Ends the reading; nothing is handed over any more.
+    void stop()
     {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
         }
         room_.notify_all();
-        thread_.join();
+        if (thread_.joinable())
+            thread_.join();
     }
-    IncomingRows(const IncomingRows&) = delete;
-    IncomingRows& operator=(const IncomingRows&) = delete;
 
-    // Steps to the next table (what is left of the current one is passed
-    // over); its columns.
-    const std::vector<db::Column>& nextTable()
+    // On the thread; false once the reader has left.
+    void beginRun(std::vector<db::Column> columns)
+    {
+        filling_ = Chunk();
+        filling_.columns = std::move(columns);
+    }
+    bool add(const db::Row& row)
+    {
+        filling_.rows.push_back(row);
+        return filling_.rows.size() < kChunk || put();
+    }
+    bool endRun()
+    {
+        filling_.end = true;
+        return put();
+    }
+
+    // Steps to the next run (what is left of the current one is passed over); its columns.
+    const std::vector<db::Column>& nextRun()
     {
         while (started_ && !ended_)
             takeRows();
@@ -362,7 +339,7 @@ public:
         started_ = true;
         return columns_;
     }
-    // The current table's next row; null after its last.
+    // The current run's next row; null after its last.
     const db::Row* next()
     {
         while (at_ >= rows_.size()) {
@@ -375,9 +352,9 @@ public:
 
 private:
     struct Chunk {
-        std::vector<db::Column> columns; // the first chunk of a table
+        std::vector<db::Column> columns; // in a run's first chunk
         std::vector<db::Row> rows;
-        bool end = false; // the table's last chunk
+        bool end = false; // the run's last chunk
     };
 
     void takeRows()
@@ -399,65 +376,140 @@ private:
         room_.notify_one();
         return c;
     }
-    // False when the merge has left.
-    bool put(Chunk&& c)
+    bool put()
     {
         std::unique_lock<std::mutex> lock(mutex_);
         room_.wait(lock, [&] { return chunks_.size() < kChunksAhead || stop_; });
         if (stop_)
             return false;
-        chunks_.push_back(std::move(c));
+        chunks_.push_back(std::move(filling_));
+        filling_ = Chunk();
         lock.unlock();
         ready_.notify_one();
         return true;
     }
-    void read()
-    {
-        try {
-            db::Database d(copy_);
-            d.connect();
-            db::Transaction t(d, db::Concurrency | db::ReadOnly);
-            for (const TableRead& r : reads_) {
-                db::Statement q(d, t, r.sql);
-                for (const auto& [name, value] : r.params)
-                    q.setParam(name, value);
-                q.execute();
-                Chunk c;
-                c.columns = q.columns();
-                for (; !q.eof(); q.next()) {
-                    c.rows.push_back(q.row());
-                    if (c.rows.size() == kChunk) {
-                        if (!put(std::move(c)))
-                            return;
-                        c = Chunk();
-                    }
-                }
-                c.end = true;
-                if (!put(std::move(c)))
-                    return;
-            }
-            t.commit();
-        } catch (...) {
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                fault_ = std::current_exception();
-            }
-            ready_.notify_all();
-        }
-    }
 
-    db::ConnectParams copy_;
-    std::vector<TableRead> reads_;
     std::mutex mutex_;
     std::condition_variable ready_, room_;
     std::deque<Chunk> chunks_;
     bool stop_ = false;
     std::exception_ptr fault_;
+    Chunk filling_; // the thread's
     std::vector<db::Column> columns_;
     std::vector<db::Row> rows_;
     std::size_t at_ = 0;
     bool started_ = false, ended_ = true;
     std::thread thread_;
+};
+
+// The common rows of one table's departments, read in key order beside the
+// incoming rows (also in key order): a row the common database holds alike
+// is passed over, the stored row of one that differs is kept for the record
+// merge, which then reads nothing itself. The cursor is fetched on a thread
+// of its own, ahead of the walk, in the archive's transaction: the rows the
+// walk writes all lie behind the rows already fetched.
+struct StoredWalk {
+    std::unique_ptr<db::Statement> cursor;
+    const db::Row* current = nullptr; // the stored row under the cursor; null past the last
+    std::vector<qint64> currentKey;
+    std::vector<int> keyColumns;      // in the common rows
+    std::vector<int> incomingKey;     // in the incoming rows
+    // Incoming column -> common column and its catalogue entry; -1 for a column not compared.
+    std::vector<std::pair<int, const exchange::ColumnInfo*>> compared;
+    std::map<std::vector<qint64>, std::vector<QVariant>> pending;
+    std::vector<qint64> last;
+    bool ordered = true; // the incoming keys came in ascending order so far
+    bool currentMatched = false; // the stored row under the cursor has its incoming row
+    qint64 stored = 0;           // stored rows met
+    // Keys of the stored rows passed without an incoming row. Rows the walk
+    // inserts never turn up here: each goes in behind the cursor, which only
+    // steps forward.
+    std::vector<std::vector<QVariant>> missing;
+    int deletionsAtStart = 0;
+    RowChunks fetched; // stops before the cursor goes
+
+    // Runs the cursor and starts fetching its rows.
+    void open()
+    {
+        cursor->execute();
+        fetched.start([c = cursor.get()](RowChunks& out) {
+            out.beginRun({});
+            for (; !c->eof(); c->next())
+                if (!out.add(c->row()))
+                    return;
+            out.endRun();
+        });
+        fetched.nextRun();
+        step();
+        stored = current ? 1 : 0;
+    }
+    bool atEnd() const { return current == nullptr; }
+    // The cursor steps past its row.
+    void pass()
+    {
+        if (!currentMatched) {
+            std::vector<QVariant> k;
+            for (int c : keyColumns)
+                k.push_back((*current)[size_t(c)]);
+            missing.push_back(std::move(k));
+        }
+        step();
+        currentMatched = false;
+        if (current)
+            ++stored;
+    }
+
+private:
+    void step()
+    {
+        current = fetched.next();
+        currentKey.clear();
+        if (current)
+            for (int c : keyColumns)
+                currentKey.push_back((*current)[size_t(c)].toLongLong());
+    }
+};
+
+// One table's selection in the incoming database.
+struct TableRead {
+    QString sql;
+    std::vector<std::pair<QString, QVariant>> params;
+};
+
+// The incoming rows of the tables walked, read over an attachment of their
+// own to the copy while the common database is written; the tables come in
+// the order given.
+class IncomingRows {
+public:
+    IncomingRows(db::ConnectParams copy, std::vector<TableRead> reads)
+    {
+        copy.forcedWrites = -1;
+        rows_.start([copy, reads = std::move(reads)](RowChunks& out) {
+            db::Database d(copy);
+            d.connect();
+            db::Transaction t(d, db::Concurrency | db::ReadOnly);
+            for (const TableRead& r : reads) {
+                db::Statement q(d, t, r.sql);
+                for (const auto& [name, value] : r.params)
+                    q.setParam(name, value);
+                q.execute();
+                out.beginRun(q.columns());
+                for (; !q.eof(); q.next())
+                    if (!out.add(q.row()))
+                        return;
+                if (!out.endRun())
+                    return;
+            }
+            t.commit();
+        });
+    }
+    // Steps to the next table; its columns.
+    const std::vector<db::Column>& nextTable() { return rows_.nextRun(); }
+    // The current table's next row; null after its last.
+    const db::Row* next() { return rows_.next(); }
+
+private:
+    RowChunks rows_;
 };
 
 int indexIn(const std::vector<db::Column>& columns, const QString& name)
@@ -475,7 +527,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
     // Every table's selection is settled first; the rows are read meanwhile
     // on a thread of their own.
     struct Plan {
-        const exchange::TableANDField* entry;
+        const exchange::TableANDField* entry = nullptr;
         bool missing = false;                     // the copy lacks the table
         const exchange::TableInfo* common = nullptr; // null: the common database lacks it
         bool keyed = false;
@@ -486,7 +538,8 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
     {
         db::Transaction t(in_, db::Concurrency | db::ReadOnly);
         for (const exchange::TableANDField* e : distinctEntries()) {
-            Plan p{e};
+            Plan p;
+            p.entry = e;
             const QString& table = e->NameTable;
             const exchange::TableInfo incoming = exchange::readTable(in_, t, table);
             if (!incoming.exists()) {
@@ -537,7 +590,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
     auto noteWholeMatch = [&] {
         if (!walk || threshold != 0 || !walk->ordered)
             return;
-        while (!walk->cursor->eof())
+        while (!walk->atEnd())
             walk->pass();
         matchedWhole_[entry->NameTable] = {walk->stored, std::move(walk->missing), walk->deletionsAtStart};
     };
@@ -566,8 +619,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
                     QStringLiteral("select * from ") + table + QStringLiteral(" where (1=1)") + p.departments +
                         QStringLiteral(" order by ") + common->key.join(QLatin1Char(',')));
                 bindDistricts(*walk->cursor);
-                walk->cursor->execute();
-                walk->stored = walk->cursor->eof() ? 0 : 1;
+                walk->cursor->prepare();
                 for (const QString& k : common->key) {
                     walk->keyColumns.push_back(walk->cursor->columnIndex(k));
                     walk->incomingKey.push_back(indexIn(cols, k));
@@ -577,6 +629,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
                     const bool skip = !info || info->name == QLatin1String("STAT") || info->name == QLatin1String("KOLCHEL");
                     walk->compared.emplace_back(skip ? -1 : walk->cursor->columnIndex(info->name), info);
                 }
+                walk->open();
             }
             return true;
         }
@@ -598,13 +651,12 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
         w.last = k;
         if (!w.ordered)
             return false;
-        db::Statement& c = *w.cursor;
-        while (!c.eof() && w.storedKey() < k)
+        while (!w.atEnd() && w.currentKey < k)
             w.pass();
-        if (c.eof() || w.storedKey() != k)
+        if (w.atEnd() || w.currentKey != k)
             return false; // a row new to the common database
         w.currentMatched = true;
-        const std::vector<QVariant>& stored = c.row();
+        const std::vector<QVariant>& stored = *w.current;
         bool same = true;
         for (size_t i = 0; i < w.compared.size() && same; ++i) {
             const auto& [idx, info] = w.compared[i];
