@@ -3,7 +3,8 @@
 // whole database and merged: (a) into an empty common database, (b) again,
 // unchanged, (c) after 5% of its rows changed and 1% deleted, every table
 // synchronised. Prints the export beside the bare backup, the restore, each
-// merge's time and rows per second, and the key comparison of all tables.
+// merge's time and rows per second, the key comparison of all tables, and
+// the restore of the merge's private copy (indexes built only where it is read by).
 #include "fusion/deptmerge.h"
 #include "fusion/run.h"
 #include "platform/db/statement.h"
@@ -210,6 +211,18 @@ void wholeDatabase(benchmark::State& state)
             if (!exchange::restoreDatabase(bare, restored).ok)
                 qFatal("restore failed");
         });
+        // The merge's private copy: indexes left inactive but those it reads by.
+        db::ConnectParams copy = scene.dept;
+        copy.path = scene.dir.filePath(QStringLiteral("copy.gdb"));
+        const Phase restoreCopy = measured([&] {
+            if (!exchange::restoreDatabase(bare, copy, {}, {}, {true, true}).ok)
+                qFatal("restore failed");
+            copy.forcedWrites = 0;
+            db::Database d(copy);
+            d.connect();
+            if (!fusion::activateReadingIndexes(d))
+                qFatal("indexes not activated");
+        });
         const Phase exportA = scene.exportWhole();
         fusion::Counters a, b, cc;
         const Phase mergeA = scene.merge(false, a);
@@ -256,6 +269,7 @@ void wholeDatabase(benchmark::State& state)
         state.counters["export_over_backup"] = exportA.wall / backup.wall;
         state.counters["export_over_backup_cpu"] = exportA.cpu / backup.cpu;
         both("restore", restore);
+        both("restore_copy", restoreCopy);
         both("merge_a", mergeA);
         state.counters["merge_a_rows_per_s"] = rows / mergeA.wall;
         both("merge_b", mergeB);
@@ -271,9 +285,10 @@ void wholeDatabase(benchmark::State& state)
                      "phase            wall s   cpu s\n"
                      "bare backup     %7.2f %7.2f\nexport          %7.2f %7.2f\nrestore         %7.2f %7.2f\n"
                      "merge (a)       %7.2f %7.2f\nmerge (b)       %7.2f %7.2f\nmerge (c)       %7.2f %7.2f\n"
-                     "key comparison  %7.2f %7.2f\n",
+                     "key comparison  %7.2f %7.2f\nrestore (copy)  %7.2f %7.2f\n",
                      backup.wall, backup.cpu, exportA.wall, exportA.cpu, restore.wall, restore.cpu, mergeA.wall,
-                     mergeA.cpu, mergeB.wall, mergeB.cpu, mergeC.wall, mergeC.cpu, keys.wall, keys.cpu);
+                     mergeA.cpu, mergeB.wall, mergeB.cpu, mergeC.wall, mergeC.cpu, keys.wall, keys.cpu, restoreCopy.wall,
+                     restoreCopy.cpu);
     }
 }
 

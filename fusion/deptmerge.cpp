@@ -757,11 +757,13 @@ void DepartmentSource::synchronise(Merger& m, bool everyTable)
             continue;
         const QString where = QStringLiteral(" where ") + e->Field_raion + QStringLiteral(" in ") + districtMarks();
         const auto whole = matchedWhole_.find(table);
-        if (whole != matchedWhole_.end() && m.deletions().count(table) == whole->second.deletions) {
+        if (whole != matchedWhole_.end()) {
             // The walk met every stored row: those it found missing go, the
-            // rest (with the rows it brought) count as compared.
+            // rest (with the rows it brought) count as compared. Rows deleted
+            // since (by the archive's deletion orders) are neither.
+            const bool deletedSince = m.deletions().count(table) != whole->second.deletions;
             qint64 rows = whole->second.rows;
-            if (m.tally().archive.inserted > 0) {
+            if (m.tally().archive.inserted > 0 || deletedSince) {
                 db::Statement count(m.database(), m.transaction(), QStringLiteral("select count(*) from ") + table + where);
                 bindDistricts(count);
                 count.executeSingle();
@@ -771,7 +773,24 @@ void DepartmentSource::synchronise(Merger& m, bool everyTable)
             if (m.onRecord)
                 for (qint64 i = 0; i < rows; ++i)
                     m.onRecord();
+            std::unique_ptr<db::Statement> stands;
             for (const std::vector<QVariant>& k : whole->second.missing) {
+                if (deletedSince) {
+                    if (!stands) {
+                        QStringList by;
+                        for (int i = 0; i < key.size(); ++i)
+                            by << QLatin1Char('"') + key[i] + QStringLiteral("\" = :P") + QString::number(i);
+                        stands = std::make_unique<db::Statement>(m.database(), m.transaction(),
+                                                                 QStringLiteral("select 1 from ") + table +
+                                                                     QStringLiteral(" where ") +
+                                                                     by.join(QStringLiteral(" and ")));
+                    }
+                    for (size_t i = 0; i < k.size(); ++i)
+                        stands->setParam(int(i), k[i]);
+                    stands->executeSingle();
+                    if (stands->eof())
+                        continue;
+                }
                 const qint64 before = m.tally().run.deleted;
                 m.deleteByKey(table, k);
                 previousCount += m.tally().run.deleted - before;

@@ -495,6 +495,28 @@ TEST_F(WholeDb, NewChangedAndMissingRowsInOneArchive)
     EXPECT_EQ(again->tally().run.processed, run->tally().run.processed - 3) << text(*again);
 }
 
+TEST_F(WholeDb, ARowDeletedByItsOrderIsNotDeletedAgainBySynchronisation)
+{
+    for (int uni : {960010, 960020, 960030})
+        act(kDept, uni);
+    exportWhole(yesterday());
+    ASSERT_EQ(runWith(0)->tally().run.errors, 0);
+    // The department deletes a row (its order travels); the common database
+    // holds one more that the department never had.
+    exec(dept, QStringLiteral("delete from OB_ACT where ID_RAION = 123001 and UNI = 960020"));
+    ASSERT_EQ(count(dept, QStringLiteral("select count(*) from STATISTICS_DEL_INFO where TABLE_NAME = 'OB_ACT' and "
+                                         "PK_UNI = 960020")),
+              1);
+    exec(common, QStringLiteral("insert into OB_ACT (ID_RAION, UNI) values (123001, -9)"));
+    exportWhole(QDateTime::currentDateTime().addSecs(-3600));
+    auto run = runWith(0);
+    EXPECT_EQ(run->tally().run.errors, 0) << text(*run);
+    EXPECT_EQ(run->tally().run.deleted, 2) << text(*run);
+    EXPECT_TRUE(run->log().contains(QStringLiteral(" Удалено из OB_ACT - 1"))) << text(*run);
+    EXPECT_EQ(count(common, QStringLiteral("select count(*) from OB_ACT where ID_RAION = 123001 and UNI in (-9, 960020)")), 0);
+    expectSameDepartmentRows();
+}
+
 // The common database's forced writes are relaxed for the archives and
 // forced again after them; a run after one killed meanwhile forces them
 // again even with nothing to merge.
