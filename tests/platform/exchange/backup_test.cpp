@@ -24,20 +24,26 @@ qint64 count(db::Database& d, const QString& sql)
     return n;
 }
 
+// Rows 1..n of T, each named after its number.
+void fill(db::Database& d, int n)
+{
+    db::inTransaction(d, db::ReadCommitted | db::RecVersion, [&](db::Transaction& t) {
+        db::Statement ins(d, t, QStringLiteral("insert into T values (:i, :n)"));
+        for (int i = 1; i <= n; ++i) {
+            ins.setParam(0, i);
+            ins.setParam(1, QStringLiteral("Строка %1").arg(i));
+            ins.execute();
+        }
+    });
+}
+
 TEST(Backup, OpenLocalDatabaseBacksUpInProcessAndRestoresWithEqualRows)
 {
     testing_support::TempDatabase src;
     src.exec({QStringLiteral("create table T (ID integer not null primary key, NAME varchar(50))")});
     db::Database d(src.params());
     d.connect(); // stays open during the backup
-    db::inTransaction(d, db::ReadCommitted | db::RecVersion, [&](db::Transaction& t) {
-        db::Statement ins(d, t, QStringLiteral("insert into T values (:i, :n)"));
-        for (int i = 1; i <= 500; ++i) {
-            ins.setParam(0, i);
-            ins.setParam(1, QStringLiteral("Строка %1").arg(i));
-            ins.execute();
-        }
-    });
+    fill(d, 500);
     QTemporaryDir out;
     const QString target = out.filePath(QStringLiteral("copy.fbk"));
     int lines = 0;
@@ -63,14 +69,7 @@ TEST(Backup, ACopyForReadingKeepsItsRowsWithItsIndexesInactiveAndACutBackupStill
               QStringLiteral("create index T_NAME on T (NAME)")});
     db::Database d(src.params());
     d.connect();
-    db::inTransaction(d, db::ReadCommitted | db::RecVersion, [&](db::Transaction& t) {
-        db::Statement ins(d, t, QStringLiteral("insert into T values (:i, :n)"));
-        for (int i = 1; i <= 2000; ++i) {
-            ins.setParam(0, i);
-            ins.setParam(1, QStringLiteral("Строка %1").arg(i));
-            ins.execute();
-        }
-    });
+    fill(d, 2000);
     QTemporaryDir out;
     const QString target = out.filePath(QStringLiteral("copy.fbk"));
     ASSERT_TRUE(backupDatabase(src.params(), target).ok);
