@@ -405,9 +405,9 @@ private:
 // The common rows of one table's departments, read in key order beside the
 // incoming rows (also in key order): a row the common database holds alike
 // is passed over, the stored row of one that differs is kept for the record
-// merge, which then reads nothing itself. The cursor is fetched on a thread
-// of its own, ahead of the walk, in the archive's transaction: the rows the
-// walk writes all lie behind the rows already fetched.
+// merge, which then reads nothing itself. The cursor runs in the archive's
+// transaction, on the merging thread: the rows the walk writes all lie
+// behind the cursor.
 struct StoredWalk {
     std::unique_ptr<db::Statement> cursor;
     const db::Row* current = nullptr; // the stored row under the cursor; null past the last
@@ -426,20 +426,13 @@ struct StoredWalk {
     // steps forward.
     std::vector<std::vector<QVariant>> missing;
     int deletionsAtStart = 0;
-    RowChunks fetched; // stops before the cursor goes
+    bool begun = false; // the cursor has been stepped from its first row
 
-    // Runs the cursor and starts fetching its rows.
+    // Runs the cursor: it stands on the first stored row.
     void open()
     {
         cursor->execute();
-        fetched.start([c = cursor.get()](RowChunks& out) {
-            out.beginRun({});
-            for (; !c->eof(); c->next())
-                if (!out.add(c->row()))
-                    return;
-            out.endRun();
-        });
-        fetched.nextRun();
+        begun = false;
         step();
         stored = current ? 1 : 0;
     }
@@ -462,7 +455,10 @@ struct StoredWalk {
 private:
     void step()
     {
-        current = fetched.next();
+        if (begun)
+            cursor->next();
+        begun = true;
+        current = cursor->eof() ? nullptr : &cursor->row();
         currentKey.clear();
         if (current)
             for (int c : keyColumns)
