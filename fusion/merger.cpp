@@ -89,6 +89,18 @@ bool isWholeNumber(exchange::ColumnKind k)
 }
 
 const QString kStat = QStringLiteral("STAT");
+// The stored row's address within the database: an update of a row read with
+// it goes straight to the row, without looking its key up again. It stays the
+// row's while the transaction that read it lasts.
+const QString kDbKey = QStringLiteral("RDB$DB_KEY");
+
+// "select <all columns and the row's address> from <table> where "; the
+// address comes last.
+QString selectStored(const QString& table)
+{
+    return QStringLiteral("select ") + quoted(table) + QStringLiteral(".*, ") + quoted(table) + QLatin1Char('.') + kDbKey +
+           QStringLiteral(" from ") + quoted(table) + QStringLiteral(" where ");
+}
 const QString kKolchel = QStringLiteral("KOLCHEL");
 
 // The result column of each of the table's columns in a selection (-1: absent).
@@ -160,6 +172,7 @@ struct Merger::TableState {
     std::optional<exchange::OrderKey> orderKey;
     std::unique_ptr<db::Statement> lookup;
     std::vector<int> lookupColumns; // the look-up's result column of each table column
+    int lookupDbKey = -1;           // and of the row's address
     std::unique_ptr<db::Statement> ahead; // the rows of kAhead keys at once
     std::unique_ptr<db::Statement> aheadRange; // the rows of a narrow run of keys
     // By the indexes of the columns written, in order.
@@ -208,6 +221,7 @@ struct Merger::Ahead {
     std::map<std::vector<qint64>, db::Row> rows;
     const db::Statement* source = nullptr; // gives the rows' column order
     std::vector<int> columns;              // the rows' column of each table column
+    int dbKey = -1;                        // the rows' column of their address (-1: not read)
     void clear()
     {
         table.clear();
@@ -215,6 +229,7 @@ struct Merger::Ahead {
         rows.clear();
         source = nullptr;
         columns.clear();
+        dbKey = -1;
     }
 };
 
@@ -634,8 +649,7 @@ void Merger::readAhead(const QString& tableName, const std::vector<std::vector<q
             all << quoted(t.info.key.last()) + QStringLiteral(" between ") + mark(width - 1) + QStringLiteral(" and ") +
                        mark(width);
             t.aheadRange = std::make_unique<db::Statement>(db_, *tx_,
-                                                           QStringLiteral("select * from ") + quoted(t.info.name) +
-                                                               QStringLiteral(" where ") + all.join(QStringLiteral(" and ")));
+                                                           selectStored(t.info.name) + all.join(QStringLiteral(" and ")));
         }
         db::Statement& q = *t.aheadRange;
         for (int i = 0; i + 1 < width; ++i)
@@ -654,9 +668,7 @@ void Merger::readAhead(const QString& tableName, const std::vector<std::vector<q
                 all << quoted(t.info.key[i]) + QStringLiteral(" = ") + mark(r * width + i);
             any << QLatin1Char('(') + all.join(QStringLiteral(" and ")) + QLatin1Char(')');
         }
-        t.ahead = std::make_unique<db::Statement>(db_, *tx_,
-                                                  QStringLiteral("select * from ") + quoted(t.info.name) +
-                                                      QStringLiteral(" where ") + any.join(QStringLiteral(" or ")));
+        t.ahead = std::make_unique<db::Statement>(db_, *tx_, selectStored(t.info.name) + any.join(QStringLiteral(" or ")));
     }
     db::Statement& q = *t.ahead;
     for (int r = 0; r < kAhead; ++r) {
@@ -687,6 +699,7 @@ void Merger::readAheadRows(TableState& t, db::Statement& q)
         ahead_->table = t.info.name;
         ahead_->source = &q;
         ahead_->columns = resultColumns(t.info, q);
+        ahead_->dbKey = int(q.columns().size()) - 1;
     } catch (const db::Error& e) {
         screen(e);
         ahead_->clear(); // each record looks its row up, and tells its own failure
@@ -868,6 +881,7 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
     // Look the row up by its key, unless it was read ahead with its group.
     const db::Row* stored = nullptr;
     const std::vector<int>* resultAt = nullptr; // the stored row's column of each table column
+    int dbKeyAt = -1;                           // and of its address (-1: not read)
     bool readAheadRow = false;
     if (ahead_->table == name) {
         std::vector<qint64> k;
@@ -876,6 +890,7 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
         if (ahead_->asked.count(k)) {
             readAheadRow = true;
             resultAt = &ahead_->columns;
+            dbKeyAt = ahead_->dbKey;
             const auto it = ahead_->rows.find(k);
             stored = it == ahead_->rows.end() ? nullptr : &it->second;
         }
@@ -885,8 +900,7 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
             QStringList where;
             for (int i = 0; i < t.info.key.size(); ++i)
                 where << quoted(t.info.key[i]) + QStringLiteral(" = ") + mark(i);
-            t.lookup = std::make_unique<db::Statement>(
-                db_, *tx_, QStringLiteral("select * from ") + quoted(name) + QStringLiteral(" where ") + where.join(QStringLiteral(" and ")));
+            t.lookup = std::make_unique<db::Statement>(db_, *tx_, selectStored(name) + where.join(QStringLiteral(" and ")));
         }
         db::Statement& lookup = *t.lookup;
         for (size_t i = 0; i < key.size(); ++i)
@@ -901,15 +915,20 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
             return;
         }
         stored = lookup.eof() ? nullptr : &lookup.row();
-        if (t.lookupColumns.empty())
+        if (t.lookupColumns.empty()) {
             t.lookupColumns = resultColumns(t.info, lookup);
+            t.lookupDbKey = int(lookup.columns().size()) - 1;
+        }
         resultAt = &t.lookupColumns;
+        dbKeyAt = t.lookupDbKey;
     }
     if (name != QLatin1String("OB_ORGANIZ"))
         tally_.add(&Counters::processed);
     const bool found = stored != nullptr;
     bool ok = true;
     if (found) {
+        // Only the columns whose values differ are written: the others keep
+        // what is stored, and their indexes are left alone.
         std::vector<const Value*> changed;
         bool differs = false;
         static const QVariant none;
@@ -917,23 +936,34 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
             if (t.unwritten[size_t(v.index)])
                 continue;
             const int idx = (*resultAt)[size_t(v.index)];
-            if (!differs && !exchange::sameValue(idx < 0 ? none : (*stored)[size_t(idx)], v.value, *v.column))
-                differs = true;
+            if (exchange::sameValue(idx < 0 ? none : (*stored)[size_t(idx)], v.value, *v.column))
+                continue;
+            differs = true;
             if (!t.isKey[size_t(v.index)])
                 changed.push_back(&v);
         }
+        // The row by its address when it was read with it, else by its key.
+        QVariant address;
+        if (dbKeyAt >= 0 && size_t(dbKeyAt) < stored->size())
+            address = (*stored)[size_t(dbKeyAt)];
+        const bool byAddress = address.typeId() == QMetaType::QByteArray && !address.toByteArray().isEmpty();
         if (differs && !changed.empty()) {
             t.signature.clear();
             for (const Value* v : changed)
                 t.signature.push_back(v->index);
+            if (byAddress)
+                t.signature.push_back(-1);
             std::unique_ptr<db::Statement>& slot = t.updates[t.signature];
             if (!slot) {
                 QStringList set, where;
                 int i = 0;
                 for (const Value* v : changed)
                     set << quoted(v->column->name) + QStringLiteral(" = ") + mark(i++);
-                for (const QString& k : t.info.key)
-                    where << quoted(k) + QStringLiteral(" = ") + mark(i++);
+                if (byAddress)
+                    where << kDbKey + QStringLiteral(" = ") + mark(i++);
+                else
+                    for (const QString& k : t.info.key)
+                        where << quoted(k) + QStringLiteral(" = ") + mark(i++);
                 slot = std::make_unique<db::Statement>(db_, *tx_,
                                                        QStringLiteral("update ") + quoted(name) + QStringLiteral(" set ") +
                                                            set.join(QStringLiteral(", ")) + QStringLiteral(" where ") +
@@ -941,14 +971,20 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
                 QStringList& columns = t.paramColumns[slot.get()];
                 for (const Value* v : changed)
                     columns << v->column->name;
-                columns << t.info.key;
+                if (byAddress)
+                    columns << kDbKey;
+                else
+                    columns << t.info.key;
             }
             std::vector<QVariant> params;
             params.reserve(changed.size() + key.size());
             for (const Value* v : changed)
                 params.push_back(v->value);
-            for (const Value* k : key)
-                params.push_back(k->value);
+            if (byAddress)
+                params.push_back(std::move(address));
+            else
+                for (const Value* k : key)
+                    params.push_back(k->value);
             ok = write(*slot, false, std::move(params));
         }
     } else {
@@ -1022,8 +1058,11 @@ QString blockText(const QString& table, const QStringList& columns, int rows, co
     QStringList decl;
     for (int r = 0; r < rows; ++r)
         for (int i = 0; i < columns.size(); ++i)
-            decl << blockVar(r, i) + QStringLiteral(" type of column ") + quoted(table) + QLatin1Char('.') +
-                        quoted(columns[i]) + QStringLiteral(" = ") + mark(r * int(columns.size()) + i);
+            decl << blockVar(r, i) +
+                        (columns[i] == kDbKey ? QStringLiteral(" char(8) character set octets")
+                                              : QStringLiteral(" type of column ") + quoted(table) + QLatin1Char('.') +
+                                                    quoted(columns[i])) +
+                        QStringLiteral(" = ") + mark(r * int(columns.size()) + i);
     QString text = QStringLiteral("execute block (") + decl.join(QStringLiteral(", ")) + QStringLiteral(") ") + returns +
                    QStringLiteral(" as ") + declare + QStringLiteral(" begin\n");
     for (int r = 0; r < rows; ++r)
@@ -1152,21 +1191,29 @@ void Merger::flushDeletions()
         std::unique_ptr<db::Statement>& slot = t.deletionBlocks[n];
         if (!slot) {
             // Each order counts the rows of its key and deletes the one row
-            // there is; the result tells which orders deleted.
+            // there is; the result tells which orders deleted. Where the
+            // order's key is the primary key there is at most one row: it is
+            // deleted straight away, and the count of deleted rows tells.
             const QString where = QStringLiteral(" where ") + quoted(t.orderKey->deptColumn) + QStringLiteral(" = %1 and ") +
                                   quoted(t.orderKey->uniColumn) + QStringLiteral(" = %2");
             const QString count = kVar + QStringLiteral("_N"), done = kVar + QStringLiteral("_DONE");
+            const bool unique = t.info.key.size() == 2 && t.info.key.contains(t.orderKey->deptColumn) &&
+                                t.info.key.contains(t.orderKey->uniColumn);
             slot = std::make_unique<db::Statement>(
                 db_, *tx_,
                 blockText(t.info.name, {t.orderKey->deptColumn, t.orderKey->uniColumn}, n,
                           QStringLiteral("returns (") + done + QStringLiteral(" varchar(%1))").arg(kBlockRows),
                           QStringLiteral("declare variable ") + count + QStringLiteral(" bigint;"), [&](int r) {
                               const QString w = where.arg(blockRef(r, 0), blockRef(r, 1));
-                              return (r == 0 ? done + QStringLiteral(" = '';\n") : QString()) + count +
-                                     QStringLiteral(" = (select count(*) from ") + quoted(t.info.name) + w +
-                                     QStringLiteral(");\nif (") + count + QStringLiteral(" = 1) then delete from ") +
-                                     quoted(t.info.name) + w + QStringLiteral(";\n") + done + QStringLiteral(" = ") + done +
-                                     QStringLiteral(" || iif(") + count + QStringLiteral(" = 1, '1', '0');\n") +
+                              const QString del = unique ? QStringLiteral("delete from ") + quoted(t.info.name) + w +
+                                                               QStringLiteral(";\n") + count + QStringLiteral(" = row_count;\n")
+                                                         : count + QStringLiteral(" = (select count(*) from ") +
+                                                               quoted(t.info.name) + w + QStringLiteral(");\nif (") + count +
+                                                               QStringLiteral(" = 1) then delete from ") + quoted(t.info.name) +
+                                                               w + QStringLiteral(";\n");
+                              return (r == 0 ? done + QStringLiteral(" = '';\n") : QString()) + del + done +
+                                     QStringLiteral(" = ") + done + QStringLiteral(" || iif(") + count +
+                                     QStringLiteral(" = 1, '1', '0');\n") +
                                      (r == n - 1 ? QStringLiteral("suspend;\n") : QString());
                           }));
         }
