@@ -544,36 +544,41 @@ ArchiveResult Merger::merge(const ArchiveInput& in, ItemSource& source)
 void Merger::mergeItems(const std::function<bool(ExchangeItem&)>& next)
 {
     // Records of one table go in groups whose stored rows are read at once.
+    // The group's places are kept: a record taken into one gives back what
+    // the place held, and next takes that in exchange for the next record.
     std::vector<ExchangeItem> group;
+    size_t grouped = 0;
     std::vector<std::vector<qint64>> groupKeys;
     auto mergeGroup = [&] {
         flushDeletions();
-        if (group.size() > 1)
+        if (grouped > 1)
             readAhead(group.front().table, groupKeys);
         // The group's keys differ, and their rows were read before any
         // write: the writes go together once every record is weighed.
         batching_ = true;
-        for (ExchangeItem& it : group) {
-            mergeItem(it, false);
+        for (size_t i = 0; i < grouped; ++i) {
+            mergeItem(group[i], false);
             if (onRecord)
                 onRecord();
         }
         batching_ = false;
         flushWrites();
-        group.clear();
+        grouped = 0;
         groupKeys.clear();
         ahead_->clear();
     };
     ExchangeItem item;
     while (next(item)) {
         const std::optional<std::vector<qint64>> key = aheadKey(item);
-        if (!group.empty() &&
-            (!key || group.front().table != item.table || int(group.size()) == kAhead ||
+        if (grouped > 0 &&
+            (!key || group.front().table != item.table || int(grouped) == kAhead ||
              std::find(groupKeys.begin(), groupKeys.end(), *key) != groupKeys.end()))
             mergeGroup();
         if (key) {
             groupKeys.push_back(*key);
-            group.push_back(std::move(item));
+            if (grouped == group.size())
+                group.emplace_back();
+            std::swap(group[grouped++], item);
             continue;
         }
         mergeItem(item, false);
