@@ -4,8 +4,8 @@
 // a Firebird server when KESTOR_TEST_FBSERVER ("host/port") and
 // KESTOR_TEST_FBSERVER_DIR name one. Prints the merge's records per second
 // beside the rate at which one prepared statement inserts rows here (what
-// bench_db measures; the median of five runs, their least and most beside
-// it), and their ratio.
+// bench_db measures; the median of five runs before and after the merge,
+// their least and most beside it), and their ratio.
 #include "fusion/run.h"
 #include "platform/db/statement.h"
 #include "platform/exchange/archive.h"
@@ -159,28 +159,27 @@ Rate preparedInsertRate()
     return {kRows / (double(clock.nsecsElapsed()) / 1e9), kRows / (double(std::clock() - cpu) / CLOCKS_PER_SEC)};
 }
 
-// The insert rate of several runs, their median, so that one run slowed by
-// other work on the machine does not move the ratio.
-Rate medianInsertRate(std::vector<Rate>& runs)
+// The median of several runs' rates, so that one run slowed by other work on
+// the machine does not move the ratio.
+Rate median(const std::vector<Rate>& runs)
 {
-    constexpr int kRuns = 5;
-    for (int i = 0; i < kRuns; ++i)
-        runs.push_back(preparedInsertRate());
-    auto median = [&](double Rate::*of) {
+    auto middle = [&](double Rate::*of) {
         std::vector<double> v;
         for (const Rate& r : runs)
             v.push_back(r.*of);
-        std::nth_element(v.begin(), v.begin() + kRuns / 2, v.end());
-        return v[kRuns / 2];
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
     };
-    return {median(&Rate::wall), median(&Rate::cpu)};
+    return {middle(&Rate::wall), middle(&Rate::cpu)};
 }
 
 void merge(benchmark::State& state, const QString& server, const QString& serverDir)
 {
+    // The insert rate is taken before and after the merges, the load of the
+    // machine changing meanwhile.
     std::vector<Rate> runs;
-    const Rate insert = medianInsertRate(runs);
-    const double insertRate = insert.wall;
+    for (int i = 0; i < 3; ++i)
+        runs.push_back(preparedInsertRate());
     double seconds = 0, cpuSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -211,6 +210,10 @@ void merge(benchmark::State& state, const QString& server, const QString& server
             state.SkipWithError(why.c_str());
         }
     }
+    for (int i = 0; i < 2; ++i)
+        runs.push_back(preparedInsertRate());
+    const Rate insert = median(runs);
+    const double insertRate = insert.wall;
     const double rate = kRecords * double(state.iterations()) / seconds;
     state.counters["records_per_second"] = rate;
     state.counters["prepared_insert_rows_per_second"] = insertRate;
