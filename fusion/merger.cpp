@@ -89,6 +89,8 @@ bool isWholeNumber(exchange::ColumnKind k)
 }
 
 const QString kStat = QStringLiteral("STAT");
+const QString kKolchel = QStringLiteral("KOLCHEL");
+
 // The stored row's address within the database: an update of a row read with
 // it goes straight to the row, without looking its key up again. It stays the
 // row's while the transaction that read it lasts.
@@ -101,7 +103,6 @@ QString selectStored(const QString& table)
     return QStringLiteral("select ") + quoted(table) + QStringLiteral(".*, ") + quoted(table) + QLatin1Char('.') + kDbKey +
            QStringLiteral(" from ") + quoted(table) + QStringLiteral(" where ");
 }
-const QString kKolchel = QStringLiteral("KOLCHEL");
 
 // The result column of each of the table's columns in a selection (-1: absent).
 std::vector<int> resultColumns(const exchange::TableInfo& info, const db::Statement& q)
