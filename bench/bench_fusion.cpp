@@ -4,7 +4,8 @@
 // a Firebird server when KESTOR_TEST_FBSERVER ("host/port") and
 // KESTOR_TEST_FBSERVER_DIR name one. Prints the merge's records per second
 // beside the rate at which one prepared statement inserts rows here (what
-// bench_db measures), and their ratio.
+// bench_db measures; the median of five runs before and after the merge,
+// their least and most beside it), and their ratio.
 #include "fusion/run.h"
 #include "platform/db/statement.h"
 #include "platform/exchange/archive.h"
@@ -18,7 +19,9 @@
 #include <QUuid>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -156,10 +159,27 @@ Rate preparedInsertRate()
     return {kRows / (double(clock.nsecsElapsed()) / 1e9), kRows / (double(std::clock() - cpu) / CLOCKS_PER_SEC)};
 }
 
+// The median of several runs' rates, so that one run slowed by other work on
+// the machine does not move the ratio.
+Rate median(const std::vector<Rate>& runs)
+{
+    auto middle = [&](double Rate::*of) {
+        std::vector<double> v;
+        for (const Rate& r : runs)
+            v.push_back(r.*of);
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    return {middle(&Rate::wall), middle(&Rate::cpu)};
+}
+
 void merge(benchmark::State& state, const QString& server, const QString& serverDir)
 {
-    const Rate insert = preparedInsertRate();
-    const double insertRate = insert.wall;
+    // The insert rate is taken before and after the merges, the load of the
+    // machine changing meanwhile.
+    std::vector<Rate> runs;
+    for (int i = 0; i < 3; ++i)
+        runs.push_back(preparedInsertRate());
     double seconds = 0, cpuSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -190,6 +210,10 @@ void merge(benchmark::State& state, const QString& server, const QString& server
             state.SkipWithError(why.c_str());
         }
     }
+    for (int i = 0; i < 2; ++i)
+        runs.push_back(preparedInsertRate());
+    const Rate insert = median(runs);
+    const double insertRate = insert.wall;
     const double rate = kRecords * double(state.iterations()) / seconds;
     state.counters["records_per_second"] = rate;
     state.counters["prepared_insert_rows_per_second"] = insertRate;
@@ -199,6 +223,10 @@ void merge(benchmark::State& state, const QString& server, const QString& server
     state.counters["merge_cpu_s"] = cpuSeconds / double(state.iterations());
     state.counters["records_per_cpu_s"] = kRecords * double(state.iterations()) / cpuSeconds;
     state.counters["prepared_insert_rows_per_cpu_s"] = insert.cpu;
+    const auto [slowest, fastest] =
+        std::minmax_element(runs.begin(), runs.end(), [](const Rate& a, const Rate& b) { return a.wall < b.wall; });
+    state.counters["prepared_insert_min"] = slowest->wall;
+    state.counters["prepared_insert_max"] = fastest->wall;
 }
 
 } // namespace

@@ -159,6 +159,13 @@ void PrefetchingChangeSetReader::parse()
     std::vector<ExchangeItem> chunk;
     try {
         for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (!spent_.empty()) {
+                    chunk = std::move(spent_.back());
+                    spent_.pop_back();
+                }
+            }
             chunk.clear();
             chunk.reserve(kChunk);
             ExchangeItem item;
@@ -203,13 +210,15 @@ bool PrefetchingChangeSetReader::next(ExchangeItem& item)
                 std::rethrow_exception(fault_);
             return false;
         }
+        if (!current_.empty())
+            spent_.push_back(std::move(current_));
         current_ = std::move(chunks_.front());
         chunks_.pop_front();
         at_ = 0;
         lock.unlock();
         room_.notify_one();
     }
-    item = std::move(current_[at_++]);
+    std::swap(item, current_[at_++]);
     return true;
 }
 

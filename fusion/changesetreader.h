@@ -87,6 +87,8 @@ public:
     PrefetchingChangeSetReader& operator=(const PrefetchingChangeSetReader&) = delete;
 
     const ChangeSetHead& head() const { return reader_.head(); }
+    // The next item, exchanged for what item held (taken back to the parsing
+    // thread to be freed there).
     bool next(ExchangeItem& item);
 
 private:
@@ -102,6 +104,9 @@ private:
     std::exception_ptr fault_;
     std::vector<ExchangeItem> current_;
     std::size_t at_ = 0;
+    // Chunks handed out, holding what the caller gave back in exchange for
+    // their items: freed on the parsing thread, which made them.
+    std::vector<std::vector<ExchangeItem>> spent_;
     std::thread thread_;
 };
 

@@ -91,6 +91,19 @@ bool isWholeNumber(exchange::ColumnKind k)
 const QString kStat = QStringLiteral("STAT");
 const QString kKolchel = QStringLiteral("KOLCHEL");
 
+// The stored row's address within the database: an update of a row read with
+// it goes straight to the row, without looking its key up again. It stays the
+// row's while the transaction that read it lasts.
+const QString kDbKey = QStringLiteral("RDB$DB_KEY");
+
+// "select <all columns and the row's address> from <table> where "; the
+// address comes last.
+QString selectStored(const QString& table)
+{
+    return QStringLiteral("select ") + quoted(table) + QStringLiteral(".*, ") + quoted(table) + QLatin1Char('.') + kDbKey +
+           QStringLiteral(" from ") + quoted(table) + QStringLiteral(" where ");
+}
+
 // The result column of each of the table's columns in a selection (-1: absent).
 std::vector<int> resultColumns(const exchange::TableInfo& info, const db::Statement& q)
 {
@@ -160,6 +173,7 @@ struct Merger::TableState {
     std::optional<exchange::OrderKey> orderKey;
     std::unique_ptr<db::Statement> lookup;
     std::vector<int> lookupColumns; // the look-up's result column of each table column
+    int lookupDbKey = -1;           // and of the row's address
     std::unique_ptr<db::Statement> ahead; // the rows of kAhead keys at once
     std::unique_ptr<db::Statement> aheadRange; // the rows of a narrow run of keys
     // By the indexes of the columns written, in order.
@@ -208,6 +222,7 @@ struct Merger::Ahead {
     std::map<std::vector<qint64>, db::Row> rows;
     const db::Statement* source = nullptr; // gives the rows' column order
     std::vector<int> columns;              // the rows' column of each table column
+    int dbKey = -1;                        // the rows' column of their address (-1: not read)
     void clear()
     {
         table.clear();
@@ -215,6 +230,7 @@ struct Merger::Ahead {
         rows.clear();
         source = nullptr;
         columns.clear();
+        dbKey = -1;
     }
 };
 
@@ -529,36 +545,41 @@ ArchiveResult Merger::merge(const ArchiveInput& in, ItemSource& source)
 void Merger::mergeItems(const std::function<bool(ExchangeItem&)>& next)
 {
     // Records of one table go in groups whose stored rows are read at once.
+    // The group's places are kept: a record taken into one gives back what
+    // the place held, and next takes that in exchange for the next record.
     std::vector<ExchangeItem> group;
+    size_t grouped = 0;
     std::vector<std::vector<qint64>> groupKeys;
     auto mergeGroup = [&] {
         flushDeletions();
-        if (group.size() > 1)
+        if (grouped > 1)
             readAhead(group.front().table, groupKeys);
         // The group's keys differ, and their rows were read before any
         // write: the writes go together once every record is weighed.
         batching_ = true;
-        for (ExchangeItem& it : group) {
-            mergeItem(it, false);
+        for (size_t i = 0; i < grouped; ++i) {
+            mergeItem(group[i], false);
             if (onRecord)
                 onRecord();
         }
         batching_ = false;
         flushWrites();
-        group.clear();
+        grouped = 0;
         groupKeys.clear();
         ahead_->clear();
     };
     ExchangeItem item;
     while (next(item)) {
         const std::optional<std::vector<qint64>> key = aheadKey(item);
-        if (!group.empty() &&
-            (!key || group.front().table != item.table || int(group.size()) == kAhead ||
+        if (grouped > 0 &&
+            (!key || group.front().table != item.table || int(grouped) == kAhead ||
              std::find(groupKeys.begin(), groupKeys.end(), *key) != groupKeys.end()))
             mergeGroup();
         if (key) {
             groupKeys.push_back(*key);
-            group.push_back(std::move(item));
+            if (grouped == group.size())
+                group.emplace_back();
+            std::swap(group[grouped++], item);
             continue;
         }
         mergeItem(item, false);
@@ -634,8 +655,7 @@ void Merger::readAhead(const QString& tableName, const std::vector<std::vector<q
             all << quoted(t.info.key.last()) + QStringLiteral(" between ") + mark(width - 1) + QStringLiteral(" and ") +
                        mark(width);
             t.aheadRange = std::make_unique<db::Statement>(db_, *tx_,
-                                                           QStringLiteral("select * from ") + quoted(t.info.name) +
-                                                               QStringLiteral(" where ") + all.join(QStringLiteral(" and ")));
+                                                           selectStored(t.info.name) + all.join(QStringLiteral(" and ")));
         }
         db::Statement& q = *t.aheadRange;
         for (int i = 0; i + 1 < width; ++i)
@@ -654,9 +674,7 @@ void Merger::readAhead(const QString& tableName, const std::vector<std::vector<q
                 all << quoted(t.info.key[i]) + QStringLiteral(" = ") + mark(r * width + i);
             any << QLatin1Char('(') + all.join(QStringLiteral(" and ")) + QLatin1Char(')');
         }
-        t.ahead = std::make_unique<db::Statement>(db_, *tx_,
-                                                  QStringLiteral("select * from ") + quoted(t.info.name) +
-                                                      QStringLiteral(" where ") + any.join(QStringLiteral(" or ")));
+        t.ahead = std::make_unique<db::Statement>(db_, *tx_, selectStored(t.info.name) + any.join(QStringLiteral(" or ")));
     }
     db::Statement& q = *t.ahead;
     for (int r = 0; r < kAhead; ++r) {
@@ -687,6 +705,7 @@ void Merger::readAheadRows(TableState& t, db::Statement& q)
         ahead_->table = t.info.name;
         ahead_->source = &q;
         ahead_->columns = resultColumns(t.info, q);
+        ahead_->dbKey = int(q.columns().size()) - 1;
     } catch (const db::Error& e) {
         screen(e);
         ahead_->clear(); // each record looks its row up, and tells its own failure
@@ -868,6 +887,7 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
     // Look the row up by its key, unless it was read ahead with its group.
     const db::Row* stored = nullptr;
     const std::vector<int>* resultAt = nullptr; // the stored row's column of each table column
+    int dbKeyAt = -1;                           // and of its address (-1: not read)
     bool readAheadRow = false;
     if (ahead_->table == name) {
         std::vector<qint64> k;
@@ -876,6 +896,7 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
         if (ahead_->asked.count(k)) {
             readAheadRow = true;
             resultAt = &ahead_->columns;
+            dbKeyAt = ahead_->dbKey;
             const auto it = ahead_->rows.find(k);
             stored = it == ahead_->rows.end() ? nullptr : &it->second;
         }
@@ -885,8 +906,7 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
             QStringList where;
             for (int i = 0; i < t.info.key.size(); ++i)
                 where << quoted(t.info.key[i]) + QStringLiteral(" = ") + mark(i);
-            t.lookup = std::make_unique<db::Statement>(
-                db_, *tx_, QStringLiteral("select * from ") + quoted(name) + QStringLiteral(" where ") + where.join(QStringLiteral(" and ")));
+            t.lookup = std::make_unique<db::Statement>(db_, *tx_, selectStored(name) + where.join(QStringLiteral(" and ")));
         }
         db::Statement& lookup = *t.lookup;
         for (size_t i = 0; i < key.size(); ++i)
@@ -901,15 +921,20 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
             return;
         }
         stored = lookup.eof() ? nullptr : &lookup.row();
-        if (t.lookupColumns.empty())
+        if (t.lookupColumns.empty()) {
             t.lookupColumns = resultColumns(t.info, lookup);
+            t.lookupDbKey = int(lookup.columns().size()) - 1;
+        }
         resultAt = &t.lookupColumns;
+        dbKeyAt = t.lookupDbKey;
     }
     if (name != QLatin1String("OB_ORGANIZ"))
         tally_.add(&Counters::processed);
     const bool found = stored != nullptr;
     bool ok = true;
     if (found) {
+        // Only the columns whose values differ are written: the others keep
+        // what is stored, and their indexes are left alone.
         std::vector<const Value*> changed;
         bool differs = false;
         static const QVariant none;
@@ -917,23 +942,34 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
             if (t.unwritten[size_t(v.index)])
                 continue;
             const int idx = (*resultAt)[size_t(v.index)];
-            if (!differs && !exchange::sameValue(idx < 0 ? none : (*stored)[size_t(idx)], v.value, *v.column))
-                differs = true;
+            if (exchange::sameValue(idx < 0 ? none : (*stored)[size_t(idx)], v.value, *v.column))
+                continue;
+            differs = true;
             if (!t.isKey[size_t(v.index)])
                 changed.push_back(&v);
         }
+        // The row by its address when it was read with it, else by its key.
+        QVariant address;
+        if (dbKeyAt >= 0 && size_t(dbKeyAt) < stored->size())
+            address = (*stored)[size_t(dbKeyAt)];
+        const bool byAddress = address.typeId() == QMetaType::QByteArray && !address.toByteArray().isEmpty();
         if (differs && !changed.empty()) {
             t.signature.clear();
             for (const Value* v : changed)
                 t.signature.push_back(v->index);
+            if (byAddress)
+                t.signature.push_back(-1);
             std::unique_ptr<db::Statement>& slot = t.updates[t.signature];
             if (!slot) {
                 QStringList set, where;
                 int i = 0;
                 for (const Value* v : changed)
                     set << quoted(v->column->name) + QStringLiteral(" = ") + mark(i++);
-                for (const QString& k : t.info.key)
-                    where << quoted(k) + QStringLiteral(" = ") + mark(i++);
+                if (byAddress)
+                    where << kDbKey + QStringLiteral(" = ") + mark(i++);
+                else
+                    for (const QString& k : t.info.key)
+                        where << quoted(k) + QStringLiteral(" = ") + mark(i++);
                 slot = std::make_unique<db::Statement>(db_, *tx_,
                                                        QStringLiteral("update ") + quoted(name) + QStringLiteral(" set ") +
                                                            set.join(QStringLiteral(", ")) + QStringLiteral(" where ") +
@@ -941,14 +977,20 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
                 QStringList& columns = t.paramColumns[slot.get()];
                 for (const Value* v : changed)
                     columns << v->column->name;
-                columns << t.info.key;
+                if (byAddress)
+                    columns << kDbKey;
+                else
+                    columns << t.info.key;
             }
             std::vector<QVariant> params;
             params.reserve(changed.size() + key.size());
             for (const Value* v : changed)
                 params.push_back(v->value);
-            for (const Value* k : key)
-                params.push_back(k->value);
+            if (byAddress)
+                params.push_back(std::move(address));
+            else
+                for (const Value* k : key)
+                    params.push_back(k->value);
             ok = write(*slot, false, std::move(params));
         }
     } else {
@@ -1022,8 +1064,11 @@ QString blockText(const QString& table, const QStringList& columns, int rows, co
     QStringList decl;
     for (int r = 0; r < rows; ++r)
         for (int i = 0; i < columns.size(); ++i)
-            decl << blockVar(r, i) + QStringLiteral(" type of column ") + quoted(table) + QLatin1Char('.') +
-                        quoted(columns[i]) + QStringLiteral(" = ") + mark(r * int(columns.size()) + i);
+            decl << blockVar(r, i) +
+                        (columns[i] == kDbKey ? QStringLiteral(" char(8) character set octets")
+                                              : QStringLiteral(" type of column ") + quoted(table) + QLatin1Char('.') +
+                                                    quoted(columns[i])) +
+                        QStringLiteral(" = ") + mark(r * int(columns.size()) + i);
     QString text = QStringLiteral("execute block (") + decl.join(QStringLiteral(", ")) + QStringLiteral(") ") + returns +
                    QStringLiteral(" as ") + declare + QStringLiteral(" begin\n");
     for (int r = 0; r < rows; ++r)
@@ -1152,21 +1197,29 @@ void Merger::flushDeletions()
         std::unique_ptr<db::Statement>& slot = t.deletionBlocks[n];
         if (!slot) {
             // Each order counts the rows of its key and deletes the one row
-            // there is; the result tells which orders deleted.
+            // there is; the result tells which orders deleted. Where the
+            // order's key is the primary key there is at most one row: it is
+            // deleted straight away, and the count of deleted rows tells.
             const QString where = QStringLiteral(" where ") + quoted(t.orderKey->deptColumn) + QStringLiteral(" = %1 and ") +
                                   quoted(t.orderKey->uniColumn) + QStringLiteral(" = %2");
             const QString count = kVar + QStringLiteral("_N"), done = kVar + QStringLiteral("_DONE");
+            const bool unique = t.info.key.size() == 2 && t.info.key.contains(t.orderKey->deptColumn) &&
+                                t.info.key.contains(t.orderKey->uniColumn);
             slot = std::make_unique<db::Statement>(
                 db_, *tx_,
                 blockText(t.info.name, {t.orderKey->deptColumn, t.orderKey->uniColumn}, n,
                           QStringLiteral("returns (") + done + QStringLiteral(" varchar(%1))").arg(kBlockRows),
                           QStringLiteral("declare variable ") + count + QStringLiteral(" bigint;"), [&](int r) {
                               const QString w = where.arg(blockRef(r, 0), blockRef(r, 1));
-                              return (r == 0 ? done + QStringLiteral(" = '';\n") : QString()) + count +
-                                     QStringLiteral(" = (select count(*) from ") + quoted(t.info.name) + w +
-                                     QStringLiteral(");\nif (") + count + QStringLiteral(" = 1) then delete from ") +
-                                     quoted(t.info.name) + w + QStringLiteral(";\n") + done + QStringLiteral(" = ") + done +
-                                     QStringLiteral(" || iif(") + count + QStringLiteral(" = 1, '1', '0');\n") +
+                              const QString del = unique ? QStringLiteral("delete from ") + quoted(t.info.name) + w +
+                                                               QStringLiteral(";\n") + count + QStringLiteral(" = row_count;\n")
+                                                         : count + QStringLiteral(" = (select count(*) from ") +
+                                                               quoted(t.info.name) + w + QStringLiteral(");\nif (") + count +
+                                                               QStringLiteral(" = 1) then delete from ") + quoted(t.info.name) +
+                                                               w + QStringLiteral(";\n");
+                              return (r == 0 ? done + QStringLiteral(" = '';\n") : QString()) + del + done +
+                                     QStringLiteral(" = ") + done + QStringLiteral(" || iif(") + count +
+                                     QStringLiteral(" = 1, '1', '0');\n") +
                                      (r == n - 1 ? QStringLiteral("suspend;\n") : QString());
                           }));
         }

@@ -103,7 +103,7 @@ std::optional<double> parseDouble(const QString& text)
 std::optional<qint64> parseInteger(const QString& text, qint64 lo, qint64 hi)
 {
     bool ok = false;
-    const qint64 v = text.trimmed().toLongLong(&ok);
+    const qint64 v = QStringView(text).trimmed().toLongLong(&ok);
     if (!ok || v < lo || v > hi)
         return std::nullopt;
     return v;

@@ -110,6 +110,30 @@ TEST(Reader, AFaultFurtherOnComesAfterTheItemsBeforeIt)
     }
 }
 
+// The merge keeps the items it takes in places of its own and gives back
+// what a place held (an older item, with fields of its own) for the next one.
+TEST(Reader, WhatTheCallerGivesBackNeverComesOutAgain)
+{
+    const int n = int(PrefetchingChangeSetReader::kChunk) * (int(PrefetchingChangeSetReader::kChunksAhead) + 3) + 5;
+    QTemporaryDir dir;
+    PrefetchingChangeSetReader r(writeFile(dir, changeSet(n)));
+    std::vector<ExchangeItem> places(3);
+    ExchangeItem item;
+    int read = 0;
+    while (r.next(item)) {
+        ++read;
+        ASSERT_EQ(item.fields.size(), 2u) << read;
+        ASSERT_EQ(item.fields[0].text.toInt(), read);
+        std::swap(places[size_t(read) % places.size()], item);
+        fusion::ItemField stale;
+        stale.name = QStringLiteral("STALE");
+        item.fields.push_back(stale);
+        item.table = QStringLiteral("OLD");
+    }
+    EXPECT_EQ(read, n);
+    EXPECT_EQ(places[size_t(n) % places.size()].fields[0].text.toInt(), n);
+}
+
 TEST(Reader, LeavingEarlyStopsTheReadAhead)
 {
     QTemporaryDir dir;
