@@ -11,6 +11,7 @@
 #include "platform/db/database.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <vector>
 
@@ -76,6 +77,11 @@ struct UpgradeReport {
 UpgradeReport upgradeStaging(db::Database& db, const std::vector<ClassifierRow>& classifier);
 // The same reading the classifier from classifierWorkbookPath().
 UpgradeReport upgradeStaging(db::Database& db);
+
+// The indexes of a staging table (IP, UL) that serve the window's filters
+// only: the import looks rows up by INN and may switch these off while it
+// writes many rows.
+QStringList filterIndexes(const QString& table);
 
 // ---------------------------------------------------------------- counts
 
