@@ -1292,9 +1292,9 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
 
         int added = 0, changed = 0, imported = 0, skipped = 0, records = 0;
         db::Transaction tr(base, db::ReadCommitted | db::RecVersion | db::NoWait);
-        tr.start();
         ReadResult rr;
         try {
+            tr.start();
             // The file's added rows are counted once, at its end, when the
             // table's counting trigger yields to a transaction that says so.
             const QString table = kind == FileKind::Entrepreneurs ? kIp : kUl;

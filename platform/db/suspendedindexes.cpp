@@ -4,6 +4,8 @@
 #include "platform/db/statement.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -12,6 +14,7 @@ namespace db {
 namespace {
 
 constexpr unsigned kDdl = ReadCommitted | RecVersion | NoWait;
+constexpr int kRebuildWorkers = 4;
 
 // An index name goes into the statement's text: a plain identifier only.
 const QString& checkedName(const QString& name)
@@ -56,22 +59,30 @@ bool SuspendedIndexes::restore()
 {
     if (off_.isEmpty())
         return true;
-    // Each index is rebuilt on an attachment and thread of its own: the
-    // rebuilds read the table side by side. One refused there (the engine
-    // may not let two rebuilds of a table overlap) is tried once more here.
+    // The indexes are rebuilt by a few workers side by side, each on an
+    // attachment of its own (every rebuild reads the whole table and sorts
+    // its keys). One refused there (the engine may not let two rebuilds of a
+    // table overlap) is tried once more here.
     const int n = int(off_.size());
     std::vector<char> done(size_t(n), 0);
-    if (n > 1) {
+    const int workerCount = std::min(n, kRebuildWorkers);
+    if (workerCount > 1) {
+        std::atomic<int> nextIndex{0};
         std::vector<std::thread> workers;
-        workers.reserve(size_t(n));
-        for (int i = 0; i < n; ++i)
-            workers.emplace_back([this, i, &done] {
+        workers.reserve(size_t(workerCount));
+        for (int w = 0; w < workerCount; ++w)
+            workers.emplace_back([this, n, &nextIndex, &done] {
                 try {
                     Database own(base_->params());
                     own.connect();
-                    activateIndex(own, off_.at(i));
+                    for (int i = nextIndex++; i < n; i = nextIndex++) {
+                        try {
+                            activateIndex(own, off_.at(i));
+                            done[size_t(i)] = 1;
+                        } catch (const std::exception&) {
+                        }
+                    }
                     own.disconnect();
-                    done[size_t(i)] = 1;
                 } catch (const std::exception&) {
                 }
             });
