@@ -116,7 +116,7 @@ void BM_ImportEntrepreneurs(benchmark::State& state)
         writeFile(import + QStringLiteral("/RIV_BENCH.xml"), records);
         db::ConnectParams p;
         p.path = dir.path() + QStringLiteral("/XML.GDB");
-        schema::createDatabase(p, {schema::stagingScript()});
+        schema::createStagingDatabase(p);
         {
             db::Database d(p);
             d.connect();

@@ -2,7 +2,6 @@
 
 #include "documents/check_digits.h"
 #include "organisations/staging.h"
-#include "platform/db/relaxedwrites.h"
 #include "platform/db/statement.h"
 #include "platform/db/suspendedindexes.h"
 #include "platform/text/codepage.h"
@@ -1277,15 +1276,12 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
         if (stagingEmpty(base))
             fresh = std::make_unique<WrittenInns>();
     }
-    std::unique_ptr<db::RelaxedWrites> relaxed;
     for (const QString& name : names) {
         if (progress.stopRequested)
             break;
         const FileKind kind = fileKindOf(name);
         if (kind == FileKind::None)
             continue;
-        if (!relaxed)
-            relaxed = std::make_unique<db::RelaxedWrites>(base, staging);
         progress.lastKindUl = kind == FileKind::LegalEntities;
         progress.setCurrentFile(name);
         writeLog(QStringLiteral("Обработка ") + name);
@@ -1378,9 +1374,6 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
         ++progress.files;
     }
     restoreFilterIndexes(suspended);
-    if (relaxed && !relaxed->restore())
-        writeLog(QStringLiteral("Не удалось вернуть принудительную запись базы ") + staging.path);
-    relaxed.reset();
     base.disconnect();
     sum.files = progress.files;
     sum.records = progress.records;

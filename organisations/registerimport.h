@@ -240,7 +240,8 @@ bool largeDelivery(qint64 bytes, qint64 rows);
 // The filter indexes switched off for the run are switched on (rebuilt) at
 // its end however it ends; when switching off fails the run keeps them up,
 // and one left off is switched on by the next upgradeStaging. Both are
-// logged, not shown.
+// logged, not shown. The database's write mode is left as it is (see
+// stagingFirstAttachment).
 ImportSummary importFolder(const db::ConnectParams& staging, const QString& folder, ImportProgress& progress,
                            FilterIndexes filterIndexes = FilterIndexes::BySize);
 

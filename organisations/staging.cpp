@@ -44,6 +44,13 @@ db::ConnectParams stagingParams(const db::ConnectParams& mainParams)
     return p;
 }
 
+db::ConnectParams stagingFirstAttachment(const db::ConnectParams& staging)
+{
+    db::ConnectParams p = staging;
+    p.forcedWrites = 0;
+    return p;
+}
+
 // ---------------------------------------------------------------- module log
 
 QString logFilePath() { return paths::programDir() + QStringLiteral("/LOG/log.ini"); }

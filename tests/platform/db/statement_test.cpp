@@ -1,4 +1,3 @@
-#include "platform/db/relaxedwrites.h"
 #include "platform/db/statement.h"
 #include "platform/db/suspendedindexes.h"
 #include "tests/support/testdb.h"
@@ -348,64 +347,6 @@ TEST_F(StatementTest, PlanTellsHowTheRowsAreReached)
 } // namespace
 
 namespace {
-
-// A database's write mode through a bulk write: relaxed while it lasts, as
-// it was found (or forced, for one a killed writer left relaxed) at the end,
-// as seen from an attachment open all along.
-TEST(RelaxedWrites, RelaxesForTheWriteAndPutsTheModeBack)
-{
-    struct Case {
-        bool forcedAtStart, forcedBefore, forcedAtEnd;
-    } cases[] = {
-        {true, false, true},
-        {false, false, false},
-        {false, true, true}, // left relaxed by a killed holder
-        {true, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "forced at start " << c.forcedAtStart << ", before " << c.forcedBefore);
-        testing_support::TempDatabase tdb;
-        tdb.exec({QStringLiteral("create table T (ID integer not null primary key)")});
-        ConnectParams p = tdb.params();
-        p.forcedWrites = c.forcedAtStart ? 1 : 0;
-        Database open(p);
-        open.connect();
-        ASSERT_EQ(open.forcedWrites(), c.forcedAtStart);
-        {
-            RelaxedWrites relaxed(open, tdb.params(), c.forcedBefore);
-            EXPECT_EQ(relaxed.relaxed(), c.forcedAtEnd);
-            EXPECT_FALSE(open.forcedWrites());
-            inTransaction(open, ReadCommitted | RecVersion | Wait,
-                          [&](Transaction& t) { Statement(open, t, QStringLiteral("insert into T values (1)")).execute(); });
-            EXPECT_TRUE(relaxed.restore());
-            EXPECT_FALSE(relaxed.relaxed());
-            EXPECT_EQ(open.forcedWrites(), c.forcedAtEnd);
-        }
-        EXPECT_EQ(open.forcedWrites(), c.forcedAtEnd);
-        open.disconnect();
-        Database again(tdb.params());
-        again.connect();
-        EXPECT_EQ(again.forcedWrites(), c.forcedAtEnd);
-    }
-}
-
-// When the mode cannot be switched (no right to, or no reach), the write
-// goes on with it as it is and nothing is put back.
-TEST(RelaxedWrites, WhenTheSwitchFailsNothingChanges)
-{
-    testing_support::TempDatabase tdb;
-    ConnectParams forced = tdb.params();
-    forced.forcedWrites = 1;
-    Database open(forced);
-    open.connect();
-    ConnectParams unreachable = tdb.params();
-    unreachable.path += QStringLiteral(".absent");
-    RelaxedWrites relaxed(open, unreachable);
-    EXPECT_FALSE(relaxed.relaxed());
-    EXPECT_TRUE(open.forcedWrites());
-    EXPECT_TRUE(relaxed.restore());
-    EXPECT_TRUE(open.forcedWrites());
-}
 
 // Indexes switched off for a bulk write are rebuilt at its end and serve the
 // rows written while they were off.
