@@ -150,7 +150,8 @@ ImportModule::~ImportModule()
 
 namespace {
 
-// The modules of the process attached to the staging database now.
+// The modules of the process attached to the staging database now (modules
+// live on the main thread; their workers attach only while theirs is open).
 int attachedModules = 0;
 
 } // namespace
