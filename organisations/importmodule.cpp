@@ -145,14 +145,50 @@ ImportModule::~ImportModule()
     waitForWorkers();
     ip_->close();
     ul_->close();
+    detach();
+}
+
+namespace {
+
+// The modules of the process attached to the staging database now (modules
+// live on the main thread; their workers attach only while theirs is open).
+int attachedModules = 0;
+
+} // namespace
+
+void ImportModule::attach()
+{
+    if (counted_ && base_.connected())
+        return;
+    // The first attachment of the process sets the write mode; one that
+    // may not (a user other than the owner) connects with the mode as it is.
+    if (attachedModules == 0) {
+        try {
+            base_.setParams(stagingFirstAttachment(staging_));
+            base_.connect();
+        } catch (const std::exception&) {
+        }
+        base_.setParams(staging_);
+    }
+    if (!base_.connected())
+        base_.connect();
+    ++attachedModules;
+    counted_ = true;
+}
+
+void ImportModule::detach()
+{
     if (base_.connected())
         base_.disconnect();
+    if (counted_)
+        --attachedModules;
+    counted_ = false;
 }
 
 bool ImportModule::open()
 {
     try {
-        base_.connect();
+        attach();
     } catch (const std::exception&) {
         ui::messages().error(kConnectFailed);
         return false;
@@ -165,7 +201,7 @@ bool ImportModule::open()
     } catch (const std::exception& e) {
         // A structure that cannot be brought up to date is not used.
         ui::messages().error(ui::failureText(e));
-        base_.disconnect();
+        detach();
         return false;
     }
     return true;

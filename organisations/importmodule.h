@@ -141,6 +141,8 @@ signals:
     void closeNow();
 
 private:
+    void attach();
+    void detach();
     void workerEnded();
     void launchExport(ExportRequest r);
     QThread* runWorker(QThread*& slot, std::function<void()> work, std::function<void()> done);
@@ -149,6 +151,7 @@ private:
     int department_;
     int tag_ = kFromMenu;
     db::Database base_;
+    bool counted_ = false; // base_ is among the process's staging attachments
     db::Transaction read_;
     std::unique_ptr<db::Dataset> ip_, ul_;
     Query ipQuery_, ulQuery_;

@@ -2,8 +2,8 @@
 
 #include "documents/check_digits.h"
 #include "organisations/staging.h"
-#include "platform/db/relaxedwrites.h"
 #include "platform/db/statement.h"
+#include "platform/db/suspendedindexes.h"
 #include "platform/text/codepage.h"
 #include "platform/text/russian_text.h"
 
@@ -644,6 +644,7 @@ QString innOf(const QVariant& v)
 struct StagingWriter::Impl {
     db::Database* db;
     db::Transaction* tr;
+    WrittenInns* fresh = nullptr;
     KindStatements ip, ul;
     int addressWidth = 100;
     std::unique_ptr<db::Statement> dropAddresses, addAddress;
@@ -711,10 +712,46 @@ struct StagingWriter::Impl {
     }
 };
 
-StagingWriter::StagingWriter(db::Database& db, db::Transaction& tr) : d(std::make_unique<Impl>())
+namespace {
+
+constexpr int kWrittenInnBits = 1 << 23; // a megabyte
+constexpr int kWrittenInnProbes = 4;
+
+// The places of an INN in the set: probes of one 64-bit hash (double hashing).
+template <typename F>
+void forEachPlace(const QString& inn, F f)
+{
+    quint64 h = 1469598103934665603ull; // FNV-1a
+    for (const QChar c : inn) {
+        h ^= c.unicode();
+        h *= 1099511628211ull;
+    }
+    const quint64 step = (h >> 32) | 1;
+    for (int i = 0; i < kWrittenInnProbes; ++i)
+        f(size_t((h + quint64(i) * step) % quint64(kWrittenInnBits)));
+}
+
+} // namespace
+
+WrittenInns::WrittenInns() : bits_(size_t(kWrittenInnBits / 64), 0) {}
+
+void WrittenInns::add(const QString& inn)
+{
+    forEachPlace(inn, [&](size_t bit) { bits_[bit / 64] |= quint64(1) << (bit % 64); });
+}
+
+bool WrittenInns::mayHave(const QString& inn) const
+{
+    bool all = true;
+    forEachPlace(inn, [&](size_t bit) { all = all && (bits_[bit / 64] >> (bit % 64) & 1); });
+    return all;
+}
+
+StagingWriter::StagingWriter(db::Database& db, db::Transaction& tr, WrittenInns* fresh) : d(std::make_unique<Impl>())
 {
     d->db = &db;
     d->tr = &tr;
+    d->fresh = fresh;
     d->prepareKind(d->ip, kIp, kIpColumns, Field::DATE_ZAP, QStringLiteral("ИП"), 12);
     d->prepareKind(d->ul, kUl, kUlColumns, Field::DT_ABOUT, QStringLiteral("ЮЛ"), 10);
     d->dropAddresses = std::make_unique<db::Statement>(db, tr, QStringLiteral("delete from UL_REAL where INN = :INN"));
@@ -840,6 +877,8 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
         for (size_t i = 0; i < r.bound.row.size(); ++i)
             stmt->setParam(at[i], r.bound.row[i]);
         stmt->execute();
+        if (d->fresh)
+            d->fresh->add(inn);
         Impl::Known* seen = known != d->known.end() ? &known->second : nullptr;
         if (seen) {
             seen->exists = true;
@@ -887,8 +926,17 @@ void StagingWriter::readAhead(const std::vector<RegisterRecord>& records)
             return;
         // Only INNs of the table's length: others are skipped unread.
         const QString inn = r.inn();
-        if (inn.size() == k.innLength && d->known.emplace(inn, Impl::Known()).second)
+        if (inn.size() != k.innLength)
+            continue;
+        if (d->fresh && !d->fresh->mayHave(inn)) {
+            // Not written in this run into a staging empty at its start:
+            // no row and no address.
+            Impl::Known none;
+            none.addressesKnown = true;
+            d->known.emplace(inn, none);
+        } else if (d->known.emplace(inn, Impl::Known()).second) {
             inns.push_back(inn);
+        }
     }
     std::map<QString, int> rows;
     try {
@@ -1119,7 +1167,95 @@ private:
 
 } // namespace
 
-ImportSummary importFolder(const db::ConnectParams& staging, const QString& folder, ImportProgress& progress)
+bool largeDelivery(qint64 bytes, qint64 rows)
+{
+    // A record of the tax service's files takes about a kilobyte.
+    constexpr qint64 kBytesPerRecord = 1024;
+    constexpr qint64 kFewestRecords = 10000;
+    const qint64 records = bytes / kBytesPerRecord;
+    return records >= kFewestRecords && records >= rows;
+}
+
+namespace {
+
+// The filter indexes of the tables the run writes into, switched off for it
+// when the delivery calls for it; switched on again at the end.
+std::unique_ptr<db::SuspendedIndexes> suspendFilterIndexes(db::Database& base, const QString& folder,
+                                                           const QStringList& names, FilterIndexes mode)
+{
+    if (mode == FilterIndexes::Keep)
+        return {};
+    qint64 bytes[2] = {0, 0}; // entrepreneurs, legal entities
+    bool any[2] = {false, false};
+    for (const QString& name : names) {
+        const FileKind kind = fileKindOf(name);
+        if (kind == FileKind::None)
+            continue;
+        const int k = kind == FileKind::Entrepreneurs ? 0 : 1;
+        any[k] = true;
+        bytes[k] += QFileInfo(QDir(folder).filePath(name)).size();
+    }
+    RowCounts rows;
+    if (mode == FilterIndexes::BySize) {
+        try {
+            rows = readRowCounts(base);
+        } catch (const db::Error& e) {
+            writeLog(QStringLiteral("Индексы фильтров не отключены: ") + e.message());
+            return {};
+        }
+    }
+    QStringList off;
+    const QString tables[2] = {kIp, kUl};
+    const qint64 counts[2] = {rows.ip, rows.ul};
+    for (int k = 0; k < 2; ++k)
+        if (any[k] && (mode == FilterIndexes::Suspend || largeDelivery(bytes[k], counts[k])))
+            off << filterIndexes(tables[k]);
+    if (off.isEmpty())
+        return {};
+    auto suspended = std::make_unique<db::SuspendedIndexes>(base, off);
+    if (suspended->suspended().isEmpty()) {
+        writeLog(QStringLiteral("Индексы фильтров не отключены: ") + suspended->error());
+        return {};
+    }
+    writeLog(QStringLiteral("Индексы фильтров отключены на время импорта: ") + off.join(QStringLiteral(", ")));
+    return suspended;
+}
+
+// No row in IP, UL or UL_REAL (a first import).
+bool stagingEmpty(db::Database& base)
+{
+    bool empty = false;
+    try {
+        db::inTransaction(base, db::ReadCommitted | db::RecVersion | db::NoWait | db::ReadOnly, [&](db::Transaction& tr) {
+            db::Statement any(base, tr,
+                              QStringLiteral("select iif(exists(select 1 from IP) or exists(select 1 from UL) or "
+                                             "exists(select 1 from UL_REAL), 1, 0) from rdb$database"));
+            any.executeSingle();
+            empty = any.value(0).toInt() == 0;
+        });
+    } catch (const db::Error&) {
+        // then every INN is looked up
+    }
+    return empty;
+}
+
+// Switches the run's filter indexes on again, rebuilding each.
+void restoreFilterIndexes(std::unique_ptr<db::SuspendedIndexes>& suspended)
+{
+    if (!suspended)
+        return;
+    if (suspended->restore())
+        writeLog(QStringLiteral("Индексы фильтров перестроены"));
+    else
+        writeLog(QStringLiteral("Индексы фильтров не включены (включатся при следующем подключении): ") +
+                 suspended->suspended().join(QStringLiteral(", ")) + QStringLiteral("; ") + suspended->error());
+    suspended.reset();
+}
+
+} // namespace
+
+ImportSummary importFolder(const db::ConnectParams& staging, const QString& folder, ImportProgress& progress,
+                           FilterIndexes filterIndexes)
 {
     ImportSummary sum;
     QElapsedTimer clock;
@@ -1133,24 +1269,28 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
     base.connect();
     const QStringList names =
         QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Name);
-    std::unique_ptr<db::RelaxedWrites> relaxed;
+    std::unique_ptr<db::SuspendedIndexes> suspended;
+    std::unique_ptr<WrittenInns> fresh;
+    if (!progress.stopRequested) {
+        suspended = suspendFilterIndexes(base, folder, names, filterIndexes);
+        if (stagingEmpty(base))
+            fresh = std::make_unique<WrittenInns>();
+    }
     for (const QString& name : names) {
         if (progress.stopRequested)
             break;
         const FileKind kind = fileKindOf(name);
         if (kind == FileKind::None)
             continue;
-        if (!relaxed)
-            relaxed = std::make_unique<db::RelaxedWrites>(base, staging);
         progress.lastKindUl = kind == FileKind::LegalEntities;
         progress.setCurrentFile(name);
         writeLog(QStringLiteral("Обработка ") + name);
 
         int added = 0, changed = 0, imported = 0, skipped = 0, records = 0;
         db::Transaction tr(base, db::ReadCommitted | db::RecVersion | db::NoWait);
-        tr.start();
         ReadResult rr;
         try {
+            tr.start();
             // The file's added rows are counted once, at its end, when the
             // table's counting trigger yields to a transaction that says so.
             const QString table = kind == FileKind::Entrepreneurs ? kIp : kUl;
@@ -1167,7 +1307,7 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
                                                  "from rdb$database"));
                 say.executeSingle();
             }
-            StagingWriter writer(base, tr);
+            StagingWriter writer(base, tr, fresh.get());
             // The file is read and parsed on its own thread while this one writes.
             // Checking records and making their values ready goes on there too.
             FileReader reader(QDir(folder).filePath(name), kind, [&writer](RegisterRecord& r) { writer.prepare(r); });
@@ -1233,9 +1373,7 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
         }
         ++progress.files;
     }
-    if (relaxed && !relaxed->restore())
-        writeLog(QStringLiteral("Не удалось вернуть принудительную запись базы ") + staging.path);
-    relaxed.reset();
+    restoreFilterIndexes(suspended);
     base.disconnect();
     sum.files = progress.files;
     sum.records = progress.records;

@@ -122,11 +122,28 @@ ReadResult readRegisterFile(const QString& path, FileKind kind, const std::funct
 
 enum class StoreOutcome { Added, Changed, Unchanged, Skipped };
 
+// The INNs a run has written into a staging database that held no row of
+// IP, UL or UL_REAL when the run began. A set of fixed size (a megabyte,
+// however many INNs): it may say "maybe" of an INN never added, never "no"
+// of one added. An INN it has not seen has no row yet, so its look-up is
+// spared.
+class WrittenInns {
+public:
+    WrittenInns();
+    void add(const QString& inn);
+    bool mayHave(const QString& inn) const;
+
+private:
+    std::vector<quint64> bits_;
+};
+
 // Stores records into the staging tables through statements prepared once
 // on the given transaction.
 class StagingWriter {
 public:
-    StagingWriter(db::Database& db, db::Transaction& tr);
+    // fresh: the INNs written so far into a staging database empty at the
+    // run's start (the writer adds its own); null: every INN is looked up.
+    StagingWriter(db::Database& db, db::Transaction& tr, WrittenInns* fresh = nullptr);
     ~StagingWriter();
     StagingWriter(const StagingWriter&) = delete;
     StagingWriter& operator=(const StagingWriter&) = delete;
@@ -203,10 +220,30 @@ struct ImportSummary {
     std::vector<FileWithSkips> withSkips;
 };
 
+// What becomes of the window's filter indexes (staging filterIndexes) of a
+// table while a run writes into it.
+enum class FilterIndexes {
+    BySize,  // switched off for a large delivery (largeDelivery), else kept up
+    Suspend, // switched off whenever the run has files for the table
+    Keep,    // kept up row by row
+};
+
+// Whether files of `bytes` bytes for a table of `rows` rows are a large
+// delivery: about as many records as the table has rows, or more, and at
+// least some ten thousand. Rebuilding an index once at the end costs less
+// then than keeping it up for every row added.
+bool largeDelivery(qint64 bytes, qint64 rows);
+
 // Imports every *.xml file of the folder (by name order) into the staging
 // database, opening its own attachment. Stops before the next file when
 // stopRequested is set; the file under way finishes and commits whole.
-ImportSummary importFolder(const db::ConnectParams& staging, const QString& folder, ImportProgress& progress);
+// The filter indexes switched off for the run are switched on (rebuilt) at
+// its end however it ends; when switching off fails the run keeps them up,
+// and one left off is switched on by the next upgradeStaging. Both are
+// logged, not shown. The database's write mode is left as it is (see
+// stagingFirstAttachment).
+ImportSummary importFolder(const db::ConnectParams& staging, const QString& folder, ImportProgress& progress,
+                           FilterIndexes filterIndexes = FilterIndexes::BySize);
 
 // Elapsed time as hh:mm:ss.
 QString elapsedText(qint64 ms);

@@ -1,6 +1,7 @@
 #include "organisations/staging.h"
 
 #include "platform/db/statement.h"
+#include "platform/db/suspendedindexes.h"
 #include "platform/office/convert.h"
 #include "platform/office/xlsx.h"
 #include "platform/settings/inifile.h"
@@ -40,6 +41,13 @@ db::ConnectParams stagingParams(const db::ConnectParams& mainParams)
 {
     db::ConnectParams p = mainParams;
     p.path = stagingPath();
+    return p;
+}
+
+db::ConnectParams stagingFirstAttachment(const db::ConnectParams& staging)
+{
+    db::ConnectParams p = staging;
+    p.forcedWrites = 0;
     return p;
 }
 
@@ -211,6 +219,10 @@ const Index kIndexes[] = {
     {"UL_UP_NASPUNKT", "UL", "COMPUTED BY (UPPER(NASPUNKT))"},
 };
 
+// The look-ups of the import itself; the other indexes of IP and UL serve the
+// window's filters only.
+const char* const kImportLookups[] = {"IP_IDX1", "UL_IDX1", "UL_REAL_INN"};
+
 struct Trigger {
     const char* name;
     const char* table;
@@ -257,12 +269,6 @@ qint64 scalar(db::Database& db, const QString& sql, const QVariantMap& params = 
             v = s.value(0).toLongLong();
     });
     return v;
-}
-
-bool indexExists(db::Database& db, const QString& name)
-{
-    return scalar(db, QStringLiteral("select count(*) from rdb$indices where rdb$index_name = :n"),
-                  {{QStringLiteral("n"), name}}) > 0;
 }
 
 bool relationIndexed(db::Database& db, const QString& table)
@@ -383,13 +389,23 @@ UpgradeReport upgradeStaging(db::Database& db, const std::vector<ClassifierRow>&
         rep.note += QStringLiteral(" Error OKVED: ") + e.message() + QLatin1Char(';');
     }
 
-    // 7. Indexes.
+    // 7. Indexes. One an import switched off and could not switch on again
+    // (killed, or refused at its end) is rebuilt here.
     for (const Index& ix : kIndexes) {
         const QString name = QString::fromLatin1(ix.name);
         try {
-            if (!indexExists(db, name))
+            const db::IndexState state = db::indexState(db, name);
+            if (state == db::IndexState::Missing)
                 run(db, QStringLiteral("CREATE INDEX ") + name + QStringLiteral(" ON ") + QString::fromLatin1(ix.table) +
                             QLatin1Char(' ') + QString::fromLatin1(ix.definition));
+            else if (state == db::IndexState::Inactive) {
+                try {
+                    db::activateIndex(db, name);
+                    writeLog(QStringLiteral("ALTER INDEX ") + name + QStringLiteral(" ACTIVE"));
+                } catch (const db::Error&) {
+                    rep.note += QStringLiteral(" Error ALTER INDEX ") + name + QStringLiteral(" ACTIVE;");
+                }
+            }
         } catch (const db::Error&) {
             rep.note += QStringLiteral("CREATE INDEX ") + name + QStringLiteral(" ON ") + QString::fromLatin1(ix.table) +
                         QString::fromLatin1(ix.definition) + QLatin1Char(';');
@@ -467,6 +483,21 @@ UpgradeReport upgradeStaging(db::Database& db)
     return upgradeStaging(db, rows);
 }
 
+QStringList filterIndexes(const QString& table)
+{
+    QStringList names;
+    for (const Index& ix : kIndexes) {
+        if (table != QLatin1String(ix.table))
+            continue;
+        const bool lookup = std::any_of(std::begin(kImportLookups), std::end(kImportLookups),
+                                        [&](const char* l) { return !qstrcmp(l, ix.name); });
+        if (!lookup)
+            names << QString::fromLatin1(ix.name);
+    }
+    return names;
+}
+
+// ---------------------------------------------------------------- counts
 // ---------------------------------------------------------------- counts
 
 RowCounts readRowCounts(db::Database& db)

@@ -11,6 +11,7 @@
 #include "platform/db/database.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <vector>
 
@@ -32,6 +33,16 @@ QString stagingPath();
 // The staging connection: the staging path with the user and password of
 // the main database's connection.
 db::ConnectParams stagingParams(const db::ConnectParams& mainParams);
+// The staging database is a scratch copy of the tax service's register files
+// that can always be read in again, so it is kept writing through the
+// system's cache for good (kestor-db creates it so): with forced writes a
+// large import waits on the disk for most of its time. The mode is set only
+// by the process's first attachment of the file (the module's own), through
+// its connection: the engine reopens the file when the mode changes, and
+// doing so beside another attachment of the process that writes, or still
+// has pages to write, fails now and then with an I/O error. Any other
+// attachment leaves the mode as it is.
+db::ConnectParams stagingFirstAttachment(const db::ConnectParams& staging);
 
 // ---------------------------------------------------------------- module log
 
@@ -76,6 +87,11 @@ struct UpgradeReport {
 UpgradeReport upgradeStaging(db::Database& db, const std::vector<ClassifierRow>& classifier);
 // The same reading the classifier from classifierWorkbookPath().
 UpgradeReport upgradeStaging(db::Database& db);
+
+// The indexes of a staging table (IP, UL) that serve the window's filters
+// only: the import looks rows up by INN and may switch these off while it
+// writes many rows.
+QStringList filterIndexes(const QString& table);
 
 // ---------------------------------------------------------------- counts
 

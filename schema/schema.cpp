@@ -250,13 +250,15 @@ void insertSystemBlanks(db::Database& docs)
     });
 }
 
-void createDatabase(const db::ConnectParams& p, const QStringList& scripts, const std::function<void(int, int)>& progress)
+void createDatabase(const db::ConnectParams& p, const QStringList& scripts, const std::function<void(int, int)>& progress,
+                    bool forcedWrites)
 {
     QDir().mkpath(QFileInfo(p.path).absolutePath());
     db::Database::create(p);
     // The scripts commit statement by statement: a new file is written
     // without waiting for the disk on each commit, and switched to forced
-    // writes once it is complete (a file left half-made is made again).
+    // writes once it is complete (a file left half-made is made again);
+    // nothing else is attached to it yet.
     db::ConnectParams building = p;
     building.forcedWrites = 0;
     db::Database d(building);
@@ -264,12 +266,16 @@ void createDatabase(const db::ConnectParams& p, const QStringList& scripts, cons
     for (const QString& s : scripts)
         db::runScript(d, s, progress);
     d.disconnect();
+    if (!forcedWrites)
+        return;
     db::ConnectParams finished = p;
     finished.forcedWrites = 1;
     db::Database f(finished);
     f.connect();
     f.disconnect();
 }
+
+void createStagingDatabase(const db::ConnectParams& p) { createDatabase(p, {stagingScript()}, {}, false); }
 
 void createPair(const QString& mainPath, const QString& docsPath, bool demo,
                 const std::function<void(const QString&)>& log, bool manyObjects)
@@ -310,7 +316,7 @@ void ensureStagingDatabase(const QString& root, bool demo)
         return;
     db::ConnectParams p;
     p.path = path;
-    createDatabase(p, {stagingScript()});
+    createStagingDatabase(p);
     if (demo)
         writeDemoImportFiles(root);
 }

@@ -45,9 +45,14 @@ QByteArray systemBlankData(const SystemBlank& blank);
 // Writes every system blank into BLANC of a documents database (committed).
 void insertSystemBlanks(db::Database& docs);
 
-// Creates a database file and runs the scripts over it, in order.
+// Creates a database file and runs the scripts over it, in order; the file
+// is left with its page writes forced to disk when forcedWrites is set.
 void createDatabase(const db::ConnectParams& p, const QStringList& scripts,
-                    const std::function<void(int, int)>& progress = {});
+                    const std::function<void(int, int)>& progress = {}, bool forcedWrites = true);
+// Creates the register import's staging database at p: the staging script,
+// writes left to the system's cache (a scratch copy of the tax service's
+// files, see taxreg::stagingFirstAttachment).
+void createStagingDatabase(const db::ConnectParams& p);
 
 // Creates a fresh main + documents database pair at the given paths;
 // with demo, fills them with the demonstration department and writes the

@@ -335,3 +335,34 @@ TEST(ImportModule, ImportRunOverTheDemonstrationFilesAndItsPanels)
     EXPECT_TRUE(ui::saveScreenshot(&f, shots + QStringLiteral("/kestor_import_ul.png")));
     f.close();
 }
+
+// The staging database found with forced writes (made before kestor-db made
+// it otherwise) writes through the cache from the module's first attachment
+// on; once every module is gone the next first attachment sets it again.
+TEST(ImportModule, FirstAttachmentLeavesTheStagingDatabaseWritingThroughTheCache)
+{
+    ModuleEnv env;
+    auto setForced = [&](int mode) {
+        db::ConnectParams p = env.staging.params();
+        p.forcedWrites = mode;
+        db::Database d(p);
+        d.connect();
+        d.disconnect();
+    };
+    auto forcedNow = [&] {
+        db::Database d(env.staging.params());
+        d.connect();
+        return d.forcedWrites();
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        setForced(1);
+        ASSERT_TRUE(forcedNow());
+        {
+            ImportModule m(DataModule1->IBDatabase_main.params(), testing_support::AppEnv::kDemoRaion);
+            ASSERT_TRUE(m.open());
+            EXPECT_LT(m.stagingParams().forcedWrites, 0) << "the worker's attachments leave the mode alone";
+        }
+        EXPECT_FALSE(forcedNow());
+    }
+}

@@ -1,6 +1,7 @@
 #include "organisations/registerimport.h"
 #include "organisations/staging.h"
 
+#include "platform/db/statement.h"
 #include "schema/schema.h"
 #include "tests/organisations/stagingfixture.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace taxreg;
 using stagingtest::StagingEnv;
@@ -737,4 +739,255 @@ TEST(RegisterImport, DemonstrationFilesImportWithTheirOneLaterVersionAndOneBadRe
     d.disconnect();
     EXPECT_TRUE(rep.structural);
     EXPECT_EQ(env.count(QStringLiteral("OKVED")), 12);
+}
+
+// ---------------------------------------------------------------- large deliveries
+
+namespace {
+
+// Filter indexes of IP and UL switched off now.
+int inactiveFilterIndexes(const StagingEnv& env)
+{
+    return env
+        .value(QStringLiteral("select count(*) from rdb$indices where rdb$relation_name in ('IP', 'UL') and "
+                               "coalesce(rdb$index_inactive, 0) = 1"))
+        .toInt();
+}
+
+// The window's surname filter: the row count and whether its expression index serves it.
+std::pair<int, bool> surnameFilter(const StagingEnv& env, const QString& prefix)
+{
+    db::Database d(env.params());
+    d.connect();
+    std::pair<int, bool> result;
+    db::inTransaction(d, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& tr) {
+        db::Statement q(d, tr, QStringLiteral("select count(*) from IP where UPPER(FAM_RUK) STARTING WITH :p"));
+        result.second = q.plan().contains(QStringLiteral("IP_UP_FAM_RUK"));
+        q.setParam(0, prefix);
+        q.executeSingle();
+        result.first = q.value(0).toInt();
+    });
+    return result;
+}
+
+void expectCountsEqualRows(const StagingEnv& env)
+{
+    EXPECT_EQ(env.value(QStringLiteral("select COL from OB_COUNTS where NAME_TABLE = 'IP'")).toLongLong(),
+              env.count(QStringLiteral("IP")));
+    EXPECT_EQ(env.value(QStringLiteral("select COL from OB_COUNTS where NAME_TABLE = 'UL'")).toLongLong(),
+              env.count(QStringLiteral("UL")));
+}
+
+const QString kSwitchedOff = QStringLiteral("Индексы фильтров отключены на время импорта: ");
+const QString kNotSwitchedOff = QStringLiteral("Индексы фильтров не отключены: ");
+const QString kRebuilt = QStringLiteral("Индексы фильтров перестроены");
+const QString kLeftOff = QStringLiteral("Индексы фильтров не включены");
+
+} // namespace
+
+TEST(RegisterImportRules, LargeDeliveryByItsSizeAgainstTheTable)
+{
+    const qint64 mb = 1 << 20;
+    struct Case {
+        qint64 bytes, rows;
+        bool large;
+    } cases[] = {
+        {0, 0, false},           {9 * mb, 0, false},         {10 * mb, 0, true},         {300 * mb, 0, true},
+        {300 * mb, 300000, true}, {300 * mb, 310000, false}, {100 * mb, 2000000, false}, {10 * mb, 10240, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(largeDelivery(c.bytes, c.rows), c.large) << c.bytes << " bytes, " << c.rows << " rows";
+}
+
+TEST(StagingUpgrade, FilterIndexesAreAllButTheInnLookUps)
+{
+    EXPECT_EQ(filterIndexes(QStringLiteral("IP")),
+              QStringList({QStringLiteral("IP_OGRN"), QStringLiteral("IP_FAM_RUK"), QStringLiteral("IP_ORGAN_REG"),
+                           QStringLiteral("IP_UP_FAM_RUK"), QStringLiteral("IP_UP_ORGAN_REG")}));
+    const QStringList ul = filterIndexes(QStringLiteral("UL"));
+    EXPECT_EQ(ul.size(), 12);
+    EXPECT_FALSE(ul.contains(QStringLiteral("UL_IDX1")));
+    EXPECT_TRUE(ul.contains(QStringLiteral("UL_UP_NASPUNKT")));
+    EXPECT_TRUE(filterIndexes(QStringLiteral("UL_REAL")).isEmpty());
+}
+
+// Switched off for the run, the filter indexes are on again however it
+// ends, serve the window's filters and the counts equal the rows.
+TEST(RegisterImport, FilterIndexesOffForALargeRunAndOnAgainAtEveryEnd)
+{
+    struct Case {
+        const char* what;
+        FilterIndexes mode;
+        bool broken; // a file rejected (rolled back)
+        bool off;    // switched off for the run
+    } cases[] = {
+        {"switched off, files sound", FilterIndexes::Suspend, false, true},
+        {"switched off, a file rejected", FilterIndexes::Suspend, true, true},
+        {"small delivery", FilterIndexes::BySize, false, false},
+        {"kept up", FilterIndexes::Keep, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StagingEnv env;
+        env.copyFixture(QStringLiteral("RIV_basic.xml"));
+        env.copyFixture(QStringLiteral("RUV_basic.xml"));
+        env.writeXml(QStringLiteral("RIV_more.xml"),
+                     egrip(ipRecord(validInn(QStringLiteral("2301000051")), QStringLiteral("Щукин"), QStringLiteral("01.01.2010")) +
+                           ipRecord(validInn(QStringLiteral("2301000052")), QStringLiteral("щукина"), QStringLiteral("01.01.2010"))));
+        if (c.broken)
+            env.writeBytes(QStringLiteral("RIV_zbroken.xml"), stagingtest::cp1251(QStringLiteral(
+                                                                   "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<EGRIP>\n")) +
+                                                                   "<IP INN=\"");
+        ImportProgress p;
+        const ImportSummary s = importFolder(env.params(), env.importDir(), p, c.mode);
+        EXPECT_EQ(s.rejected.size(), c.broken ? 1u : 0u);
+        EXPECT_EQ(s.added, 5);
+        EXPECT_EQ(inactiveFilterIndexes(env), 0);
+        const QString log = env.logText();
+        EXPECT_EQ(log.contains(kSwitchedOff + QStringLiteral("IP_OGRN")), c.off);
+        EXPECT_EQ(log.contains(kRebuilt), c.off);
+        EXPECT_FALSE(log.contains(kNotSwitchedOff));
+        const auto [rows, indexed] = surnameFilter(env, QStringLiteral("ЩУКИН"));
+        EXPECT_EQ(rows, 2);
+        EXPECT_TRUE(indexed);
+        expectCountsEqualRows(env);
+    }
+}
+
+// A stop asked for while the run starts: whatever it caught, the indexes
+// are on at the end and the counts equal the rows.
+TEST(RegisterImport, FilterIndexesOnAgainAfterAStop)
+{
+    StagingEnv env;
+    env.copyFixture(QStringLiteral("RIV_basic.xml"));
+    env.copyFixture(QStringLiteral("RUV_basic.xml"));
+    ImportProgress p;
+    std::thread run([&] { importFolder(env.params(), env.importDir(), p, FilterIndexes::Suspend); });
+    p.stopRequested = true;
+    run.join();
+    EXPECT_LE(p.files.load(), 1);
+    EXPECT_EQ(inactiveFilterIndexes(env), 0);
+    expectCountsEqualRows(env);
+}
+
+// Another attachment changing one of them: the run keeps them up, says
+// nothing to the user and logs why.
+TEST(RegisterImport, FilterIndexesThatCannotBeSwitchedOffAreKeptUp)
+{
+    StagingEnv env;
+    env.copyFixture(QStringLiteral("RIV_basic.xml"));
+    db::Database other(env.params());
+    other.connect();
+    db::Transaction ddl(other, db::ReadCommitted | db::RecVersion | db::Wait);
+    db::Statement alter(other, ddl);
+    alter.setSqlRaw(QStringLiteral("ALTER INDEX IP_UP_FAM_RUK ACTIVE"));
+    alter.execute();
+    ImportProgress p;
+    const ImportSummary s = importFolder(env.params(), env.importDir(), p, FilterIndexes::Suspend);
+    ddl.rollback();
+    EXPECT_TRUE(s.rejected.empty());
+    EXPECT_EQ(s.added, 2);
+    EXPECT_EQ(finalMessage(s).left(13), QStringLiteral("Время работы:"));
+    EXPECT_TRUE(env.logText().contains(kNotSwitchedOff));
+    EXPECT_FALSE(env.logText().contains(kSwitchedOff));
+    EXPECT_EQ(inactiveFilterIndexes(env), 0);
+    expectCountsEqualRows(env);
+}
+
+// One left off (the rebuild refused at the run's end while another
+// attachment had rows of the table uncommitted, or the run killed) is
+// switched on by the next upgrade, as the module connects.
+TEST(RegisterImport, FilterIndexesLeftOffAreSwitchedOnByTheNextUpgrade)
+{
+    StagingEnv env;
+    env.copyFixture(QStringLiteral("RIV_basic.xml"));
+    env.exec(QStringLiteral("insert into IP (INN, FAM_RUK) values ('1', 'Щукин')"));
+    db::Database other(env.params());
+    other.connect();
+    db::Transaction writing(other, db::ReadCommitted | db::RecVersion | db::Wait);
+    db::Statement(other, writing, QStringLiteral("update IP set FAM_RUK = 'Щукина' where INN = '1'")).execute();
+    ImportProgress p;
+    const ImportSummary s = importFolder(env.params(), env.importDir(), p, FilterIndexes::Suspend);
+    EXPECT_EQ(s.added, 2);
+    EXPECT_TRUE(env.logText().contains(kLeftOff));
+    EXPECT_EQ(inactiveFilterIndexes(env), 5);
+    writing.commit();
+    other.disconnect();
+    expectCountsEqualRows(env);
+    EXPECT_EQ(surnameFilter(env, QStringLiteral("ЩУКИН")).first, 1);
+
+    // A killed run leaves those of UL off too.
+    for (const QString& name : filterIndexes(QStringLiteral("UL")))
+        env.exec(QStringLiteral("ALTER INDEX ") + name + QStringLiteral(" INACTIVE"));
+    EXPECT_EQ(inactiveFilterIndexes(env), 17);
+    db::Database d(env.params());
+    d.connect();
+    const UpgradeReport rep = upgradeStaging(d, {});
+    d.disconnect();
+    EXPECT_TRUE(rep.note.isEmpty()) << rep.note.toStdString();
+    EXPECT_EQ(inactiveFilterIndexes(env), 0);
+    EXPECT_TRUE(env.logText().contains(QStringLiteral("ALTER INDEX UL_UP_GOROD ACTIVE")));
+    const auto [rows, indexed] = surnameFilter(env, QStringLiteral("ЩУКИН"));
+    EXPECT_EQ(rows, 1);
+    EXPECT_TRUE(indexed);
+}
+
+// ---------------------------------------------------------------- a first import
+
+TEST(RegisterImportRules, WrittenInnsNeverForgetAndRarelyImagine)
+{
+    WrittenInns seen;
+    auto inn = [](int i) { return QStringLiteral("77%1").arg(i, 10, 10, QLatin1Char('0')); };
+    for (int i = 0; i < 300000; i += 2)
+        seen.add(inn(i));
+    int imagined = 0;
+    for (int i = 0; i < 300000; ++i) {
+        if (i % 2 == 0)
+            ASSERT_TRUE(seen.mayHave(inn(i))) << i;
+        else if (seen.mayHave(inn(i)))
+            ++imagined;
+    }
+    EXPECT_LT(imagined, 150); // under one in a thousand
+    EXPECT_FALSE(WrittenInns().mayHave(inn(0)));
+}
+
+// Into an empty staging database the run looks up only INNs it has written
+// itself: versions of one INN across batches and files still meet, for row
+// and address.
+TEST(RegisterImport, AFirstImportFindsItsOwnRowsAcrossBatchesAndFiles)
+{
+    StagingEnv env;
+    auto inn = [](int i) { return validInn(QStringLiteral("23050%1").arg(i, 5, 10, QLatin1Char('0'))); };
+    auto record = [&](int i, const QString& surname, const QString& date) {
+        return ipRecord(inn(i), surname, date,
+                        QStringLiteral("<ADDRESS_REAL><STREET NAME=\"%1\" KOD_ST=\"1\"/></ADDRESS_REAL>").arg(surname));
+    };
+    QString first, second;
+    for (int i = 0; i < 600; ++i)
+        first += record(i, QStringLiteral("Был%1").arg(i), QStringLiteral("01.01.2010"));
+    // Far beyond a batch in the same file: a later version and an earlier one.
+    first += record(10, QStringLiteral("Стал10"), QStringLiteral("02.01.2010"));
+    first += record(20, QStringLiteral("Старше20"), QStringLiteral("01.01.2009"));
+    // In the next file.
+    second += record(30, QStringLiteral("Стал30"), QStringLiteral("02.01.2010"));
+    second += record(700, QStringLiteral("Новый700"), QStringLiteral("01.01.2010"));
+    env.writeXml(QStringLiteral("RIV_1.xml"), egrip(first));
+    env.writeXml(QStringLiteral("RIV_2.xml"), egrip(second));
+    const ImportSummary s = runImport(env);
+    EXPECT_EQ(s.added, 601);
+    EXPECT_EQ(s.changed, 2);
+    EXPECT_EQ(env.count(QStringLiteral("IP")), 601);
+    EXPECT_EQ(env.count(QStringLiteral("UL_REAL")), 601);
+    const std::pair<int, const char*> expected[] = {{0, "Был0"}, {10, "Стал10"}, {20, "Был20"}, {30, "Стал30"}, {700, "Новый700"}};
+    for (const auto& [i, surname] : expected) {
+        EXPECT_EQ(ipValue(env, QStringLiteral("FAM_RUK"), inn(i)).toString(), QString::fromUtf8(surname)) << i;
+        EXPECT_EQ(env.value(QStringLiteral("select STREET from UL_REAL where INN = :i"), {{QStringLiteral("i"), inn(i)}}).toString(),
+                  QString::fromUtf8(surname))
+            << i;
+    }
+    expectCountsEqualRows(env);
+    const ImportSummary again = runImport(env);
+    EXPECT_EQ(again.added, 0);
+    EXPECT_EQ(again.changed, 0);
+    EXPECT_EQ(env.count(QStringLiteral("IP")), 601);
 }

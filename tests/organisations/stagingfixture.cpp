@@ -60,7 +60,7 @@ QString stagingTemplate(bool upgrade)
     if (!QFile::exists(path)) {
         db::ConnectParams p;
         p.path = path;
-        schema::createDatabase(p, {schema::stagingScript()});
+        schema::createStagingDatabase(p);
         if (upgrade) {
             db::Database d(p);
             d.connect();

@@ -46,6 +46,12 @@ TEST(PortableRoad, ADemoCopyOpensOnItsTabsAndItsPrescriptionReachesTheMainDataba
         EXPECT_TRUE(d.forcedWrites()) << path.toStdString();
         d.disconnect();
     }
+    {
+        // The register import's scratch copy is left writing through the cache.
+        db::Database d(fileParams(env.root() + QStringLiteral("/GPN/Base/ProjectBase/XML.GDB")));
+        d.connect();
+        EXPECT_FALSE(d.forcedWrites());
+    }
     TDataModule1& mainDm = env.startDataModule();
     Global.id_raion = AppEnv::kDemoRaion;
     loadDepartment();

@@ -1,5 +1,5 @@
-#include "platform/db/relaxedwrites.h"
 #include "platform/db/statement.h"
+#include "platform/db/suspendedindexes.h"
 #include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -348,62 +348,120 @@ TEST_F(StatementTest, PlanTellsHowTheRowsAreReached)
 
 namespace {
 
-// A database's write mode through a bulk write: relaxed while it lasts, as
-// it was found (or forced, for one a killed writer left relaxed) at the end,
-// as seen from an attachment open all along.
-TEST(RelaxedWrites, RelaxesForTheWriteAndPutsTheModeBack)
+// Indexes switched off for a bulk write are rebuilt at its end and serve the
+// rows written while they were off.
+TEST(SuspendedIndexes, OffForTheWriteAndRebuiltAtItsEnd)
 {
+    testing_support::TempDatabase tdb;
+    tdb.exec({QStringLiteral("create table T (ID integer not null primary key, NAME varchar(20), CITY varchar(20))"),
+              QStringLiteral("create index T_NAME on T (NAME)"),
+              QStringLiteral("create index T_UP_CITY on T computed by (upper(CITY))")});
+    Database d(tdb.params());
+    d.connect();
+    const QStringList names{QStringLiteral("T_NAME"), QStringLiteral("T_UP_CITY")};
+    {
+        SuspendedIndexes off(d, names);
+        EXPECT_TRUE(off.error().isEmpty()) << off.error().toStdString();
+        EXPECT_EQ(off.suspended(), names);
+        for (const QString& n : names)
+            EXPECT_EQ(indexState(d, n), IndexState::Inactive) << n.toStdString();
+        inTransaction(d, ReadCommitted | RecVersion | Wait, [&](Transaction& t) {
+            Statement ins(d, t, QStringLiteral("insert into T values (:id, :name, :city)"));
+            for (int i = 0; i < 50; ++i) {
+                ins.setParam(0, i);
+                ins.setParam(1, QStringLiteral("N%1").arg(i % 5));
+                ins.setParam(2, i % 2 ? QStringLiteral("Omsk") : QStringLiteral("Tomsk"));
+                ins.execute();
+            }
+        });
+        // left to the destructor
+    }
+    for (const QString& n : names)
+        EXPECT_EQ(indexState(d, n), IndexState::Active) << n.toStdString();
+    EXPECT_EQ(indexState(d, QStringLiteral("T_ABSENT")), IndexState::Missing);
+    inTransaction(d, ReadCommitted | RecVersion | Wait, [&](Transaction& t) {
+        Statement q(d, t, QStringLiteral("select count(*) from T where upper(CITY) starting with :c"));
+        EXPECT_TRUE(q.plan().contains(QStringLiteral("T_UP_CITY"))) << q.plan().toStdString();
+        q.setParam(0, QStringLiteral("OM"));
+        q.executeSingle();
+        EXPECT_EQ(q.value(0).toInt(), 25);
+        Statement n(d, t, QStringLiteral("select count(*) from T where NAME = 'N3'"));
+        EXPECT_TRUE(n.plan().contains(QStringLiteral("T_NAME"))) << n.plan().toStdString();
+        n.executeSingle();
+        EXPECT_EQ(n.value(0).toInt(), 10);
+    });
+}
+
+// A name that is no plain identifier, an index the database lacks, another
+// attachment changing one of them: nothing is switched off and the write
+// goes on with every index.
+TEST(SuspendedIndexes, WhenTheSwitchFailsEveryIndexStaysOn)
+{
+    testing_support::TempDatabase tdb;
+    tdb.exec({QStringLiteral("create table T (ID integer not null primary key, NAME varchar(20), CITY varchar(20))"),
+              QStringLiteral("create index T_NAME on T (NAME)"), QStringLiteral("create index T_CITY on T (CITY)")});
+    Database d(tdb.params());
+    d.connect();
+    Database other(tdb.params());
+    other.connect();
     struct Case {
-        bool forcedAtStart, forcedBefore, forcedAtEnd;
+        const char* what;
+        QStringList names;
+        bool otherChangesCity;
     } cases[] = {
-        {true, false, true},
-        {false, false, false},
-        {false, true, true}, // left relaxed by a killed holder
-        {true, true, true},
+        {"not an identifier", {QStringLiteral("T_NAME"), QStringLiteral("T_CITY; drop table T")}, false},
+        {"missing", {QStringLiteral("T_NAME"), QStringLiteral("T_ABSENT")}, false},
+        {"changed by another attachment", {QStringLiteral("T_NAME"), QStringLiteral("T_CITY")}, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "forced at start " << c.forcedAtStart << ", before " << c.forcedBefore);
-        testing_support::TempDatabase tdb;
-        tdb.exec({QStringLiteral("create table T (ID integer not null primary key)")});
-        ConnectParams p = tdb.params();
-        p.forcedWrites = c.forcedAtStart ? 1 : 0;
-        Database open(p);
-        open.connect();
-        ASSERT_EQ(open.forcedWrites(), c.forcedAtStart);
-        {
-            RelaxedWrites relaxed(open, tdb.params(), c.forcedBefore);
-            EXPECT_EQ(relaxed.relaxed(), c.forcedAtEnd);
-            EXPECT_FALSE(open.forcedWrites());
-            inTransaction(open, ReadCommitted | RecVersion | Wait,
-                          [&](Transaction& t) { Statement(open, t, QStringLiteral("insert into T values (1)")).execute(); });
-            EXPECT_TRUE(relaxed.restore());
-            EXPECT_FALSE(relaxed.relaxed());
-            EXPECT_EQ(open.forcedWrites(), c.forcedAtEnd);
+        SCOPED_TRACE(c.what);
+        Transaction ddl(other, ReadCommitted | RecVersion | Wait);
+        if (c.otherChangesCity) {
+            Statement alter(other, ddl);
+            alter.setSqlRaw(QStringLiteral("alter index T_CITY active"));
+            alter.execute();
         }
-        EXPECT_EQ(open.forcedWrites(), c.forcedAtEnd);
-        open.disconnect();
-        Database again(tdb.params());
-        again.connect();
-        EXPECT_EQ(again.forcedWrites(), c.forcedAtEnd);
+        {
+            SuspendedIndexes off(d, c.names);
+            EXPECT_TRUE(off.suspended().isEmpty());
+            EXPECT_FALSE(off.error().isEmpty());
+            EXPECT_TRUE(off.restore());
+        }
+        if (ddl.active())
+            ddl.rollback();
+        for (const char* n : {"T_NAME", "T_CITY"})
+            EXPECT_EQ(indexState(d, QString::fromLatin1(n)), IndexState::Active) << n;
     }
 }
 
-// When the mode cannot be switched (no right to, or no reach), the write
-// goes on with it as it is and nothing is put back.
-TEST(RelaxedWrites, WhenTheSwitchFailsNothingChanges)
+// Rebuilding waits for no one: refused while another attachment has
+// uncommitted rows in the table, the index stays off and is named, and a
+// later restore rebuilds it. A reader of the table hinders neither switch.
+TEST(SuspendedIndexes, ARebuildRefusedWhileAnotherWriterHoldsTheTableIsLeftForLater)
 {
     testing_support::TempDatabase tdb;
-    ConnectParams forced = tdb.params();
-    forced.forcedWrites = 1;
-    Database open(forced);
-    open.connect();
-    ConnectParams unreachable = tdb.params();
-    unreachable.path += QStringLiteral(".absent");
-    RelaxedWrites relaxed(open, unreachable);
-    EXPECT_FALSE(relaxed.relaxed());
-    EXPECT_TRUE(open.forcedWrites());
-    EXPECT_TRUE(relaxed.restore());
-    EXPECT_TRUE(open.forcedWrites());
+    tdb.exec({QStringLiteral("create table T (ID integer not null primary key, NAME varchar(20))"),
+              QStringLiteral("create index T_NAME on T (NAME)"), QStringLiteral("insert into T values (1, 'A')")});
+    Database d(tdb.params());
+    d.connect();
+    Database other(tdb.params());
+    other.connect();
+    Transaction reading(other, ReadCommitted | RecVersion | ReadOnly);
+    Statement rows(other, reading, QStringLiteral("select NAME from T where NAME starting with 'A'"));
+    rows.execute();
+    ASSERT_FALSE(rows.eof());
+    SuspendedIndexes off(d, {QStringLiteral("T_NAME")});
+    ASSERT_EQ(off.suspended(), QStringList{QStringLiteral("T_NAME")});
+    Transaction writing(other, ReadCommitted | RecVersion | Wait);
+    Statement(other, writing, QStringLiteral("insert into T values (2, 'B')")).execute();
+    EXPECT_FALSE(off.restore());
+    EXPECT_EQ(off.suspended(), QStringList{QStringLiteral("T_NAME")});
+    EXPECT_TRUE(off.error().startsWith(QStringLiteral("T_NAME: "))) << off.error().toStdString();
+    EXPECT_EQ(indexState(d, QStringLiteral("T_NAME")), IndexState::Inactive);
+    writing.commit();
+    EXPECT_TRUE(off.restore());
+    EXPECT_TRUE(off.suspended().isEmpty());
+    EXPECT_EQ(indexState(d, QStringLiteral("T_NAME")), IndexState::Active);
 }
 
 } // namespace

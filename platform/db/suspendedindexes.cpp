@@ -1,0 +1,127 @@
+#include "platform/db/suspendedindexes.h"
+
+#include "platform/db/error.h"
+#include "platform/db/statement.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace db {
+
+namespace {
+
+constexpr unsigned kDdl = ReadCommitted | RecVersion | NoWait;
+constexpr int kRebuildWorkers = 4;
+
+// An index name goes into the statement's text: a plain identifier only.
+const QString& checkedName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
+    if (!plain.match(name).hasMatch())
+        throw Error(QStringLiteral("Недопустимое имя индекса: ") + name);
+    return name;
+}
+
+void alterIndex(Transaction& tr, const QString& name, bool active)
+{
+    Statement s(tr.database(), tr);
+    s.setSqlRaw(QStringLiteral("ALTER INDEX ") + checkedName(name) +
+                (active ? QStringLiteral(" ACTIVE") : QStringLiteral(" INACTIVE")));
+    s.execute();
+}
+
+} // namespace
+
+SuspendedIndexes::SuspendedIndexes(Database& base, const QStringList& names) : base_(&base)
+{
+    if (names.isEmpty())
+        return;
+    try {
+        inTransaction(base, kDdl, [&](Transaction& tr) {
+            for (const QString& name : names)
+                alterIndex(tr, name, false);
+        });
+        off_ = names;
+    } catch (const std::exception& e) {
+        error_ = QString::fromUtf8(e.what());
+    }
+}
+
+SuspendedIndexes::~SuspendedIndexes()
+{
+    restore();
+}
+
+bool SuspendedIndexes::restore()
+{
+    if (off_.isEmpty())
+        return true;
+    // The indexes are rebuilt by a few workers side by side, each on an
+    // attachment of its own (every rebuild reads the whole table and sorts
+    // its keys). One refused there (the engine may not let two rebuilds of a
+    // table overlap) is tried once more here.
+    const int n = int(off_.size());
+    std::vector<char> done(size_t(n), 0);
+    const int workerCount = std::min(n, kRebuildWorkers);
+    if (workerCount > 1) {
+        std::atomic<int> nextIndex{0};
+        std::vector<std::thread> workers;
+        workers.reserve(size_t(workerCount));
+        for (int w = 0; w < workerCount; ++w)
+            workers.emplace_back([this, n, &nextIndex, &done] {
+                try {
+                    Database own(base_->params());
+                    own.connect();
+                    for (int i = nextIndex++; i < n; i = nextIndex++) {
+                        try {
+                            activateIndex(own, off_.at(i));
+                            done[size_t(i)] = 1;
+                        } catch (const std::exception&) {
+                        }
+                    }
+                    own.disconnect();
+                } catch (const std::exception&) {
+                }
+            });
+        for (std::thread& w : workers)
+            w.join();
+    }
+    QStringList still;
+    for (int i = 0; i < n; ++i) {
+        if (done[size_t(i)])
+            continue;
+        const QString& name = off_.at(i);
+        try {
+            activateIndex(*base_, name);
+        } catch (const std::exception& e) {
+            still << name;
+            error_ = name + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        }
+    }
+    off_ = still;
+    return off_.isEmpty();
+}
+
+IndexState indexState(Database& base, const QString& name)
+{
+    IndexState state = IndexState::Missing;
+    inTransaction(base, ReadCommitted | RecVersion | NoWait | ReadOnly, [&](Transaction& tr) {
+        Statement q(base, tr,
+                    QStringLiteral("select coalesce(rdb$index_inactive, 0) from rdb$indices where rdb$index_name = :n"));
+        q.setParam(0, name);
+        q.execute();
+        if (!q.eof())
+            state = q.value(0).toInt() == 1 ? IndexState::Inactive : IndexState::Active;
+    });
+    return state;
+}
+
+void activateIndex(Database& base, const QString& name)
+{
+    inTransaction(base, kDdl, [&](Transaction& tr) { alterIndex(tr, name, true); });
+}
+
+} // namespace db
