@@ -19,20 +19,12 @@ const QString kDate = QStringLiteral("dd.MM.yyyy");
 const QString kTime = QStringLiteral("HH:mm:ss");
 
 // The text without its trailing blanks, as a view of it.
-QStringView rtrimmedView(const QString& s)
+QStringView rtrimmed(const QString& s)
 {
     qsizetype n = s.size();
     while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
         --n;
     return QStringView(s).left(n);
-}
-
-QString rtrimmed(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
 }
 
 // "12,5" for 12.50: the exact value, shortest, with a decimal comma.
@@ -255,9 +247,7 @@ bool sameValue(const QVariant& stored, const QVariant& incoming, const ColumnInf
     case ColumnKind::Varchar:
     case ColumnKind::TextBlob:
     case ColumnKind::BinaryBlob:
-        if (stored.typeId() == QMetaType::QString && incoming.typeId() == QMetaType::QString)
-            return rtrimmedView(*static_cast<const QString*>(stored.constData())) ==
-                   rtrimmedView(*static_cast<const QString*>(incoming.constData()));
+        // Views of the texts: nothing is copied (the texts live to the end of the comparison).
         return rtrimmed(encodeValue(stored, c)) == rtrimmed(incoming.toString());
     case ColumnKind::SmallInt:
     case ColumnKind::Integer:
