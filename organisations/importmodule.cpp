@@ -172,7 +172,8 @@ void ImportModule::attach()
     }
     if (!base_.connected())
         base_.connect();
-    ++attachedModules;
+    if (!counted_)
+        ++attachedModules;
     counted_ = true;
 }
 

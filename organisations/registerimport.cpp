@@ -665,6 +665,11 @@ struct StagingWriter::Impl {
     void readRows(KindStatements& k, const std::vector<QString>& inns, std::map<QString, int>& rows);
     // Marks the INNs of `known` that have actual addresses.
     void readAddresses(const std::vector<QString>& inns);
+    // Runs q (an INN list of kFindMany places) over the INNs, a list at a
+    // time, handing each row's entry of `known` to `row`; a row of an INN
+    // not asked for is an error.
+    void readKnown(db::Statement& q, const std::vector<QString>& inns,
+                   const std::function<void(const QString&, Known&)>& row);
 
     void prepareKind(KindStatements& k, const QString& table, const QStringList& cols, Field dateField,
                      const QString& innKind, int innLength)
@@ -966,41 +971,38 @@ void StagingWriter::readAhead(const std::vector<RegisterRecord>& records)
             d->known.erase(inn);
 }
 
-void StagingWriter::Impl::readRows(KindStatements& k, const std::vector<QString>& inns, std::map<QString, int>& rows)
+void StagingWriter::Impl::readKnown(db::Statement& q, const std::vector<QString>& inns,
+                                    const std::function<void(const QString&, Known&)>& row)
 {
     for (size_t from = 0; from < inns.size(); from += kFindMany) {
         // Fewer INNs than places: the last one stands again.
         for (int i = 0; i < kFindMany; ++i)
-            k.findMany->setParam(i, inns[std::min(from + size_t(i), inns.size() - 1)]);
-        for (k.findMany->execute(); !k.findMany->eof(); k.findMany->next()) {
-            const QString inn = innOf(k.findMany->value(0));
+            q.setParam(i, inns[std::min(from + size_t(i), inns.size() - 1)]);
+        for (q.execute(); !q.eof(); q.next()) {
+            const QString inn = innOf(q.value(0));
             const auto it = known.find(inn);
             if (it == known.end()) {
-                k.findMany->close();
+                q.close();
                 throw db::Error(QStringLiteral("Строка с ИНН ") + inn + QStringLiteral(" не из запрошенных"));
             }
-            if (++rows[inn] == 1) {
-                it->second.exists = true;
-                it->second.date = k.findMany->value(1).toDate();
-            }
+            row(inn, it->second);
         }
     }
 }
 
+void StagingWriter::Impl::readRows(KindStatements& k, const std::vector<QString>& inns, std::map<QString, int>& rows)
+{
+    readKnown(*k.findMany, inns, [&](const QString& inn, Known& was) {
+        if (++rows[inn] == 1) {
+            was.exists = true;
+            was.date = k.findMany->value(1).toDate();
+        }
+    });
+}
+
 void StagingWriter::Impl::readAddresses(const std::vector<QString>& inns)
 {
-    for (size_t from = 0; from < inns.size(); from += kFindMany) {
-        for (int i = 0; i < kFindMany; ++i)
-            findAddresses->setParam(i, inns[std::min(from + size_t(i), inns.size() - 1)]);
-        for (findAddresses->execute(); !findAddresses->eof(); findAddresses->next()) {
-            const auto it = known.find(innOf(findAddresses->value(0)));
-            if (it == known.end()) {
-                findAddresses->close();
-                throw db::Error(QStringLiteral("Адрес с ИНН не из запрошенных"));
-            }
-            it->second.addresses = true;
-        }
-    }
+    readKnown(*findAddresses, inns, [](const QString&, Known& was) { was.addresses = true; });
 }
 
 QString skippedRecordText(const QString& fileName, const RegisterRecord& r)

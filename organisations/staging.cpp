@@ -498,7 +498,6 @@ QStringList filterIndexes(const QString& table)
 }
 
 // ---------------------------------------------------------------- counts
-// ---------------------------------------------------------------- counts
 
 RowCounts readRowCounts(db::Database& db)
 {

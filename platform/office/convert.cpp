@@ -65,9 +65,7 @@ QString findOfficeSuite(OfficeKind kind)
         if (!suite.isEmpty())
             break;
     }
-    if (suite.isEmpty() || kind == OfficeKind::Auto)
-        return suite;
-    return suiteServes(suite, kind) ? suite : QString();
+    return suite.isEmpty() || suiteServes(suite, kind) ? suite : QString();
 }
 
 QString convertLegacyOffice(const QString& path, QString* error, OfficeKind kind)
