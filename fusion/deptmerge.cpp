@@ -757,6 +757,7 @@ void DepartmentSource::synchronise(Merger& m, bool everyTable)
             // The walk met every stored row: those it found missing go, the
             // rest (with the rows it brought) count as compared. Rows deleted
             // since (by the archive's deletion orders) are neither.
+            // A missing row an order already took deletes nothing again.
             const bool deletedSince = m.deletions().count(table) != whole->second.deletions;
             qint64 rows = whole->second.rows;
             if (m.tally().archive.inserted > 0 || deletedSince) {
@@ -769,24 +770,7 @@ void DepartmentSource::synchronise(Merger& m, bool everyTable)
             if (m.onRecord)
                 for (qint64 i = 0; i < rows; ++i)
                     m.onRecord();
-            std::unique_ptr<db::Statement> stands;
             for (const std::vector<QVariant>& k : whole->second.missing) {
-                if (deletedSince) {
-                    if (!stands) {
-                        QStringList by;
-                        for (int i = 0; i < key.size(); ++i)
-                            by << QLatin1Char('"') + key[i] + QStringLiteral("\" = :P") + QString::number(i);
-                        stands = std::make_unique<db::Statement>(m.database(), m.transaction(),
-                                                                 QStringLiteral("select 1 from ") + table +
-                                                                     QStringLiteral(" where ") +
-                                                                     by.join(QStringLiteral(" and ")));
-                    }
-                    for (size_t i = 0; i < k.size(); ++i)
-                        stands->setParam(int(i), k[i]);
-                    stands->executeSingle();
-                    if (stands->eof())
-                        continue;
-                }
                 const qint64 before = m.tally().run.deleted;
                 m.deleteByKey(table, k);
                 previousCount += m.tally().run.deleted - before;

@@ -326,8 +326,11 @@ void Merger::deleteByKey(const QString& name, const std::vector<QVariant>& key)
         del.setParam(int(i), key[i]);
     try {
         del.execute();
-        tally_.add(&Counters::deleted);
-        deletions_.add(t.info.name);
+        // A key whose row is already gone deletes nothing and counts nothing.
+        if (del.rowsAffected() > 0) {
+            tally_.add(&Counters::deleted);
+            deletions_.add(t.info.name);
+        }
     } catch (const db::Error& e) {
         screen(e);
         log_(QStringLiteral("Ошибка при попытке удаления данных:") + e.message());

@@ -113,8 +113,8 @@ public:
     QSet<int> senderDistricts(int sender);
     // A table's catalogue entry in the common database, read once.
     const exchange::TableInfo& tableInfo(const QString& name);
-    // A row of the table deleted by its key (the values in key order): the
-    // deletion counted and listed, or the failure logged and counted.
+    // A row of the table deleted by its key (the values in key order): a
+    // deletion counted and listed when a row went, a failure logged and counted.
     void deleteByKey(const QString& table, const std::vector<QVariant>& key);
     // Names a step that merges no records (a table's synchronisation) for
     // the display: the previous table's totals are written, none for the step.
