@@ -21,11 +21,12 @@ const char16_t kCp1251[128] = {
 
 QString fromWindows1251(QByteArrayView bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
+    // One character per byte: written in place, not appended one by one.
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
     for (char c : bytes) {
         const unsigned char u = static_cast<unsigned char>(c);
-        out += u < 0x80 ? QChar(u) : QChar(kCp1251[u - 0x80]);
+        *to++ = u < 0x80 ? char16_t(u) : kCp1251[u - 0x80];
     }
     return out;
 }

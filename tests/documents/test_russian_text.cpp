@@ -1,3 +1,4 @@
+#include "platform/text/codepage.h"
 #include "platform/text/russian_text.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,28 @@ using namespace Qt::StringLiterals;
 using namespace rutext;
 
 namespace {
+
+// ---- the code page ---------------------------------------------------------------
+
+TEST(Windows1251, EveryByteDecodesToItsCharacter)
+{
+    struct Row {
+        QByteArray bytes;
+        QString text;
+    } rows[] = {
+        {"", u""_s},
+        {"INN 7701", u"INN 7701"_s},
+        {"\xC0\xDF\xE0\xFF", u"АЯая"_s},
+        {"\xA8\xB8\xB9 \xAB\xBB", u"Ёё№ «»"_s},
+        {"\x80\x98\x88", u"Ђ\uFFFD€"_s}, // 0x98 has no character
+        {QByteArray("a\0b", 3), QStringView(u"a\0b", 3).toString()},
+    };
+    for (const Row& r : rows) {
+        const QString got = fromWindows1251(r.bytes);
+        EXPECT_EQ(got, r.text) << r.bytes.toHex().constData();
+        EXPECT_EQ(got.size(), r.bytes.size());
+    }
+}
 
 // ---- month names ----------------------------------------------------------------
 
