@@ -21,13 +21,6 @@ constexpr unsigned kCharsetUtf8 = 4;
 bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
 
-// Key of the parameter layout we last sent: type, sub-type, length, scale, charset.
-struct SendKind {
-    unsigned type, subType, length;
-    int scale;
-    unsigned charset;
-};
-
 template <typename T>
 void put(std::vector<unsigned char>& buf, unsigned off, const T& v)
 {
@@ -372,13 +365,20 @@ bool Statement::isSelect()
 void Statement::buildInput()
 {
     const size_t n = parsed_.names.size();
-    std::vector<unsigned> kinds; // flattened SendKind fields
+    // Kept from one execution to the next, so that running again allocates nothing.
+    std::vector<unsigned>& kinds = sendPlanKinds_; // flattened SendKind fields
+    kinds.clear();
     kinds.reserve(n * 5);
-    struct Plan {
-        SendKind k;
-        QByteArray bytes; // text, binary or blob content
-    };
-    std::vector<Plan> plans(n);
+    std::vector<SendPlan>& plans = sendPlans_;
+    plans.resize(n);
+    struct Forget { // the texts are not kept past the execution
+        std::vector<SendPlan>& plans;
+        ~Forget()
+        {
+            for (SendPlan& p : plans)
+                p.bytes.clear();
+        }
+    } forget{plans};
     call([&](Status& st) {
         for (size_t i = 0; i < n; ++i) {
             const QVariant& v = values_[size_t(positionToValue_[i])];
@@ -388,7 +388,7 @@ void Statement::buildInput()
             const unsigned dlen = declared.length;
             const int dscale = declared.scale;
             const unsigned dcs = declared.charset;
-            Plan& p = plans[i];
+            SendPlan& p = plans[i];
             if (!v.isValid() || v.isNull()) {
                 if (dt == SQL_NULL)
                     p.k = {SQL_VARYING, 0, 8, 0, kCharsetUtf8};
@@ -397,6 +397,8 @@ void Statement::buildInput()
             } else if (dt == SQL_BLOB) {
                 if (v.typeId() == QMetaType::QByteArray)
                     p.bytes = v.toByteArray();
+                else if (v.userType() == qMetaTypeId<Utf8Text>())
+                    p.bytes = static_cast<const Utf8Text*>(v.constData())->bytes;
                 else
                     p.bytes = v.toString().toUtf8();
                 p.k = {SQL_BLOB, dsub, 8, 0, dcs};
@@ -438,7 +440,10 @@ void Statement::buildInput()
                         Decimal d = v.value<Decimal>();
                         p.k = {SQL_INT64, 0, 8, -d.scale(), 0};
                     } else {
-                        p.bytes = v.toString().toUtf8();
+                        if (v.userType() == qMetaTypeId<Utf8Text>())
+                            p.bytes = static_cast<const Utf8Text*>(v.constData())->bytes;
+                        else
+                            p.bytes = v.toString().toUtf8();
                         unsigned cs = dcs == kCharsetOctets ? kCharsetOctets : kCharsetUtf8;
                         unsigned need = roundUpLength(unsigned(p.bytes.size()));
                         p.k = {SQL_VARYING, 0, std::max(dt == SQL_VARYING || dt == SQL_TEXT ? dlen : 0u, need), 0, cs};
@@ -479,7 +484,7 @@ void Statement::buildInput()
                 continue;
             }
             put<short>(inBuf_, noff, 0);
-            const Plan& p = plans[i];
+            const SendPlan& p = plans[i];
             switch (p.k.type) {
             case SQL_VARYING: {
                 put<unsigned short>(inBuf_, off, static_cast<unsigned short>(p.bytes.size()));

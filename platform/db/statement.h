@@ -35,6 +35,12 @@ struct Column {
 
 using Row = std::vector<QVariant>;
 
+// A text parameter already in UTF-8, encoded where it costs the writing
+// thread nothing (a reading thread, say); bound as the text it holds.
+struct Utf8Text {
+    QByteArray bytes;
+};
+
 // Splits a statement text into the text the server sees ('?' for each
 // parameter) and the parameter names in order of appearance (upper-cased).
 // Quoted literals, quoted identifiers and comments are left alone.
@@ -114,6 +120,16 @@ private:
         unsigned offset = 0, nullOffset = 0;
     };
     static std::vector<Field> fieldsOf(Firebird::IMessageMetadata* meta);
+    // How one parameter goes into the message we send.
+    struct SendKind {
+        unsigned type = 0, subType = 0, length = 0;
+        int scale = 0;
+        unsigned charset = 0;
+    };
+    struct SendPlan {
+        SendKind k;
+        QByteArray bytes; // text, binary or blob content
+    };
 
     void fetchRow();
     void describe();
@@ -133,6 +149,8 @@ private:
     Firebird::IMessageMetadata* outMeta_ = nullptr;
     Firebird::IMessageMetadata* sendMeta_ = nullptr; // what we send (built from values)
     std::vector<unsigned> sendKinds_;                  // value kinds sendMeta_ was built for
+    std::vector<unsigned> sendPlanKinds_;              // those of the execution under way
+    std::vector<SendPlan> sendPlans_;
     // The three messages' layouts, read once: they hold while the statement
     // stays prepared (sendFields_: while sendMeta_ stays).
     std::vector<Field> inFields_, outFields_, sendFields_;
@@ -151,3 +169,5 @@ private:
 QString fieldTypeName(FieldType t);
 
 } // namespace db
+
+Q_DECLARE_METATYPE(db::Utf8Text)
