@@ -6,8 +6,9 @@
 // the file, so the peak does not grow with it (the rebuilt indexes are sorted
 // in the engine's temporary cache, whose size has a fixed limit). The row counts kept by the
 // triggers are checked against the tables after each run. The first run
-// switches the filter indexes off and rebuilds them at its end (within its
-// time); the second, into a full table, keeps them up.
+// switches the filter indexes and the counting triggers off (it counts its
+// own rows) and rebuilds the indexes at its end (within its time); the
+// second, into a full table, keeps them up.
 #include "organisations/registerimport.h"
 #include "organisations/staging.h"
 #include "platform/db/statement.h"
@@ -157,10 +158,13 @@ void BM_ImportEntrepreneurs(benchmark::State& state)
         state.counters["peak_kb_after_again"] = double(peakKb());
         state.counters["file_mb"] = double(QFileInfo(import + QStringLiteral("/RIV_BENCH.xml")).size()) / (1 << 20);
         state.counters["counts_match"] = countsFirst && countsSecond ? 1 : 0;
-        // The filter indexes switched off for the first run are on again.
+        // The filter indexes and counting triggers switched off for the first run are on again.
         state.counters["indexes_off_after"] = double(scalar(
             p, QStringLiteral("select count(*) from rdb$indices where rdb$relation_name in ('IP', 'UL') and "
                               "coalesce(rdb$index_inactive, 0) = 1")));
+        state.counters["triggers_off_after"] = double(scalar(
+            p, QStringLiteral("select count(*) from rdb$triggers where rdb$relation_name in ('IP', 'UL') and "
+                              "coalesce(rdb$trigger_inactive, 0) = 1")));
         paths::setDataRoot({});
         state.ResumeTiming();
     }

@@ -611,7 +611,11 @@ constexpr int kFindMany = 32;
 
 bool isDateField(Field f) { return f == Field::DAT_REG || f == Field::DATE_ZAP || f == Field::DT_ABOUT; }
 
-QVariant textOrNull(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
+// A text to bind, encoded ahead (records are made ready on the reading thread).
+QVariant textOrNull(const QString& t)
+{
+    return t.isEmpty() ? QVariant() : QVariant::fromValue(db::Utf8Text{t.toUtf8()});
+}
 
 // An address's values in the order of kAddressColumns.
 std::array<const QString*, 11> addressValues(const RealAddress& a)
@@ -722,15 +726,10 @@ namespace {
 constexpr int kWrittenInnBits = 1 << 23; // a megabyte
 constexpr int kWrittenInnProbes = 4;
 
-// The places of an INN in the set: probes of one 64-bit hash (double hashing).
+// The places of an INN in the set: probes of its 64-bit hash (double hashing).
 template <typename F>
-void forEachPlace(const QString& inn, F f)
+void forEachPlace(quint64 h, F f)
 {
-    quint64 h = 1469598103934665603ull; // FNV-1a
-    for (const QChar c : inn) {
-        h ^= c.unicode();
-        h *= 1099511628211ull;
-    }
     const quint64 step = (h >> 32) | 1;
     for (int i = 0; i < kWrittenInnProbes; ++i)
         f(size_t((h + quint64(i) * step) % quint64(kWrittenInnBits)));
@@ -740,15 +739,25 @@ void forEachPlace(const QString& inn, F f)
 
 WrittenInns::WrittenInns() : bits_(size_t(kWrittenInnBits / 64), 0) {}
 
-void WrittenInns::add(const QString& inn)
+quint64 WrittenInns::hashOf(const QString& inn)
 {
-    forEachPlace(inn, [&](size_t bit) { bits_[bit / 64] |= quint64(1) << (bit % 64); });
+    quint64 h = 1469598103934665603ull; // FNV-1a
+    for (const QChar c : inn) {
+        h ^= c.unicode();
+        h *= 1099511628211ull;
+    }
+    return h;
 }
 
-bool WrittenInns::mayHave(const QString& inn) const
+void WrittenInns::add(quint64 innHash)
+{
+    forEachPlace(innHash, [&](size_t bit) { bits_[bit / 64] |= quint64(1) << (bit % 64); });
+}
+
+bool WrittenInns::mayHave(quint64 innHash) const
 {
     bool all = true;
-    forEachPlace(inn, [&](size_t bit) { all = all && (bits_[bit / 64] >> (bit % 64) & 1); });
+    forEachPlace(innHash, [&](size_t bit) { all = all && (bits_[bit / 64] >> (bit % 64) & 1); });
     return all;
 }
 
@@ -814,6 +823,7 @@ void StagingWriter::prepare(RegisterRecord& r) const
         return;
     }
     const KindStatements& k = r.kind == FileKind::Entrepreneurs ? d->ip : d->ul;
+    r.bound.innHash = WrittenInns::hashOf(r.inn());
     r.bound.date = parseDate(r.text(k.dateField));
     r.bound.row.clear();
     r.bound.row.reserve(size_t(k.columns.size()));
@@ -883,7 +893,7 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
             stmt->setParam(at[i], r.bound.row[i]);
         stmt->execute();
         if (d->fresh)
-            d->fresh->add(inn);
+            d->fresh->add(r.bound.innHash);
         Impl::Known* seen = known != d->known.end() ? &known->second : nullptr;
         if (seen) {
             seen->exists = true;
@@ -933,7 +943,7 @@ void StagingWriter::readAhead(const std::vector<RegisterRecord>& records)
         const QString inn = r.inn();
         if (inn.size() != k.innLength)
             continue;
-        if (d->fresh && !d->fresh->mayHave(inn)) {
+        if (d->fresh && !d->fresh->mayHave(r.bound.ready ? r.bound.innHash : WrittenInns::hashOf(inn))) {
             // Not written in this run into a staging empty at its start:
             // no row and no address.
             Impl::Known none;
@@ -1180,10 +1190,15 @@ bool largeDelivery(qint64 bytes, qint64 rows)
 
 namespace {
 
-// The filter indexes of the tables the run writes into, switched off for it
-// when the delivery calls for it; switched on again at the end.
-std::unique_ptr<db::SuspendedIndexes> suspendFilterIndexes(db::Database& base, const QString& folder,
-                                                           const QStringList& names, FilterIndexes mode)
+// What a large delivery switches off for its run: the filter indexes of the
+// tables it writes into, and their triggers counting inserted rows (the run
+// counts its own). Both are switched on again at the end.
+struct Suspended {
+    std::unique_ptr<db::SuspendedIndexes> indexes;
+    std::unique_ptr<db::SuspendedTriggers> triggers;
+};
+
+Suspended suspendFilterIndexes(db::Database& base, const QString& folder, const QStringList& names, FilterIndexes mode)
 {
     if (mode == FilterIndexes::Keep)
         return {};
@@ -1206,21 +1221,32 @@ std::unique_ptr<db::SuspendedIndexes> suspendFilterIndexes(db::Database& base, c
             return {};
         }
     }
-    QStringList off;
+    QStringList off, counting;
     const QString tables[2] = {kIp, kUl};
     const qint64 counts[2] = {rows.ip, rows.ul};
     for (int k = 0; k < 2; ++k)
-        if (any[k] && (mode == FilterIndexes::Suspend || largeDelivery(bytes[k], counts[k])))
+        if (any[k] && (mode == FilterIndexes::Suspend || largeDelivery(bytes[k], counts[k]))) {
             off << filterIndexes(tables[k]);
+            counting << insertCountingTriggers(tables[k]);
+        }
     if (off.isEmpty())
         return {};
-    auto suspended = std::make_unique<db::SuspendedIndexes>(base, off);
-    if (suspended->suspended().isEmpty()) {
-        writeLog(QStringLiteral("Индексы фильтров не отключены: ") + suspended->error());
+    Suspended s;
+    s.indexes = std::make_unique<db::SuspendedIndexes>(base, off);
+    if (s.indexes->suspended().isEmpty()) {
+        writeLog(QStringLiteral("Индексы фильтров не отключены: ") + s.indexes->error());
         return {};
     }
     writeLog(QStringLiteral("Индексы фильтров отключены на время импорта: ") + off.join(QStringLiteral(", ")));
-    return suspended;
+    s.triggers = std::make_unique<db::SuspendedTriggers>(base, counting);
+    if (s.triggers->suspended().isEmpty()) {
+        if (!counting.isEmpty())
+            writeLog(QStringLiteral("Триггеры счётчиков не отключены: ") + s.triggers->error());
+        s.triggers.reset();
+    } else {
+        writeLog(QStringLiteral("Триггеры счётчиков отключены на время импорта: ") + counting.join(QStringLiteral(", ")));
+    }
+    return s;
 }
 
 // No row in IP, UL or UL_REAL (a first import).
@@ -1241,9 +1267,15 @@ bool stagingEmpty(db::Database& base)
     return empty;
 }
 
-// Switches the run's filter indexes on again, rebuilding each.
-void restoreFilterIndexes(std::unique_ptr<db::SuspendedIndexes>& suspended)
+// Switches the run's counting triggers and filter indexes on again,
+// rebuilding each index.
+void restoreFilterIndexes(Suspended& off)
 {
+    if (off.triggers && !off.triggers->restore())
+        writeLog(QStringLiteral("Триггеры счётчиков не включены (включатся при следующем подключении): ") +
+                 off.triggers->suspended().join(QStringLiteral(", ")) + QStringLiteral("; ") + off.triggers->error());
+    off.triggers.reset();
+    std::unique_ptr<db::SuspendedIndexes>& suspended = off.indexes;
     if (!suspended)
         return;
     if (suspended->restore())
@@ -1271,7 +1303,7 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
     base.connect();
     const QStringList names =
         QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Name);
-    std::unique_ptr<db::SuspendedIndexes> suspended;
+    Suspended suspended;
     std::unique_ptr<WrittenInns> fresh;
     if (!progress.stopRequested) {
         suspended = suspendFilterIndexes(base, folder, names, filterIndexes);
@@ -1294,12 +1326,13 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
         try {
             tr.start();
             // The file's added rows are counted once, at its end, when the
-            // table's counting trigger yields to a transaction that says so.
+            // table's counting trigger yields to a transaction that says so,
+            // or is switched off for the run.
             const QString table = kind == FileKind::Entrepreneurs ? kIp : kUl;
             db::Statement own(base, tr,
                               QStringLiteral("select count(*) from rdb$triggers where rdb$trigger_name = :n and "
-                                             "coalesce(rdb$trigger_inactive, 0) = 0 and "
-                                             "rdb$trigger_source containing 'KESTOR_COUNTS'"));
+                                             "(coalesce(rdb$trigger_inactive, 0) = 1 or "
+                                             "rdb$trigger_source containing 'KESTOR_COUNTS')"));
             own.setParam(0, table + QStringLiteral("_AI0"));
             own.executeSingle();
             const bool ownCounts = own.value(0).toLongLong() > 0;

@@ -85,6 +85,7 @@ struct RegisterRecord {
         QDate date;
         std::vector<QVariant> row;
         std::vector<QVariant> addresses;
+        quint64 innHash = 0; // WrittenInns::hashOf(inn())
     } bound;
 
     const QString& text(Field f) const { return values[size_t(f)].text; }
@@ -130,8 +131,12 @@ enum class StoreOutcome { Added, Changed, Unchanged, Skipped };
 class WrittenInns {
 public:
     WrittenInns();
-    void add(const QString& inn);
-    bool mayHave(const QString& inn) const;
+    void add(const QString& inn) { add(hashOf(inn)); }
+    bool mayHave(const QString& inn) const { return mayHave(hashOf(inn)); }
+    // The same by an INN's hash, made ahead.
+    static quint64 hashOf(const QString& inn);
+    void add(quint64 innHash);
+    bool mayHave(quint64 innHash) const;
 
 private:
     std::vector<quint64> bits_;

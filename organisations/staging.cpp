@@ -456,11 +456,16 @@ UpgradeReport upgradeStaging(db::Database& db, const std::vector<ClassifierRow>&
             const bool older = exists && !triggerYields(db, name);
             if (older)
                 rep.structural = true;
-            if (!exists || older)
+            if (!exists || older) {
                 run(db, QStringLiteral("CREATE OR ALTER TRIGGER ") + name + QStringLiteral(" FOR ") + QString::fromLatin1(t.table) +
                             QStringLiteral("\nACTIVE ") + QString::fromLatin1(t.event) +
                             QStringLiteral(" POSITION 0\nAS\nbegin\n") + QString::fromLatin1(t.body) +
                             QStringLiteral("\nend"));
+            } else if (db::triggerInactive(db, name)) {
+                // Switched off by an import that could not switch it on again.
+                db::activateTrigger(db, name);
+                writeLog(QStringLiteral("ALTER TRIGGER ") + name + QStringLiteral(" ACTIVE"));
+            }
         } catch (const db::Error&) {
             rep.note += QStringLiteral(" Error CREATE TRIGGER ") + name + QLatin1Char(';');
         }
@@ -494,6 +499,15 @@ QStringList filterIndexes(const QString& table)
         if (!lookup)
             names << QString::fromLatin1(ix.name);
     }
+    return names;
+}
+
+QStringList insertCountingTriggers(const QString& table)
+{
+    QStringList names;
+    for (const Trigger& t : kTriggers)
+        if (table == QLatin1String(t.table) && !qstrcmp(t.event, "AFTER INSERT"))
+            names << QString::fromLatin1(t.name);
     return names;
 }
 

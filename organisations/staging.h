@@ -92,6 +92,9 @@ UpgradeReport upgradeStaging(db::Database& db);
 // only: the import looks rows up by INN and may switch these off while it
 // writes many rows.
 QStringList filterIndexes(const QString& table);
+// The triggers of a staging table that count its inserted rows: the import
+// counts its own, and may switch these off while it writes many rows.
+QStringList insertCountingTriggers(const QString& table);
 
 // ---------------------------------------------------------------- counts
 

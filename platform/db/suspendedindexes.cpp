@@ -14,7 +14,12 @@ namespace db {
 namespace {
 
 constexpr unsigned kDdl = ReadCommitted | RecVersion | NoWait;
-constexpr int kRebuildWorkers = 4;
+// At most one rebuild per processor, and never fewer than two side by side.
+int rebuildWorkers()
+{
+    const int cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores, 2, 8);
+}
 
 // An index name goes into the statement's text: a plain identifier only.
 const QString& checkedName(const QString& name)
@@ -25,13 +30,15 @@ const QString& checkedName(const QString& name)
     return name;
 }
 
-void alterIndex(Transaction& tr, const QString& name, bool active)
+void alter(Transaction& tr, const char* what, const QString& name, bool active)
 {
     Statement s(tr.database(), tr);
-    s.setSqlRaw(QStringLiteral("ALTER INDEX ") + checkedName(name) +
+    s.setSqlRaw(QStringLiteral("ALTER ") + QLatin1String(what) + QLatin1Char(' ') + checkedName(name) +
                 (active ? QStringLiteral(" ACTIVE") : QStringLiteral(" INACTIVE")));
     s.execute();
 }
+
+void alterIndex(Transaction& tr, const QString& name, bool active) { alter(tr, "INDEX", name, active); }
 
 } // namespace
 
@@ -65,7 +72,7 @@ bool SuspendedIndexes::restore()
     // table overlap) is tried once more here.
     const int n = int(off_.size());
     std::vector<char> done(size_t(n), 0);
-    const int workerCount = std::min(n, kRebuildWorkers);
+    const int workerCount = std::min(n, rebuildWorkers());
     if (workerCount > 1) {
         std::atomic<int> nextIndex{0};
         std::vector<std::thread> workers;
@@ -122,6 +129,59 @@ IndexState indexState(Database& base, const QString& name)
 void activateIndex(Database& base, const QString& name)
 {
     inTransaction(base, kDdl, [&](Transaction& tr) { alterIndex(tr, name, true); });
+}
+
+SuspendedTriggers::SuspendedTriggers(Database& base, const QStringList& names) : base_(&base)
+{
+    if (names.isEmpty())
+        return;
+    try {
+        inTransaction(base, kDdl, [&](Transaction& tr) {
+            for (const QString& name : names)
+                alter(tr, "TRIGGER", name, false);
+        });
+        off_ = names;
+    } catch (const std::exception& e) {
+        error_ = QString::fromUtf8(e.what());
+    }
+}
+
+SuspendedTriggers::~SuspendedTriggers()
+{
+    restore();
+}
+
+bool SuspendedTriggers::restore()
+{
+    QStringList still;
+    for (const QString& name : off_) {
+        try {
+            activateTrigger(*base_, name);
+        } catch (const std::exception& e) {
+            still << name;
+            error_ = name + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        }
+    }
+    off_ = still;
+    return off_.isEmpty();
+}
+
+bool triggerInactive(Database& base, const QString& name)
+{
+    bool inactive = false;
+    inTransaction(base, ReadCommitted | RecVersion | NoWait | ReadOnly, [&](Transaction& tr) {
+        Statement q(base, tr,
+                    QStringLiteral("select coalesce(rdb$trigger_inactive, 0) from rdb$triggers where rdb$trigger_name = :n"));
+        q.setParam(0, name);
+        q.execute();
+        inactive = !q.eof() && q.value(0).toInt() == 1;
+    });
+    return inactive;
+}
+
+void activateTrigger(Database& base, const QString& name)
+{
+    inTransaction(base, kDdl, [&](Transaction& tr) { alter(tr, "TRIGGER", name, true); });
 }
 
 } // namespace db

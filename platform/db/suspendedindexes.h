@@ -38,6 +38,36 @@ private:
     QString error_;
 };
 
+// Triggers switched off for a bulk write that does their work itself, and
+// switched on again at its end. As with the indexes, switching off fails
+// while another attachment uses the table; then every trigger stays on.
+class SuspendedTriggers {
+public:
+    // Switches the named triggers off in one committed transaction: all of
+    // them or, on a failure (see error()), none.
+    SuspendedTriggers(Database& base, const QStringList& names);
+    // Switches them on again (restore()).
+    ~SuspendedTriggers();
+    SuspendedTriggers(const SuspendedTriggers&) = delete;
+    SuspendedTriggers& operator=(const SuspendedTriggers&) = delete;
+
+    const QStringList& suspended() const { return off_; }
+    const QString& error() const { return error_; }
+    // Switches every suspended trigger on, each in a committed transaction
+    // of its own; false when one of them stays off (its reason in error()).
+    bool restore();
+
+private:
+    Database* base_;
+    QStringList off_;
+    QString error_;
+};
+
+// Whether a trigger exists and is switched off.
+bool triggerInactive(Database& base, const QString& name);
+// Switches one trigger on in a committed transaction of its own.
+void activateTrigger(Database& base, const QString& name);
+
 // Whether the index exists and whether it is switched off.
 enum class IndexState { Missing, Active, Inactive };
 IndexState indexState(Database& base, const QString& name);

@@ -587,7 +587,9 @@ TEST(RegisterImport, SameFilesTwiceChangeAndCountNothing)
 
 TEST(RegisterImport, CountsFollowTheCountingTriggersAsTheyAre)
 {
-    // The row another writer added first is counted by the trigger in every case.
+    // The row another writer added first is counted by the trigger in every
+    // case; the run's rows by the run unless the trigger counts them, so that
+    // the counts equal the rows.
     struct Case {
         const char* name;
         const char* change; // of the IP trigger, before the import
@@ -599,7 +601,7 @@ TEST(RegisterImport, CountsFollowTheCountingTriggersAsTheyAre)
          "CREATE OR ALTER TRIGGER IP_AI0 FOR IP ACTIVE AFTER INSERT POSITION 0 AS begin "
          "update ob_counts set col=col+1 where NAME_TABLE='IP'; end",
          3},
-        {"switched off", "ALTER TRIGGER IP_AI0 INACTIVE", 1},
+        {"switched off", "ALTER TRIGGER IP_AI0 INACTIVE", 3},
     };
     for (const Case& c : cases) {
         StagingEnv env;
@@ -770,6 +772,14 @@ std::pair<int, bool> surnameFilter(const StagingEnv& env, const QString& prefix)
     return result;
 }
 
+int inactiveCountingTriggers(const StagingEnv& env)
+{
+    return env
+        .value(QStringLiteral("select count(*) from rdb$triggers where rdb$relation_name in ('IP', 'UL') and "
+                               "coalesce(rdb$trigger_inactive, 0) = 1"))
+        .toInt();
+}
+
 void expectCountsEqualRows(const StagingEnv& env)
 {
     EXPECT_EQ(env.value(QStringLiteral("select COL from OB_COUNTS where NAME_TABLE = 'IP'")).toLongLong(),
@@ -782,6 +792,7 @@ const QString kSwitchedOff = QStringLiteral("Индексы фильтров о�
 const QString kNotSwitchedOff = QStringLiteral("Индексы фильтров не отключены: ");
 const QString kRebuilt = QStringLiteral("Индексы фильтров перестроены");
 const QString kLeftOff = QStringLiteral("Индексы фильтров не включены");
+const QString kTriggersOff = QStringLiteral("Триггеры счётчиков отключены на время импорта: ");
 
 } // namespace
 
@@ -847,11 +858,39 @@ TEST(RegisterImport, FilterIndexesOffForALargeRunAndOnAgainAtEveryEnd)
         EXPECT_EQ(log.contains(kSwitchedOff + QStringLiteral("IP_OGRN")), c.off);
         EXPECT_EQ(log.contains(kRebuilt), c.off);
         EXPECT_FALSE(log.contains(kNotSwitchedOff));
+        // The counting triggers too, for the kinds whose indexes went off.
+        EXPECT_EQ(log.contains(kTriggersOff + QStringLiteral("IP_AI0, UL_AI0")), c.off);
+        EXPECT_EQ(inactiveCountingTriggers(env), 0);
         const auto [rows, indexed] = surnameFilter(env, QStringLiteral("ЩУКИН"));
         EXPECT_EQ(rows, 2);
         EXPECT_TRUE(indexed);
         expectCountsEqualRows(env);
+        // ... and count other writers' rows again.
+        env.exec(QStringLiteral("insert into IP (INN, FAM_RUK) values ('1', 'Щукин')"));
+        env.exec(QStringLiteral("insert into UL (INN, FULL_NAME) values ('2', 'ООО')"));
+        expectCountsEqualRows(env);
     }
+}
+
+// A counting trigger found off (a run killed before switching it on) is
+// switched on by the next upgrade, as the module connects.
+TEST(RegisterImport, CountingTriggersLeftOffAreSwitchedOnByTheNextUpgrade)
+{
+    StagingEnv env;
+    env.exec(QStringLiteral("ALTER TRIGGER IP_AI0 INACTIVE"));
+    env.exec(QStringLiteral("ALTER TRIGGER UL_AI0 INACTIVE"));
+    EXPECT_EQ(inactiveCountingTriggers(env), 2);
+    db::Database d(env.params());
+    d.connect();
+    const UpgradeReport rep = upgradeStaging(d, {});
+    d.disconnect();
+    EXPECT_TRUE(rep.note.isEmpty()) << rep.note.toStdString();
+    EXPECT_EQ(inactiveCountingTriggers(env), 0);
+    EXPECT_TRUE(env.logText().contains(QStringLiteral("ALTER TRIGGER IP_AI0 ACTIVE")));
+    EXPECT_TRUE(env.logText().contains(QStringLiteral("ALTER TRIGGER UL_AI0 ACTIVE")));
+    env.exec(QStringLiteral("insert into IP (INN, FAM_RUK) values ('1', 'Щукин')"));
+    env.exec(QStringLiteral("insert into UL (INN, FULL_NAME) values ('2', 'ООО')"));
+    expectCountsEqualRows(env);
 }
 
 // A stop asked for while the run starts: whatever it caught, the indexes

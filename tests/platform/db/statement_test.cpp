@@ -424,6 +424,52 @@ TEST(SuspendedIndexes, OffForTheWriteAndRebuiltAtItsEnd)
     });
 }
 
+// A trigger switched off for a bulk write does not fire during it, and
+// fires again once restored; one the database lacks switches nothing off.
+TEST(SuspendedTriggers, OffForTheWriteAndOnAtItsEnd)
+{
+    testing_support::TempDatabase tdb;
+    tdb.exec({QStringLiteral("create table T (ID integer not null primary key)"),
+              QStringLiteral("create table N (C integer)"), QStringLiteral("insert into N values (0)"),
+              QStringLiteral("create trigger T_AI0 for T after insert as begin update N set C = C + 1; end")});
+    Database d(tdb.params());
+    d.connect();
+    auto insert = [&](int from, int to) {
+        inTransaction(d, ReadCommitted | RecVersion | Wait, [&](Transaction& t) {
+            Statement ins(d, t, QStringLiteral("insert into T values (:id)"));
+            for (int i = from; i < to; ++i) {
+                ins.setParam(0, i);
+                ins.execute();
+            }
+        });
+    };
+    auto counted = [&] {
+        int c = -1;
+        inTransaction(d, ReadCommitted | RecVersion | ReadOnly, [&](Transaction& t) {
+            Statement q(d, t, QStringLiteral("select C from N"));
+            q.executeSingle();
+            c = q.value(0).toInt();
+        });
+        return c;
+    };
+    {
+        SuspendedTriggers off(d, {QStringLiteral("T_AI0")});
+        EXPECT_EQ(off.suspended(), QStringList{QStringLiteral("T_AI0")}) << off.error().toStdString();
+        EXPECT_TRUE(triggerInactive(d, QStringLiteral("T_AI0")));
+        insert(0, 10);
+        EXPECT_EQ(counted(), 0);
+    }
+    EXPECT_FALSE(triggerInactive(d, QStringLiteral("T_AI0")));
+    insert(10, 13);
+    EXPECT_EQ(counted(), 3);
+
+    SuspendedTriggers none(d, {QStringLiteral("T_AI0"), QStringLiteral("T_ABSENT")});
+    EXPECT_TRUE(none.suspended().isEmpty());
+    EXPECT_FALSE(none.error().isEmpty());
+    EXPECT_FALSE(triggerInactive(d, QStringLiteral("T_AI0")));
+    EXPECT_FALSE(triggerInactive(d, QStringLiteral("T_ABSENT")));
+}
+
 // A name that is no plain identifier, an index the database lacks, another
 // attachment changing one of them: nothing is switched off and the write
 // goes on with every index.
