@@ -1193,12 +1193,12 @@ namespace {
 // What a large delivery switches off for its run: the filter indexes of the
 // tables it writes into, and their triggers counting inserted rows (the run
 // counts its own). Both are switched on again at the end.
-struct Suspended {
+struct SwitchedOff {
     std::unique_ptr<db::SuspendedIndexes> indexes;
     std::unique_ptr<db::SuspendedTriggers> triggers;
 };
 
-Suspended suspendFilterIndexes(db::Database& base, const QString& folder, const QStringList& names, FilterIndexes mode)
+SwitchedOff suspendFilterIndexes(db::Database& base, const QString& folder, const QStringList& names, FilterIndexes mode)
 {
     if (mode == FilterIndexes::Keep)
         return {};
@@ -1231,7 +1231,7 @@ Suspended suspendFilterIndexes(db::Database& base, const QString& folder, const 
         }
     if (off.isEmpty())
         return {};
-    Suspended s;
+    SwitchedOff s;
     s.indexes = std::make_unique<db::SuspendedIndexes>(base, off);
     if (s.indexes->suspended().isEmpty()) {
         writeLog(QStringLiteral("Индексы фильтров не отключены: ") + s.indexes->error());
@@ -1269,7 +1269,7 @@ bool stagingEmpty(db::Database& base)
 
 // Switches the run's counting triggers and filter indexes on again,
 // rebuilding each index.
-void restoreFilterIndexes(Suspended& off)
+void restoreFilterIndexes(SwitchedOff& off)
 {
     if (off.triggers && !off.triggers->restore())
         writeLog(QStringLiteral("Триггеры счётчиков не включены (включатся при следующем подключении): ") +
@@ -1303,7 +1303,7 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
     base.connect();
     const QStringList names =
         QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Name);
-    Suspended suspended;
+    SwitchedOff suspended;
     std::unique_ptr<WrittenInns> fresh;
     if (!progress.stopRequested) {
         suspended = suspendFilterIndexes(base, folder, names, filterIndexes);

@@ -38,18 +38,17 @@ void alter(Transaction& tr, const char* what, const QString& name, bool active)
     s.execute();
 }
 
-void alterIndex(Transaction& tr, const QString& name, bool active) { alter(tr, "INDEX", name, active); }
 
 } // namespace
 
-SuspendedIndexes::SuspendedIndexes(Database& base, const QStringList& names) : base_(&base)
+Suspended::Suspended(Database& base, const char* what, const QStringList& names) : base_(&base)
 {
     if (names.isEmpty())
         return;
     try {
         inTransaction(base, kDdl, [&](Transaction& tr) {
             for (const QString& name : names)
-                alterIndex(tr, name, false);
+                alter(tr, what, name, false);
         });
         off_ = names;
     } catch (const std::exception& e) {
@@ -128,22 +127,7 @@ IndexState indexState(Database& base, const QString& name)
 
 void activateIndex(Database& base, const QString& name)
 {
-    inTransaction(base, kDdl, [&](Transaction& tr) { alterIndex(tr, name, true); });
-}
-
-SuspendedTriggers::SuspendedTriggers(Database& base, const QStringList& names) : base_(&base)
-{
-    if (names.isEmpty())
-        return;
-    try {
-        inTransaction(base, kDdl, [&](Transaction& tr) {
-            for (const QString& name : names)
-                alter(tr, "TRIGGER", name, false);
-        });
-        off_ = names;
-    } catch (const std::exception& e) {
-        error_ = QString::fromUtf8(e.what());
-    }
+    inTransaction(base, kDdl, [&](Transaction& tr) { alter(tr, "INDEX", name, true); });
 }
 
 SuspendedTriggers::~SuspendedTriggers()

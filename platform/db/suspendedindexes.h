@@ -6,61 +6,51 @@
 
 namespace db {
 
-// Indexes switched off for a bulk write and switched on again at its end:
-// switching an index on rebuilds it in one sorted pass, far cheaper than
-// keeping it up row by row while many rows arrive. Switching off fails when
-// another attachment uses the table ("object in use"); then every index
-// stays on and the write goes on as usual.
+// Schema objects switched off for a bulk write and switched on again at its
+// end. Switching off fails when another attachment uses the table ("object
+// in use"); then every object stays on and the write goes on as usual.
 //
 // The names are the caller's own fixed identifiers, never read from a user
 // or a file.
-class SuspendedIndexes {
+class Suspended {
 public:
-    // Switches the named indexes off in one committed transaction: all of
-    // them or, on a failure (see error()), none.
-    SuspendedIndexes(Database& base, const QStringList& names);
-    // Switches them on again (restore()).
-    ~SuspendedIndexes();
-    SuspendedIndexes(const SuspendedIndexes&) = delete;
-    SuspendedIndexes& operator=(const SuspendedIndexes&) = delete;
+    Suspended(const Suspended&) = delete;
+    Suspended& operator=(const Suspended&) = delete;
 
-    // The indexes off now, to be switched on again.
+    // The objects off now, to be switched on again.
     const QStringList& suspended() const { return off_; }
     // Why the last switch failed (empty when none did).
     const QString& error() const { return error_; }
-    // Switches every suspended index on, each in a committed transaction of
-    // its own; false when one of them stays off (its reason in error()).
-    bool restore();
 
-private:
+protected:
+    // Switches the named objects ("INDEX", "TRIGGER") off in one committed
+    // transaction: all of them or, on a failure (see error()), none.
+    Suspended(Database& base, const char* what, const QStringList& names);
+    ~Suspended() = default;
+
     Database* base_;
     QStringList off_;
     QString error_;
 };
 
-// Triggers switched off for a bulk write that does their work itself, and
-// switched on again at its end. As with the indexes, switching off fails
-// while another attachment uses the table; then every trigger stays on.
-class SuspendedTriggers {
+// Indexes: switching one on rebuilds it in one sorted pass, far cheaper than
+// keeping it up row by row while many rows arrive.
+class SuspendedIndexes : public Suspended {
 public:
-    // Switches the named triggers off in one committed transaction: all of
-    // them or, on a failure (see error()), none.
-    SuspendedTriggers(Database& base, const QStringList& names);
+    SuspendedIndexes(Database& base, const QStringList& names) : Suspended(base, "INDEX", names) {}
     // Switches them on again (restore()).
-    ~SuspendedTriggers();
-    SuspendedTriggers(const SuspendedTriggers&) = delete;
-    SuspendedTriggers& operator=(const SuspendedTriggers&) = delete;
-
-    const QStringList& suspended() const { return off_; }
-    const QString& error() const { return error_; }
-    // Switches every suspended trigger on, each in a committed transaction
-    // of its own; false when one of them stays off (its reason in error()).
+    ~SuspendedIndexes();
+    // Switches every suspended index on, each in a committed transaction of
+    // its own; false when one of them stays off (its reason in error()).
     bool restore();
+};
 
-private:
-    Database* base_;
-    QStringList off_;
-    QString error_;
+// Triggers whose work the bulk write does itself.
+class SuspendedTriggers : public Suspended {
+public:
+    SuspendedTriggers(Database& base, const QStringList& names) : Suspended(base, "TRIGGER", names) {}
+    ~SuspendedTriggers();
+    bool restore();
 };
 
 // Whether a trigger exists and is switched off.
