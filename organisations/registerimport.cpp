@@ -611,11 +611,7 @@ constexpr int kFindMany = 32;
 
 bool isDateField(Field f) { return f == Field::DAT_REG || f == Field::DATE_ZAP || f == Field::DT_ABOUT; }
 
-// A text to bind, encoded ahead (records are made ready on the reading thread).
-QVariant textOrNull(const QString& t)
-{
-    return t.isEmpty() ? QVariant() : QVariant::fromValue(db::Utf8Text{t.toUtf8()});
-}
+QVariant textOrNull(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
 
 // An address's values in the order of kAddressColumns.
 std::array<const QString*, 11> addressValues(const RealAddress& a)

@@ -397,8 +397,6 @@ void Statement::buildInput()
             } else if (dt == SQL_BLOB) {
                 if (v.typeId() == QMetaType::QByteArray)
                     p.bytes = v.toByteArray();
-                else if (v.userType() == qMetaTypeId<Utf8Text>())
-                    p.bytes = static_cast<const Utf8Text*>(v.constData())->bytes;
                 else
                     p.bytes = v.toString().toUtf8();
                 p.k = {SQL_BLOB, dsub, 8, 0, dcs};
@@ -440,10 +438,7 @@ void Statement::buildInput()
                         Decimal d = v.value<Decimal>();
                         p.k = {SQL_INT64, 0, 8, -d.scale(), 0};
                     } else {
-                        if (v.userType() == qMetaTypeId<Utf8Text>())
-                            p.bytes = static_cast<const Utf8Text*>(v.constData())->bytes;
-                        else
-                            p.bytes = v.toString().toUtf8();
+                        p.bytes = v.toString().toUtf8();
                         unsigned cs = dcs == kCharsetOctets ? kCharsetOctets : kCharsetUtf8;
                         unsigned need = roundUpLength(unsigned(p.bytes.size()));
                         p.k = {SQL_VARYING, 0, std::max(dt == SQL_VARYING || dt == SQL_TEXT ? dlen : 0u, need), 0, cs};

@@ -35,12 +35,6 @@ struct Column {
 
 using Row = std::vector<QVariant>;
 
-// A text parameter already in UTF-8, encoded where it costs the writing
-// thread nothing (a reading thread, say); bound as the text it holds.
-struct Utf8Text {
-    QByteArray bytes;
-};
-
 // Splits a statement text into the text the server sees ('?' for each
 // parameter) and the parameter names in order of appearance (upper-cased).
 // Quoted literals, quoted identifiers and comments are left alone.
@@ -169,5 +163,3 @@ private:
 QString fieldTypeName(FieldType t);
 
 } // namespace db
-
-Q_DECLARE_METATYPE(db::Utf8Text)

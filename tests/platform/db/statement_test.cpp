@@ -84,38 +84,6 @@ TEST_F(StatementTest, EveryTypeRoundTripsThroughParameters)
     EXPECT_TRUE(q.eof());
 }
 
-// A text encoded ahead binds as the same text would, into text and blob
-// columns, alternating with plain texts in one prepared statement; too long
-// for its column, it is refused like any text.
-TEST_F(StatementTest, TextsEncodedAheadBindAsTheirText)
-{
-    Transaction t(d);
-    Statement ins(d, t, QStringLiteral("insert into T (ID, NAME, CH, MEMO) values (:id, :name, :ch, :memo)"));
-    const QString cyr = QStringLiteral("Пожарная часть №1 «Ёлка»");
-    auto ahead = [](const QString& s) { return QVariant::fromValue(Utf8Text{s.toUtf8()}); };
-    for (int id = 1; id <= 4; ++id) {
-        const bool encoded = id % 2 == 1;
-        ins.setParam(QStringLiteral("id"), id);
-        ins.setParam(QStringLiteral("name"), encoded ? ahead(cyr) : QVariant(cyr));
-        ins.setParam(QStringLiteral("ch"), encoded ? ahead(QStringLiteral("Щит")) : QVariant(QStringLiteral("Щит")));
-        ins.setParam(QStringLiteral("memo"), encoded ? ahead(cyr.repeated(500)) : QVariant(cyr.repeated(500)));
-        ins.execute();
-    }
-    ins.setParam(QStringLiteral("id"), 5);
-    ins.setParam(QStringLiteral("ch"), ahead(QStringLiteral("Щ").repeated(11)));
-    EXPECT_THROW(ins.execute(), Error);
-
-    Statement q(d, t, QStringLiteral("select NAME, CH, MEMO from T order by ID"));
-    int rows = 0;
-    for (q.execute(); !q.eof(); q.next()) {
-        ++rows;
-        EXPECT_EQ(q.value(0).toString(), cyr);
-        EXPECT_EQ(q.value(1).toString(), QStringLiteral("Щит"));
-        EXPECT_EQ(q.value(2).toString(), cyr.repeated(500));
-    }
-    EXPECT_EQ(rows, 4);
-}
-
 TEST_F(StatementTest, TextWithQuotesTravelsAsValueNotSql)
 {
     Transaction t(d);
