@@ -49,7 +49,7 @@ QString keyText(const std::vector<QVariant>& values)
 
 } // namespace
 
-bool activateReadingIndexes(db::Database& copy)
+bool activateReadingIndexes(db::Database& copy, QString* why)
 {
     QStringList tables;
     for (const exchange::TableANDField* e : distinctEntries())
@@ -74,7 +74,9 @@ bool activateReadingIndexes(db::Database& copy)
             q.execute();
         });
         return true;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        if (why)
+            *why = e.message();
         return false;
     }
 }
@@ -508,14 +510,6 @@ private:
     RowChunks rows_;
 };
 
-int indexIn(const std::vector<db::Column>& columns, const QString& name)
-{
-    for (size_t i = 0; i < columns.size(); ++i)
-        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
-}
-
 } // namespace
 
 void DepartmentSource::walkTables(Merger& m, int threshold)
@@ -578,6 +572,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
     size_t next = 0;
     const db::Row* row = nullptr; // the incoming row under way; null at a table's end
     std::vector<db::Column> cols;
+    int tableName = -1; // the current table's TABLE_NAME column (the deletion orders')
     const exchange::TableInfo* common = nullptr;
     const exchange::TableANDField* entry = nullptr;
     std::unique_ptr<StoredWalk> walk;
@@ -607,6 +602,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
                 continue;
             cols = incoming.nextTable();
             row = incoming.next();
+            tableName = db::columnIndex(cols, QStringLiteral("TABLE_NAME"));
             if (p.keyed) {
                 walk = std::make_unique<StoredWalk>();
                 walk->deletionsAtStart = m.deletions().count(table);
@@ -618,7 +614,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
                 walk->cursor->prepare();
                 for (const QString& k : common->key) {
                     walk->keyColumns.push_back(walk->cursor->columnIndex(k));
-                    walk->incomingKey.push_back(indexIn(cols, k));
+                    walk->incomingKey.push_back(db::columnIndex(cols, k));
                 }
                 for (const db::Column& c : cols) {
                     const exchange::ColumnInfo* info = common->column(c.name);
@@ -681,7 +677,6 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
         ~Forget() { m.storedRows = nullptr; }
     } forget{m};
     bool started = false;
-    int tableName = -1; // the deletion orders' TABLE_NAME column
     m.mergeItems([&](ExchangeItem& item) -> bool {
         for (;;) {
             if (!started) {
@@ -694,11 +689,9 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
             while (!row)
                 if (!open())
                     return false;
-            if (entry->NameTable == exchange::kDeletionOrders) {
-                tableName = indexIn(cols, QStringLiteral("TABLE_NAME"));
-                if (!exchange::deletionOrderKey(tableName < 0 ? QString() : (*row)[size_t(tableName)].toString()))
-                    continue; // an order nobody could apply
-            }
+            if (entry->NameTable == exchange::kDeletionOrders &&
+                !exchange::deletionOrderKey(tableName < 0 ? QString() : (*row)[size_t(tableName)].toString()))
+                continue; // an order nobody could apply
             if (walk && alike()) {
                 m.tally().add(&Counters::processed);
                 if (m.onRecord)

@@ -22,8 +22,9 @@ struct DepartmentOptions {
 
 // A copy restored with its indexes inactive: activates those the merge reads
 // it by (the primary keys of the exchanged tables and OBJCT's index of INN).
-// False when the engine refused; the copy is still read then, only slower.
-bool activateReadingIndexes(db::Database& copy);
+// False when the engine refused (its message in why); the copy is still
+// read then, only slower.
+bool activateReadingIndexes(db::Database& copy, QString* why = nullptr);
 
 class DepartmentSource : public ItemSource {
 public:

@@ -382,7 +382,8 @@ ArchiveResult MergeRun::mergeWhole(Pending& p)
                           QStringLiteral(" ") + e.message(),
                       QStringLiteral("не удалось открыть присланную базу"));
     }
-    activateReadingIndexes(incoming);
+    if (QString why; !activateReadingIndexes(incoming, &why))
+        say(QStringLiteral(" Индексы присланной базы не построены (чтение будет медленнее): ") + why);
     DepartmentSource source(
         incoming, code, {s_.days, s_.synchronise}, [this](const QString& l) { say(l); },
         [this](const QString& l) { log_.insert(std::max<qsizetype>(0, log_.size() - 1), l); });

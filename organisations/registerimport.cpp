@@ -1329,7 +1329,7 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
                               QStringLiteral("select count(*) from rdb$triggers where rdb$trigger_name = :n and "
                                              "(coalesce(rdb$trigger_inactive, 0) = 1 or "
                                              "rdb$trigger_source containing 'KESTOR_COUNTS')"));
-            own.setParam(0, table + QStringLiteral("_AI0"));
+            own.setParam(0, insertCountingTriggers(table).value(0));
             own.executeSingle();
             const bool ownCounts = own.value(0).toLongLong() > 0;
             if (ownCounts) {

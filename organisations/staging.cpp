@@ -277,12 +277,6 @@ bool relationIndexed(db::Database& db, const QString& table)
                   {{QStringLiteral("t"), table}}) > 0;
 }
 
-bool triggerExists(db::Database& db, const QString& name)
-{
-    return scalar(db, QStringLiteral("select count(*) from rdb$triggers where rdb$trigger_name = :n"),
-                  {{QStringLiteral("n"), name}}) > 0;
-}
-
 // The trigger yields to a transaction that keeps the counts itself.
 bool triggerYields(db::Database& db, const QString& name)
 {
@@ -394,11 +388,11 @@ UpgradeReport upgradeStaging(db::Database& db, const std::vector<ClassifierRow>&
     for (const Index& ix : kIndexes) {
         const QString name = QString::fromLatin1(ix.name);
         try {
-            const db::IndexState state = db::indexState(db, name);
-            if (state == db::IndexState::Missing)
+            const db::SwitchState state = db::indexState(db, name);
+            if (state == db::SwitchState::Missing)
                 run(db, QStringLiteral("CREATE INDEX ") + name + QStringLiteral(" ON ") + QString::fromLatin1(ix.table) +
                             QLatin1Char(' ') + QString::fromLatin1(ix.definition));
-            else if (state == db::IndexState::Inactive) {
+            else if (state == db::SwitchState::Inactive) {
                 try {
                     db::activateIndex(db, name);
                     writeLog(QStringLiteral("ALTER INDEX ") + name + QStringLiteral(" ACTIVE"));
@@ -452,7 +446,8 @@ UpgradeReport upgradeStaging(db::Database& db, const std::vector<ClassifierRow>&
         const QString name = QString::fromLatin1(t.name);
         try {
             // An older trigger that counts for the import too is replaced.
-            const bool exists = triggerExists(db, name);
+            const db::SwitchState state = db::triggerState(db, name);
+            const bool exists = state != db::SwitchState::Missing;
             const bool older = exists && !triggerYields(db, name);
             if (older)
                 rep.structural = true;
@@ -461,7 +456,7 @@ UpgradeReport upgradeStaging(db::Database& db, const std::vector<ClassifierRow>&
                             QStringLiteral("\nACTIVE ") + QString::fromLatin1(t.event) +
                             QStringLiteral(" POSITION 0\nAS\nbegin\n") + QString::fromLatin1(t.body) +
                             QStringLiteral("\nend"));
-            } else if (db::triggerInactive(db, name)) {
+            } else if (state == db::SwitchState::Inactive) {
                 // Switched off by an import that could not switch it on again.
                 db::activateTrigger(db, name);
                 writeLog(QStringLiteral("ALTER TRIGGER ") + name + QStringLiteral(" ACTIVE"));

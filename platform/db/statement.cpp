@@ -348,13 +348,15 @@ const std::vector<Column>& Statement::columns()
     return columns_;
 }
 
-int Statement::columnIndex(const QString& name) const
+int columnIndex(const std::vector<Column>& columns, const QString& name)
 {
-    for (size_t i = 0; i < columns_.size(); ++i)
-        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
+
+int Statement::columnIndex(const QString& name) const { return db::columnIndex(columns_, name); }
 
 bool Statement::isSelect()
 {

@@ -35,6 +35,9 @@ struct Column {
 
 using Row = std::vector<QVariant>;
 
+// The position of the named column (any case) among the columns; -1 when absent.
+int columnIndex(const std::vector<Column>& columns, const QString& name);
+
 // Splits a statement text into the text the server sees ('?' for each
 // parameter) and the parameter names in order of appearance (upper-cased).
 // Quoted literals, quoted identifiers and comments are left alone.

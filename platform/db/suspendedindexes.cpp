@@ -39,9 +39,14 @@ void alter(Transaction& tr, const char* what, const QString& name, bool active)
 }
 
 
+void activate(Database& base, const char* what, const QString& name)
+{
+    inTransaction(base, kDdl, [&](Transaction& tr) { alter(tr, what, name, true); });
+}
+
 } // namespace
 
-Suspended::Suspended(Database& base, const char* what, const QStringList& names) : base_(&base)
+Suspended::Suspended(Database& base, const char* what, const QStringList& names) : what_(what), base_(&base)
 {
     if (names.isEmpty())
         return;
@@ -95,13 +100,18 @@ bool SuspendedIndexes::restore()
         for (std::thread& w : workers)
             w.join();
     }
+    return switchOnRest(done);
+}
+
+bool Suspended::switchOnRest(const std::vector<char>& done)
+{
     QStringList still;
-    for (int i = 0; i < n; ++i) {
-        if (done[size_t(i)])
+    for (qsizetype i = 0; i < off_.size(); ++i) {
+        if (size_t(i) < done.size() && done[size_t(i)])
             continue;
         const QString& name = off_.at(i);
         try {
-            activateIndex(*base_, name);
+            activate(*base_, what_, name);
         } catch (const std::exception& e) {
             still << name;
             error_ = name + QStringLiteral(": ") + QString::fromUtf8(e.what());
@@ -111,61 +121,43 @@ bool SuspendedIndexes::restore()
     return off_.isEmpty();
 }
 
-IndexState indexState(Database& base, const QString& name)
+namespace {
+
+SwitchState stateOf(Database& base, const QString& sql, const QString& name)
 {
-    IndexState state = IndexState::Missing;
+    SwitchState state = SwitchState::Missing;
     inTransaction(base, ReadCommitted | RecVersion | NoWait | ReadOnly, [&](Transaction& tr) {
-        Statement q(base, tr,
-                    QStringLiteral("select coalesce(rdb$index_inactive, 0) from rdb$indices where rdb$index_name = :n"));
+        Statement q(base, tr, sql);
         q.setParam(0, name);
         q.execute();
         if (!q.eof())
-            state = q.value(0).toInt() == 1 ? IndexState::Inactive : IndexState::Active;
+            state = q.value(0).toInt() == 1 ? SwitchState::Inactive : SwitchState::Active;
     });
     return state;
 }
 
-void activateIndex(Database& base, const QString& name)
+} // namespace
+
+SwitchState indexState(Database& base, const QString& name)
 {
-    inTransaction(base, kDdl, [&](Transaction& tr) { alter(tr, "INDEX", name, true); });
+    return stateOf(base, QStringLiteral("select coalesce(rdb$index_inactive, 0) from rdb$indices where rdb$index_name = :n"),
+                   name);
 }
+
+SwitchState triggerState(Database& base, const QString& name)
+{
+    return stateOf(base,
+                   QStringLiteral("select coalesce(rdb$trigger_inactive, 0) from rdb$triggers where rdb$trigger_name = :n"),
+                   name);
+}
+
+void activateIndex(Database& base, const QString& name) { activate(base, "INDEX", name); }
 
 SuspendedTriggers::~SuspendedTriggers()
 {
     restore();
 }
 
-bool SuspendedTriggers::restore()
-{
-    QStringList still;
-    for (const QString& name : off_) {
-        try {
-            activateTrigger(*base_, name);
-        } catch (const std::exception& e) {
-            still << name;
-            error_ = name + QStringLiteral(": ") + QString::fromUtf8(e.what());
-        }
-    }
-    off_ = still;
-    return off_.isEmpty();
-}
-
-bool triggerInactive(Database& base, const QString& name)
-{
-    bool inactive = false;
-    inTransaction(base, ReadCommitted | RecVersion | NoWait | ReadOnly, [&](Transaction& tr) {
-        Statement q(base, tr,
-                    QStringLiteral("select coalesce(rdb$trigger_inactive, 0) from rdb$triggers where rdb$trigger_name = :n"));
-        q.setParam(0, name);
-        q.execute();
-        inactive = !q.eof() && q.value(0).toInt() == 1;
-    });
-    return inactive;
-}
-
-void activateTrigger(Database& base, const QString& name)
-{
-    inTransaction(base, kDdl, [&](Transaction& tr) { alter(tr, "TRIGGER", name, true); });
-}
+void activateTrigger(Database& base, const QString& name) { activate(base, "TRIGGER", name); }
 
 } // namespace db

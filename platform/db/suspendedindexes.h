@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace db {
 
@@ -27,7 +28,12 @@ protected:
     // transaction: all of them or, on a failure (see error()), none.
     Suspended(Database& base, const char* what, const QStringList& names);
     ~Suspended() = default;
+    // Switches on, each in a committed transaction of its own, every object
+    // still off but those marked done (by position); false when one of them
+    // stays off (its reason in error()).
+    bool switchOnRest(const std::vector<char>& done = {});
 
+    const char* what_;
     Database* base_;
     QStringList off_;
     QString error_;
@@ -50,18 +56,16 @@ class SuspendedTriggers : public Suspended {
 public:
     SuspendedTriggers(Database& base, const QStringList& names) : Suspended(base, "TRIGGER", names) {}
     ~SuspendedTriggers();
-    bool restore();
+    bool restore() { return switchOnRest(); }
 };
 
-// Whether a trigger exists and is switched off.
-bool triggerInactive(Database& base, const QString& name);
-// Switches one trigger on in a committed transaction of its own.
-void activateTrigger(Database& base, const QString& name);
-
-// Whether the index exists and whether it is switched off.
-enum class IndexState { Missing, Active, Inactive };
-IndexState indexState(Database& base, const QString& name);
-// Switches one index on (rebuilding it) in a committed transaction of its own.
+// Whether an index or a trigger exists and whether it is switched off.
+enum class SwitchState { Missing, Active, Inactive };
+SwitchState indexState(Database& base, const QString& name);
+SwitchState triggerState(Database& base, const QString& name);
+// Switches one index on (rebuilding it), or one trigger, in a committed
+// transaction of its own.
 void activateIndex(Database& base, const QString& name);
+void activateTrigger(Database& base, const QString& name);
 
 } // namespace db

@@ -788,6 +788,14 @@ void expectCountsEqualRows(const StagingEnv& env)
               env.count(QStringLiteral("UL")));
 }
 
+// A row of IP and one of UL written by another writer are counted by the triggers.
+void expectOtherWritersCounted(const StagingEnv& env)
+{
+    env.exec(QStringLiteral("insert into IP (INN, FAM_RUK) values ('1', 'Щукин')"));
+    env.exec(QStringLiteral("insert into UL (INN, FULL_NAME) values ('2', 'ООО')"));
+    expectCountsEqualRows(env);
+}
+
 const QString kSwitchedOff = QStringLiteral("Индексы фильтров отключены на время импорта: ");
 const QString kNotSwitchedOff = QStringLiteral("Индексы фильтров не отключены: ");
 const QString kRebuilt = QStringLiteral("Индексы фильтров перестроены");
@@ -866,9 +874,7 @@ TEST(RegisterImport, FilterIndexesOffForALargeRunAndOnAgainAtEveryEnd)
         EXPECT_TRUE(indexed);
         expectCountsEqualRows(env);
         // ... and count other writers' rows again.
-        env.exec(QStringLiteral("insert into IP (INN, FAM_RUK) values ('1', 'Щукин')"));
-        env.exec(QStringLiteral("insert into UL (INN, FULL_NAME) values ('2', 'ООО')"));
-        expectCountsEqualRows(env);
+        expectOtherWritersCounted(env);
     }
 }
 
@@ -888,9 +894,7 @@ TEST(RegisterImport, CountingTriggersLeftOffAreSwitchedOnByTheNextUpgrade)
     EXPECT_EQ(inactiveCountingTriggers(env), 0);
     EXPECT_TRUE(env.logText().contains(QStringLiteral("ALTER TRIGGER IP_AI0 ACTIVE")));
     EXPECT_TRUE(env.logText().contains(QStringLiteral("ALTER TRIGGER UL_AI0 ACTIVE")));
-    env.exec(QStringLiteral("insert into IP (INN, FAM_RUK) values ('1', 'Щукин')"));
-    env.exec(QStringLiteral("insert into UL (INN, FULL_NAME) values ('2', 'ООО')"));
-    expectCountsEqualRows(env);
+    expectOtherWritersCounted(env);
 }
 
 // A stop asked for while the run starts: whatever it caught, the indexes

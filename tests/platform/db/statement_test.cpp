@@ -364,7 +364,7 @@ TEST(SuspendedIndexes, OffForTheWriteAndRebuiltAtItsEnd)
         EXPECT_TRUE(off.error().isEmpty()) << off.error().toStdString();
         EXPECT_EQ(off.suspended(), names);
         for (const QString& n : names)
-            EXPECT_EQ(indexState(d, n), IndexState::Inactive) << n.toStdString();
+            EXPECT_EQ(indexState(d, n), SwitchState::Inactive) << n.toStdString();
         inTransaction(d, ReadCommitted | RecVersion | Wait, [&](Transaction& t) {
             Statement ins(d, t, QStringLiteral("insert into T values (:id, :name, :city)"));
             for (int i = 0; i < 50; ++i) {
@@ -377,8 +377,8 @@ TEST(SuspendedIndexes, OffForTheWriteAndRebuiltAtItsEnd)
         // left to the destructor
     }
     for (const QString& n : names)
-        EXPECT_EQ(indexState(d, n), IndexState::Active) << n.toStdString();
-    EXPECT_EQ(indexState(d, QStringLiteral("T_ABSENT")), IndexState::Missing);
+        EXPECT_EQ(indexState(d, n), SwitchState::Active) << n.toStdString();
+    EXPECT_EQ(indexState(d, QStringLiteral("T_ABSENT")), SwitchState::Missing);
     inTransaction(d, ReadCommitted | RecVersion | Wait, [&](Transaction& t) {
         Statement q(d, t, QStringLiteral("select count(*) from T where upper(CITY) starting with :c"));
         EXPECT_TRUE(q.plan().contains(QStringLiteral("T_UP_CITY"))) << q.plan().toStdString();
@@ -423,19 +423,19 @@ TEST(SuspendedTriggers, OffForTheWriteAndOnAtItsEnd)
     {
         SuspendedTriggers off(d, {QStringLiteral("T_AI0")});
         EXPECT_EQ(off.suspended(), QStringList{QStringLiteral("T_AI0")}) << off.error().toStdString();
-        EXPECT_TRUE(triggerInactive(d, QStringLiteral("T_AI0")));
+        EXPECT_EQ(triggerState(d, QStringLiteral("T_AI0")), SwitchState::Inactive);
         insert(0, 10);
         EXPECT_EQ(counted(), 0);
     }
-    EXPECT_FALSE(triggerInactive(d, QStringLiteral("T_AI0")));
+    EXPECT_EQ(triggerState(d, QStringLiteral("T_AI0")), SwitchState::Active);
     insert(10, 13);
     EXPECT_EQ(counted(), 3);
 
     SuspendedTriggers none(d, {QStringLiteral("T_AI0"), QStringLiteral("T_ABSENT")});
     EXPECT_TRUE(none.suspended().isEmpty());
     EXPECT_FALSE(none.error().isEmpty());
-    EXPECT_FALSE(triggerInactive(d, QStringLiteral("T_AI0")));
-    EXPECT_FALSE(triggerInactive(d, QStringLiteral("T_ABSENT")));
+    EXPECT_EQ(triggerState(d, QStringLiteral("T_AI0")), SwitchState::Active);
+    EXPECT_EQ(triggerState(d, QStringLiteral("T_ABSENT")), SwitchState::Missing);
 }
 
 // A name that is no plain identifier, an index the database lacks, another
@@ -476,7 +476,7 @@ TEST(SuspendedIndexes, WhenTheSwitchFailsEveryIndexStaysOn)
         if (ddl.active())
             ddl.rollback();
         for (const char* n : {"T_NAME", "T_CITY"})
-            EXPECT_EQ(indexState(d, QString::fromLatin1(n)), IndexState::Active) << n;
+            EXPECT_EQ(indexState(d, QString::fromLatin1(n)), SwitchState::Active) << n;
     }
 }
 
@@ -503,11 +503,11 @@ TEST(SuspendedIndexes, ARebuildRefusedWhileAnotherWriterHoldsTheTableIsLeftForLa
     EXPECT_FALSE(off.restore());
     EXPECT_EQ(off.suspended(), QStringList{QStringLiteral("T_NAME")});
     EXPECT_TRUE(off.error().startsWith(QStringLiteral("T_NAME: "))) << off.error().toStdString();
-    EXPECT_EQ(indexState(d, QStringLiteral("T_NAME")), IndexState::Inactive);
+    EXPECT_EQ(indexState(d, QStringLiteral("T_NAME")), SwitchState::Inactive);
     writing.commit();
     EXPECT_TRUE(off.restore());
     EXPECT_TRUE(off.suspended().isEmpty());
-    EXPECT_EQ(indexState(d, QStringLiteral("T_NAME")), IndexState::Active);
+    EXPECT_EQ(indexState(d, QStringLiteral("T_NAME")), SwitchState::Active);
 }
 
 } // namespace
