@@ -580,6 +580,9 @@ struct KindStatements {
     std::unique_ptr<db::Statement> findMany;
     // Positions of the columns' parameters in the insert and the update.
     std::vector<int> insertAt, updateAt;
+    // Whether each column's parameter in the insert and the update is a text
+    // sent in the table's code page (textParam).
+    std::vector<bool> insertText, updateText;
     // Text widths of the table's columns by field; -1 where not a text column.
     std::array<int, kFieldCount> widths;
     qint64 inserted = 0; // rows this writer added
@@ -629,6 +632,26 @@ QString placeholders(const QString& prefix, int n)
     return list.join(QLatin1Char(','));
 }
 
+// A text parameter of a column `width` characters wide, sent as the bytes of
+// the table's code page (windows-1251): stored as they are, with no
+// conversion from the connection's character set on the way.
+QString textParam(const QString& name, int width)
+{
+    return QStringLiteral("cast(:") + name + QStringLiteral(" as varchar(%1) character set octets)").arg(width);
+}
+
+// A text value for such a parameter: its windows-1251 bytes. A text with a
+// character the code page lacks cannot be stored: raises, naming the value.
+QVariant codePageText(const QVariant& v)
+{
+    if (v.typeId() != QMetaType::QString)
+        return v;
+    QByteArray bytes;
+    if (!rutext::toWindows1251(v.toString(), bytes))
+        throw db::Error(QStringLiteral("символ вне кодировки windows-1251: \"") + v.toString() + QLatin1Char('"'));
+    return bytes;
+}
+
 // An INN as the table returns it: the comparison in a query ignores
 // trailing blanks, so they are dropped.
 QString innOf(const QVariant& v)
@@ -648,6 +671,9 @@ struct StagingWriter::Impl {
     KindStatements ip, ul;
     int addressWidth = 100;
     std::unique_ptr<db::Statement> dropAddresses, addAddress;
+    // Whether each parameter of addAddress (INN first) is a text sent in the
+    // table's code page (textParam).
+    std::vector<bool> addressText;
     // Which of several INNs have actual addresses (kFindMany parameters).
     std::unique_ptr<db::Statement> findAddresses;
     // What the table holds for the INNs read ahead: the stored record date
@@ -686,11 +712,32 @@ struct StagingWriter::Impl {
                                                      QStringLiteral("select INN, ") + dateCol + QStringLiteral(" from ") +
                                                          table + QStringLiteral(" where INN in (") +
                                                          placeholders(QStringLiteral("I"), kFindMany) + QLatin1Char(')'));
+        // The text widths of the table's columns, by name and by field.
+        k.widths.fill(-1);
+        std::map<QString, int> textWidth;
+        db::Statement probe(*db, *tr, QStringLiteral("select first 0 * from ") + table);
+        for (const db::Column& c : probe.columns()) {
+            if (c.type != db::FieldType::Text)
+                continue;
+            textWidth[c.name.toUpper()] = c.length;
+            const Field f = fieldOf(c.name.toUpper());
+            if (f != Field::Count)
+                k.widths[size_t(f)] = c.length;
+        }
+        // The update finds its row by the INN as the connection sends it: so
+        // the comparison goes through the INN's index.
         QStringList params, sets;
         for (int i = 0; i < cols.size(); ++i) {
-            params << QStringLiteral(":P%1").arg(i + 2);
-            if (cols[i] != QLatin1String("INN"))
-                sets << cols[i] + QStringLiteral(" = :P%1").arg(i + 2);
+            const auto width = textWidth.find(cols[i]);
+            const bool text = width != textWidth.end() && width->second > 0;
+            const QString plain = QStringLiteral(":P%1").arg(i + 2);
+            const QString param = text ? textParam(QStringLiteral("P%1").arg(i + 2), width->second) : plain;
+            params << param;
+            const bool inn = cols[i] == QLatin1String("INN");
+            if (!inn)
+                sets << cols[i] + QStringLiteral(" = ") + param;
+            k.insertText.push_back(text);
+            k.updateText.push_back(text && !inn);
         }
         k.insert = std::make_unique<db::Statement>(*db, *tr,
                                                    QStringLiteral("insert into ") + table + QStringLiteral(" (") +
@@ -706,13 +753,6 @@ struct StagingWriter::Impl {
             k.insertAt.push_back(int(k.insert->paramNames().indexOf(name)));
             k.updateAt.push_back(int(k.update->paramNames().indexOf(name)));
             k.fields.push_back(fieldOf(cols[i]));
-        }
-        k.widths.fill(-1);
-        db::Statement probe(*db, *tr, QStringLiteral("select first 0 * from ") + table);
-        for (const db::Column& c : probe.columns()) {
-            const Field f = fieldOf(c.name.toUpper());
-            if (c.type == db::FieldType::Text && f != Field::Count)
-                k.widths[size_t(f)] = c.length;
         }
     }
 };
@@ -765,11 +805,25 @@ StagingWriter::StagingWriter(db::Database& db, db::Transaction& tr, WrittenInns*
     d->prepareKind(d->ip, kIp, kIpColumns, Field::DATE_ZAP, QStringLiteral("ИП"), 12);
     d->prepareKind(d->ul, kUl, kUlColumns, Field::DT_ABOUT, QStringLiteral("ЮЛ"), 10);
     d->dropAddresses = std::make_unique<db::Statement>(db, tr, QStringLiteral("delete from UL_REAL where INN = :INN"));
-    d->addAddress = std::make_unique<db::Statement>(db, tr,
-                                                    QStringLiteral("insert into UL_REAL (INN,") +
-                                                        kAddressColumns.join(QLatin1Char(',')) + QStringLiteral(") values (:INN,") +
-                                                        placeholders(QStringLiteral("A"), int(kAddressColumns.size())) +
-                                                        QLatin1Char(')'));
+    {
+        std::map<QString, int> width;
+        db::Statement probe(db, tr, QStringLiteral("select first 0 * from UL_REAL"));
+        for (const db::Column& c : probe.columns())
+            if (c.type == db::FieldType::Text)
+                width[c.name.toUpper()] = c.length;
+        auto param = [&](const QString& name, const QString& column) {
+            const int w = width.count(column) ? width[column] : 0;
+            d->addressText.push_back(w > 0);
+            return w > 0 ? textParam(name, w) : QLatin1Char(':') + name;
+        };
+        QStringList params{param(QStringLiteral("INN"), QStringLiteral("INN"))};
+        for (int i = 0; i < kAddressColumns.size(); ++i)
+            params << param(QStringLiteral("A%1").arg(i), kAddressColumns[i]);
+        d->addAddress = std::make_unique<db::Statement>(db, tr,
+                                                        QStringLiteral("insert into UL_REAL (INN,") +
+                                                            kAddressColumns.join(QLatin1Char(',')) + QStringLiteral(") values (") +
+                                                            params.join(QLatin1Char(',')) + QLatin1Char(')'));
+    }
     d->findAddresses = std::make_unique<db::Statement>(db, tr,
                                                        QStringLiteral("select distinct INN from UL_REAL where INN in (") +
                                                            placeholders(QStringLiteral("I"), kFindMany) + QLatin1Char(')'));
@@ -884,9 +938,10 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
         return StoreOutcome::Unchanged;
 
     const std::vector<int>& at = stmt == k.insert.get() ? k.insertAt : k.updateAt;
+    const std::vector<bool>& text = stmt == k.insert.get() ? k.insertText : k.updateText;
     try {
         for (size_t i = 0; i < r.bound.row.size(); ++i)
-            stmt->setParam(at[i], r.bound.row[i]);
+            stmt->setParam(at[i], text[i] ? codePageText(r.bound.row[i]) : r.bound.row[i]);
         stmt->execute();
         if (d->fresh)
             d->fresh->add(r.bound.innHash);
@@ -908,10 +963,14 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
             }
         }
         const size_t width = size_t(kAddressColumns.size());
+        const std::vector<bool>& text = d->addressText;
+        const QVariant innValue = text[0] ? codePageText(inn) : QVariant(inn);
         for (size_t from = 0; from < r.bound.addresses.size(); from += width) {
-            d->addAddress->setParam(0, inn);
-            for (size_t i = 0; i < width; ++i)
-                d->addAddress->setParam(int(i) + 1, r.bound.addresses[from + i]);
+            d->addAddress->setParam(0, innValue);
+            for (size_t i = 0; i < width; ++i) {
+                const QVariant& v = r.bound.addresses[from + i];
+                d->addAddress->setParam(int(i) + 1, text[i + 1] ? codePageText(v) : v);
+            }
             d->addAddress->execute();
             if (seen)
                 seen->addresses = true;
@@ -1058,20 +1117,33 @@ public:
     static constexpr size_t kBatch = 256;
     static constexpr size_t kWaiting = 8;
 
-    // Waits for room; false when the writer gave up. The batches the writer
-    // is done with are freed here, on the reading thread.
+    // Waits for room; false when the writer gave up.
     bool push(std::vector<RegisterRecord>&& batch)
     {
-        std::vector<std::vector<RegisterRecord>> spent; // freed after the lock is released
         std::unique_lock<std::mutex> lock(mutex_);
         room_.wait(lock, [&] { return abandoned_ || batches_.size() < kWaiting; });
         if (abandoned_)
             return false;
         batches_.push_back(std::move(batch));
-        spent.swap(spent_);
         ready_.notify_one();
-        lock.unlock();
         return true;
+    }
+    // An empty batch to fill, on the reading thread: one the writer is done
+    // with when there is one (its records are freed here, and its room is
+    // kept, so that no batch grows again from nothing), else a new one.
+    std::vector<RegisterRecord> empty()
+    {
+        std::vector<RegisterRecord> batch;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!spent_.empty()) {
+                batch = std::move(spent_.back());
+                spent_.pop_back();
+            }
+        }
+        batch.clear();
+        batch.reserve(kBatch);
+        return batch;
     }
     // The writer hands back a batch it has stored.
     void recycle(std::vector<RegisterRecord>&& batch)
@@ -1133,7 +1205,7 @@ public:
     // `prepare` runs on the reading thread for every record read.
     FileReader(const QString& path, FileKind kind, std::function<void(RegisterRecord&)> prepare)
         : thread_([this, path, kind, prepare = std::move(prepare)] {
-              std::vector<RegisterRecord> batch;
+              std::vector<RegisterRecord> batch = queue_.empty();
               ReadResult r;
               try {
                   r = readRegisterFile(path, kind, [&](RegisterRecord& rec) {
@@ -1142,7 +1214,7 @@ public:
                       if (batch.size() >= RecordQueue::kBatch) {
                           if (!queue_.push(std::move(batch)))
                               throw ReadingAbandoned();
-                          batch = {};
+                          batch = queue_.empty();
                       }
                   });
                   if (!batch.empty())

@@ -1,5 +1,7 @@
 #include "platform/text/codepage.h"
 
+#include <algorithm>
+
 namespace rutext {
 
 namespace {
@@ -17,7 +19,47 @@ const char16_t kCp1251[128] = {
     0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D,
     0x044E, 0x044F};
 
+// The characters of the upper half other than А..я, by code, with their bytes.
+struct Encoded {
+    char16_t c;
+    unsigned char byte;
+};
+
+struct UpperHalf {
+    Encoded entries[64];
+    int size = 0;
+    UpperHalf()
+    {
+        for (int b = 0; b < 0x40; ++b)
+            if (kCp1251[b] != 0xFFFD)
+                entries[size++] = {kCp1251[b], static_cast<unsigned char>(0x80 + b)};
+        std::sort(entries, entries + size, [](const Encoded& x, const Encoded& y) { return x.c < y.c; });
+    }
+};
+
 } // namespace
+
+bool toWindows1251(QStringView text, QByteArray& out)
+{
+    static const UpperHalf upper;
+    out.resize(text.size());
+    char* to = out.data();
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c < 0x80) {
+            *to++ = char(c);
+        } else if (c >= 0x0410 && c <= 0x044F) {
+            *to++ = char(0xC0 + (c - 0x0410));
+        } else {
+            const Encoded* end = upper.entries + upper.size;
+            const Encoded* at = std::lower_bound(upper.entries, end, c, [](const Encoded& e, char16_t v) { return e.c < v; });
+            if (at == end || at->c != c)
+                return false;
+            *to++ = char(at->byte);
+        }
+    }
+    return true;
+}
 
 QString fromWindows1251(QByteArrayView bytes)
 {

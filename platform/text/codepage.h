@@ -1,6 +1,7 @@
 #pragma once
 // Decoding of the single-byte Cyrillic code page the installations' files
 // were written in (windows-1251).
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -9,5 +10,8 @@ namespace rutext {
 // Every byte decoded by windows-1251; the one byte the code page leaves
 // undefined (0x98) becomes U+FFFD.
 QString fromWindows1251(QByteArrayView bytes);
+// The text in windows-1251, one byte per character; false when a character
+// has no byte there (U+FFFD included), `out` then undefined.
+bool toWindows1251(QStringView text, QByteArray& out);
 
 } // namespace rutext

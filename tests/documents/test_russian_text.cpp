@@ -32,6 +32,22 @@ TEST(Windows1251, EveryByteDecodesToItsCharacter)
     }
 }
 
+// Text of the code page goes back to its bytes; a character it lacks is refused.
+TEST(Windows1251, EveryCharacterOfTheCodePageEncodesToItsByte)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        if (b != 0x98)
+            all += char(b);
+    QByteArray back;
+    ASSERT_TRUE(toWindows1251(fromWindows1251(all), back));
+    EXPECT_EQ(back, all);
+    ASSERT_TRUE(toWindows1251(u"ИФНС № 1 «Ёлка»"_s, back));
+    EXPECT_EQ(back, QByteArray("\xC8\xD4\xCD\xD1 \xB9 1 \xAB\xA8\xEB\xEA\xE0\xBB"));
+    for (const QString& lacking : {u"\uFFFD"_s, u"Zoë"_s, u"ä"_s, u"中"_s})
+        EXPECT_FALSE(toWindows1251(lacking, back)) << lacking.toStdString();
+}
+
 // ---- month names ----------------------------------------------------------------
 
 TEST(MonthNameRu, EveryMonthInBothCases)

@@ -327,6 +327,40 @@ TEST(RegisterImport, ARowTheDatabaseRefusesIsSkippedAloneAmongMany)
     EXPECT_EQ(ipValue(env, QStringLiteral("FAM_RUK"), inn(refusedAddress)).toString(), QStringLiteral("Фам30"));
 }
 
+// A UTF-8 file may hold characters the staging tables' code page lacks: such
+// a record is skipped alone, never stored garbled; the code page's own
+// letters arrive intact.
+TEST(RegisterImport, ATextOutsideTheCodePageIsSkippedAlone)
+{
+    StagingEnv env;
+    auto inn = [](int i) { return validInn(QStringLiteral("23060%1").arg(i, 5, 10, QLatin1Char('0'))); };
+    auto city = [](const QString& name) { return QStringLiteral("<ADDRESS_REAL><GOROD NAME=\"%1\"/></ADDRESS_REAL>").arg(name); };
+    const QString records = ipRecord(inn(1), QStringLiteral("Ёжиков №1 «Ъ»"), QStringLiteral("01.01.2010"), city(QStringLiteral("Орёл"))) +
+                            ipRecord(inn(2), QStringLiteral("Müller"), QStringLiteral("01.01.2010")) +
+                            ipRecord(inn(3), QStringLiteral("Ли"), QStringLiteral("01.01.2010"), city(QStringLiteral("北京"))) +
+                            ipRecord(inn(4), QStringLiteral("Щукин"), QStringLiteral("01.01.2010"));
+    env.writeBytes(QStringLiteral("RIV_utf8.xml"),
+                   QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + egrip(records).toUtf8());
+    const ImportSummary s = runImport(env);
+    EXPECT_TRUE(s.rejected.empty());
+    ASSERT_EQ(s.withSkips.size(), 1u);
+    EXPECT_EQ(s.withSkips[0].skipped, 2);
+    EXPECT_EQ(s.withSkips[0].imported, 2);
+    EXPECT_EQ(ipValue(env, QStringLiteral("FAM_RUK"), inn(1)).toString(), QStringLiteral("Ёжиков №1 «Ъ»"));
+    EXPECT_EQ(env.value(QStringLiteral("select GOROD from UL_REAL where INN = :i"), {{QStringLiteral("i"), inn(1)}}).toString(),
+              QStringLiteral("Орёл"));
+    EXPECT_EQ(ipValue(env, QStringLiteral("FAM_RUK"), inn(4)).toString(), QStringLiteral("Щукин"));
+    // The refused row is not stored; a row whose address is refused keeps
+    // its values, as when the database refuses an address.
+    EXPECT_EQ(ipValue(env, QStringLiteral("count(*)"), inn(2)).toInt(), 0);
+    EXPECT_EQ(ipValue(env, QStringLiteral("FAM_RUK"), inn(3)).toString(), QStringLiteral("Ли"));
+    EXPECT_EQ(env.count(QStringLiteral("UL_REAL")), 1);
+    EXPECT_EQ(env.value(QStringLiteral("select COL from OB_COUNTS where NAME_TABLE = 'IP'")).toLongLong(), 3);
+    const QString log = env.logText();
+    EXPECT_TRUE(log.contains(QStringLiteral("символ вне кодировки windows-1251: \"Müller\""))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("символ вне кодировки windows-1251: \"北京\""))) << log.toStdString();
+}
+
 TEST(RegisterImport, UnreadableFilesAreRejectedWholeWithTheirLine)
 {
     const QString inn = validInn(QStringLiteral("2301000021"));
