@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <condition_variable>
 #include <deque>
@@ -640,6 +641,24 @@ QString textParam(const QString& name, int width)
     return QStringLiteral("cast(:") + name + QStringLiteral(" as varchar(%1) character set octets)").arg(width);
 }
 
+// The table's text columns in windows-1251, whose texts go as textParam. A
+// column of another character set takes its texts as the connection sends
+// them, converted by the database.
+QSet<QString> codePageColumns(db::Database& base, db::Transaction& tr, const QString& table)
+{
+    constexpr int kWin1251 = 52;
+    QSet<QString> names;
+    db::Statement q(base, tr,
+                    QStringLiteral("select trim(RF.RDB$FIELD_NAME) from RDB$RELATION_FIELDS RF join RDB$FIELDS F on "
+                                   "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE where RF.RDB$RELATION_NAME = :t and "
+                                   "F.RDB$CHARACTER_SET_ID = :cs"));
+    q.setParam(0, table);
+    q.setParam(1, kWin1251);
+    for (q.execute(); !q.eof(); q.next())
+        names.insert(q.value(0).toString());
+    return names;
+}
+
 // A text value for such a parameter: its windows-1251 bytes. A text with a
 // character the code page lacks cannot be stored: raises, naming the value.
 QVariant codePageText(const QVariant& v)
@@ -712,14 +731,17 @@ struct StagingWriter::Impl {
                                                      QStringLiteral("select INN, ") + dateCol + QStringLiteral(" from ") +
                                                          table + QStringLiteral(" where INN in (") +
                                                          placeholders(QStringLiteral("I"), kFindMany) + QLatin1Char(')'));
-        // The text widths of the table's columns, by name and by field.
+        // The text widths of the table's columns, by field; and by name those
+        // of the code page's columns, which take their texts as its bytes.
         k.widths.fill(-1);
         std::map<QString, int> textWidth;
+        const QSet<QString> codePage = codePageColumns(*db, *tr, table);
         db::Statement probe(*db, *tr, QStringLiteral("select first 0 * from ") + table);
         for (const db::Column& c : probe.columns()) {
             if (c.type != db::FieldType::Text)
                 continue;
-            textWidth[c.name.toUpper()] = c.length;
+            if (codePage.contains(c.name.toUpper()))
+                textWidth[c.name.toUpper()] = c.length;
             const Field f = fieldOf(c.name.toUpper());
             if (f != Field::Count)
                 k.widths[size_t(f)] = c.length;
@@ -807,9 +829,10 @@ StagingWriter::StagingWriter(db::Database& db, db::Transaction& tr, WrittenInns*
     d->dropAddresses = std::make_unique<db::Statement>(db, tr, QStringLiteral("delete from UL_REAL where INN = :INN"));
     {
         std::map<QString, int> width;
+        const QSet<QString> codePage = codePageColumns(db, tr, QStringLiteral("UL_REAL"));
         db::Statement probe(db, tr, QStringLiteral("select first 0 * from UL_REAL"));
         for (const db::Column& c : probe.columns())
-            if (c.type == db::FieldType::Text)
+            if (c.type == db::FieldType::Text && codePage.contains(c.name.toUpper()))
                 width[c.name.toUpper()] = c.length;
         auto param = [&](const QString& name, const QString& column) {
             const int w = width.count(column) ? width[column] : 0;

@@ -361,6 +361,21 @@ TEST(RegisterImport, ATextOutsideTheCodePageIsSkippedAlone)
     EXPECT_TRUE(log.contains(QStringLiteral("символ вне кодировки windows-1251: \"北京\""))) << log.toStdString();
 }
 
+// A column of another character set than windows-1251 (an older staging
+// database) takes its texts converted by the database, as before.
+TEST(RegisterImport, AColumnOfAnotherCharacterSetTakesItsTextConverted)
+{
+    StagingEnv env;
+    env.exec(QStringLiteral("alter table IP drop NAME_RUK"));
+    env.exec(QStringLiteral("alter table IP add NAME_RUK varchar(100) character set UTF8"));
+    env.writeXml(QStringLiteral("RIV_1.xml"), egrip(ipRecord(kIp1, QStringLiteral("Ёжиков"), QStringLiteral("01.01.2010"))));
+    const ImportSummary s = runImport(env);
+    EXPECT_EQ(s.added, 1);
+    EXPECT_TRUE(s.withSkips.empty());
+    EXPECT_EQ(ipValue(env, QStringLiteral("NAME_RUK"), kIp1).toString(), QStringLiteral("Олег"));
+    EXPECT_EQ(ipValue(env, QStringLiteral("FAM_RUK"), kIp1).toString(), QStringLiteral("Ёжиков"));
+}
+
 TEST(RegisterImport, UnreadableFilesAreRejectedWholeWithTheirLine)
 {
     const QString inn = validInn(QStringLiteral("2301000021"));
