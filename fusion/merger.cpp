@@ -864,10 +864,23 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
                     return;
                 preparedRaw(org_->savepoint, QStringLiteral("SAVEPOINT ORG_RULE")).execute();
                 orgRule = true;
-                db::Statement& del = prepared(org_->deleteInn, QStringLiteral("delete from OB_ORGANIZ where INN = :P0"));
+                // Only the older cards go: a newer one another run committed
+                // since the look above stays, and is seen by the look after.
+                db::Statement& del = prepared(
+                    org_->deleteInn, QStringLiteral("delete from OB_ORGANIZ where INN = :P0 and (DATE_INPUT_ABOUT_SOST is null "
+                                                    "or DATE_INPUT_ABOUT_SOST < :P1)"));
                 current = &del;
                 del.setParam(0, inn->value);
+                del.setParam(1, date->value);
                 del.execute();
+                current = &latest;
+                latest.setParam(0, inn->value);
+                latest.executeSingle();
+                const QDate now = latest.value(0).toDate();
+                if (now.isValid() && now >= date->value.toDate()) {
+                    preparedRaw(org_->undo, QStringLiteral("ROLLBACK TO SAVEPOINT ORG_RULE")).execute();
+                    return;
+                }
             }
         } catch (const db::Error& e) {
             screen(e);

@@ -300,6 +300,36 @@ TEST_F(Faults, AFailedOrganisationCheckLogsItsOwnQueryAndTheArchiveGoesOn)
     EXPECT_EQ(filesIn(today()), (QStringList{QStringLiteral("kestor.gbk"), QStringLiteral("vexo123001_1_1.zip")}));
 }
 
+// Another run, into the same served database, commits a newer card of the
+// organisation between this run's look at the cards and its replacing them:
+// the newer card stays and the older one arriving is not stored.
+TEST_F(Faults, ANewerCardCommittedMeanwhileIsNotReplacedByAnOlderOne)
+{
+    const QString inn = QStringLiteral("7700000077");
+    exec(common, QStringLiteral("insert into OB_ORGANIZ (ID_RAION, COD, INN, NAME, DATE_INPUT_ABOUT_SOST) values "
+                                "(123001, 9, :i, 'старая карточка', '2025-12-01')"),
+         {{QStringLiteral("i"), inn}});
+    // The other run's commit, made as this run removes the old card.
+    exec(common, QStringLiteral("create trigger T_ANOTHER_RUN for OB_ORGANIZ before delete as begin "
+                                "if (old.NAME = 'старая карточка') then in autonomous transaction do "
+                                "insert into OB_ORGANIZ (ID_RAION, COD, INN, NAME, DATE_INPUT_ABOUT_SOST) values "
+                                "(123002, 2, old.INN, 'новейшая', '2026-02-20'); end"));
+    putArchive(QStringLiteral("vexo123001_1_1.zip"),
+               changeSet(kDept, at,
+                         good() + "<item table=\"OBJCT\"><ID_RAION>123001</ID_RAION><OBJCT_COD>900001</OBJCT_COD><INN>" +
+                             inn.toUtf8() +
+                             "</INN></item><item table=\"OB_ORGANIZ\"><ID_RAION>123001</ID_RAION><COD>1</COD><INN>" +
+                             inn.toUtf8() +
+                             "</INN><NAME>новая</NAME><DATE_INPUT_ABOUT_SOST>10.01.2026</DATE_INPUT_ABOUT_SOST></item>"));
+    auto run = runMerge();
+    EXPECT_EQ(run->tally().run.errors, 0) << run->finalLog().toStdString();
+    const QVariantMap i{{QStringLiteral("i"), inn}};
+    EXPECT_EQ(scalar(common, QStringLiteral("select count(*) from OB_ORGANIZ where INN = :i and NAME = 'новейшая'"), i).toInt(), 1);
+    EXPECT_EQ(scalar(common, QStringLiteral("select count(*) from OB_ORGANIZ where INN = :i and NAME = 'новая'"), i).toInt(), 0);
+    EXPECT_EQ(scalar(common, QStringLiteral("select max(DATE_INPUT_ABOUT_SOST) from OB_ORGANIZ where INN = :i"), i).toDate(),
+              QDate(2026, 2, 20));
+}
+
 TEST_F(Faults, AFailedBackupStopsTheRunBeforeAnyArchive)
 {
     putArchive(QStringLiteral("vexo123001_1_1.zip"), changeSet(kDept, at, good()));
