@@ -641,13 +641,20 @@ QString textParam(const QString& name, int width)
     return QStringLiteral("cast(:") + name + QStringLiteral(" as varchar(%1) character set octets)").arg(width);
 }
 
-// The table's text columns in windows-1251, whose texts go as textParam. A
-// column of another character set takes its texts as the connection sends
-// them, converted by the database.
-QSet<QString> codePageColumns(db::Database& base, db::Transaction& tr, const QString& table)
+// A text column of a table: its width in characters, and whether it is in
+// windows-1251 (its texts then go as textParam; a column of another
+// character set takes them as the connection sends them, converted by the
+// database).
+struct TextColumn {
+    int width = 0;
+    bool codePage = false;
+};
+
+// The text columns of a table, by name.
+std::map<QString, TextColumn> textColumns(db::Database& base, db::Transaction& tr, const QString& table)
 {
     constexpr int kWin1251 = 52;
-    QSet<QString> names;
+    QSet<QString> codePage;
     db::Statement q(base, tr,
                     QStringLiteral("select trim(RF.RDB$FIELD_NAME) from RDB$RELATION_FIELDS RF join RDB$FIELDS F on "
                                    "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE where RF.RDB$RELATION_NAME = :t and "
@@ -655,8 +662,22 @@ QSet<QString> codePageColumns(db::Database& base, db::Transaction& tr, const QSt
     q.setParam(0, table);
     q.setParam(1, kWin1251);
     for (q.execute(); !q.eof(); q.next())
-        names.insert(q.value(0).toString());
-    return names;
+        codePage.insert(q.value(0).toString());
+    std::map<QString, TextColumn> columns;
+    db::Statement probe(base, tr, QStringLiteral("select first 0 * from ") + table);
+    for (const db::Column& c : probe.columns())
+        if (c.type == db::FieldType::Text)
+            columns[c.name.toUpper()] = {c.length, codePage.contains(c.name.toUpper())};
+    return columns;
+}
+
+// The parameter `name` of a statement writing the column: a code-page text
+// (textParam) where the column takes one, else a plain one.
+QString paramFor(const std::map<QString, TextColumn>& columns, const QString& column, const QString& name, bool* text)
+{
+    const auto c = columns.find(column);
+    *text = c != columns.end() && c->second.codePage && c->second.width > 0;
+    return *text ? textParam(name, c->second.width) : QLatin1Char(':') + name;
 }
 
 // A text value for such a parameter: its windows-1251 bytes. A text with a
@@ -731,29 +752,20 @@ struct StagingWriter::Impl {
                                                      QStringLiteral("select INN, ") + dateCol + QStringLiteral(" from ") +
                                                          table + QStringLiteral(" where INN in (") +
                                                          placeholders(QStringLiteral("I"), kFindMany) + QLatin1Char(')'));
-        // The text widths of the table's columns, by field; and by name those
-        // of the code page's columns, which take their texts as its bytes.
+        // The text widths of the table's columns, by field.
         k.widths.fill(-1);
-        std::map<QString, int> textWidth;
-        const QSet<QString> codePage = codePageColumns(*db, *tr, table);
-        db::Statement probe(*db, *tr, QStringLiteral("select first 0 * from ") + table);
-        for (const db::Column& c : probe.columns()) {
-            if (c.type != db::FieldType::Text)
-                continue;
-            if (codePage.contains(c.name.toUpper()))
-                textWidth[c.name.toUpper()] = c.length;
-            const Field f = fieldOf(c.name.toUpper());
+        const std::map<QString, TextColumn> texts = textColumns(*db, *tr, table);
+        for (const auto& [name, c] : texts) {
+            const Field f = fieldOf(name);
             if (f != Field::Count)
-                k.widths[size_t(f)] = c.length;
+                k.widths[size_t(f)] = c.width;
         }
         // The update finds its row by the INN as the connection sends it: so
         // the comparison goes through the INN's index.
         QStringList params, sets;
         for (int i = 0; i < cols.size(); ++i) {
-            const auto width = textWidth.find(cols[i]);
-            const bool text = width != textWidth.end() && width->second > 0;
-            const QString plain = QStringLiteral(":P%1").arg(i + 2);
-            const QString param = text ? textParam(QStringLiteral("P%1").arg(i + 2), width->second) : plain;
+            bool text = false;
+            const QString param = paramFor(texts, cols[i], QStringLiteral("P%1").arg(i + 2), &text);
             params << param;
             const bool inn = cols[i] == QLatin1String("INN");
             if (!inn)
@@ -828,20 +840,16 @@ StagingWriter::StagingWriter(db::Database& db, db::Transaction& tr, WrittenInns*
     d->prepareKind(d->ul, kUl, kUlColumns, Field::DT_ABOUT, QStringLiteral("ЮЛ"), 10);
     d->dropAddresses = std::make_unique<db::Statement>(db, tr, QStringLiteral("delete from UL_REAL where INN = :INN"));
     {
-        std::map<QString, int> width;
-        const QSet<QString> codePage = codePageColumns(db, tr, QStringLiteral("UL_REAL"));
-        db::Statement probe(db, tr, QStringLiteral("select first 0 * from UL_REAL"));
-        for (const db::Column& c : probe.columns())
-            if (c.type == db::FieldType::Text && codePage.contains(c.name.toUpper()))
-                width[c.name.toUpper()] = c.length;
-        auto param = [&](const QString& name, const QString& column) {
-            const int w = width.count(column) ? width[column] : 0;
-            d->addressText.push_back(w > 0);
-            return w > 0 ? textParam(name, w) : QLatin1Char(':') + name;
+        const std::map<QString, TextColumn> texts = textColumns(db, tr, QStringLiteral("UL_REAL"));
+        auto param = [&](const QString& column, const QString& name) {
+            bool text = false;
+            const QString p = paramFor(texts, column, name, &text);
+            d->addressText.push_back(text);
+            return p;
         };
         QStringList params{param(QStringLiteral("INN"), QStringLiteral("INN"))};
         for (int i = 0; i < kAddressColumns.size(); ++i)
-            params << param(QStringLiteral("A%1").arg(i), kAddressColumns[i]);
+            params << param(kAddressColumns[i], QStringLiteral("A%1").arg(i));
         d->addAddress = std::make_unique<db::Statement>(db, tr,
                                                         QStringLiteral("insert into UL_REAL (INN,") +
                                                             kAddressColumns.join(QLatin1Char(',')) + QStringLiteral(") values (") +
@@ -961,10 +969,10 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
         return StoreOutcome::Unchanged;
 
     const std::vector<int>& at = stmt == k.insert.get() ? k.insertAt : k.updateAt;
-    const std::vector<bool>& text = stmt == k.insert.get() ? k.insertText : k.updateText;
+    const std::vector<bool>& rowText = stmt == k.insert.get() ? k.insertText : k.updateText;
     try {
         for (size_t i = 0; i < r.bound.row.size(); ++i)
-            stmt->setParam(at[i], text[i] ? codePageText(r.bound.row[i]) : r.bound.row[i]);
+            stmt->setParam(at[i], rowText[i] ? codePageText(r.bound.row[i]) : r.bound.row[i]);
         stmt->execute();
         if (d->fresh)
             d->fresh->add(r.bound.innHash);
@@ -986,13 +994,15 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
             }
         }
         const size_t width = size_t(kAddressColumns.size());
-        const std::vector<bool>& text = d->addressText;
-        const QVariant innValue = text[0] ? codePageText(inn) : QVariant(inn);
+        const std::vector<bool>& addressText = d->addressText;
+        QVariant innValue; // made for the first address
         for (size_t from = 0; from < r.bound.addresses.size(); from += width) {
+            if (!innValue.isValid())
+                innValue = addressText[0] ? codePageText(inn) : QVariant(inn);
             d->addAddress->setParam(0, innValue);
             for (size_t i = 0; i < width; ++i) {
                 const QVariant& v = r.bound.addresses[from + i];
-                d->addAddress->setParam(int(i) + 1, text[i + 1] ? codePageText(v) : v);
+                d->addAddress->setParam(int(i) + 1, addressText[i + 1] ? codePageText(v) : v);
             }
             d->addAddress->execute();
             if (seen)

@@ -8,30 +8,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 
 namespace schema {
 
 namespace {
-
-QByteArray toWindows1251(const QString& text)
-{
-    static const QHash<QChar, char> table = [] {
-        QHash<QChar, char> t;
-        for (int b = 0x80; b < 0x100; ++b) {
-            const char c = char(b);
-            const QString s = rutext::fromWindows1251(QByteArrayView(&c, 1));
-            if (!s.isEmpty() && s.at(0) != QChar(0xFFFD))
-                t.insert(s.at(0), c);
-        }
-        return t;
-    }();
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar ch : text)
-        out.append(ch.unicode() < 0x80 ? char(ch.unicode()) : table.value(ch, '?'));
-    return out;
-}
 
 QString checkDigit(const QString& s, std::initializer_list<int> weights)
 {
@@ -165,7 +145,7 @@ void writeFile(const QString& path, const QString& text)
 {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(toWindows1251(text));
+        f.write(rutext::toWindows1251(text, '?'));
 }
 
 } // namespace

@@ -38,7 +38,6 @@ void alter(Transaction& tr, const char* what, const QString& name, bool active)
     s.execute();
 }
 
-
 void activate(Database& base, const char* what, const QString& name)
 {
     inTransaction(base, kDdl, [&](Transaction& tr) { alter(tr, what, name, true); });

@@ -39,26 +39,50 @@ struct UpperHalf {
 
 } // namespace
 
-bool toWindows1251(QStringView text, QByteArray& out)
+namespace {
+
+// The byte of one character; false when the code page lacks it.
+bool byteOf(char16_t c, char& byte)
 {
     static const UpperHalf upper;
+    if (c < 0x80) {
+        byte = char(c);
+        return true;
+    }
+    if (c >= 0x0410 && c <= 0x044F) {
+        byte = char(0xC0 + (c - 0x0410));
+        return true;
+    }
+    const Encoded* end = upper.entries + upper.size;
+    const Encoded* at = std::lower_bound(upper.entries, end, c, [](const Encoded& e, char16_t v) { return e.c < v; });
+    if (at == end || at->c != c)
+        return false;
+    byte = char(at->byte);
+    return true;
+}
+
+} // namespace
+
+bool toWindows1251(QStringView text, QByteArray& out)
+{
     out.resize(text.size());
     char* to = out.data();
-    for (const QChar qc : text) {
-        const char16_t c = qc.unicode();
-        if (c < 0x80) {
-            *to++ = char(c);
-        } else if (c >= 0x0410 && c <= 0x044F) {
-            *to++ = char(0xC0 + (c - 0x0410));
-        } else {
-            const Encoded* end = upper.entries + upper.size;
-            const Encoded* at = std::lower_bound(upper.entries, end, c, [](const Encoded& e, char16_t v) { return e.c < v; });
-            if (at == end || at->c != c)
-                return false;
-            *to++ = char(at->byte);
-        }
-    }
+    for (const QChar c : text)
+        if (!byteOf(c.unicode(), *to++))
+            return false;
     return true;
+}
+
+QByteArray toWindows1251(QStringView text, char substitute)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* to = out.data();
+    for (const QChar c : text) {
+        if (!byteOf(c.unicode(), *to))
+            *to = substitute;
+        ++to;
+    }
+    return out;
 }
 
 QString fromWindows1251(QByteArrayView bytes)

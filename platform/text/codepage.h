@@ -1,6 +1,6 @@
 #pragma once
-// Decoding of the single-byte Cyrillic code page the installations' files
-// were written in (windows-1251).
+// The single-byte Cyrillic code page the installations' files were written
+// in (windows-1251), both ways.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -13,5 +13,7 @@ QString fromWindows1251(QByteArrayView bytes);
 // The text in windows-1251, one byte per character; false when a character
 // has no byte there (U+FFFD included), `out` then undefined.
 bool toWindows1251(QStringView text, QByteArray& out);
+// The same with `substitute` for each character the code page lacks.
+QByteArray toWindows1251(QStringView text, char substitute);
 
 } // namespace rutext

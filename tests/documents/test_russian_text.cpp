@@ -46,6 +46,9 @@ TEST(Windows1251, EveryCharacterOfTheCodePageEncodesToItsByte)
     EXPECT_EQ(back, QByteArray("\xC8\xD4\xCD\xD1 \xB9 1 \xAB\xA8\xEB\xEA\xE0\xBB"));
     for (const QString& lacking : {u"\uFFFD"_s, u"Zoë"_s, u"ä"_s, u"中"_s})
         EXPECT_FALSE(toWindows1251(lacking, back)) << lacking.toStdString();
+    // Or given a stand-in.
+    EXPECT_EQ(toWindows1251(u"Zoë №1"_s, '?'), QByteArray("Zo? \xB9" "1"));
+    EXPECT_EQ(toWindows1251(fromWindows1251(all), '?'), all);
 }
 
 // ---- month names ----------------------------------------------------------------

@@ -748,10 +748,7 @@ TEST(StagingUpgrade, UnindexedClassifierKeepsItsRowsAndGetsItsIndex)
     StagingEnv env(false);
     env.exec(QStringLiteral("CREATE TABLE OKVED (ID INTEGER, COD VARCHAR(50), NAME VARCHAR(500), COD_TIP INTEGER)"));
     env.exec(QStringLiteral("insert into OKVED (ID, COD, NAME) values (5, '45.21', 'Строительство')"));
-    db::Database d(env.params());
-    d.connect();
-    upgradeStaging(d, {});
-    d.disconnect();
+    env.upgrade();
     EXPECT_EQ(env.count(QStringLiteral("OKVED")), 1);
     EXPECT_EQ(env.value(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = 'OKVED_IDX1'")).toInt(), 1);
 }
@@ -935,10 +932,7 @@ TEST(RegisterImport, CountingTriggersLeftOffAreSwitchedOnByTheNextUpgrade)
     env.exec(QStringLiteral("ALTER TRIGGER IP_AI0 INACTIVE"));
     env.exec(QStringLiteral("ALTER TRIGGER UL_AI0 INACTIVE"));
     EXPECT_EQ(inactiveCountingTriggers(env), 2);
-    db::Database d(env.params());
-    d.connect();
-    const UpgradeReport rep = upgradeStaging(d, {});
-    d.disconnect();
+    const UpgradeReport rep = env.upgrade();
     EXPECT_TRUE(rep.note.isEmpty()) << rep.note.toStdString();
     EXPECT_EQ(inactiveCountingTriggers(env), 0);
     EXPECT_TRUE(env.logText().contains(QStringLiteral("ALTER TRIGGER IP_AI0 ACTIVE")));
@@ -1012,10 +1006,7 @@ TEST(RegisterImport, FilterIndexesLeftOffAreSwitchedOnByTheNextUpgrade)
     for (const QString& name : filterIndexes(QStringLiteral("UL")))
         env.exec(QStringLiteral("ALTER INDEX ") + name + QStringLiteral(" INACTIVE"));
     EXPECT_EQ(inactiveFilterIndexes(env), 17);
-    db::Database d(env.params());
-    d.connect();
-    const UpgradeReport rep = upgradeStaging(d, {});
-    d.disconnect();
+    const UpgradeReport rep = env.upgrade();
     EXPECT_TRUE(rep.note.isEmpty()) << rep.note.toStdString();
     EXPECT_EQ(inactiveFilterIndexes(env), 0);
     EXPECT_TRUE(env.logText().contains(QStringLiteral("ALTER INDEX UL_UP_GOROD ACTIVE")));

@@ -2,6 +2,7 @@
 
 #include "organisations/staging.h"
 #include "platform/db/statement.h"
+#include "platform/text/codepage.h"
 #include "platform/settings/paths.h"
 #include "schema/schema.h"
 
@@ -13,24 +14,7 @@ namespace stagingtest {
 
 QByteArray cp1251(const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const ushort u = c.unicode();
-        if (u < 0x80)
-            out.append(char(u));
-        else if (u >= 0x410 && u <= 0x44F)
-            out.append(char(0xC0 + (u - 0x410)));
-        else if (u == 0x401)
-            out.append(char(0xA8));
-        else if (u == 0x451)
-            out.append(char(0xB8));
-        else if (u == 0x2116)
-            out.append(char(0xB9));
-        else
-            out.append('?');
-    }
-    return out;
+    return rutext::toWindows1251(text, '?');
 }
 
 QString validInn(const QString& leading)
@@ -111,6 +95,15 @@ db::ConnectParams StagingEnv::params() const
 void StagingEnv::writeXml(const QString& name, const QString& body) const
 {
     writeBytes(name, cp1251(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n") + body));
+}
+
+taxreg::UpgradeReport StagingEnv::upgrade() const
+{
+    db::Database d(params());
+    d.connect();
+    const taxreg::UpgradeReport rep = taxreg::upgradeStaging(d, {});
+    d.disconnect();
+    return rep;
 }
 
 void StagingEnv::writeBytes(const QString& name, const QByteArray& bytes) const

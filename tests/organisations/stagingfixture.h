@@ -2,6 +2,7 @@
 // A data root with a fresh staging database (XML.GDB) for the register
 // import's tests: the base tables from the program's script, brought up to
 // date by the module's upgrade, and an import folder to drop files into.
+#include "organisations/staging.h"
 #include "platform/db/database.h"
 
 #include <QByteArray>
@@ -12,7 +13,7 @@
 
 namespace stagingtest {
 
-// windows-1251 bytes of a text (Cyrillic, Ё/ё, №; ASCII as is).
+// windows-1251 bytes of a text; "?" for a character the code page lacks.
 QByteArray cp1251(const QString& text);
 // A valid INN from its leading digits (9 for a legal entity, 10 for an entrepreneur).
 QString validInn(const QString& leading);
@@ -42,6 +43,8 @@ public:
     // First value of a selection (invalid when no row).
     QVariant value(const QString& sql, const QVariantMap& params = {}) const;
     qint64 count(const QString& table) const;
+    // Runs the module's upgrade again (no classifier rows), on an attachment of its own.
+    taxreg::UpgradeReport upgrade() const;
     void exec(const QString& sql) const;
     QString logText() const;
 

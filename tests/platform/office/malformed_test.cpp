@@ -6,6 +6,7 @@
 #include "platform/office/docx.h"
 #include "platform/office/package.h"
 #include "platform/office/word.h"
+#include "platform/text/codepage.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,21 +95,8 @@ QByteArray documentXml(const QString& declaration, const QString& body)
 QByteArray cp1251(const QString& s)
 {
     QByteArray out;
-    for (const QChar c : s) {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            out += char(u);
-        else if (u >= 0x0410 && u <= 0x044F)
-            out += char(0xC0 + (u - 0x0410));
-        else if (u == u'№')
-            out += '\xB9';
-        else if (u == u'«')
-            out += '\xAB';
-        else if (u == u'»')
-            out += '\xBB';
-        else
-            ADD_FAILURE() << "no windows-1251 byte for U+" << std::hex << int(u);
-    }
+    if (!rutext::toWindows1251(s, out))
+        ADD_FAILURE() << "a character without a windows-1251 byte in: " << s.toStdString();
     return out;
 }
 
