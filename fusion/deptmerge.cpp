@@ -1,6 +1,7 @@
 #include "fusion/deptmerge.h"
 
 #include "platform/db/statement.h"
+#include "platform/db/suspendedindexes.h"
 #include "platform/exchange/catalogue.h"
 #include "platform/exchange/codec.h"
 #include "platform/exchange/keymap.h"
@@ -54,31 +55,31 @@ bool activateReadingIndexes(db::Database& copy, QString* why)
     QStringList tables;
     for (const exchange::TableANDField* e : distinctEntries())
         tables << e->NameTable;
+    QStringList names;
     try {
-        // The block's variables are quoted after their colons, or they would
-        // be taken for parameters. The names never leave the engine: each index is activated by its
-        // own name as the catalogue gives it; the indexes are built at commit.
-        db::inTransaction(copy, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
+        // The catalogue names the indexes: the primary keys of the list's
+        // tables and the objects' index by INN.
+        db::inTransaction(copy, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& t) {
             db::Statement q(
                 copy, t,
                 QStringLiteral(
-                    "execute block (TABLES varchar(8000) = :P0) as declare variable N varchar(63); begin "
-                    "for select trim(i.RDB$INDEX_NAME) from RDB$INDICES i "
-                    "where i.RDB$INDEX_INACTIVE = 1 and position(',' || trim(i.RDB$RELATION_NAME) || ',' in :\"TABLES\") > 0 "
+                    "select trim(i.RDB$INDEX_NAME) from RDB$INDICES i "
+                    "where i.RDB$INDEX_INACTIVE = 1 and position(',' || trim(i.RDB$RELATION_NAME) || ',' in cast(:P0 as varchar(8000))) > 0 "
                     "and (exists (select 1 from RDB$RELATION_CONSTRAINTS c where c.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
                     "and c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY') or (i.RDB$RELATION_NAME = 'OBJCT' and "
                     "i.RDB$SEGMENT_COUNT = 1 and exists (select 1 from RDB$INDEX_SEGMENTS s where s.RDB$INDEX_NAME = "
-                    "i.RDB$INDEX_NAME and s.RDB$FIELD_NAME = 'INN'))) into :\"N\" do "
-                    "execute statement 'alter index \"' || replace(N, '\"', '\"\"') || '\" active'; end"));
+                    "i.RDB$INDEX_NAME and s.RDB$FIELD_NAME = 'INN')))"));
             q.setParam(0, QLatin1Char(',') + tables.join(QLatin1Char(',')) + QLatin1Char(','));
-            q.execute();
+            for (q.execute(); !q.eof(); q.next())
+                names << q.value(0).toString();
         });
-        return true;
     } catch (const db::Error& e) {
         if (why)
             *why = e.message();
         return false;
     }
+    // Each is built in a sorted pass of its table, several tables side by side.
+    return db::activateIndexes(copy, names, why).isEmpty();
 }
 
 DepartmentSource::DepartmentSource(db::Database& incoming, int sender, DepartmentOptions options, LogSink log,
@@ -272,11 +273,14 @@ bool wholeNumber(exchange::ColumnKind k)
 
 // Rows read on a thread of their own and handed over in chunks, a few ahead
 // of their reader. They come in runs (a table's rows, each run with its
-// columns); a failure of the reading is thrown where its rows would have
-// come. Leaving early stops the thread.
+// columns): a run of messages as the client fetched them, laid out alike,
+// or (a table with blobs, whose content is not in the message) a run of
+// values. A failure of the reading is thrown where its rows would have come.
+// Leaving early stops the thread.
 class RowChunks {
 public:
     static constexpr std::size_t kChunk = 256;
+    static constexpr std::size_t kChunkBytes = std::size_t(1) << 20;
     static constexpr std::size_t kChunksAhead = 8;
 
     RowChunks() = default;
@@ -311,16 +315,29 @@ public:
             thread_.join();
     }
 
-    // On the thread; false once the reader has left.
-    void beginRun(std::vector<db::Column> columns)
+    // On the thread; false once the reader has left. A run with a layout
+    // takes messages (addMessage), one without takes values (add).
+    void beginRun(std::vector<db::Column> columns, std::shared_ptr<const db::RowLayout> layout)
     {
-        filling_ = Chunk();
+        filling_ = spare();
         filling_.columns = std::move(columns);
+        filling_.layout = std::move(layout);
+        runLayout_ = filling_.layout.get();
     }
     bool add(const db::Row& row)
     {
         filling_.rows.push_back(row);
-        return filling_.rows.size() < kChunk || put();
+        ++filling_.count;
+        return filling_.count < kChunk || put();
+    }
+    bool addMessage(const unsigned char* message)
+    {
+        const std::size_t at = filling_.count * runLayout_->length;
+        if (filling_.messages.size() < at + runLayout_->length)
+            filling_.messages.resize(at + runLayout_->length);
+        runLayout_->copy(message, filling_.messages.data() + at);
+        ++filling_.count;
+        return (filling_.count < kChunk && at + runLayout_->length < kChunkBytes) || put();
     }
     bool endRun()
     {
@@ -328,44 +345,58 @@ public:
         return put();
     }
 
-    // Steps to the next run (what is left of the current one is passed over); its columns.
-    const std::vector<db::Column>& nextRun()
+    // Steps to the next run (what is left of the current one is passed over):
+    // its columns, and its layout (null for a run of values).
+    const std::vector<db::Column>& nextRun(const db::RowLayout*& layout)
     {
         while (started_ && !ended_)
             takeRows();
         Chunk c = take();
         columns_ = std::move(c.columns);
-        rows_ = std::move(c.rows);
+        layout_ = std::move(c.layout);
+        layout = layout_.get();
+        current_ = std::move(c);
         at_ = 0;
-        ended_ = c.end;
+        ended_ = current_.end;
         started_ = true;
         return columns_;
     }
-    // The current run's next row; null after its last.
-    const db::Row* next()
+    // The current run's next row: its message or its values; false after its last.
+    bool next(const unsigned char*& message, const db::Row*& row)
     {
-        while (at_ >= rows_.size()) {
+        while (at_ >= current_.count) {
             if (ended_)
-                return nullptr;
+                return false;
             takeRows();
         }
-        return &rows_[at_++];
+        const std::size_t i = at_++;
+        if (layout_) {
+            message = current_.messages.data() + i * layout_->length;
+            row = nullptr;
+        } else {
+            message = nullptr;
+            row = &current_.rows[i];
+        }
+        return true;
     }
 
 private:
     struct Chunk {
-        std::vector<db::Column> columns; // in a run's first chunk
-        std::vector<db::Row> rows;
+        std::vector<db::Column> columns;              // in a run's first chunk
+        std::shared_ptr<const db::RowLayout> layout; // in a run's first chunk: a run of messages
+        std::vector<db::Row> rows;                   // a run of values
+        std::vector<unsigned char> messages;         // a run of messages, one after another
+        std::size_t count = 0;
         bool end = false; // the run's last chunk
     };
 
     void takeRows()
     {
-        Chunk c = take();
-        rows_ = std::move(c.rows);
+        current_ = take();
         at_ = 0;
-        ended_ = c.end;
+        ended_ = current_.end;
     }
+    // The next chunk; the one read through goes back to the thread for reuse.
     Chunk take()
     {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -374,6 +405,9 @@ private:
             std::rethrow_exception(fault_);
         Chunk c = std::move(chunks_.front());
         chunks_.pop_front();
+        if (current_.messages.capacity() > 0 && spares_.size() < kChunksAhead)
+            spares_.push_back(std::move(current_.messages));
+        current_ = Chunk();
         lock.unlock();
         room_.notify_one();
         return c;
@@ -385,20 +419,38 @@ private:
         if (stop_)
             return false;
         chunks_.push_back(std::move(filling_));
-        filling_ = Chunk();
+        filling_ = spareLocked();
         lock.unlock();
         ready_.notify_one();
         return true;
+    }
+    // A chunk to fill, with the message room of one read through if there is one.
+    Chunk spare()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return spareLocked();
+    }
+    Chunk spareLocked()
+    {
+        Chunk c;
+        if (!spares_.empty()) {
+            c.messages = std::move(spares_.back());
+            spares_.pop_back();
+        }
+        return c;
     }
 
     std::mutex mutex_;
     std::condition_variable ready_, room_;
     std::deque<Chunk> chunks_;
+    std::vector<std::vector<unsigned char>> spares_; // message room read through, for the thread
     bool stop_ = false;
     std::exception_ptr fault_;
-    Chunk filling_; // the thread's
+    Chunk filling_;                           // the thread's
+    const db::RowLayout* runLayout_ = nullptr; // the thread's: its run's layout
     std::vector<db::Column> columns_;
-    std::vector<db::Row> rows_;
+    std::shared_ptr<const db::RowLayout> layout_;
+    Chunk current_;
     std::size_t at_ = 0;
     bool started_ = false, ended_ = true;
     std::thread thread_;
@@ -411,8 +463,11 @@ private:
 // transaction, on the merging thread: the rows the walk writes all lie
 // behind the cursor.
 struct StoredWalk {
+    // Its rows are turned into values only for a row that differs, or whose
+    // columns cannot be compared by their bytes.
     std::unique_ptr<db::Statement> cursor;
-    const db::Row* current = nullptr; // the stored row under the cursor; null past the last
+    const db::RowLayout* layout = nullptr;
+    bool current = false; // the cursor stands on a stored row (false past the last)
     std::vector<qint64> currentKey;
     std::vector<int> keyColumns;      // in the common rows
     std::vector<int> incomingKey;     // in the incoming rows
@@ -433,19 +488,21 @@ struct StoredWalk {
     // Runs the cursor: it stands on the first stored row.
     void open()
     {
+        cursor->setDecodeOnDemand(true);
+        layout = &cursor->layout();
         cursor->execute();
         begun = false;
         step();
         stored = current ? 1 : 0;
     }
-    bool atEnd() const { return current == nullptr; }
+    bool atEnd() const { return !current; }
     // The cursor steps past its row.
     void pass()
     {
         if (!currentMatched) {
             std::vector<QVariant> k;
             for (int c : keyColumns)
-                k.push_back((*current)[size_t(c)]);
+                k.push_back(layout->value(cursor->message(), size_t(c)));
             missing.push_back(std::move(k));
         }
         step();
@@ -460,11 +517,11 @@ private:
         if (begun)
             cursor->next();
         begun = true;
-        current = cursor->eof() ? nullptr : &cursor->row();
+        current = !cursor->eof();
         currentKey.clear();
         if (current)
             for (int c : keyColumns)
-                currentKey.push_back((*current)[size_t(c)].toLongLong());
+                currentKey.push_back(layout->value(cursor->message(), size_t(c)).toLongLong());
     }
 };
 
@@ -490,10 +547,14 @@ public:
                 db::Statement q(d, t, r.sql);
                 for (const auto& [name, value] : r.params)
                     q.setParam(name, value);
+                // A table without blobs goes over as its messages: the
+                // merging thread turns into values only the rows it needs.
+                q.setDecodeOnDemand(true);
+                const bool messages = !q.layout().hasBlobs();
                 q.execute();
-                out.beginRun(q.columns());
+                out.beginRun(q.columns(), messages ? std::make_shared<db::RowLayout>(q.layout()) : nullptr);
                 for (; !q.eof(); q.next())
-                    if (!out.add(q.row()))
+                    if (!(messages ? out.addMessage(q.message()) : out.add(q.row())))
                         return;
                 if (!out.endRun())
                     return;
@@ -502,12 +563,64 @@ public:
         });
     }
     // Steps to the next table; its columns.
-    const std::vector<db::Column>& nextTable() { return rows_.nextRun(); }
-    // The current table's next row; null after its last.
-    const db::Row* next() { return rows_.next(); }
+    const std::vector<db::Column>& nextTable()
+    {
+        const std::vector<db::Column>& columns = rows_.nextRun(layout_);
+        current_.reset(layout_);
+        return columns;
+    }
+    // Steps to the current table's next row; false after its last.
+    bool next()
+    {
+        current_.reset(layout_);
+        current_.present = rows_.next(current_.message, current_.row);
+        return current_.present;
+    }
+
+    // The incoming row under way: its message, turned into values only when
+    // wanted, or its values.
+    class Current {
+    public:
+        explicit operator bool() const { return present; }
+        QVariant value(size_t column) const
+        {
+            return row ? (*row)[column] : layout->value(message, column);
+        }
+        const db::Row& values() const
+        {
+            if (row)
+                return *row;
+            if (!decoded) {
+                decodedRow = layout->values(message);
+                decoded = true;
+            }
+            return decodedRow;
+        }
+
+        void reset(const db::RowLayout* l)
+        {
+            present = false;
+            layout = l;
+            message = nullptr;
+            row = nullptr;
+            decoded = false;
+        }
+
+        bool present = false;
+        const db::RowLayout* layout = nullptr; // null: a table with blobs, given by its values
+        const unsigned char* message = nullptr;
+        const db::Row* row = nullptr;
+
+    private:
+        mutable db::Row decodedRow;
+        mutable bool decoded = false;
+    };
+    const Current& row() const { return current_; }
 
 private:
     RowChunks rows_;
+    const db::RowLayout* layout_ = nullptr;
+    Current current_;
 };
 
 } // namespace
@@ -570,7 +683,8 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
     }
     IncomingRows incoming(in_.params(), std::move(reads));
     size_t next = 0;
-    const db::Row* row = nullptr; // the incoming row under way; null at a table's end
+    bool row = false; // an incoming row is under way (false at a table's end)
+    const auto& current = incoming.row();
     std::vector<db::Column> cols;
     int tableName = -1; // the current table's TABLE_NAME column (the deletion orders')
     const exchange::TableInfo* common = nullptr;
@@ -625,7 +739,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
             }
             return true;
         }
-        row = nullptr;
+        row = false;
         return false;
     };
     // Whether the current incoming row is stored alike; keeps the stored row of one that differs.
@@ -633,7 +747,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
         StoredWalk& w = *walk;
         std::vector<qint64> k;
         for (int c : w.incomingKey) {
-            const QVariant& v = (*row)[size_t(c)];
+            const QVariant v = current.value(size_t(c));
             if (v.isNull())
                 return false;
             k.push_back(v.toLongLong());
@@ -648,12 +762,25 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
         if (w.atEnd() || w.currentKey != k)
             return false; // a row new to the common database
         w.currentMatched = true;
-        const std::vector<QVariant>& stored = *w.current;
+        // Most rows come as they are stored: their columns' bytes tell so,
+        // and neither row is turned into values.
+        if (current.layout) {
+            bool bytes = true;
+            for (size_t i = 0; i < w.compared.size() && bytes; ++i) {
+                const int idx = w.compared[i].first;
+                if (idx >= 0)
+                    bytes = db::sameBytes(*w.layout, w.cursor->message(), size_t(idx), *current.layout, current.message, i);
+            }
+            if (bytes)
+                return true;
+        }
+        const std::vector<QVariant>& stored = w.cursor->row();
+        const db::Row& incomingRow = current.values();
         bool same = true;
         for (size_t i = 0; i < w.compared.size() && same; ++i) {
             const auto& [idx, info] = w.compared[i];
             if (idx >= 0)
-                same = exchange::sameValue(stored[size_t(idx)], (*row)[i], *info);
+                same = exchange::sameValue(stored[size_t(idx)], incomingRow[i], *info);
         }
         if (!same)
             w.pending.emplace(std::move(k), stored);
@@ -690,7 +817,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
                 if (!open())
                     return false;
             if (entry->NameTable == exchange::kDeletionOrders &&
-                !exchange::deletionOrderKey(tableName < 0 ? QString() : (*row)[size_t(tableName)].toString()))
+                !exchange::deletionOrderKey(tableName < 0 ? QString() : current.value(size_t(tableName)).toString()))
                 continue; // an order nobody could apply
             if (walk && alike()) {
                 m.tally().add(&Counters::processed);
@@ -701,10 +828,11 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
             item.table = entry->NameTable;
             item.fields.clear();
             item.fields.reserve(cols.size());
+            const db::Row& values = current.values();
             for (size_t i = 0; i < cols.size(); ++i) {
                 if (!common->column(cols[i].name))
                     continue; // the common database lacks the column
-                const QVariant& v = (*row)[i];
+                const QVariant& v = values[i];
                 ItemField f;
                 f.name = cols[i].name;
                 f.isNull = v.isNull();

@@ -3,6 +3,7 @@
 #include "platform/db/fbapi.h"
 
 #include <QTimeZone>
+#include <algorithm>
 #include <cstring>
 
 using namespace Firebird;
@@ -33,6 +34,85 @@ T get(const std::vector<unsigned char>& buf, unsigned off)
     T v;
     std::memcpy(&v, buf.data() + off, sizeof(T));
     return v;
+}
+
+template <typename T>
+T get(const unsigned char* buf, unsigned off)
+{
+    T v;
+    std::memcpy(&v, buf + off, sizeof(T));
+    return v;
+}
+
+// A column's value from the message; blobs are read by the statement.
+void decodeField(const MessageField& slot, const Column& c, const unsigned char* buf, QVariant& out)
+{
+    const unsigned off = slot.offset;
+    switch (slot.type) {
+    case SQL_TEXT: {
+        const unsigned len = slot.length;
+        const char* p = reinterpret_cast<const char*>(buf + off);
+        if (c.type == FieldType::BinaryBlob) {
+            out = QByteArray(p, int(len));
+        } else {
+            // Fixed-width text comes padded with blanks: give the text without them.
+            int l = int(len);
+            while (l > 0 && p[l - 1] == ' ')
+                --l;
+            out = QString::fromUtf8(p, l);
+        }
+        break;
+    }
+    case SQL_VARYING: {
+        unsigned short len = get<unsigned short>(buf, off);
+        const char* p = reinterpret_cast<const char*>(buf + off + 2);
+        if (c.type == FieldType::BinaryBlob)
+            out = QByteArray(p, len);
+        else
+            out = QString::fromUtf8(p, len);
+        break;
+    }
+    case SQL_SHORT: {
+        qint64 v = get<short>(buf, off);
+        out = c.type == FieldType::Decimal ? QVariant::fromValue(Decimal(v, c.scale)) : QVariant(int(v));
+        break;
+    }
+    case SQL_LONG: {
+        qint64 v = get<qint32>(buf, off);
+        out = c.type == FieldType::Decimal ? QVariant::fromValue(Decimal(v, c.scale)) : QVariant(int(v));
+        break;
+    }
+    case SQL_INT64: {
+        qint64 v = get<qint64>(buf, off);
+        out = c.type == FieldType::Decimal ? QVariant::fromValue(Decimal(v, c.scale)) : QVariant(v);
+        break;
+    }
+    case SQL_FLOAT: out = double(get<float>(buf, off)); break;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: out = get<double>(buf, off); break;
+    case SQL_TYPE_DATE: {
+        unsigned y, m, d;
+        detail::util()->decodeDate(get<ISC_DATE>(buf, off), &y, &m, &d);
+        out = QDate(int(y), int(m), int(d));
+        break;
+    }
+    case SQL_TYPE_TIME: {
+        unsigned h, mi, s, f;
+        detail::util()->decodeTime(get<ISC_TIME>(buf, off), &h, &mi, &s, &f);
+        out = QTime(int(h), int(mi), int(s), int(f / 10));
+        break;
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP ts = get<ISC_TIMESTAMP>(buf, off);
+        unsigned y, m, d, h, mi, s, f;
+        detail::util()->decodeDate(ts.timestamp_date, &y, &m, &d);
+        detail::util()->decodeTime(ts.timestamp_time, &h, &mi, &s, &f);
+        out = QDateTime(QDate(int(y), int(m), int(d)), QTime(int(h), int(mi), int(s), int(f / 10)));
+        break;
+    }
+    case SQL_BOOLEAN: out = buf[off] != 0; break;
+    default: break;
+    }
 }
 
 unsigned roundUpLength(unsigned n)
@@ -215,6 +295,8 @@ void Statement::setSqlRaw(const QString& sql)
 
 void Statement::unprepare()
 {
+    if (rowPending_)
+        decodeRow(); // the row stays readable, as it does when decoded at once
     releaseHandles();
     columns_.clear();
 }
@@ -270,6 +352,7 @@ void Statement::prepare()
     inFields_ = fieldsOf(inMeta_);
     outFields_ = fieldsOf(outMeta_);
     describe();
+    layout_.reset();
 }
 
 std::vector<Statement::Field> Statement::fieldsOf(IMessageMetadata* meta)
@@ -546,6 +629,7 @@ void Statement::startExecution()
     affected_ = -1;
     affectedAsked_ = true;
     row_.clear();
+    rowPending_ = false;
 }
 
 void Statement::execute()
@@ -625,6 +709,7 @@ bool Statement::next()
     if (r != IStatus::RESULT_OK) {
         eof_ = true;
         row_.clear();
+        rowPending_ = false;
         return false;
     }
     fetchRow();
@@ -649,109 +734,143 @@ void Statement::close()
 
 void Statement::fetchRow()
 {
+    rowPending_ = true;
+    if (!onDemand_)
+        decodeRow();
+}
+
+void Statement::decodeRow() const
+{
+    rowPending_ = false;
     const size_t n = columns_.size();
     row_.assign(n, QVariant());
     for (size_t i = 0; i < n; ++i) {
         const Field& slot = outFields_[i];
         if (get<short>(outBuf_, slot.nullOffset) != 0)
             continue;
-        const unsigned off = slot.offset;
         const Column& c = columns_[i];
         QVariant& out = row_[i];
-        switch (slot.type) {
-        case SQL_TEXT: {
-            const unsigned len = slot.length;
-            const char* p = reinterpret_cast<const char*>(outBuf_.data() + off);
-            if (c.type == FieldType::BinaryBlob) {
-                out = QByteArray(p, int(len));
-            } else {
-                // Fixed-width text comes padded with blanks: give the text without them.
-                int l = int(len);
-                while (l > 0 && p[l - 1] == ' ')
-                    --l;
-                out = QString::fromUtf8(p, l);
+        if (slot.type != SQL_BLOB) {
+            decodeField(slot, c, outBuf_.data(), out);
+            continue;
+        }
+        ISC_QUAD id = get<ISC_QUAD>(outBuf_, slot.offset);
+        QByteArray data;
+        call([&](Status& st) {
+            IBlob* blob = db_->handle()->openBlob(&st, tr_->handle(), &id, 0, nullptr);
+            char buf[32768];
+            for (;;) {
+                unsigned got = 0;
+                int r = blob->getSegment(&st, sizeof(buf), buf, &got);
+                if (r == IStatus::RESULT_NO_DATA)
+                    break;
+                data.append(buf, int(got));
             }
-            break;
+            blob->close(&st);
+        });
+        if (c.type == FieldType::TextBlob)
+            out = QString::fromUtf8(data);
+        else
+            out = data;
+    }
+}
+
+const Row& Statement::row() const
+{
+    if (rowPending_)
+        decodeRow();
+    return row_;
+}
+
+const RowLayout& Statement::layout()
+{
+    prepare();
+    if (!layout_) {
+        layout_ = std::make_unique<RowLayout>();
+        layout_->fields = outFields_;
+        layout_->columns = columns_;
+        layout_->length = unsigned(outBuf_.size());
+    }
+    return *layout_;
+}
+
+bool RowLayout::hasBlobs() const
+{
+    return std::any_of(fields.begin(), fields.end(), [](const MessageField& f) { return f.type == SQL_BLOB; });
+}
+
+bool RowLayout::isNull(const unsigned char* message, size_t column) const
+{
+    return get<short>(message, fields[column].nullOffset) != 0;
+}
+
+QVariant RowLayout::value(const unsigned char* message, size_t column) const
+{
+    QVariant out;
+    if (!isNull(message, column) && fields[column].type != SQL_BLOB)
+        decodeField(fields[column], columns[column], message, out);
+    return out;
+}
+
+Row RowLayout::values(const unsigned char* message) const
+{
+    Row r(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i)
+        r[i] = value(message, i);
+    return r;
+}
+
+void RowLayout::copy(const unsigned char* from, unsigned char* to) const
+{
+    for (const MessageField& f : fields) {
+        std::memcpy(to + f.nullOffset, from + f.nullOffset, sizeof(short));
+        if (get<short>(from, f.nullOffset) != 0)
+            continue;
+        const unsigned n = f.type == SQL_VARYING ? 2u + get<unsigned short>(from, f.offset) : f.length;
+        std::memcpy(to + f.offset, from + f.offset, n);
+    }
+}
+
+bool sameBytes(const RowLayout& a, const unsigned char* ma, size_t ca, const RowLayout& b, const unsigned char* mb,
+               size_t cb)
+{
+    const bool na = a.isNull(ma, ca), nb = b.isNull(mb, cb);
+    if (na || nb)
+        return na == nb;
+    const MessageField& fa = a.fields[ca];
+    const MessageField& fb = b.fields[cb];
+    if (fa.type != fb.type || fa.scale != fb.scale || fa.type == SQL_BLOB ||
+        (fa.charset == kCharsetOctets) != (fb.charset == kCharsetOctets))
+        return false;
+    const unsigned char* pa = ma + fa.offset;
+    const unsigned char* pb = mb + fb.offset;
+    switch (fa.type) {
+    case SQL_VARYING: {
+        const auto la = get<unsigned short>(pa, 0), lb = get<unsigned short>(pb, 0);
+        return la == lb && std::memcmp(pa + 2, pb + 2, la) == 0;
+    }
+    case SQL_TEXT: {
+        // Text as its value is given: without the trailing blanks (bytes as they are).
+        unsigned la = fa.length, lb = fb.length;
+        if (fa.charset != kCharsetOctets) {
+            while (la > 0 && pa[la - 1] == ' ')
+                --la;
+            while (lb > 0 && pb[lb - 1] == ' ')
+                --lb;
         }
-        case SQL_VARYING: {
-            unsigned short len = get<unsigned short>(outBuf_, off);
-            const char* p = reinterpret_cast<const char*>(outBuf_.data() + off + 2);
-            if (c.type == FieldType::BinaryBlob)
-                out = QByteArray(p, len);
-            else
-                out = QString::fromUtf8(p, len);
-            break;
-        }
-        case SQL_SHORT: {
-            qint64 v = get<short>(outBuf_, off);
-            out = c.type == FieldType::Decimal ? QVariant::fromValue(Decimal(v, c.scale)) : QVariant(int(v));
-            break;
-        }
-        case SQL_LONG: {
-            qint64 v = get<qint32>(outBuf_, off);
-            out = c.type == FieldType::Decimal ? QVariant::fromValue(Decimal(v, c.scale)) : QVariant(int(v));
-            break;
-        }
-        case SQL_INT64: {
-            qint64 v = get<qint64>(outBuf_, off);
-            out = c.type == FieldType::Decimal ? QVariant::fromValue(Decimal(v, c.scale)) : QVariant(v);
-            break;
-        }
-        case SQL_FLOAT: out = double(get<float>(outBuf_, off)); break;
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT: out = get<double>(outBuf_, off); break;
-        case SQL_TYPE_DATE: {
-            unsigned y, m, d;
-            detail::util()->decodeDate(get<ISC_DATE>(outBuf_, off), &y, &m, &d);
-            out = QDate(int(y), int(m), int(d));
-            break;
-        }
-        case SQL_TYPE_TIME: {
-            unsigned h, mi, s, f;
-            detail::util()->decodeTime(get<ISC_TIME>(outBuf_, off), &h, &mi, &s, &f);
-            out = QTime(int(h), int(mi), int(s), int(f / 10));
-            break;
-        }
-        case SQL_TIMESTAMP: {
-            ISC_TIMESTAMP ts = get<ISC_TIMESTAMP>(outBuf_, off);
-            unsigned y, m, d, h, mi, s, f;
-            detail::util()->decodeDate(ts.timestamp_date, &y, &m, &d);
-            detail::util()->decodeTime(ts.timestamp_time, &h, &mi, &s, &f);
-            out = QDateTime(QDate(int(y), int(m), int(d)), QTime(int(h), int(mi), int(s), int(f / 10)));
-            break;
-        }
-        case SQL_BOOLEAN: out = outBuf_[off] != 0; break;
-        case SQL_BLOB: {
-            ISC_QUAD id = get<ISC_QUAD>(outBuf_, off);
-            QByteArray data;
-            call([&](Status& st) {
-                IBlob* blob = db_->handle()->openBlob(&st, tr_->handle(), &id, 0, nullptr);
-                char buf[32768];
-                for (;;) {
-                    unsigned got = 0;
-                    int r = blob->getSegment(&st, sizeof(buf), buf, &got);
-                    if (r == IStatus::RESULT_NO_DATA)
-                        break;
-                    data.append(buf, int(got));
-                }
-                blob->close(&st);
-            });
-            if (c.type == FieldType::TextBlob)
-                out = QString::fromUtf8(data);
-            else
-                out = data;
-            break;
-        }
-        default: break;
-        }
+        return la == lb && std::memcmp(pa, pb, la) == 0;
+    }
+    default:
+        return fa.length == fb.length && std::memcmp(pa, pb, fa.length) == 0;
     }
 }
 
 QVariant Statement::value(int column) const
 {
-    if (column < 0 || size_t(column) >= row_.size())
+    const Row& r = row();
+    if (column < 0 || size_t(column) >= r.size())
         return QVariant();
-    return row_[size_t(column)];
+    return r[size_t(column)];
 }
 
 QVariant Statement::value(const QString& name) const

@@ -35,6 +35,44 @@ struct Column {
 
 using Row = std::vector<QVariant>;
 
+// One column of a message the client exchanges with the database: its kind
+// as the client lays it out (without the nullable bit), and where its value
+// and its null flag lie.
+struct MessageField {
+    unsigned type = 0;
+    int subType = 0;
+    unsigned length = 0;
+    int scale = 0;
+    unsigned charset = 0;
+    unsigned offset = 0, nullOffset = 0;
+};
+
+// The rows of a selection as the client's messages hold them. A row kept as
+// those bytes is turned into values only when wanted, and two rows' columns
+// compare without being converted.
+struct RowLayout {
+    std::vector<MessageField> fields;
+    std::vector<Column> columns;
+    unsigned length = 0; // bytes of one message
+
+    bool hasBlobs() const;
+    bool isNull(const unsigned char* message, size_t column) const;
+    // The column's value as Statement::value gives it. A blob's content is
+    // not in the message: a blob column gives null.
+    QVariant value(const unsigned char* message, size_t column) const;
+    Row values(const unsigned char* message) const;
+    // Copies a message's null flags and values (of a text, only its length
+    // and characters): what the layout's readers look at, not the unused rest.
+    void copy(const unsigned char* from, unsigned char* to) const;
+};
+
+// Whether two columns (of two rows, laid out alike or not) hold the same
+// value by their bytes: both null, or of the same kind, width and scale with
+// the same bytes (fixed-width text without its trailing blanks). Blobs never
+// do: their messages hold only where the content lies.
+bool sameBytes(const RowLayout& a, const unsigned char* messageA, size_t columnA, const RowLayout& b,
+               const unsigned char* messageB, size_t columnB);
+
 // The position of the named column (any case) among the columns; -1 when absent.
 int columnIndex(const std::vector<Column>& columns, const QString& name);
 
@@ -101,21 +139,21 @@ public:
     int columnIndex(const QString& name) const; // -1 when absent
     QVariant value(int column) const;
     QVariant value(const QString& name) const;  // raises when absent
-    const Row& row() const { return row_; }
+    const Row& row() const;
+    // Rows fetched from now on are turned into values only when row() or
+    // value() first asks for them, so a caller comparing rows by their bytes
+    // (message()) converts none it passes over. Off by default: a reference
+    // to row() then holds the new row only once row() is asked again.
+    void setDecodeOnDemand(bool on) { onDemand_ = on; }
+    // The current row as the client fetched it, laid out as layout() says.
+    const unsigned char* message() const { return outBuf_.data(); }
+    const RowLayout& layout();
 
     // Releases the server handles (the database is going away).
     void releaseHandles();
 
 private:
-    // One field of a message as the client lays it out.
-    struct Field {
-        unsigned type = 0; // without the nullable bit
-        int subType = 0;
-        unsigned length = 0;
-        int scale = 0;
-        unsigned charset = 0;
-        unsigned offset = 0, nullOffset = 0;
-    };
+    using Field = MessageField;
     static std::vector<Field> fieldsOf(Firebird::IMessageMetadata* meta);
     // How one parameter goes into the message we send.
     struct SendKind {
@@ -129,6 +167,7 @@ private:
     };
 
     void fetchRow();
+    void decodeRow() const;
     void describe();
     void buildInput();
     void startExecution();
@@ -155,7 +194,10 @@ private:
     unsigned stmtType_ = 0;
     std::vector<Column> columns_;
     std::vector<unsigned char> inBuf_, outBuf_;
-    Row row_;
+    mutable Row row_;
+    mutable bool rowPending_ = false; // fetched, not yet turned into values
+    bool onDemand_ = false;
+    std::unique_ptr<RowLayout> layout_;
     bool eof_ = true;
     mutable qint64 affected_ = -1;
     mutable bool affectedAsked_ = true; // false: the server has the count, not yet asked

@@ -69,11 +69,17 @@ bool SuspendedIndexes::restore()
 {
     if (off_.isEmpty())
         return true;
+    off_ = activateIndexes(*base_, off_, &error_);
+    return off_.isEmpty();
+}
+
+QStringList activateIndexes(Database& base, const QStringList& names, QString* why)
+{
     // The indexes are rebuilt by a few workers side by side, each on an
     // attachment of its own (every rebuild reads the whole table and sorts
     // its keys). One refused there (the engine may not let two rebuilds of a
     // table overlap) is tried once more here.
-    const int n = int(off_.size());
+    const int n = int(names.size());
     std::vector<char> done(size_t(n), 0);
     const int workerCount = std::min(n, rebuildWorkers());
     if (workerCount > 1) {
@@ -81,13 +87,13 @@ bool SuspendedIndexes::restore()
         std::vector<std::thread> workers;
         workers.reserve(size_t(workerCount));
         for (int w = 0; w < workerCount; ++w)
-            workers.emplace_back([this, n, &nextIndex, &done] {
+            workers.emplace_back([&base, &names, n, &nextIndex, &done] {
                 try {
-                    Database own(base_->params());
+                    Database own(base.params());
                     own.connect();
                     for (int i = nextIndex++; i < n; i = nextIndex++) {
                         try {
-                            activateIndex(own, off_.at(i));
+                            activateIndex(own, names.at(i));
                             done[size_t(i)] = 1;
                         } catch (const std::exception&) {
                         }
@@ -99,16 +105,25 @@ bool SuspendedIndexes::restore()
         for (std::thread& w : workers)
             w.join();
     }
-    return switchOnRest(done);
+    QStringList still;
+    for (int i = 0; i < n; ++i) {
+        if (done[size_t(i)])
+            continue;
+        try {
+            activateIndex(base, names.at(i));
+        } catch (const std::exception& e) {
+            still << names.at(i);
+            if (why)
+                *why = names.at(i) + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        }
+    }
+    return still;
 }
 
-bool Suspended::switchOnRest(const std::vector<char>& done)
+bool Suspended::switchOnRest()
 {
     QStringList still;
-    for (qsizetype i = 0; i < off_.size(); ++i) {
-        if (size_t(i) < done.size() && done[size_t(i)])
-            continue;
-        const QString& name = off_.at(i);
+    for (const QString& name : off_) {
         try {
             activate(*base_, what_, name);
         } catch (const std::exception& e) {

@@ -29,9 +29,8 @@ protected:
     Suspended(Database& base, const char* what, const QStringList& names);
     ~Suspended() = default;
     // Switches on, each in a committed transaction of its own, every object
-    // still off but those marked done (by position); false when one of them
-    // stays off (its reason in error()).
-    bool switchOnRest(const std::vector<char>& done = {});
+    // still off; false when one of them stays off (its reason in error()).
+    bool switchOnRest();
 
     const char* what_;
     Database* base_;
@@ -63,6 +62,11 @@ public:
 enum class SwitchState { Missing, Active, Inactive };
 SwitchState indexState(Database& base, const QString& name);
 SwitchState triggerState(Database& base, const QString& name);
+// Switches the named indexes on, rebuilding a few side by side, each on an
+// attachment of its own and in a committed transaction of its own; one
+// refused there is tried once more over `base`. Gives those still off, the
+// last one's reason in *why.
+QStringList activateIndexes(Database& base, const QStringList& names, QString* why = nullptr);
 // Switches one index on (rebuilding it), or one trigger, in a committed
 // transaction of its own.
 void activateIndex(Database& base, const QString& name);

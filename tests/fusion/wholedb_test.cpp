@@ -495,6 +495,29 @@ TEST_F(WholeDb, NewChangedAndMissingRowsInOneArchive)
     EXPECT_EQ(again->tally().run.processed, run->tally().run.processed - 3) << text(*again);
 }
 
+// A column the common database keeps in another kind (a wider integer) is
+// compared by its value, not by its bytes: an unchanged row stays unwritten,
+// a changed one arrives.
+TEST_F(WholeDb, AColumnOfAnotherKindInTheCommonDatabaseIsComparedByValue)
+{
+    exec(dept, QStringLiteral("insert into OB_ACT (ID_RAION, UNI, KOL_M, PRIM) values (123001, 960010, 7, 'акт')"));
+    exec(dept, QStringLiteral("insert into OB_ACT (ID_RAION, UNI, KOL_M, PRIM) values (123001, 960020, 8, 'акт')"));
+    exportWhole(yesterday());
+    ASSERT_EQ(runWith(0)->tally().run.errors, 0);
+    exec(common, QStringLiteral("alter table OB_ACT alter column KOL_M type bigint"));
+    exportWhole(QDateTime::currentDateTime().addSecs(-3600));
+    auto same = runWith(0);
+    EXPECT_EQ(same->tally().run.errors, 0) << text(*same);
+    EXPECT_EQ(same->tally().run.inserted + same->tally().run.updated + same->tally().run.deleted, 0) << text(*same);
+    exec(dept, QStringLiteral("update OB_ACT set KOL_M = 9 where UNI = 960020"));
+    exportWhole(QDateTime::currentDateTime().addSecs(-60));
+    auto changed = runWith(0);
+    EXPECT_EQ(changed->tally().run.errors, 0) << text(*changed);
+    EXPECT_EQ(changed->tally().run.updated, 1) << text(*changed);
+    EXPECT_EQ(scalar(common, QStringLiteral("select KOL_M from OB_ACT where UNI = 960020")).toLongLong(), 9);
+    EXPECT_EQ(scalar(common, QStringLiteral("select KOL_M from OB_ACT where UNI = 960010")).toLongLong(), 7);
+}
+
 TEST_F(WholeDb, ARowDeletedByItsOrderIsNotDeletedAgainBySynchronisation)
 {
     for (int uni : {960010, 960020, 960030})
@@ -561,7 +584,8 @@ TEST_F(WholeDb, ACopyRestoredForReadingGetsOnlyTheIndexesTheMergeReadsBy)
         return count(copy, inactive, {{QStringLiteral("n"), QString::fromLatin1(index)}}) == 1;
     };
     ASSERT_TRUE(off("PK_OB_ACT"));
-    ASSERT_TRUE(fusion::activateReadingIndexes(copy));
+    QString why;
+    ASSERT_TRUE(fusion::activateReadingIndexes(copy, &why)) << why.toStdString();
     EXPECT_FALSE(off("PK_OB_ACT"));
     EXPECT_FALSE(off("PK_ACT_NAR"));
     EXPECT_FALSE(off("PK_DISP_RAION"));

@@ -199,6 +199,119 @@ TEST_F(StatementTest, ASingleRowSelectionStandsOnItsRowOrAtTheEnd)
     EXPECT_EQ(upd.rowsAffected(), 0);
 }
 
+TEST_F(StatementTest, RowsTurnedIntoValuesOnDemandAreThoseGivenAtOnce)
+{
+    Transaction t(d);
+    Statement ins(d, t,
+                  QStringLiteral("insert into T (ID, NAME, CH, SUMMA, BIG, D, TS, TM, MEMO, F, FLAG) values "
+                                 "(:ID, :NAME, :CH, :SUMMA, :BIG, :D, :TS, :TM, :MEMO, :F, :FLAG)"));
+    for (int i = 1; i <= 3; ++i) {
+        ins.clearParams();
+        ins.setParam(QStringLiteral("id"), i);
+        if (i != 2) { // the second row: every value null but the key
+            ins.setParam(QStringLiteral("name"), QStringLiteral("Объект %1").arg(i));
+            ins.setParam(QStringLiteral("ch"), QStringLiteral("Щ%1").arg(i));
+            ins.setParam(QStringLiteral("summa"), QVariant::fromValue(Decimal(12345 + i, 2)));
+            ins.setParam(QStringLiteral("big"), qint64(9000000000LL) + i);
+            ins.setParam(QStringLiteral("d"), QDate(2026, 3, i));
+            ins.setParam(QStringLiteral("ts"), QDateTime(QDate(2026, 1, 2), QTime(3, 4, i)));
+            ins.setParam(QStringLiteral("tm"), QTime(23, 59, i));
+            ins.setParam(QStringLiteral("memo"), QStringLiteral("Текст %1").arg(i));
+            ins.setParam(QStringLiteral("f"), 0.25 * i);
+            ins.setParam(QStringLiteral("flag"), QStringLiteral("Y"));
+        }
+        ins.execute();
+    }
+    const QString sql = QStringLiteral("select * from T order by ID");
+    Statement atOnce(d, t, sql), onDemand(d, t, sql);
+    onDemand.setDecodeOnDemand(true);
+    const RowLayout& layout = onDemand.layout();
+    EXPECT_TRUE(layout.hasBlobs());
+    const int memo = onDemand.columnIndex(QStringLiteral("MEMO"));
+    atOnce.execute();
+    onDemand.execute();
+    int rows = 0;
+    for (; !atOnce.eof(); atOnce.next(), onDemand.next()) {
+        ASSERT_FALSE(onDemand.eof());
+        ++rows;
+        // The message alone gives every value but the blob's.
+        Row fromMessage = layout.values(onDemand.message());
+        EXPECT_TRUE(fromMessage[size_t(memo)].isNull());
+        fromMessage[size_t(memo)] = atOnce.row()[size_t(memo)];
+        EXPECT_EQ(fromMessage, atOnce.row()) << rows;
+        EXPECT_EQ(onDemand.row(), atOnce.row()) << rows;
+        EXPECT_EQ(onDemand.value(QStringLiteral("ID")).toInt(), rows);
+    }
+    EXPECT_TRUE(onDemand.eof());
+    EXPECT_EQ(rows, 3);
+}
+
+// Columns of two tables compared by their bytes: equal only where the value
+// and its kind, width class and scale are; anything else is left to a
+// comparison of values.
+TEST(RowLayout, ColumnsCompareByTheirBytes)
+{
+    testing_support::TempDatabase tdb;
+    tdb.exec({QStringLiteral("create table A (ID integer not null primary key, V varchar(20), C char(10), "
+                             "N numeric(15,2), I integer, F double precision, D date, TS timestamp, M blob sub_type text)"),
+              QStringLiteral("create table B (ID integer not null primary key, V varchar(40), C char(12), "
+                             "N numeric(15,3), I bigint, F double precision, D date, TS timestamp, M blob sub_type text)")});
+    Database d(tdb.params());
+    d.connect();
+    const struct Case {
+        const char* column;
+        QVariant a, b;
+        bool same;
+    } cases[] = {
+        {"V", QStringLiteral("Щит"), QStringLiteral("Щит"), true}, // other declared widths
+        {"V", QStringLiteral("Щит"), QStringLiteral("Щиты"), false},
+        {"V", QStringLiteral("ab"), QStringLiteral("ab "), false},  // a varying text keeps its blanks
+        {"V", QVariant(), QVariant(), true},
+        {"V", QVariant(), QStringLiteral(""), false},
+        {"C", QStringLiteral("ab"), QStringLiteral("ab"), true},    // padded to other widths
+        {"C", QStringLiteral("ab"), QStringLiteral("ac"), false},
+        {"N", QVariant::fromValue(Decimal(150, 2)), QVariant::fromValue(Decimal(1500, 3)), false}, // scales differ
+        {"I", 5, qint64(5), false},                                 // kinds differ
+        {"F", 0.1, 0.1, true},
+        {"F", 0.1, 0.2, false},
+        {"D", QDate(2026, 3, 5), QDate(2026, 3, 5), true},
+        {"D", QDate(2026, 3, 5), QDate(2026, 3, 6), false},
+        {"TS", QDateTime(QDate(2026, 3, 5), QTime(1, 2, 3)), QDateTime(QDate(2026, 3, 5), QTime(1, 2, 3)), true},
+        {"M", QStringLiteral("текст"), QStringLiteral("текст"), false}, // a blob's bytes say where, not what
+    };
+    inTransaction(d, ReadCommitted, [&](Transaction& t) {
+        int id = 0;
+        for (const Case& c : cases) {
+            ++id;
+            for (const char* table : {"A", "B"}) {
+                Statement ins(d, t,
+                              QStringLiteral("insert into %1 (ID, %2) values (:id, :v)").arg(QLatin1String(table), QLatin1String(c.column)));
+                ins.setParam(0, id);
+                ins.setParam(1, *table == 'A' ? c.a : c.b);
+                ins.execute();
+            }
+        }
+        Statement a(d, t, QStringLiteral("select * from A order by ID")), b(d, t, QStringLiteral("select * from B order by ID"));
+        a.setDecodeOnDemand(true);
+        b.setDecodeOnDemand(true);
+        const RowLayout& la = a.layout();
+        const RowLayout& lb = b.layout();
+        a.execute();
+        b.execute();
+        for (const Case& c : cases) {
+            ASSERT_FALSE(a.eof());
+            const QString name = QString::fromLatin1(c.column);
+            const size_t ca = size_t(a.columnIndex(name)), cb = size_t(b.columnIndex(name));
+            EXPECT_EQ(sameBytes(la, a.message(), ca, lb, b.message(), cb), c.same)
+                << c.column << " " << c.a.toString().toStdString() << " / " << c.b.toString().toStdString();
+            // The key: the same integer in both.
+            EXPECT_TRUE(sameBytes(la, a.message(), 0, lb, b.message(), 0));
+            a.next();
+            b.next();
+        }
+    });
+}
+
 } // namespace
 
 #include "platform/db/script.h"
