@@ -146,11 +146,7 @@ PrefetchingChangeSetReader::PrefetchingChangeSetReader(const QString& path) : re
 
 PrefetchingChangeSetReader::~PrefetchingChangeSetReader()
 {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-    }
-    room_.notify_all();
+    queue_.leave();
     thread_.join();
 }
 
@@ -159,64 +155,39 @@ void PrefetchingChangeSetReader::parse()
     std::vector<ExchangeItem> chunk;
     try {
         for (;;) {
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                if (!spent_.empty()) {
-                    chunk = std::move(spent_.back());
-                    spent_.pop_back();
-                }
-            }
+            chunk = queue_.spare();
             chunk.clear();
             chunk.reserve(kChunk);
             ExchangeItem item;
             bool more = true;
             while (chunk.size() < kChunk && (more = reader_.next(item)))
                 chunk.push_back(std::move(item));
-            std::unique_lock<std::mutex> lock(mutex_);
-            room_.wait(lock, [this] { return stop_ || chunks_.size() < kChunksAhead; });
-            if (stop_)
-                return;
-            if (!chunk.empty())
-                chunks_.push_back(std::move(chunk));
+            if (!chunk.empty() && !queue_.put(std::move(chunk)))
+                return; // the caller has left
             if (!more) {
-                finished_ = true;
-                lock.unlock();
-                ready_.notify_one();
+                queue_.finish();
                 return;
             }
-            lock.unlock();
-            ready_.notify_one();
         }
     } catch (...) {
         // The items read before the fault are handed out first: the fault
         // comes in their place when the caller reaches it.
-        std::unique_lock<std::mutex> lock(mutex_);
-        room_.wait(lock, [this] { return stop_ || chunks_.size() < kChunksAhead; });
         if (!chunk.empty())
-            chunks_.push_back(std::move(chunk));
-        fault_ = std::current_exception();
-        finished_ = true;
-        ready_.notify_one();
+            queue_.put(std::move(chunk));
+        queue_.finish(std::current_exception());
     }
 }
 
 bool PrefetchingChangeSetReader::next(ExchangeItem& item)
 {
     if (at_ == current_.size()) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        ready_.wait(lock, [this] { return !chunks_.empty() || finished_; });
-        if (chunks_.empty()) {
-            if (fault_)
-                std::rethrow_exception(fault_);
+        std::vector<ExchangeItem> chunk;
+        if (!queue_.take(chunk))
             return false;
-        }
         if (!current_.empty())
-            spent_.push_back(std::move(current_));
-        current_ = std::move(chunks_.front());
-        chunks_.pop_front();
+            queue_.giveBack(std::move(current_));
+        current_ = std::move(chunk);
         at_ = 0;
-        lock.unlock();
-        room_.notify_one();
     }
     std::swap(item, current_[at_++]);
     return true;

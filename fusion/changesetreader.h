@@ -3,16 +3,14 @@
 // and then one item at a time, so that memory does not grow with the file.
 // Anything that is not well-formed, or an item of another shape than the
 // format gives, raises MalformedChangeSet.
+#include "platform/thread/handover.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QString>
 #include <QXmlStreamReader>
 #include <QVariant>
-#include <condition_variable>
-#include <deque>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -95,18 +93,11 @@ private:
     void parse();
 
     ChangeSetReader reader_;
-    std::mutex mutex_;
-    std::condition_variable ready_; // a chunk, the end or a fault is there
-    std::condition_variable room_;  // the caller took a chunk, or left
-    std::deque<std::vector<ExchangeItem>> chunks_;
-    bool finished_ = false;
-    bool stop_ = false;
-    std::exception_ptr fault_;
+    // Chunks handed back hold what the caller gave back in exchange for
+    // their items: freed on the parsing thread, which made them.
+    threads::HandOver<std::vector<ExchangeItem>> queue_{kChunksAhead};
     std::vector<ExchangeItem> current_;
     std::size_t at_ = 0;
-    // Chunks handed out, holding what the caller gave back in exchange for
-    // their items: freed on the parsing thread, which made them.
-    std::vector<std::vector<ExchangeItem>> spent_;
     std::thread thread_;
 };
 

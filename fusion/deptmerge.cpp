@@ -6,17 +6,16 @@
 #include "platform/exchange/codec.h"
 #include "platform/exchange/keymap.h"
 #include "platform/exchange/tables.h"
+#include "platform/thread/handover.h"
 
 #include <QHash>
-#include <condition_variable>
-#include <deque>
 #include <exception>
-#include <mutex>
 #include <thread>
 #include <map>
 #include <memory>
 #include <limits>
 #include <set>
+#include <stdexcept>
 
 namespace fusion {
 
@@ -294,23 +293,16 @@ public:
         thread_ = std::thread([this, read = std::move(read)] {
             try {
                 read(*this);
+                chunks_.finish();
             } catch (...) {
-                {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    fault_ = std::current_exception();
-                }
-                ready_.notify_all();
+                chunks_.finish(std::current_exception());
             }
         });
     }
     // Ends the reading; nothing is handed over any more.
     void stop()
     {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        room_.notify_all();
+        chunks_.leave();
         if (thread_.joinable())
             thread_.join();
     }
@@ -351,13 +343,10 @@ public:
     {
         while (started_ && !ended_)
             takeRows();
-        Chunk c = take();
-        columns_ = std::move(c.columns);
-        layout_ = std::move(c.layout);
+        takeRows();
+        columns_ = std::move(current_.columns);
+        layout_ = std::move(current_.layout);
         layout = layout_.get();
-        current_ = std::move(c);
-        at_ = 0;
-        ended_ = current_.end;
         started_ = true;
         return columns_;
     }
@@ -390,62 +379,36 @@ private:
         bool end = false; // the run's last chunk
     };
 
+    // The next chunk; the one read through goes back to the thread for reuse.
     void takeRows()
     {
-        current_ = take();
+        Chunk c;
+        if (!chunks_.take(c))
+            throw std::runtime_error("строки копии кончились раньше её последней таблицы");
+        chunks_.giveBack(std::move(current_));
+        current_ = std::move(c);
         at_ = 0;
         ended_ = current_.end;
     }
-    // The next chunk; the one read through goes back to the thread for reuse.
-    Chunk take()
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        ready_.wait(lock, [&] { return !chunks_.empty() || fault_; });
-        if (chunks_.empty())
-            std::rethrow_exception(fault_);
-        Chunk c = std::move(chunks_.front());
-        chunks_.pop_front();
-        if (current_.messages.capacity() > 0 && spares_.size() < kChunksAhead)
-            spares_.push_back(std::move(current_.messages));
-        current_ = Chunk();
-        lock.unlock();
-        room_.notify_one();
-        return c;
-    }
     bool put()
     {
-        std::unique_lock<std::mutex> lock(mutex_);
-        room_.wait(lock, [&] { return chunks_.size() < kChunksAhead || stop_; });
-        if (stop_)
-            return false;
-        chunks_.push_back(std::move(filling_));
-        filling_ = spareLocked();
-        lock.unlock();
-        ready_.notify_one();
-        return true;
+        const bool taken = chunks_.put(std::move(filling_));
+        filling_ = spare();
+        return taken;
     }
-    // A chunk to fill, with the message room of one read through if there is one.
+    // A chunk to fill: one read through (its room kept) or a new one.
     Chunk spare()
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return spareLocked();
-    }
-    Chunk spareLocked()
-    {
-        Chunk c;
-        if (!spares_.empty()) {
-            c.messages = std::move(spares_.back());
-            spares_.pop_back();
-        }
+        Chunk c = chunks_.spare();
+        c.columns.clear();
+        c.layout.reset();
+        c.rows.clear();
+        c.count = 0;
+        c.end = false;
         return c;
     }
 
-    std::mutex mutex_;
-    std::condition_variable ready_, room_;
-    std::deque<Chunk> chunks_;
-    std::vector<std::vector<unsigned char>> spares_; // message room read through, for the thread
-    bool stop_ = false;
-    std::exception_ptr fault_;
+    threads::HandOver<Chunk> chunks_{kChunksAhead};
     Chunk filling_;                           // the thread's
     const db::RowLayout* runLayout_ = nullptr; // the thread's: its run's layout
     std::vector<db::Column> columns_;

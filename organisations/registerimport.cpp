@@ -4,6 +4,7 @@
 #include "organisations/staging.h"
 #include "platform/db/statement.h"
 #include "platform/db/suspendedindexes.h"
+#include "platform/thread/handover.h"
 #include "platform/text/codepage.h"
 #include "platform/text/russian_text.h"
 
@@ -14,8 +15,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
-#include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -1143,138 +1142,82 @@ QString ImportProgress::statusText() const
 
 namespace {
 
-// Records pass from the reading thread to the writer in batches; at most a
-// few batches wait, so memory does not grow with the file.
-class RecordQueue {
+// Thrown into the reader when the writer no longer takes records.
+struct ReadingAbandoned {};
+
+// Reads one file on a thread of its own, handing its records to the writer
+// in batches; at most a few batches wait, so memory does not grow with the
+// file. Leaving the scope (the writer done or failed) stops and joins the
+// reader.
+class FileReader {
 public:
     static constexpr size_t kBatch = 256;
     static constexpr size_t kWaiting = 8;
 
-    // Waits for room; false when the writer gave up.
-    bool push(std::vector<RegisterRecord>&& batch)
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        room_.wait(lock, [&] { return abandoned_ || batches_.size() < kWaiting; });
-        if (abandoned_)
-            return false;
-        batches_.push_back(std::move(batch));
-        ready_.notify_one();
-        return true;
-    }
-    // An empty batch to fill, on the reading thread: one the writer is done
-    // with when there is one (its records are freed here, and its room is
-    // kept, so that no batch grows again from nothing), else a new one.
-    std::vector<RegisterRecord> empty()
-    {
-        std::vector<RegisterRecord> batch;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (!spent_.empty()) {
-                batch = std::move(spent_.back());
-                spent_.pop_back();
-            }
-        }
-        batch.clear();
-        batch.reserve(kBatch);
-        return batch;
-    }
-    // The writer hands back a batch it has stored.
-    void recycle(std::vector<RegisterRecord>&& batch)
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (spent_.size() < kWaiting)
-            spent_.push_back(std::move(batch));
-    }
-    // The reader's last word: how the file read.
-    void finish(const ReadResult& r)
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        result_ = r;
-        finished_ = true;
-        ready_.notify_one();
-    }
-    // Waits for the next batch; false when the file has been read to its end.
-    bool pop(std::vector<RegisterRecord>& batch)
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        ready_.wait(lock, [&] { return finished_ || !batches_.empty(); });
-        if (batches_.empty())
-            return false;
-        batch = std::move(batches_.front());
-        batches_.pop_front();
-        room_.notify_one();
-        return true;
-    }
-    void abandon()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        abandoned_ = true;
-        batches_.clear();
-        room_.notify_all();
-    }
-    ReadResult result() const
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return result_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::condition_variable ready_, room_;
-    std::deque<std::vector<RegisterRecord>> batches_;
-    std::vector<std::vector<RegisterRecord>> spent_;
-    ReadResult result_;
-    bool finished_ = false;
-    bool abandoned_ = false;
-};
-
-// Thrown into the reader when the writer no longer takes records.
-struct ReadingAbandoned {};
-
-// Reads one file on a thread of its own into the queue. Leaving the scope
-// (the writer done or failed) stops and joins the reader.
-class FileReader {
-public:
     // `prepare` runs on the reading thread for every record read.
     FileReader(const QString& path, FileKind kind, std::function<void(RegisterRecord&)> prepare)
         : thread_([this, path, kind, prepare = std::move(prepare)] {
-              std::vector<RegisterRecord> batch = queue_.empty();
+              std::vector<RegisterRecord> batch = emptyBatch();
               ReadResult r;
               try {
                   r = readRegisterFile(path, kind, [&](RegisterRecord& rec) {
                       prepare(rec);
                       batch.push_back(std::move(rec));
-                      if (batch.size() >= RecordQueue::kBatch) {
-                          if (!queue_.push(std::move(batch)))
+                      if (batch.size() >= kBatch) {
+                          if (!queue_.put(std::move(batch)))
                               throw ReadingAbandoned();
-                          batch = queue_.empty();
+                          batch = emptyBatch();
                       }
                   });
                   if (!batch.empty())
-                      queue_.push(std::move(batch));
+                      queue_.put(std::move(batch));
               } catch (const ReadingAbandoned&) {
               } catch (const std::exception& e) {
                   r.ok = false;
                   r.error = QString::fromUtf8(e.what());
               }
-              queue_.finish(r);
+              {
+                  std::lock_guard<std::mutex> lock(resultMutex_);
+                  result_ = r;
+              }
+              queue_.finish();
           })
     {
     }
     ~FileReader()
     {
-        queue_.abandon();
+        queue_.leave();
         thread_.join();
     }
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;
 
-    bool next(std::vector<RegisterRecord>& batch) { return queue_.pop(batch); }
-    void done(std::vector<RegisterRecord>&& batch) { queue_.recycle(std::move(batch)); }
-    ReadResult result() const { return queue_.result(); }
+    // Waits for the next batch; false when the file has been read to its end.
+    bool next(std::vector<RegisterRecord>& batch) { return queue_.take(batch); }
+    // The writer hands back a batch it has stored.
+    void done(std::vector<RegisterRecord>&& batch) { queue_.giveBack(std::move(batch)); }
+    // How the file read.
+    ReadResult result() const
+    {
+        std::lock_guard<std::mutex> lock(resultMutex_);
+        return result_;
+    }
 
 private:
-    RecordQueue queue_;
+    // An empty batch to fill, on the reading thread: one the writer is done
+    // with when there is one (its records are freed here, and its room is
+    // kept, so that no batch grows again from nothing), else a new one.
+    std::vector<RegisterRecord> emptyBatch()
+    {
+        std::vector<RegisterRecord> batch = queue_.spare();
+        batch.clear();
+        batch.reserve(kBatch);
+        return batch;
+    }
+
+    threads::HandOver<std::vector<RegisterRecord>> queue_{kWaiting};
+    mutable std::mutex resultMutex_;
+    ReadResult result_;
     std::thread thread_;
 };
 
