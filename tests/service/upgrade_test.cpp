@@ -392,7 +392,8 @@ TEST(Upgrade, FaultsAreNotedAndARerunReachesTheCleanRunsState)
         EXPECT_EQ(runUpgrade(f).message, service::kUpgradeDone);
         QStringList state = finalState(f);
         state.removeAll(QStringLiteral("LOG"));
-        EXPECT_EQ(state, clean);
+        // As text, one entry a line: a difference shows whole.
+        EXPECT_EQ(state.join(QLatin1Char('\n')).toStdString(), clean.join(QLatin1Char('\n')).toStdString());
     }
 }
 
