@@ -532,12 +532,11 @@ public:
         current_.reset(layout_);
         return columns;
     }
-    // Steps to the current table's next row; false after its last.
-    bool next()
+    // Steps to the current table's next row; row() is false after its last.
+    void next()
     {
         current_.reset(layout_);
         current_.present = rows_.next(current_.message, current_.row);
-        return current_.present;
     }
 
     // The incoming row under way: its message, turned into values only when
@@ -646,8 +645,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
     }
     IncomingRows incoming(in_.params(), std::move(reads));
     size_t next = 0;
-    bool row = false; // an incoming row is under way (false at a table's end)
-    const auto& current = incoming.row();
+    const auto& current = incoming.row(); // false at a table's end
     std::vector<db::Column> cols;
     int tableName = -1; // the current table's TABLE_NAME column (the deletion orders')
     const exchange::TableInfo* common = nullptr;
@@ -678,7 +676,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
             if (!common)
                 continue;
             cols = incoming.nextTable();
-            row = incoming.next();
+            incoming.next();
             tableName = db::columnIndex(cols, QStringLiteral("TABLE_NAME"));
             if (p.keyed) {
                 walk = std::make_unique<StoredWalk>();
@@ -702,7 +700,6 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
             }
             return true;
         }
-        row = false;
         return false;
     };
     // Whether the current incoming row is stored alike; keeps the stored row of one that differs.
@@ -773,10 +770,10 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
                 started = true;
                 if (!open())
                     return false;
-            } else if (row) {
-                row = incoming.next();
+            } else if (current) {
+                incoming.next();
             }
-            while (!row)
+            while (!current)
                 if (!open())
                     return false;
             if (entry->NameTable == exchange::kDeletionOrders &&

@@ -15,7 +15,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
-#include <mutex>
 #include <thread>
 
 namespace taxreg {
@@ -1176,10 +1175,7 @@ public:
                   r.ok = false;
                   r.error = QString::fromUtf8(e.what());
               }
-              {
-                  std::lock_guard<std::mutex> lock(resultMutex_);
-                  result_ = r;
-              }
+              result_ = r; // read by the writer only after the end below
               queue_.finish();
           })
     {
@@ -1196,12 +1192,8 @@ public:
     bool next(std::vector<RegisterRecord>& batch) { return queue_.take(batch); }
     // The writer hands back a batch it has stored.
     void done(std::vector<RegisterRecord>&& batch) { queue_.giveBack(std::move(batch)); }
-    // How the file read.
-    ReadResult result() const
-    {
-        std::lock_guard<std::mutex> lock(resultMutex_);
-        return result_;
-    }
+    // How the file read: once next() has given false.
+    const ReadResult& result() const { return result_; }
 
 private:
     // An empty batch to fill, on the reading thread: one the writer is done
@@ -1216,7 +1208,6 @@ private:
     }
 
     threads::HandOver<std::vector<RegisterRecord>> queue_{kWaiting};
-    mutable std::mutex resultMutex_;
     ReadResult result_;
     std::thread thread_;
 };

@@ -29,19 +29,17 @@ void put(std::vector<unsigned char>& buf, unsigned off, const T& v)
 }
 
 template <typename T>
-T get(const std::vector<unsigned char>& buf, unsigned off)
-{
-    T v;
-    std::memcpy(&v, buf.data() + off, sizeof(T));
-    return v;
-}
-
-template <typename T>
 T get(const unsigned char* buf, unsigned off)
 {
     T v;
     std::memcpy(&v, buf + off, sizeof(T));
     return v;
+}
+
+template <typename T>
+T get(const std::vector<unsigned char>& buf, unsigned off)
+{
+    return get<T>(buf.data(), off);
 }
 
 // A column's value from the message; blobs are read by the statement.

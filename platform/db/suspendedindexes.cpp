@@ -43,6 +43,23 @@ void activate(Database& base, const char* what, const QString& name)
     inTransaction(base, kDdl, [&](Transaction& tr) { alter(tr, what, name, true); });
 }
 
+// Switches each named object on in a committed transaction of its own; gives
+// those that stay off, the last one's reason in *why.
+QStringList switchOn(Database& base, const char* what, const QStringList& names, QString* why)
+{
+    QStringList still;
+    for (const QString& name : names) {
+        try {
+            activate(base, what, name);
+        } catch (const std::exception& e) {
+            still << name;
+            if (why)
+                *why = name + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        }
+    }
+    return still;
+}
+
 } // namespace
 
 Suspended::Suspended(Database& base, const char* what, const QStringList& names) : what_(what), base_(&base)
@@ -105,33 +122,16 @@ QStringList activateIndexes(Database& base, const QStringList& names, QString* w
         for (std::thread& w : workers)
             w.join();
     }
-    QStringList still;
-    for (int i = 0; i < n; ++i) {
-        if (done[size_t(i)])
-            continue;
-        try {
-            activateIndex(base, names.at(i));
-        } catch (const std::exception& e) {
-            still << names.at(i);
-            if (why)
-                *why = names.at(i) + QStringLiteral(": ") + QString::fromUtf8(e.what());
-        }
-    }
-    return still;
+    QStringList rest;
+    for (int i = 0; i < n; ++i)
+        if (!done[size_t(i)])
+            rest << names.at(i);
+    return switchOn(base, "INDEX", rest, why);
 }
 
 bool Suspended::switchOnRest()
 {
-    QStringList still;
-    for (const QString& name : off_) {
-        try {
-            activate(*base_, what_, name);
-        } catch (const std::exception& e) {
-            still << name;
-            error_ = name + QStringLiteral(": ") + QString::fromUtf8(e.what());
-        }
-    }
-    off_ = still;
+    off_ = switchOn(*base_, what_, off_, &error_);
     return off_.isEmpty();
 }
 

@@ -37,10 +37,6 @@ struct UpperHalf {
     }
 };
 
-} // namespace
-
-namespace {
-
 // The byte of one character; false when the code page lacks it.
 bool byteOf(char16_t c, char& byte)
 {
