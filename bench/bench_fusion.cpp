@@ -4,8 +4,13 @@
 // a Firebird server when KESTOR_TEST_FBSERVER ("host/port") and
 // KESTOR_TEST_FBSERVER_DIR name one. Prints the merge's records per second
 // beside the rate at which one prepared statement inserts rows here (what
-// bench_db measures; the median of five runs before and after the merge,
-// their least and most beside it), and their ratio.
+// bench_db measures), and their ratio.
+//
+// The load of this machine changes from minute to minute, and it only ever
+// slows a run down. So the merge runs three times, each on fresh copies of
+// the same database and archives, with insert runs before, between and after
+// them; the ratio is that of the best merge to the best insert run, and the
+// medians stand beside it.
 #include "fusion/run.h"
 #include "platform/db/statement.h"
 #include "platform/exchange/archive.h"
@@ -14,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -21,6 +27,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -55,20 +62,51 @@ struct Scene {
     QTemporaryDir dir;
     QString archives;
     db::ConnectParams common;
+    int rounds = 0;
 
-    explicit Scene(const QString& server, const QString& serverDir)
+    struct Round {
+        db::ConnectParams common;
+        QString archives;
+        QString file; // the copy of the common database
+    };
+
+    // Copies of the common database and the archive folder for one merge:
+    // through the server when one is named.
+    Round round(const QString& server, const QString& serverDir)
     {
-        const QString local = dir.filePath(QStringLiteral("common.gdb"));
-        db::ConnectParams p;
-        p.path = local;
-        schema::createDatabase(p, {schema::mainScript()});
-        common = p;
-        if (!server.isEmpty()) {
-            const QString there = QDir(serverDir).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".gdb"));
-            QFile::copy(local, there);
-            QFile::remove(local);
-            common.path = server + QLatin1Char(':') + there;
+        ++rounds;
+        Round r;
+        r.common = common;
+        if (server.isEmpty()) {
+            r.file = dir.filePath(QStringLiteral("common%1.gdb").arg(rounds));
+            r.common.path = r.file;
+        } else {
+            r.file = QDir(serverDir).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".gdb"));
+            r.common.path = server + QLatin1Char(':') + r.file;
         }
+        QFile::copy(common.path, r.file);
+        r.archives = dir.filePath(QStringLiteral("archives%1").arg(rounds));
+        copyFolder(archives, r.archives);
+        return r;
+    }
+
+    static void copyFolder(const QString& from, const QString& to)
+    {
+        QDir().mkpath(to);
+        const QDir source(from);
+        for (const QFileInfo& f : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString target = QDir(to).filePath(f.fileName());
+            if (f.isDir())
+                copyFolder(f.filePath(), target);
+            else
+                QFile::copy(f.filePath(), target);
+        }
+    }
+
+    Scene()
+    {
+        common.path = dir.filePath(QStringLiteral("common.gdb"));
+        schema::createDatabase(common, {schema::mainScript()});
         db::Database d(common);
         d.connect();
         db::inTransaction(d, db::ReadCommitted | db::RecVersion, [&](db::Transaction& t) {
@@ -175,58 +213,66 @@ Rate median(const std::vector<Rate>& runs)
 
 void merge(benchmark::State& state, const QString& server, const QString& serverDir)
 {
-    // The insert rate is taken before and after the merges, the load of the
-    // machine changing meanwhile.
-    std::vector<Rate> runs;
-    for (int i = 0; i < 3; ++i)
-        runs.push_back(preparedInsertRate());
-    double seconds = 0, cpuSeconds = 0;
+    constexpr int kRounds = 3;
+    Scene scene;
+    std::vector<Rate> inserts{preparedInsertRate()};
+    std::vector<Rate> merges;
     for (auto _ : state) {
-        state.PauseTiming();
-        Scene scene(server, serverDir);
-        fusion::RunSettings s;
-        s.common = scene.common;
-        s.archiveFolder = scene.archives;
-        fusion::MergeRun run(s);
-        state.ResumeTiming();
-        QElapsedTimer clock;
-        clock.start();
-        const std::clock_t cpu = std::clock();
-        const bool ok = run.run();
-        seconds += double(clock.nsecsElapsed()) / 1e9;
-        cpuSeconds += double(std::clock() - cpu) / CLOCKS_PER_SEC;
-        const fusion::Counters& c = run.tally().run;
-        if (!ok || c.errors != 0 || c.inserted != kDepartments * kNew || c.updated != kDepartments * kChanged ||
-            c.deleted != kDepartments * kDeleted) {
-            // Kept past the call: the library may keep the pointer.
-            static std::string why;
-            why = QStringLiteral("the merge did not do what was sent: inserted %1, updated %2, deleted %3, errors %4\n%5")
-                      .arg(c.inserted)
-                      .arg(c.updated)
-                      .arg(c.deleted)
-                      .arg(c.errors)
-                      .arg(run.log().filter(QStringLiteral("Ошибка")).mid(0, 6).join(QLatin1Char('\n')))
-                      .toStdString();
-            state.SkipWithError(why.c_str());
+        for (int r = 0; r < kRounds; ++r) {
+            state.PauseTiming();
+            const Scene::Round round = scene.round(server, serverDir);
+            fusion::RunSettings s;
+            s.common = round.common;
+            s.archiveFolder = round.archives;
+            auto run = std::make_unique<fusion::MergeRun>(s);
+            state.ResumeTiming();
+            QElapsedTimer clock;
+            clock.start();
+            const std::clock_t cpu = std::clock();
+            const bool ok = run->run();
+            const double seconds = double(clock.nsecsElapsed()) / 1e9;
+            const double cpuSeconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+            merges.push_back({kRecords / seconds, kRecords / cpuSeconds});
+            const fusion::Counters c = run->tally().run;
+            const QStringList failures = run->log().filter(QStringLiteral("Ошибка")).mid(0, 6);
+            run.reset(); // lets go of the copy
+            QFile::remove(round.file);
+            if (!ok || c.errors != 0 || c.inserted != kDepartments * kNew || c.updated != kDepartments * kChanged ||
+                c.deleted != kDepartments * kDeleted) {
+                // Kept past the call: the library may keep the pointer.
+                static std::string why;
+                why = QStringLiteral("the merge did not do what was sent: inserted %1, updated %2, deleted %3, errors %4\n%5")
+                          .arg(c.inserted)
+                          .arg(c.updated)
+                          .arg(c.deleted)
+                          .arg(c.errors)
+                          .arg(failures.join(QLatin1Char('\n')))
+                          .toStdString();
+                state.SkipWithError(why.c_str());
+                return;
+            }
+            state.PauseTiming();
+            inserts.push_back(preparedInsertRate());
+            state.ResumeTiming();
         }
     }
-    for (int i = 0; i < 2; ++i)
-        runs.push_back(preparedInsertRate());
-    const Rate insert = median(runs);
-    const double insertRate = insert.wall;
-    const double rate = kRecords * double(state.iterations()) / seconds;
-    state.counters["records_per_second"] = rate;
-    state.counters["prepared_insert_rows_per_second"] = insertRate;
-    state.counters["ratio"] = rate / insertRate;
+    auto best = [](const std::vector<Rate>& runs, double Rate::*of) {
+        double b = 0;
+        for (const Rate& r : runs)
+            b = std::max(b, r.*of);
+        return b;
+    };
+    const Rate insert = median(inserts), merged = median(merges);
+    state.counters["records_per_second"] = best(merges, &Rate::wall);
+    state.counters["prepared_insert_rows_per_second"] = best(inserts, &Rate::wall);
+    state.counters["ratio"] = best(merges, &Rate::wall) / best(inserts, &Rate::wall);
+    state.counters["records_per_second_median"] = merged.wall;
+    state.counters["prepared_insert_median"] = insert.wall;
+    state.counters["ratio_of_medians"] = merged.wall / insert.wall;
     // Processor time of the whole process (the embedded engine included):
     // what the merge costs where other work shares the machine.
-    state.counters["merge_cpu_s"] = cpuSeconds / double(state.iterations());
-    state.counters["records_per_cpu_s"] = kRecords * double(state.iterations()) / cpuSeconds;
-    state.counters["prepared_insert_rows_per_cpu_s"] = insert.cpu;
-    const auto [slowest, fastest] =
-        std::minmax_element(runs.begin(), runs.end(), [](const Rate& a, const Rate& b) { return a.wall < b.wall; });
-    state.counters["prepared_insert_min"] = slowest->wall;
-    state.counters["prepared_insert_max"] = fastest->wall;
+    state.counters["records_per_cpu_s"] = best(merges, &Rate::cpu);
+    state.counters["prepared_insert_rows_per_cpu_s"] = best(inserts, &Rate::cpu);
 }
 
 } // namespace
