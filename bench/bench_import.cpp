@@ -8,7 +8,8 @@
 // triggers are checked against the tables after each run. The first run
 // switches the filter indexes and the counting triggers off (it counts its
 // own rows) and rebuilds the indexes at its end (within its time); the
-// second, into a full table, keeps them up.
+// second, into a full table, keeps them up. Three such pairs run, each on a
+// fresh database; the rates of the best and of the middle one are reported.
 #include "organisations/registerimport.h"
 #include "organisations/staging.h"
 #include "platform/db/statement.h"
@@ -22,9 +23,11 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -105,9 +108,20 @@ qint64 scalar(const db::ConnectParams& p, const QString& sql)
     return v;
 }
 
+// The best and the middle of several runs' values.
+std::pair<double, double> bestAndMedian(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return {v.back(), v[v.size() / 2]};
+}
+
 void BM_ImportEntrepreneurs(benchmark::State& state)
 {
     const int records = recordCount();
+    std::vector<double> firstRates, againRates, firstCpuRates, againCpuRates;
+    long peakFirst = 0, peakAgain = 0; // of the first pair: later ones add what the heap keeps of earlier runs
+    bool countsMatch = true;
+    double indexesOff = 0, triggersOff = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -131,7 +145,8 @@ void BM_ImportEntrepreneurs(benchmark::State& state)
         const taxreg::ImportSummary first = taxreg::importFolder(p, import, progress);
         const double firstCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
         state.PauseTiming();
-        const long peakFirst = peakKb();
+        if (firstRates.empty())
+            peakFirst = peakKb();
         const double firstRate = first.elapsedMs > 0 ? records * 1000.0 / double(first.elapsedMs) : 0;
         const bool countsFirst =
             scalar(p, QStringLiteral("select COL from OB_COUNTS where NAME_TABLE = 'IP'")) ==
@@ -146,28 +161,44 @@ void BM_ImportEntrepreneurs(benchmark::State& state)
         const bool countsSecond =
             scalar(p, QStringLiteral("select COL from OB_COUNTS where NAME_TABLE = 'IP'")) ==
             scalar(p, QStringLiteral("select count(*) from IP"));
-        state.counters["records"] = records;
-        state.counters["added"] = first.added;
-        state.counters["first_records_per_s"] = firstRate;
-        state.counters["again_records_per_s"] = secondRate;
+        if (firstRates.empty())
+            peakAgain = peakKb();
+        firstRates.push_back(firstRate);
+        againRates.push_back(secondRate);
         // Per second of processor time: what the import costs where other work shares the machine.
-        state.counters["first_records_per_cpu_s"] = firstCpu > 0 ? records / firstCpu : 0;
-        state.counters["again_records_per_cpu_s"] = secondCpu > 0 ? records / secondCpu : 0;
+        firstCpuRates.push_back(firstCpu > 0 ? records / firstCpu : 0);
+        againCpuRates.push_back(secondCpu > 0 ? records / secondCpu : 0);
+        state.counters["added"] = first.added;
         state.counters["again_changed"] = second.changed;
-        state.counters["peak_kb_after_first"] = double(peakFirst);
-        state.counters["peak_kb_after_again"] = double(peakKb());
-        state.counters["file_mb"] = double(QFileInfo(import + QStringLiteral("/RIV_BENCH.xml")).size()) / (1 << 20);
-        state.counters["counts_match"] = countsFirst && countsSecond ? 1 : 0;
+        countsMatch = countsMatch && countsFirst && countsSecond;
         // The filter indexes and counting triggers switched off for the first run are on again.
-        state.counters["indexes_off_after"] = double(scalar(
-            p, QStringLiteral("select count(*) from rdb$indices where rdb$relation_name in ('IP', 'UL') and "
-                              "coalesce(rdb$index_inactive, 0) = 1")));
-        state.counters["triggers_off_after"] = double(scalar(
-            p, QStringLiteral("select count(*) from rdb$triggers where rdb$relation_name in ('IP', 'UL') and "
-                              "coalesce(rdb$trigger_inactive, 0) = 1")));
+        indexesOff = std::max(indexesOff, double(scalar(p, QStringLiteral("select count(*) from rdb$indices where "
+                                                                          "rdb$relation_name in ('IP', 'UL') and "
+                                                                          "coalesce(rdb$index_inactive, 0) = 1"))));
+        triggersOff = std::max(triggersOff, double(scalar(p, QStringLiteral("select count(*) from rdb$triggers where "
+                                                                            "rdb$relation_name in ('IP', 'UL') and "
+                                                                            "coalesce(rdb$trigger_inactive, 0) = 1"))));
+        state.counters["file_mb"] = double(QFileInfo(import + QStringLiteral("/RIV_BENCH.xml")).size()) / (1 << 20);
         paths::setDataRoot({});
         state.ResumeTiming();
     }
+    // The load of this machine changes from minute to minute and only ever
+    // slows a run down: the best run tells what the import does here, the
+    // middle one stands beside it.
+    const auto [firstBest, firstMedian] = bestAndMedian(firstRates);
+    const auto [againBest, againMedian] = bestAndMedian(againRates);
+    state.counters["records"] = records;
+    state.counters["first_records_per_s"] = firstBest;
+    state.counters["first_records_per_s_median"] = firstMedian;
+    state.counters["again_records_per_s"] = againBest;
+    state.counters["again_records_per_s_median"] = againMedian;
+    state.counters["first_records_per_cpu_s"] = bestAndMedian(firstCpuRates).first;
+    state.counters["again_records_per_cpu_s"] = bestAndMedian(againCpuRates).first;
+    state.counters["peak_kb_after_first"] = double(peakFirst);
+    state.counters["peak_kb_after_again"] = double(peakAgain);
+    state.counters["counts_match"] = countsMatch ? 1 : 0;
+    state.counters["indexes_off_after"] = indexesOff;
+    state.counters["triggers_off_after"] = triggersOff;
 }
 // The reader alone over the same file: records per second and peak memory
 // without the database.
@@ -189,7 +220,7 @@ void BM_ReadEntrepreneurs(benchmark::State& state)
 }
 BENCHMARK(BM_ReadEntrepreneurs)->Unit(benchmark::kSecond)->Iterations(1);
 
-BENCHMARK(BM_ImportEntrepreneurs)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ImportEntrepreneurs)->Unit(benchmark::kSecond)->Iterations(3);
 
 } // namespace
 
