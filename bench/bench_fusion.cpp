@@ -11,6 +11,7 @@
 // the same database and archives, with insert runs before, between and after
 // them; the ratio is that of the best merge to the best insert run, and the
 // medians stand beside it.
+#include "bench/runstats.h"
 #include "fusion/run.h"
 #include "platform/db/statement.h"
 #include "platform/exchange/archive.h"
@@ -197,20 +198,6 @@ Rate preparedInsertRate()
     return {kRows / (double(clock.nsecsElapsed()) / 1e9), kRows / (double(std::clock() - cpu) / CLOCKS_PER_SEC)};
 }
 
-// The median of several runs' rates, so that one run slowed by other work on
-// the machine does not move the ratio.
-Rate median(const std::vector<Rate>& runs)
-{
-    auto middle = [&](double Rate::*of) {
-        std::vector<double> v;
-        for (const Rate& r : runs)
-            v.push_back(r.*of);
-        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-        return v[v.size() / 2];
-    };
-    return {middle(&Rate::wall), middle(&Rate::cpu)};
-}
-
 void merge(benchmark::State& state, const QString& server, const QString& serverDir)
 {
     constexpr int kRounds = 3;
@@ -256,23 +243,23 @@ void merge(benchmark::State& state, const QString& server, const QString& server
             state.ResumeTiming();
         }
     }
-    auto best = [](const std::vector<Rate>& runs, double Rate::*of) {
-        double b = 0;
+    auto of = [](const std::vector<Rate>& runs, double Rate::*measure) {
+        std::vector<double> v;
         for (const Rate& r : runs)
-            b = std::max(b, r.*of);
-        return b;
+            v.push_back(r.*measure);
+        return benchstats::spread(std::move(v));
     };
-    const Rate insert = median(inserts), merged = median(merges);
-    state.counters["records_per_second"] = best(merges, &Rate::wall);
-    state.counters["prepared_insert_rows_per_second"] = best(inserts, &Rate::wall);
-    state.counters["ratio"] = best(merges, &Rate::wall) / best(inserts, &Rate::wall);
-    state.counters["records_per_second_median"] = merged.wall;
-    state.counters["prepared_insert_median"] = insert.wall;
-    state.counters["ratio_of_medians"] = merged.wall / insert.wall;
+    const benchstats::Spread merged = of(merges, &Rate::wall), inserted = of(inserts, &Rate::wall);
+    state.counters["records_per_second"] = merged.best;
+    state.counters["prepared_insert_rows_per_second"] = inserted.best;
+    state.counters["ratio"] = merged.best / inserted.best;
+    state.counters["records_per_second_median"] = merged.median;
+    state.counters["prepared_insert_median"] = inserted.median;
+    state.counters["ratio_of_medians"] = merged.median / inserted.median;
     // Processor time of the whole process (the embedded engine included):
     // what the merge costs where other work shares the machine.
-    state.counters["records_per_cpu_s"] = best(merges, &Rate::cpu);
-    state.counters["prepared_insert_rows_per_cpu_s"] = best(inserts, &Rate::cpu);
+    state.counters["records_per_cpu_s"] = of(merges, &Rate::cpu).best;
+    state.counters["prepared_insert_rows_per_cpu_s"] = of(inserts, &Rate::cpu).best;
 }
 
 } // namespace

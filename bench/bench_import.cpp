@@ -10,6 +10,7 @@
 // own rows) and rebuilds the indexes at its end (within its time); the
 // second, into a full table, keeps them up. Three such pairs run, each on a
 // fresh database; the rates of the best and of the middle one are reported.
+#include "bench/runstats.h"
 #include "organisations/registerimport.h"
 #include "organisations/staging.h"
 #include "platform/db/statement.h"
@@ -23,7 +24,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -108,13 +108,6 @@ qint64 scalar(const db::ConnectParams& p, const QString& sql)
     return v;
 }
 
-// The best and the middle of several runs' values.
-std::pair<double, double> bestAndMedian(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.back(), v[v.size() / 2]};
-}
-
 void BM_ImportEntrepreneurs(benchmark::State& state)
 {
     const int records = recordCount();
@@ -182,18 +175,14 @@ void BM_ImportEntrepreneurs(benchmark::State& state)
         paths::setDataRoot({});
         state.ResumeTiming();
     }
-    // The load of this machine changes from minute to minute and only ever
-    // slows a run down: the best run tells what the import does here, the
-    // middle one stands beside it.
-    const auto [firstBest, firstMedian] = bestAndMedian(firstRates);
-    const auto [againBest, againMedian] = bestAndMedian(againRates);
+    const benchstats::Spread first = benchstats::spread(firstRates), again = benchstats::spread(againRates);
     state.counters["records"] = records;
-    state.counters["first_records_per_s"] = firstBest;
-    state.counters["first_records_per_s_median"] = firstMedian;
-    state.counters["again_records_per_s"] = againBest;
-    state.counters["again_records_per_s_median"] = againMedian;
-    state.counters["first_records_per_cpu_s"] = bestAndMedian(firstCpuRates).first;
-    state.counters["again_records_per_cpu_s"] = bestAndMedian(againCpuRates).first;
+    state.counters["first_records_per_s"] = first.best;
+    state.counters["first_records_per_s_median"] = first.median;
+    state.counters["again_records_per_s"] = again.best;
+    state.counters["again_records_per_s_median"] = again.median;
+    state.counters["first_records_per_cpu_s"] = benchstats::spread(firstCpuRates).best;
+    state.counters["again_records_per_cpu_s"] = benchstats::spread(againCpuRates).best;
     state.counters["peak_kb_after_first"] = double(peakFirst);
     state.counters["peak_kb_after_again"] = double(peakAgain);
     state.counters["counts_match"] = countsMatch ? 1 : 0;

@@ -528,14 +528,15 @@ public:
     // Steps to the next table; its columns.
     const std::vector<db::Column>& nextTable()
     {
-        const std::vector<db::Column>& columns = rows_.nextRun(layout_);
-        current_.reset(layout_);
+        const db::RowLayout* layout = nullptr;
+        const std::vector<db::Column>& columns = rows_.nextRun(layout);
+        current_.reset(layout);
         return columns;
     }
     // Steps to the current table's next row; row() is false after its last.
     void next()
     {
-        current_.reset(layout_);
+        current_.reset(current_.layout);
         current_.present = rows_.next(current_.message, current_.row);
     }
 
@@ -581,7 +582,6 @@ public:
 
 private:
     RowChunks rows_;
-    const db::RowLayout* layout_ = nullptr;
     Current current_;
 };
 

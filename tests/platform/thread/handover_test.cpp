@@ -62,11 +62,9 @@ TEST(HandOver, AFaultComesAfterTheChunksBeforeIt)
 TEST(HandOver, LeavingReleasesAWaitingProducer)
 {
     HandOver<int> q(1);
+    ASSERT_TRUE(q.put(1)); // the one place taken
     bool second = true;
-    std::thread producer([&] {
-        q.put(1);          // room for one
-        second = q.put(2); // waits until the consumer leaves
-    });
+    std::thread producer([&] { second = q.put(2); }); // waits until the consumer leaves
     q.leave();
     producer.join();
     EXPECT_FALSE(second);
