@@ -26,7 +26,6 @@
 #include <QUuid>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <vector>

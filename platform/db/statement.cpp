@@ -193,6 +193,16 @@ Statement::Statement(Database& db, Transaction& tr) : db_(&db), tr_(&tr)
 {
     db_->attach(this);
     onTxEnding_ = [this] {
+        // A row fetched but not yet turned into values is turned now, while
+        // its blobs can still be read, so that it stays readable as one
+        // turned at once does. The transaction must end whatever happens here.
+        if (rowPending_) {
+            try {
+                decodeRow();
+            } catch (const Error&) {
+                row_.clear();
+            }
+        }
         // The cursor dies with its transaction.
         if (cursor_) {
             cursor_->release();

@@ -142,8 +142,9 @@ public:
     const Row& row() const;
     // Rows fetched from now on are turned into values only when row() or
     // value() first asks for them, so a caller comparing rows by their bytes
-    // (message()) converts none it passes over. Off by default: a reference
-    // to row() then holds the new row only once row() is asked again.
+    // (message()) converts none it passes over; a row still waiting when its
+    // transaction ends is converted then. Off by default: a reference to
+    // row() then holds the new row only once row() is asked again.
     void setDecodeOnDemand(bool on) { onDemand_ = on; }
     // The current row as the client fetched it, laid out as layout() says.
     const unsigned char* message() const { return outBuf_.data(); }

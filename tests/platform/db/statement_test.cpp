@@ -246,6 +246,27 @@ TEST_F(StatementTest, RowsTurnedIntoValuesOnDemandAreThoseGivenAtOnce)
     EXPECT_EQ(rows, 3);
 }
 
+// A row still waiting to be turned into values when its transaction ends is
+// turned into values then, while its blobs can still be read: it stays
+// readable afterwards, as a row turned into values at once does.
+TEST_F(StatementTest, ARowNotYetTurnedIntoValuesOutlivesItsTransaction)
+{
+    inTransaction(d, ReadCommitted, [&](Transaction& t) {
+        Statement ins(d, t, QStringLiteral("insert into T (ID, NAME, MEMO) values (1, 'Объект', :MEMO)"));
+        ins.setParam(QStringLiteral("memo"), QStringLiteral("Текст записки"));
+        ins.execute();
+    });
+    Transaction t(d);
+    Statement q(d, t, QStringLiteral("select ID, NAME, MEMO from T"));
+    q.setDecodeOnDemand(true);
+    q.execute();
+    ASSERT_FALSE(q.eof());
+    t.commit();
+    EXPECT_EQ(q.value(QStringLiteral("ID")).toInt(), 1);
+    EXPECT_EQ(q.value(QStringLiteral("NAME")).toString(), QStringLiteral("Объект"));
+    EXPECT_EQ(q.value(QStringLiteral("MEMO")).toString(), QStringLiteral("Текст записки"));
+}
+
 // Columns of two tables compared by their bytes: equal only where the value
 // and its kind, width class and scale are; anything else is left to a
 // comparison of values.
