@@ -135,7 +135,17 @@ TMobile_insp_form::TMobile_insp_form(QWidget* parent)
     resize(1060, 640);
 }
 
-TMobile_insp_form::~TMobile_insp_form() = default;
+TMobile_insp_form::~TMobile_insp_form()
+{
+    // The logic goes before the widgets do, and a window still shown lays out
+    // its list once more while it hides: the list lets go of its model, which
+    // reads the logic, and nothing of the logic reaches this window any more.
+    disconnect(logic_.get(), nullptr, this, nullptr);
+    disconnect(&logic_->refresh(), nullptr, this, nullptr);
+    DBGrid1->setModel(nullptr);
+    delete model_;
+    model_ = nullptr;
+}
 
 void TMobile_insp_form::build()
 {
