@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 std::function<void(const QString&)>& statusHook()
@@ -238,8 +240,9 @@ void TPAS_FORM::refresh()
     Label2->setText(logic_.message());
     Label4->setText(logic_.departmentName());
     Label4->setToolTip(logic_.departmentName());
-    // A long name takes as many lines as it needs.
-    Label4->setMinimumHeight(Label4->heightForWidth(Label4->width()));
+    // A long name takes as many lines as it needs; no name, none (the label
+    // then has no height for its width).
+    Label4->setMinimumHeight(std::max(0, Label4->heightForWidth(Label4->width())));
     adjustSize();
 }
 
