@@ -4,6 +4,7 @@
 
 #include <QTimeZone>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 using namespace Firebird;
@@ -245,6 +246,10 @@ void Statement::releaseHandles()
     if (sendMeta_) {
         sendMeta_->release();
         sendMeta_ = nullptr;
+    }
+    if (fixedMeta_) {
+        fixedMeta_->release();
+        fixedMeta_ = nullptr;
     }
     if (inMeta_) {
         inMeta_->release();
@@ -665,6 +670,125 @@ void Statement::execute()
     } else {
         eof_ = true;
     }
+}
+
+InputMessage Statement::inputMessage()
+{
+    prepare();
+    InputMessage m;
+    call([&](Status& st) {
+        if (!fixedMeta_) {
+            IMetadataBuilder* b = inMeta_->getBuilder(&st);
+            for (unsigned i = 0; i < unsigned(inFields_.size()); ++i)
+                b->setType(&st, i, inFields_[i].type | 1u); // every parameter may be null
+            fixedMeta_ = b->getMetadata(&st);
+            b->release();
+        }
+        m.length_ = fixedMeta_->getMessageLength(&st);
+    });
+    m.fields_ = fieldsOf(fixedMeta_);
+    m.positionToValue_ = positionToValue_;
+    return m;
+}
+
+void Statement::execute(const std::vector<unsigned char>& message)
+{
+    prepare();
+    if (!fixedMeta_ || !columns_.empty() || isSelect())
+        throw Error(QStringLiteral("Готовое сообщение параметров не для этого запроса: ") + sql_);
+    if (cursor_)
+        close();
+    affected_ = -1;
+    row_.clear();
+    rowPending_ = false;
+    call([&](Status& st) {
+        stmt_->execute(&st, tr_->handle(), fixedMeta_, const_cast<unsigned char*>(message.data()), nullptr, nullptr);
+    });
+    affectedAsked_ = false;
+    eof_ = true;
+}
+
+bool InputMessage::fill(const std::vector<QVariant>& values, std::vector<unsigned char>& out) const
+{
+    out.assign(length_, 0);
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const MessageField& f = fields_[i];
+        const int at = positionToValue_[i];
+        if (at < 0 || size_t(at) >= values.size())
+            return false;
+        const QVariant& v = values[size_t(at)];
+        if (!v.isValid() || v.isNull()) {
+            put<short>(out, f.nullOffset, -1);
+            continue;
+        }
+        put<short>(out, f.nullOffset, 0);
+        const int id = v.typeId();
+        switch (f.type) {
+        case SQL_VARYING: {
+            QByteArray bytes;
+            if (id == QMetaType::QByteArray && f.charset == kCharsetOctets)
+                bytes = v.toByteArray();
+            else if (id == QMetaType::QString && (f.charset == kCharsetUtf8 || f.charset == kCharsetOctets))
+                bytes = v.toString().toUtf8();
+            else
+                return false;
+            if (unsigned(bytes.size()) > f.length)
+                return false;
+            put<unsigned short>(out, f.offset, static_cast<unsigned short>(bytes.size()));
+            if (!bytes.isEmpty())
+                std::memcpy(out.data() + f.offset + 2, bytes.constData(), size_t(bytes.size()));
+            break;
+        }
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64: {
+            if (f.scale != 0 || (id != QMetaType::Int && id != QMetaType::LongLong && id != QMetaType::UInt))
+                return false;
+            const qint64 n = v.toLongLong();
+            if (f.type == SQL_SHORT) {
+                if (n < -32768 || n > 32767)
+                    return false;
+                put<short>(out, f.offset, short(n));
+            } else if (f.type == SQL_LONG) {
+                if (n < INT_MIN || n > INT_MAX)
+                    return false;
+                put<int>(out, f.offset, int(n));
+            } else {
+                put<qint64>(out, f.offset, n);
+            }
+            break;
+        }
+        case SQL_TYPE_DATE:
+        case SQL_TIMESTAMP: {
+            // Days since 17 November 1858, and ten-thousandths of a second.
+            QDate d;
+            QTime t(0, 0);
+            if (id == QMetaType::QDate)
+                d = v.toDate();
+            else if (id == QMetaType::QDateTime && f.type == SQL_TIMESTAMP) {
+                const QDateTime dt = v.toDateTime();
+                d = dt.date();
+                t = dt.time();
+            } else
+                return false;
+            if (!d.isValid() || !t.isValid())
+                return false;
+            const ISC_DATE day = ISC_DATE(d.toJulianDay() - 2400001);
+            if (f.type == SQL_TYPE_DATE) {
+                put<ISC_DATE>(out, f.offset, day);
+            } else {
+                ISC_TIMESTAMP ts;
+                ts.timestamp_date = day;
+                ts.timestamp_time = ISC_TIME(t.msecsSinceStartOfDay()) * 10;
+                put<ISC_TIMESTAMP>(out, f.offset, ts);
+            }
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
 }
 
 void Statement::executeSingle()

@@ -85,6 +85,25 @@ struct ParsedSql {
 };
 ParsedSql parseNamedParams(const QString& sql);
 
+// The parameters' message of a statement, filled away from it (on another
+// thread, ahead of its execution) and run with Statement::execute(message).
+// It is laid out as the statement declares its parameters. A value that does
+// not fit that layout (a text longer than its parameter, bytes for a text
+// parameter, a kind the layout does not take) makes fill() answer false: the
+// caller then runs the statement the usual way, with setParam().
+class InputMessage {
+public:
+    // `values` by parameter index, as setParam(int) takes them.
+    bool fill(const std::vector<QVariant>& values, std::vector<unsigned char>& out) const;
+    bool empty() const { return fields_.empty(); }
+
+private:
+    friend class Statement;
+    std::vector<MessageField> fields_;
+    std::vector<int> positionToValue_;
+    unsigned length_ = 0;
+};
+
 class Statement {
 public:
     Statement(Database& db, Transaction& tr);
@@ -129,6 +148,11 @@ public:
     // on the row, or eof() when there is none. More than one row raises.
     // Any other statement runs as execute() runs it.
     void executeSingle();
+    // The layout of the parameters' message (prepares first), and a run with
+    // a message it filled. Only for a statement that returns nothing; the
+    // layout holds while the statement stays prepared.
+    InputMessage inputMessage();
+    void execute(const std::vector<unsigned char>& message);
     // Rows the last statement wrote; asked of the server when first read.
     qint64 rowsAffected() const;
     // The access plan the server chose (prepares first); `detailed` asks for
@@ -185,6 +209,7 @@ private:
     Firebird::IMessageMetadata* inMeta_ = nullptr;  // as the server describes
     Firebird::IMessageMetadata* outMeta_ = nullptr;
     Firebird::IMessageMetadata* sendMeta_ = nullptr; // what we send (built from values)
+    Firebird::IMessageMetadata* fixedMeta_ = nullptr; // the declared layout, for filled messages
     std::vector<unsigned> sendKinds_;                  // value kinds sendMeta_ was built for
     std::vector<unsigned> sendPlanKinds_;              // those of the execution under way
     std::vector<SendPlan> sendPlans_;

@@ -3,6 +3,7 @@
 #include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace db;
 
@@ -270,6 +271,62 @@ TEST_F(StatementTest, ARowNotYetTurnedIntoValuesOutlivesItsTransaction)
 // Columns of two tables compared by their bytes: equal only where the value
 // and its kind, width class and scale are; anything else is left to a
 // comparison of values.
+// A message filled ahead (here on another thread) writes the row that
+// setParam() would write; a value its layout cannot take is refused, and the
+// statement then runs the usual way.
+TEST_F(StatementTest, AMessageFilledAheadWritesWhatParametersWould)
+{
+    Transaction t(d);
+    const QString sql = QStringLiteral("insert into T (ID, NAME, BIG, D, TS) values (:ID, :N, :B, :D, :TS)");
+    Statement usual(d, t, sql), ahead(d, t, sql);
+    const InputMessage layout = ahead.inputMessage();
+    ASSERT_FALSE(layout.empty());
+    struct Row {
+        std::vector<QVariant> values;
+        bool fits;
+    } rows[] = {
+        {{1, QStringLiteral("Иванов \"Ёлка\""), qint64(1) << 40, QDate(2024, 2, 29),
+          QDateTime(QDate(1858, 11, 17), QTime(23, 59, 59, 999))},
+         true},
+        {{2, QVariant(), QVariant(), QVariant(), QVariant()}, true},
+        {{3, QString(), -5, QDate(1, 1, 1), QDateTime(QDate(2026, 12, 14), QTime(0, 0))}, true},
+        {{4, QString(100, QChar(0x416)), 0, QDate(9999, 12, 31), QDate(2000, 1, 1)}, true},
+        {{5, QString(201, QChar(0x416)), 0, QVariant(), QVariant()}, false},    // longer than the parameter
+        {{6, QByteArray("bytes"), 0, QVariant(), QVariant()}, false},           // bytes for a text
+        {{7, QStringLiteral("x"), 1.5, QVariant(), QVariant()}, false},          // a fraction for an integer
+    };
+    std::vector<std::vector<unsigned char>> messages(std::size(rows));
+    std::vector<char> filled(std::size(rows), 0);
+    std::thread filler([&] {
+        for (size_t i = 0; i < std::size(rows); ++i)
+            filled[i] = layout.fill(rows[i].values, messages[i]);
+    });
+    filler.join();
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bool(filled[i]), rows[i].fits);
+        if (filled[i]) {
+            ahead.execute(messages[i]);
+            EXPECT_EQ(ahead.rowsAffected(), 1);
+        }
+        std::vector<QVariant> v = rows[i].values;
+        v[0] = v[0].toInt() + 100;
+        for (int k = 0; k < 5; ++k)
+            usual.setParam(k, v[size_t(k)]);
+        if (rows[i].fits)
+            usual.execute();
+    }
+    t.commit();
+    Transaction r(d);
+    Statement q(d, r, QStringLiteral("select a.NAME, b.NAME, a.BIG, b.BIG, a.D, b.D, a.TS, b.TS from T a join T b on b.ID = a.ID + 100"));
+    int compared = 0;
+    for (q.execute(); !q.eof(); q.next(), ++compared)
+        for (int c = 0; c < 8; c += 2)
+            EXPECT_EQ(q.value(c), q.value(c + 1)) << "column " << c / 2 << " of row " << compared;
+    EXPECT_EQ(compared, 4);
+    EXPECT_THROW(Statement(d, r, QStringLiteral("select 1 from RDB$DATABASE")).execute(messages[0]), Error);
+}
+
 TEST(RowLayout, ColumnsCompareByTheirBytes)
 {
     testing_support::TempDatabase tdb;
