@@ -1,6 +1,7 @@
 #include "organisations/registerimport.h"
 
 #include "documents/check_digits.h"
+#include "organisations/registerxml.h"
 #include "organisations/staging.h"
 #include "platform/db/statement.h"
 #include "platform/db/suspendedindexes.h"
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QXmlStreamReader>
 #include <thread>
 
 namespace taxreg {
@@ -125,7 +125,7 @@ enum class Tag {
     STREET, GOROD, RAION, NASPUNKT, REGION, UL_START, ORGAN_MNS, CONTACT, OPF, REGEGRUL,
 };
 
-Tag tagOf(QStringView name)
+Tag tagOf(QByteArrayView name)
 {
     static const std::pair<const char*, Tag> tags[] = {
         {"FL", Tag::FL},           {"REGOLD", Tag::REGOLD},     {"REGORG", Tag::REGORG},
@@ -138,19 +138,15 @@ Tag tagOf(QStringView name)
         {"REGEGRUL", Tag::REGEGRUL},
     };
     for (const auto& [text, tag] : tags)
-        if (name == QLatin1String(text))
+        if (name == QByteArrayView(text))
             return tag;
     return Tag::Other;
 }
 
 // The attribute of that name, or null.
-const QXmlStreamAttribute* attributeOf(const QXmlStreamAttributes& a, const char* name)
+const XmlAttributes::Item* attributeOf(const XmlAttributes& a, const char* name)
 {
-    const QLatin1String n(name);
-    for (const QXmlStreamAttribute& at : a)
-        if (at.qualifiedName() == n)
-            return &at;
-    return nullptr;
+    return a.find(QLatin1String(name));
 }
 
 struct Frame {
@@ -179,7 +175,7 @@ public:
     }
 
     // An element inside the record (the record element itself included).
-    void element(const QXmlStreamAttributes& a, const std::vector<Frame>& stack)
+    void element(const XmlAttributes& a, const std::vector<Frame>& stack)
     {
         const Tag tag = stack.back().tag;
         const Tag parent = stack.size() >= 2 ? stack[stack.size() - 2].tag : Tag::Other;
@@ -239,9 +235,9 @@ private:
     {
         r_.values[size_t(column)] = Value{text.toString(), attribute};
     }
-    void take(const QXmlStreamAttributes& a, const char* attr, Field column)
+    void take(const XmlAttributes& a, const char* attr, Field column)
     {
-        if (const QXmlStreamAttribute* at = attributeOf(a, attr))
+        if (const XmlAttributes::Item* at = attributeOf(a, attr))
             put(column, at->value(), attr);
     }
     // A date that must be one; the first bad one makes the record skipped.
@@ -264,7 +260,7 @@ private:
         }
     }
 
-    void entrepreneur(Tag tag, const QXmlStreamAttributes& a, Tag parent, const std::vector<Frame>& stack)
+    void entrepreneur(Tag tag, const XmlAttributes& a, Tag parent, const std::vector<Frame>& stack)
     {
         if (stack.size() == 1) {
             take(a, "OGRNIP", Field::OGRN);
@@ -309,7 +305,7 @@ private:
         }
     }
 
-    void legalEntity(Tag tag, const QXmlStreamAttributes& a, Tag parent, Tag grand, bool isRecord)
+    void legalEntity(Tag tag, const XmlAttributes& a, Tag parent, Tag grand, bool isRecord)
     {
         if (isRecord) {
             take(a, "OGRN", Field::OGRN);
@@ -355,10 +351,10 @@ private:
         }
     }
 
-    void realAddress(Tag tag, const QXmlStreamAttributes& a)
+    void realAddress(Tag tag, const XmlAttributes& a)
     {
         auto get = [&](const char* attr, QString& into) {
-            if (const QXmlStreamAttribute* at = attributeOf(a, attr))
+            if (const XmlAttributes::Item* at = attributeOf(a, attr))
                 into = at->value().toString();
         };
         switch (tag) {
@@ -396,39 +392,6 @@ QString declaredEncoding(const QByteArray& head)
     return m.hasMatch() ? m.captured(1).trimmed().toLower() : QString();
 }
 
-// The first byte of the data that breaks UTF-8, or -1. An incomplete
-// sequence at the very end is not an error: its start goes to `tail`.
-qsizetype firstBadUtf8(const QByteArray& b, qsizetype& tail)
-{
-    tail = b.size();
-    const auto* p = reinterpret_cast<const unsigned char*>(b.constData());
-    const qsizetype n = b.size();
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char c = p[i];
-        int len = 0;
-        if (c < 0x80)
-            len = 1;
-        else if (c >= 0xC2 && c <= 0xDF)
-            len = 2;
-        else if (c >= 0xE0 && c <= 0xEF)
-            len = 3;
-        else if (c >= 0xF0 && c <= 0xF4)
-            len = 4;
-        else
-            return i;
-        for (int k = 1; k < len; ++k) {
-            if (i + k >= n) {
-                tail = i;
-                return -1;
-            }
-            if ((p[i + k] & 0xC0) != 0x80)
-                return i;
-        }
-        i += len;
-    }
-    return -1;
-}
-
 } // namespace
 
 ReadResult readRegisterFile(const QString& path, FileKind kind, const std::function<void(RegisterRecord&)>& sink)
@@ -452,46 +415,9 @@ ReadResult readRegisterFile(const QString& path, FileKind kind, const std::funct
     if (!enc.isEmpty() && !cp1251 && enc != QLatin1String("utf-8") && enc != QLatin1String("utf8"))
         return fail(1, QStringLiteral("неизвестная кодировка ") + enc);
 
-    QXmlStreamReader xml;
-    qint64 linesBefore = 0; // lines fully passed in earlier chunks
-    bool eof = false;
-    auto feed = [&]() -> bool {
-        if (chunk.isEmpty()) {
-            eof = true;
-            return true;
-        }
-        if (cp1251) {
-            const qsizetype bad = chunk.indexOf('\x98');
-            if (bad >= 0) {
-                const qint64 line = linesBefore + chunk.left(bad).count('\n') + 1;
-                fail(line, QStringLiteral("байт 0x98 не допустим в кодировке windows-1251"));
-                return false;
-            }
-            xml.addData(rutext::fromWindows1251(chunk));
-            linesBefore += chunk.count('\n');
-            chunk = f.read(kChunk);
-        } else {
-            qsizetype tail = 0;
-            const qsizetype bad = firstBadUtf8(chunk, tail);
-            const QByteArray more = f.atEnd() ? QByteArray() : f.read(kChunk);
-            if (bad < 0 && tail < chunk.size() && more.isEmpty()) {
-                fail(linesBefore + chunk.left(tail).count('\n') + 1, QStringLiteral("файл оборван внутри символа"));
-                return false;
-            }
-            if (bad >= 0) {
-                fail(linesBefore + chunk.left(bad).count('\n') + 1,
-                     QStringLiteral("байты, недопустимые в кодировке UTF-8"));
-                return false;
-            }
-            const QByteArray whole = chunk.left(tail);
-            xml.addData(whole);
-            linesBefore += whole.count('\n');
-            chunk = chunk.mid(tail) + more;
-        }
-        return true;
-    };
-    if (!feed())
-        return res;
+    if (!f.seek(0))
+        return fail(0, f.errorString());
+    XmlScanner xml(f, cp1251);
 
     RecordBuilder builder(kind);
     std::vector<Frame> stack; // from the record element down
@@ -499,51 +425,39 @@ ReadResult readRegisterFile(const QString& path, FileKind kind, const std::funct
     QDateTime stamp;
     bool inRecord = false;
     bool header = false;
-    bool sawRoot = false;
     int number = 0;
 
     for (;;) {
-        const QXmlStreamReader::TokenType t = xml.readNext();
-        if (t == QXmlStreamReader::Invalid) {
-            if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && !eof) {
-                if (!feed())
-                    return res;
-                continue;
-            }
-            if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-                return fail(std::max<qint64>(1, xml.lineNumber()),
-                            sawRoot ? QStringLiteral("файл оборван") : QStringLiteral("файл пуст"));
-            return fail(xml.lineNumber(), xml.errorString());
-        }
-        if (t == QXmlStreamReader::EndDocument)
+        const XmlScanner::Token t = xml.next();
+        if (t == XmlScanner::Invalid)
+            return fail(std::max<qint64>(1, xml.lineNumber()), xml.error());
+        if (t == XmlScanner::EndDocument)
             break;
-        if (t == QXmlStreamReader::StartElement) {
+        if (t == XmlScanner::StartElement) {
             ++depth;
-            if (depth == 1) {
-                sawRoot = true;
+            if (depth == 1)
                 continue;
-            }
-            const QStringView name = xml.name();
+            const QByteArrayView name = xml.localName();
             if (depth == 2) {
-                header = name == QLatin1String("HEADER");
+                header = name == QByteArrayView("HEADER");
                 if (header) {
                     stamp = parseHeaderStamp(xml.attributes().value(QLatin1String("TIMESTAMP")).toString());
                     continue;
                 }
                 inRecord = true;
-                builder.begin(name, xml.lineNumber(), ++number, stamp);
+                builder.begin(xml.localNameText(), xml.lineNumber(), ++number, stamp);
                 stack.clear();
             }
             if (!inRecord)
                 continue;
-            const QXmlStreamAttributes a = xml.attributes();
+            const XmlAttributes& a = xml.attributes();
             Frame fr;
             fr.tag = tagOf(name);
             if (fr.tag == Tag::REGEGRIP)
                 fr.dtreg = a.value(QLatin1String("DTREG")).toString();
             stack.push_back(std::move(fr));
             builder.element(a, stack);
-        } else if (t == QXmlStreamReader::EndElement) {
+        } else if (t == XmlScanner::EndElement) {
             if (inRecord) {
                 if (!stack.empty()) {
                     builder.endElement(stack.back().tag);
@@ -575,6 +489,8 @@ struct KindStatements {
     QString innKind;      // "ИП" / "ЮЛ"
     int innLength = 0;
     std::unique_ptr<db::Statement> find, insert, update;
+    db::InputMessage insertMessage; // filled on the reading thread
+    size_t insertParams = 0;
     // The rows of several INNs at once (kFindMany parameters).
     std::unique_ptr<db::Statement> findMany;
     // Positions of the columns' parameters in the insert and the update.
@@ -712,6 +628,8 @@ struct StagingWriter::Impl {
     // Whether each parameter of addAddress (INN first) is a text sent in the
     // table's code page (textParam).
     std::vector<bool> addressText;
+    db::InputMessage addressMessage; // filled on the reading thread
+    size_t addressParams = 0;
     // Which of several INNs have actual addresses (kFindMany parameters).
     std::unique_ptr<db::Statement> findAddresses;
     // What the table holds for the INNs read ahead: the stored record date
@@ -734,6 +652,8 @@ struct StagingWriter::Impl {
     // not asked for is an error.
     void readKnown(db::Statement& q, const std::vector<QString>& inns,
                    const std::function<void(const QString&, Known&)>& row);
+
+    void makeMessages(RegisterRecord& r, const KindStatements& k) const;
 
     void prepareKind(KindStatements& k, const QString& table, const QStringList& cols, Field dateField,
                      const QString& innKind, int innLength)
@@ -786,6 +706,8 @@ struct StagingWriter::Impl {
             k.updateAt.push_back(int(k.update->paramNames().indexOf(name)));
             k.fields.push_back(fieldOf(cols[i]));
         }
+        k.insertMessage = k.insert->inputMessage();
+        k.insertParams = size_t(k.insert->paramNames().size());
     }
 };
 
@@ -852,6 +774,8 @@ StagingWriter::StagingWriter(db::Database& db, db::Transaction& tr, WrittenInns*
                                                         QStringLiteral("insert into UL_REAL (INN,") +
                                                             kAddressColumns.join(QLatin1Char(',')) + QStringLiteral(") values (") +
                                                             params.join(QLatin1Char(',')) + QLatin1Char(')'));
+        d->addressMessage = d->addAddress->inputMessage();
+        d->addressParams = size_t(d->addAddress->paramNames().size());
     }
     d->findAddresses = std::make_unique<db::Statement>(db, tr,
                                                        QStringLiteral("select distinct INN from UL_REAL where INN in (") +
@@ -925,6 +849,43 @@ void StagingWriter::prepare(RegisterRecord& r) const
     for (const RealAddress& a : r.addresses)
         for (const QString* v : addressValues(a))
             r.bound.addresses.push_back(textOrNull(*v));
+    if (d->fresh)
+        d->makeMessages(r, k);
+}
+
+// The insert's messages for a record of a run into an empty staging, where
+// nearly every record is added: made here, on the reading thread, so that
+// the writer only runs them. A value they cannot hold (a text outside the
+// code page or too long) leaves the record to the usual way, which reports it.
+void StagingWriter::Impl::makeMessages(RegisterRecord& r, const KindStatements& k) const
+{
+    RegisterRecord::Bound& b = r.bound;
+    b.insertMessage.clear();
+    b.addressMessages.clear();
+    try {
+        std::vector<QVariant> values(k.insertParams);
+        for (size_t i = 0; i < b.row.size(); ++i)
+            values[size_t(k.insertAt[i])] = k.insertText[i] ? codePageText(b.row[i]) : b.row[i];
+        bool ok = k.insertMessage.fill(values, b.insertMessage);
+        const size_t width = size_t(kAddressColumns.size());
+        if (ok && !b.addresses.empty()) {
+            values.assign(addressParams, QVariant());
+            values[0] = addressText[0] ? codePageText(r.inn()) : QVariant(r.inn());
+            for (size_t from = 0; ok && from < b.addresses.size(); from += width) {
+                for (size_t i = 0; i < width; ++i) {
+                    const QVariant& v = b.addresses[from + i];
+                    values[i + 1] = addressText[i + 1] ? codePageText(v) : v;
+                }
+                b.addressMessages.emplace_back();
+                ok = addressMessage.fill(values, b.addressMessages.back());
+            }
+        }
+        if (ok)
+            return;
+    } catch (const db::Error&) {
+    }
+    b.insertMessage.clear();
+    b.addressMessages.clear();
 }
 
 StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
@@ -968,10 +929,15 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
 
     const std::vector<int>& at = stmt == k.insert.get() ? k.insertAt : k.updateAt;
     const std::vector<bool>& rowText = stmt == k.insert.get() ? k.insertText : k.updateText;
+    const bool made = stmt == k.insert.get() && !r.bound.insertMessage.empty();
     try {
-        for (size_t i = 0; i < r.bound.row.size(); ++i)
-            stmt->setParam(at[i], rowText[i] ? codePageText(r.bound.row[i]) : r.bound.row[i]);
-        stmt->execute();
+        if (made) {
+            stmt->execute(r.bound.insertMessage);
+        } else {
+            for (size_t i = 0; i < r.bound.row.size(); ++i)
+                stmt->setParam(at[i], rowText[i] ? codePageText(r.bound.row[i]) : r.bound.row[i]);
+            stmt->execute();
+        }
         if (d->fresh)
             d->fresh->add(r.bound.innHash);
         Impl::Known* seen = known != d->known.end() ? &known->second : nullptr;
@@ -994,7 +960,13 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
         const size_t width = size_t(kAddressColumns.size());
         const std::vector<bool>& addressText = d->addressText;
         QVariant innValue; // made for the first address
-        for (size_t from = 0; from < r.bound.addresses.size(); from += width) {
+        if (made) {
+            for (const std::vector<unsigned char>& m : r.bound.addressMessages)
+                d->addAddress->execute(m);
+            if (seen && !r.bound.addressMessages.empty())
+                seen->addresses = true;
+        }
+        for (size_t from = 0; !made && from < r.bound.addresses.size(); from += width) {
             if (!innValue.isValid())
                 innValue = addressText[0] ? codePageText(inn) : QVariant(inn);
             d->addAddress->setParam(0, innValue);

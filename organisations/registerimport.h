@@ -86,6 +86,10 @@ struct RegisterRecord {
         std::vector<QVariant> row;
         std::vector<QVariant> addresses;
         quint64 innHash = 0; // WrittenInns::hashOf(inn())
+        // The insert's parameters and each address's, as messages made
+        // while reading; empty when the record is written the usual way.
+        std::vector<unsigned char> insertMessage;
+        std::vector<std::vector<unsigned char>> addressMessages;
     } bound;
 
     const QString& text(Field f) const { return values[size_t(f)].text; }

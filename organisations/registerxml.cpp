@@ -1,0 +1,819 @@
+#include "organisations/registerxml.h"
+
+#include "platform/text/codepage.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace taxreg {
+
+namespace {
+
+constexpr qint64 kBlock = 1 << 16;
+
+enum : unsigned char {
+    kPlain = 0,
+    kSpace = 1,   // blank, tab, line feed, carriage return
+    kControl = 2, // a character XML excludes
+    kSpecial = 4, // '<', '&' in a value
+};
+
+constexpr std::array<unsigned char, 256> makeClasses()
+{
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 0x20; ++c)
+        t[size_t(c)] = kControl;
+    t[' '] = t['\t'] = t['\n'] = t['\r'] = kSpace;
+    t['<'] = t['&'] = kSpecial;
+    return t;
+}
+constexpr std::array<unsigned char, 256> kClass = makeClasses();
+
+// Element names follow XML's letters and digits; a colon stands only between
+// a namespace prefix and the local name. In windows-1251 the letters above
+// ASCII are the Cyrillic ones, and the middle dot may follow a first letter.
+// UTF-8 bytes above ASCII are taken here and their characters checked once
+// the name is whole.
+bool asciiNameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool asciiNameChar(unsigned char c)
+{
+    return asciiNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
+bool cyrillicLetter1251(unsigned char c)
+{
+    // Ђ Ѓ Љ Њ Ќ Ћ Џ ђ љ њ ќ ћ џ Ў ў Ј Ґ Ё Є Ї І і ґ ё є ј Ѕ ѕ ї, then А..я
+    static const unsigned char letters[] = {0x80, 0x81, 0x83, 0x8A, 0x8C, 0x8D, 0x8E, 0x8F, 0x90, 0x9A, 0x9C,
+                                            0x9D, 0x9E, 0x9F, 0xA1, 0xA2, 0xA3, 0xA5, 0xA8, 0xAA, 0xAF, 0xB2,
+                                            0xB3, 0xB4, 0xB8, 0xBA, 0xBC, 0xBD, 0xBE, 0xBF};
+    return c >= 0xC0 || std::find(std::begin(letters), std::end(letters), c) != std::end(letters);
+}
+bool elementNameStart(unsigned char c, bool cp1251)
+{
+    return asciiNameStart(c) || (c >= 0x80 && (!cp1251 || cyrillicLetter1251(c)));
+}
+bool elementNameChar(unsigned char c, bool cp1251)
+{
+    return asciiNameChar(c) || c == ':' || (c >= 0x80 && (!cp1251 || cyrillicLetter1251(c) || c == 0xB7));
+}
+// Attribute names are taken as the reader the import used before took them:
+// anything up to a delimiter, some marks allowed.
+bool attributeNameStart(unsigned char c)
+{
+    return asciiNameStart(c) || c >= 0x7F || c == '$' || c == '@' || c == '\\' || c == '^' || c == '`' || c == '{' ||
+           c == '}' || c == '~';
+}
+bool attributeNameChar(unsigned char c)
+{
+    return asciiNameChar(c) || c >= 0x7F || c == ':' || c == '$' || c == '@' || c == '\\' || c == '`' || c == '{' ||
+           c == '}' || c == '~';
+}
+bool piNameStart(unsigned char c) { return elementNameStart(c, false); }
+bool piNameChar(unsigned char c) { return elementNameChar(c, false); }
+bool isSpace(unsigned char c) { return kClass[c] == kSpace; }
+bool xmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The start of the first sequence that breaks UTF-8 in [from, to), or -1; an
+// incomplete sequence at the very end is left for more data: its start goes
+// to `tail`.
+qsizetype badUtf8(const QByteArray& b, qsizetype from, qsizetype& tail)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(b.constData());
+    const qsizetype n = b.size();
+    tail = n;
+    for (qsizetype i = from; i < n;) {
+        const unsigned char c = p[i];
+        int len = 0;
+        if (c < 0x80)
+            len = 1;
+        else if (c >= 0xC2 && c <= 0xDF)
+            len = 2;
+        else if (c >= 0xE0 && c <= 0xEF)
+            len = 3;
+        else if (c >= 0xF0 && c <= 0xF4)
+            len = 4;
+        else
+            return i;
+        for (int k = 1; k < len; ++k) {
+            if (i + k >= n) {
+                tail = i;
+                return -1;
+            }
+            if ((p[i + k] & 0xC0) != 0x80)
+                return i;
+        }
+        i += len;
+    }
+    return -1;
+}
+
+void appendCodePoint(QString& out, char32_t c)
+{
+    if (c > 0xFFFF) {
+        const char32_t v = c - 0x10000;
+        out.append(QChar(char16_t(0xD800 + (v >> 10))));
+        out.append(QChar(char16_t(0xDC00 + (v & 0x3FF))));
+    } else {
+        out.append(QChar(char16_t(c)));
+    }
+}
+
+void copyInto(QByteArray& to, QByteArrayView from)
+{
+    // Keeps the storage from one tag to the next.
+    to.resize(from.size());
+    if (!from.isEmpty())
+        std::memcpy(to.data(), from.data(), size_t(from.size()));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- attributes
+
+const XmlAttributes::Item* XmlAttributes::find(QLatin1String name) const
+{
+    for (const Item& i : *this)
+        if (i.qualifiedName() == name)
+            return &i;
+    return nullptr;
+}
+
+QStringView XmlAttributes::value(QLatin1String name) const
+{
+    const Item* i = find(name);
+    return i ? QStringView(i->text) : QStringView();
+}
+
+XmlAttributes::Item& XmlAttributes::add()
+{
+    if (count_ == items_.size())
+        items_.emplace_back();
+    return items_[count_++];
+}
+
+// ---------------------------------------------------------------- scanner
+
+XmlScanner::XmlScanner(QIODevice& in, bool windows1251) : in_(in), cp1251_(windows1251)
+{
+    buf_.reserve(2 * kBlock);
+}
+
+QString XmlScanner::nameText() const { return decodeName(name_); }
+
+QByteArrayView XmlScanner::localName() const
+{
+    const QByteArrayView n(name_);
+    const qsizetype colon = n.indexOf(':');
+    return colon < 0 ? n : n.sliced(colon + 1);
+}
+
+QString XmlScanner::decodeName(QByteArrayView bytes) const
+{
+    return cp1251_ ? rutext::fromWindows1251(bytes) : QString::fromUtf8(bytes);
+}
+
+qint64 XmlScanner::lineAt(qsizetype at) const
+{
+    at = std::clamp<qsizetype>(at, pos_, buf_.size());
+    return line_ + std::count(buf_.constData() + pos_, buf_.constData() + at, '\n');
+}
+
+void XmlScanner::consume(qsizetype to)
+{
+    line_ += std::count(buf_.constData() + pos_, buf_.constData() + to, '\n');
+    pos_ = to;
+    started_ = true;
+}
+
+XmlScanner::Token XmlScanner::fail(qsizetype at, const QString& why)
+{
+    line_ = lineAt(at);
+    failed_ = true;
+    error_ = why;
+    return Invalid;
+}
+
+XmlScanner::Token XmlScanner::failEarly()
+{
+    line_ = lineAt(buf_.size());
+    failed_ = true;
+    endedEarly_ = true;
+    error_ = sawRoot_ ? QStringLiteral("файл оборван") : QStringLiteral("файл пуст");
+    return Invalid;
+}
+
+// Reads the next block behind what is left; false at the end of the data or
+// when the block breaks the encoding (failed_ then says so).
+bool XmlScanner::fill()
+{
+    if (eof_ || failed_)
+        return false;
+    if (pos_ > 0) {
+        buf_.remove(0, pos_);
+        checked_ -= pos_;
+        if (scanned_ >= 0)
+            scanned_ -= pos_;
+        pos_ = 0;
+    }
+    const QByteArray more = in_.read(kBlock);
+    if (more.isEmpty()) {
+        eof_ = true;
+        if (checked_ < buf_.size())
+            fail(checked_, QStringLiteral("файл оборван внутри символа"));
+        return false;
+    }
+    const bool first = buf_.isEmpty() && !started_;
+    buf_.append(more);
+    if (cp1251_) {
+        const qsizetype bad = buf_.indexOf('\x98', checked_);
+        if (bad >= 0) {
+            fail(bad, QStringLiteral("байт 0x98 не допустим в кодировке windows-1251"));
+            return false;
+        }
+        checked_ = buf_.size();
+    } else {
+        qsizetype tail = 0;
+        const qsizetype bad = badUtf8(buf_, checked_, tail);
+        if (bad >= 0) {
+            fail(bad, QStringLiteral("байты, недопустимые в кодировке UTF-8"));
+            return false;
+        }
+        checked_ = tail;
+        if (first && buf_.startsWith("\xEF\xBB\xBF"))
+            pos_ = 3; // the byte order mark
+    }
+    return true;
+}
+
+XmlScanner::Token XmlScanner::next()
+{
+    if (failed_)
+        return Invalid;
+    if (pendingEnd_) {
+        pendingEnd_ = false;
+        --depth_;
+        closeScope();
+        copyInto(name_, open_[depth_]);
+        rootClosed_ = depth_ == 0;
+        return EndElement;
+    }
+    for (;;) {
+        if (pos_ >= checked_) {
+            if (!fill()) {
+                if (failed_)
+                    return Invalid;
+                if (depth_ > 0 || !sawRoot_)
+                    return failEarly();
+                return EndDocument;
+            }
+            continue;
+        }
+        Need need = Need::Done;
+        Token token = EndDocument;
+        bool emitted = false;
+        if (buf_[pos_] != '<') {
+            qsizetype at = pos_;
+            need = text(at);
+            if (need == Need::Failed)
+                return Invalid;
+            consume(at);
+        } else {
+            need = markup(token);
+            if (need == Need::Failed)
+                return Invalid;
+            emitted = need == Need::Done && token != EndDocument;
+        }
+        if (emitted)
+            return token;
+        if (need == Need::More && !fill()) {
+            if (failed_)
+                return Invalid;
+            if (pos_ < checked_)
+                return failEarly(); // a tag or reference left unfinished
+        }
+    }
+}
+
+// Character data up to the next tag: nothing of it is kept, but it must be
+// well-formed, and only blanks may stand outside the root element.
+XmlScanner::Need XmlScanner::text(qsizetype& at)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(buf_.constData());
+    qsizetype i = pos_;
+    for (; i < checked_; ++i) {
+        const unsigned char c = p[i];
+        if (c == '<') {
+            at = i;
+            return Need::Done;
+        }
+        const unsigned char k = kClass[c];
+        if (k == kSpace)
+            continue;
+        if (k == kControl) {
+            fail(i, QStringLiteral("символ, недопустимый в XML"));
+            return Need::Failed;
+        }
+        if (depth_ == 0) {
+            fail(i, rootClosed_ ? QStringLiteral("лишнее содержимое после корневого элемента")
+                                : QStringLiteral("текст вне корневого элемента"));
+            return Need::Failed;
+        }
+        if (c == '&') {
+            char32_t ch = 0;
+            qsizetype after = 0;
+            const Need n = reference(i, checked_, &ch, &after);
+            if (n == Need::More) {
+                at = i;
+                return Need::More;
+            }
+            if (n == Need::Failed)
+                return Need::Failed;
+            i = after - 1;
+        } else if (c == ']') {
+            if (i + 2 >= checked_) {
+                at = i;
+                return Need::More;
+            }
+            if (p[i + 1] == ']' && p[i + 2] == '>') {
+                fail(i, QStringLiteral("последовательность ]]> в тексте"));
+                return Need::Failed;
+            }
+        }
+    }
+    at = i;
+    return Need::More;
+}
+
+// A reference at `at` ('&'), read up to `limit`: the character it stands for.
+XmlScanner::Need XmlScanner::reference(qsizetype at, qsizetype limit, char32_t* ch, qsizetype* after)
+{
+    const char* p = buf_.constData();
+    const qsizetype semi = QByteArrayView(p + at, limit - at).indexOf(';');
+    if (semi < 0) {
+        if (limit == checked_ && !eof_ && limit - at < 64)
+            return Need::More;
+        fail(at, QStringLiteral("ссылка без завершающей точки с запятой"));
+        return Need::Failed;
+    }
+    const QByteArrayView body(p + at + 1, semi - 1);
+    *after = at + semi + 1;
+    bool ok = false;
+    if (body.startsWith('#')) {
+        const bool hex = body.size() > 1 && body[1] == 'x';
+        const QByteArrayView digits = body.sliced(hex ? 2 : 1);
+        ok = !digits.isEmpty() && digits.size() <= 8 && std::all_of(digits.begin(), digits.end(), [hex](char d) {
+                 return (d >= '0' && d <= '9') || (hex && ((d >= 'a' && d <= 'f') || (d >= 'A' && d <= 'F')));
+             });
+        const qulonglong v = ok ? digits.toULongLong(&ok, hex ? 16 : 10) : 0;
+        ok = ok && xmlChar(char32_t(v));
+        *ch = char32_t(v);
+        if (!ok) {
+            fail(at, QStringLiteral("недопустимая ссылка на символ &%1;").arg(QLatin1String(body)));
+            return Need::Failed;
+        }
+        return Need::Done;
+    }
+    static const std::pair<const char*, char32_t> known[] = {
+        {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+    for (const auto& [name, c] : known)
+        if (body == QByteArrayView(name)) {
+            *ch = c;
+            return Need::Done;
+        }
+    fail(at, QStringLiteral("неизвестная ссылка &%1;").arg(decodeName(body.first(std::min<qsizetype>(body.size(), 64)))));
+    return Need::Failed;
+}
+
+XmlScanner::Need XmlScanner::markup(Token& token)
+{
+    const char* p = buf_.constData();
+    const qsizetype avail = checked_ - pos_;
+    if (avail < 2)
+        return eof_ ? (failEarly(), Need::Failed) : Need::More;
+    const char second = p[pos_ + 1];
+    if (second == '/')
+        return endTag(token);
+    if (second == '?') {
+        // A processing instruction: a target name, then blanks or its end. The
+        // declaration ("xml") is allowed only at the very start.
+        qsizetype i = pos_ + 2;
+        while (i < checked_ && piNameChar(uchar(p[i])))
+            ++i;
+        if (i >= checked_ || (i + 1 >= checked_ && p[i] == '?'))
+            return eof_ ? (failEarly(), Need::Failed) : Need::More;
+        const QByteArrayView target(p + pos_ + 2, i - pos_ - 2);
+        const bool xml = target == QByteArrayView("xml");
+        if (target.isEmpty() || !piNameStart(uchar(target[0])) || (!xml && target.compare("xml", Qt::CaseInsensitive) == 0) ||
+            !(isSpace(uchar(p[i])) || (p[i] == '?' && p[i + 1] == '>'))) {
+            fail(pos_, QStringLiteral("недопустимая инструкция обработки"));
+            return Need::Failed;
+        }
+        if (xml && started_) {
+            fail(pos_, QStringLiteral("объявление XML не в начале файла"));
+            return Need::Failed;
+        }
+        qsizetype after = 0;
+        const Need n = skipUntil(i, "?>", after);
+        if (n != Need::Done)
+            return n;
+        if (xml && !declaration(i, after - 2))
+            return Need::Failed;
+        consume(after);
+        return n;
+    }
+    if (second == '!') {
+        const QByteArrayView rest(p + pos_, avail);
+        if (rest.size() < 9 && !eof_)
+            return Need::More;
+        qsizetype after = 0;
+        Need n = Need::Done;
+        if (rest.startsWith("<!--")) {
+            n = skipUntil(pos_ + 4, "-->", after);
+            // No "--" inside a comment, nor a '-' just before its end.
+            const qsizetype close = after - 3;
+            if (n == Need::Done &&
+                (QByteArrayView(p + pos_ + 4, close - pos_ - 4).indexOf("--") >= 0 || (close > pos_ + 4 && p[close - 1] == '-'))) {
+                fail(pos_, QStringLiteral("два дефиса внутри комментария"));
+                return Need::Failed;
+            }
+        } else if (rest.startsWith("<![CDATA[")) {
+            if (depth_ == 0) {
+                fail(pos_, QStringLiteral("раздел CDATA вне корневого элемента"));
+                return Need::Failed;
+            }
+            n = skipUntil(pos_ + 9, "]]>", after);
+        } else if (rest.startsWith("<!DOCTYPE")) {
+            if (sawRoot_) {
+                fail(pos_, QStringLiteral("объявление типа документа не на своём месте"));
+                return Need::Failed;
+            }
+            n = doctype(pos_ + 9, after);
+        } else {
+            fail(pos_, QStringLiteral("недопустимая разметка"));
+            return Need::Failed;
+        }
+        if (n == Need::Done)
+            consume(after);
+        return n;
+    }
+    return startTag(token);
+}
+
+XmlScanner::Need XmlScanner::skipUntil(qsizetype from, const char* end, qsizetype& after)
+{
+    // A long comment or section takes several blocks: what was searched
+    // before more came is not searched again.
+    const qsizetype endLength = qsizetype(std::strlen(end));
+    const qsizetype start = std::max(from, scanned_);
+    const qsizetype found = QByteArrayView(buf_.constData(), checked_).indexOf(QByteArrayView(end), start);
+    const qsizetype stop = found < 0 ? checked_ : found;
+    const auto* p = reinterpret_cast<const unsigned char*>(buf_.constData());
+    for (qsizetype i = start; i < stop; ++i)
+        if (kClass[p[i]] == kControl) {
+            fail(i, QStringLiteral("символ, недопустимый в XML"));
+            return Need::Failed;
+        }
+    if (found < 0) {
+        scanned_ = std::max(start, checked_ - endLength + 1);
+        return Need::More;
+    }
+    scanned_ = -1;
+    after = found + endLength;
+    return Need::Done;
+}
+
+// The XML declaration's content between "<?xml" and "?>": the version (1.0), then
+// perhaps an encoding and a standalone flag, each a quoted value.
+bool XmlScanner::declaration(qsizetype from, qsizetype to)
+{
+    const char* p = buf_.constData();
+    static const char* const names[] = {"version", "encoding", "standalone"};
+    int next = 0;
+    qsizetype i = from;
+    for (;;) {
+        const qsizetype blankFrom = i;
+        while (i < to && isSpace(uchar(p[i])))
+            ++i;
+        if (i == to)
+            break;
+        qsizetype j = i;
+        while (j < to && p[j] >= 'a' && p[j] <= 'z')
+            ++j;
+        const QByteArrayView name(p + i, j - i);
+        int which = next;
+        while (which < 3 && name != QByteArrayView(names[which]))
+            ++which;
+        if (i == blankFrom || which == 3 || (which > 0 && next == 0)) {
+            fail(i, QStringLiteral("недопустимое объявление XML"));
+            return false;
+        }
+        next = which + 1;
+        i = j;
+        while (i < to && isSpace(uchar(p[i])))
+            ++i;
+        if (i == to || p[i] != '=') {
+            fail(i, QStringLiteral("недопустимое объявление XML"));
+            return false;
+        }
+        ++i;
+        while (i < to && isSpace(uchar(p[i])))
+            ++i;
+        const char quote = i < to ? p[i] : 0;
+        const qsizetype close = quote == '"' || quote == '\'' ? QByteArrayView(p, to).indexOf(quote, i + 1) : -1;
+        if (close < 0) {
+            fail(i, QStringLiteral("недопустимое объявление XML"));
+            return false;
+        }
+        const QByteArrayView value(p + i + 1, close - i - 1);
+        // An encoding's name is a name: which ones are known, the caller knows.
+        bool ok = which == 0   ? value == QByteArrayView("1.0")
+                  : which == 2 ? value == QByteArrayView("yes") || value == QByteArrayView("no")
+                               : !value.isEmpty() && asciiNameStart(uchar(value[0])) && value[0] != '_';
+        for (qsizetype k = 1; which == 1 && ok && k < value.size(); ++k)
+            ok = asciiNameChar(uchar(value[k]));
+        if (!ok) {
+            fail(i, QStringLiteral("недопустимое объявление XML"));
+            return false;
+        }
+        i = close + 1;
+    }
+    if (next == 0) {
+        fail(from, QStringLiteral("в объявлении XML нет версии"));
+        return false;
+    }
+    return true;
+}
+
+// A document type, its internal subset included; its declarations are not used.
+XmlScanner::Need XmlScanner::doctype(qsizetype from, qsizetype& after)
+{
+    const char* p = buf_.constData();
+    char quote = 0;
+    int brackets = 0;
+    for (qsizetype i = from; i < checked_; ++i) {
+        const char c = p[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '[') {
+            ++brackets;
+        } else if (c == ']') {
+            --brackets;
+        } else if (c == '>' && brackets <= 0) {
+            after = i + 1;
+            return Need::Done;
+        }
+    }
+    return Need::More;
+}
+
+XmlScanner::Need XmlScanner::startTag(Token& token)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(buf_.constData());
+    const qsizetype end = checked_;
+    qsizetype i = pos_ + 1;
+    if (!elementNameStart(p[i], cp1251_)) {
+        fail(i, QStringLiteral("недопустимое имя элемента"));
+        return Need::Failed;
+    }
+    const qsizetype nameFrom = i;
+    while (i < end && elementNameChar(p[i], cp1251_))
+        ++i;
+    if (i >= end)
+        return Need::More;
+    const QByteArrayView elementName(buf_.constData() + nameFrom, i - nameFrom);
+    attributes_.count_ = 0;
+    bool empty = false;
+    for (;;) {
+        const qsizetype blankFrom = i;
+        while (i < end && isSpace(p[i]))
+            ++i;
+        if (i >= end)
+            return Need::More;
+        if (p[i] == '>') {
+            ++i;
+            break;
+        }
+        if (p[i] == '/') {
+            if (i + 1 >= end)
+                return Need::More;
+            if (p[i + 1] != '>') {
+                fail(i, QStringLiteral("ожидался конец тега"));
+                return Need::Failed;
+            }
+            i += 2;
+            empty = true;
+            break;
+        }
+        if (i == blankFrom || !attributeNameStart(p[i])) {
+            fail(i, QStringLiteral("недопустимый атрибут в теге <%1>").arg(decodeName(elementName)));
+            return Need::Failed;
+        }
+        const qsizetype attrFrom = i++;
+        while (i < end && attributeNameChar(p[i]))
+            ++i;
+        const QByteArrayView attrName(buf_.constData() + attrFrom, i - attrFrom);
+        while (i < end && isSpace(p[i]))
+            ++i;
+        if (i >= end)
+            return Need::More;
+        if (p[i] != '=') {
+            fail(i, QStringLiteral("после имени атрибута %1 нет знака =").arg(decodeName(attrName)));
+            return Need::Failed;
+        }
+        ++i;
+        while (i < end && isSpace(p[i]))
+            ++i;
+        if (i >= end)
+            return Need::More;
+        const unsigned char quote = p[i];
+        if (quote != '"' && quote != '\'') {
+            fail(i, QStringLiteral("значение атрибута %1 не в кавычках").arg(decodeName(attrName)));
+            return Need::Failed;
+        }
+        const void* close = std::memchr(p + i + 1, quote, size_t(end - i - 1));
+        if (!close)
+            return Need::More;
+        const qsizetype valueFrom = i + 1;
+        const qsizetype valueTo = static_cast<const unsigned char*>(close) - p;
+        for (const XmlAttributes::Item& seen : attributes_)
+            if (QByteArrayView(seen.name) == attrName) {
+                fail(attrFrom, QStringLiteral("атрибут %1 повторён").arg(decodeName(attrName)));
+                return Need::Failed;
+            }
+        XmlAttributes::Item& item = attributes_.add();
+        copyInto(item.name, attrName);
+        if (!decodeValue(valueFrom, valueTo, item.text))
+            return Need::Failed;
+        i = valueTo + 1;
+    }
+    if (rootClosed_ || (depth_ == 0 && sawRoot_)) {
+        fail(pos_, QStringLiteral("лишнее содержимое после корневого элемента"));
+        return Need::Failed;
+    }
+    if (!namespaces(elementName, nameFrom))
+        return Need::Failed;
+    copyInto(name_, elementName);
+    if (open_.size() <= depth_)
+        open_.emplace_back();
+    copyInto(open_[depth_], elementName);
+    ++depth_;
+    sawRoot_ = true;
+    pendingEnd_ = empty;
+    consume(i);
+    token = StartElement;
+    return Need::Done;
+}
+
+// Opens the element's namespace scope: its prefix declarations; checks
+// that every prefix its name and attributes use is declared, and that the
+// characters of a name read as UTF-8 are those of a name.
+bool XmlScanner::namespaces(QByteArrayView element, qsizetype at)
+{
+    scopes_.push_back(prefixes_.size());
+    for (const XmlAttributes::Item& a : attributes_)
+        if (a.name.startsWith("xmlns:"))
+            prefixes_.push_back(a.name.mid(6));
+    auto declared = [&](QByteArrayView prefix) {
+        if (prefix == QByteArrayView("xml"))
+            return true;
+        for (const QByteArray& known : prefixes_)
+            if (QByteArrayView(known) == prefix)
+                return true;
+        return false;
+    };
+    auto prefixed = [&](QByteArrayView name, bool isElement) {
+        const qsizetype colon = name.indexOf(':');
+        if (colon < 0)
+            return true;
+        const QByteArrayView prefix = name.first(colon), local = name.sliced(colon + 1);
+        if (prefix.isEmpty() || local.isEmpty() || local.contains(':'))
+            return false;
+        if (isElement && !elementNameStart(uchar(local[0]), cp1251_))
+            return false;
+        return prefix == QByteArrayView("xmlns") ? !isElement : declared(prefix);
+    };
+    bool ok = prefixed(element, true);
+    for (const XmlAttributes::Item& a : attributes_)
+        ok = ok && prefixed(a.name, false);
+    if (ok && !cp1251_ && std::any_of(element.begin(), element.end(), [](char c) { return uchar(c) >= 0x80; })) {
+        const QString text = QString::fromUtf8(element);
+        for (qsizetype k = 0; ok && k < text.size(); ++k) {
+            const QChar c = text[k];
+            ok = c.isLetter() || (k > 0 && (c.isLetterOrNumber() || c.isMark() || c.unicode() == 0xB7 || c.isSurrogate())) ||
+                 c.unicode() < 0x80;
+        }
+    }
+    if (!ok) {
+        fail(at, QStringLiteral("недопустимое имя или не объявленный префикс в теге <%1>").arg(decodeName(element)));
+        return false;
+    }
+    return true;
+}
+
+void XmlScanner::closeScope()
+{
+    if (scopes_.empty())
+        return;
+    prefixes_.resize(scopes_.back());
+    scopes_.pop_back();
+}
+
+XmlScanner::Need XmlScanner::endTag(Token& token)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(buf_.constData());
+    const qsizetype end = checked_;
+    qsizetype i = pos_ + 2;
+    if (i >= end)
+        return Need::More;
+    const qsizetype nameFrom = i;
+    while (i < end && elementNameChar(p[i], cp1251_))
+        ++i;
+    const QByteArrayView closing(buf_.constData() + nameFrom, i - nameFrom);
+    while (i < end && isSpace(p[i]))
+        ++i;
+    if (i >= end)
+        return Need::More;
+    if (p[i] != '>' || closing.isEmpty()) {
+        fail(i, QStringLiteral("недопустимый закрывающий тег"));
+        return Need::Failed;
+    }
+    if (depth_ == 0) {
+        fail(pos_, QStringLiteral("закрывающий тег </%1> без открывающего").arg(decodeName(closing)));
+        return Need::Failed;
+    }
+    if (QByteArrayView(open_[depth_ - 1]) != closing) {
+        fail(pos_, QStringLiteral("закрывающий тег </%1> не соответствует открытому <%2>")
+                       .arg(decodeName(closing), decodeName(open_[depth_ - 1])));
+        return Need::Failed;
+    }
+    --depth_;
+    rootClosed_ = depth_ == 0;
+    closeScope();
+    copyInto(name_, closing);
+    consume(i + 1);
+    token = EndElement;
+    return Need::Done;
+}
+
+// An attribute value between its quotes: references replaced, each blank
+// character (line ends as one) made a space, as XML normalises values.
+bool XmlScanner::decodeValue(qsizetype from, qsizetype to, QString& out)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(buf_.constData());
+    qsizetype i = from;
+    while (i < to && kClass[p[i]] == kPlain)
+        ++i;
+    const auto plain = [&](qsizetype a, qsizetype b) {
+        const QByteArrayView bytes(buf_.constData() + a, b - a);
+        return cp1251_ ? rutext::fromWindows1251(bytes) : QString::fromUtf8(bytes);
+    };
+    if (i == to) {
+        out = plain(from, to);
+        return true;
+    }
+    out = plain(from, i);
+    while (i < to) {
+        const unsigned char c = p[i];
+        const unsigned char k = kClass[c];
+        if (k == kPlain) {
+            qsizetype j = i;
+            while (j < to && kClass[p[j]] == kPlain)
+                ++j;
+            out += plain(i, j);
+            i = j;
+            continue;
+        }
+        if (k == kControl) {
+            fail(i, QStringLiteral("символ, недопустимый в XML"));
+            return false;
+        }
+        if (c == '<') {
+            fail(i, QStringLiteral("знак < в значении атрибута"));
+            return false;
+        }
+        if (c == '&') {
+            char32_t ch = 0;
+            qsizetype after = 0;
+            if (reference(i, to, &ch, &after) != Need::Done)
+                return false;
+            appendCodePoint(out, ch);
+            i = after;
+            continue;
+        }
+        // A blank character: a line end (CR LF as one) or a tab becomes a space.
+        out.append(QLatin1Char(' '));
+        if (c == '\r' && i + 1 < to && p[i + 1] == '\n')
+            ++i;
+        ++i;
+    }
+    return true;
+}
+
+} // namespace taxreg
