@@ -163,8 +163,9 @@ public:
                        const std::function<void(const QString&)>& log = {});
 
     // Checks the record and makes its values ready to bind (`problem` and
-    // `bound`). Touches no statement: may run on another thread while this
-    // writer stores other records.
+    // `bound`); in a run into an empty staging, its insert messages too.
+    // Touches no statement: may run on another thread while this writer
+    // stores other records.
     void prepare(RegisterRecord& r) const;
 
     // Reads the stored rows of the records' INNs in a few exchanges, so that

@@ -250,6 +250,7 @@ void Statement::releaseHandles()
     if (fixedMeta_) {
         fixedMeta_->release();
         fixedMeta_ = nullptr;
+        fixedLength_ = 0;
     }
     if (inMeta_) {
         inMeta_->release();
@@ -683,8 +684,9 @@ InputMessage Statement::inputMessage()
                 b->setType(&st, i, inFields_[i].type | 1u); // every parameter may be null
             fixedMeta_ = b->getMetadata(&st);
             b->release();
+            fixedLength_ = fixedMeta_->getMessageLength(&st);
         }
-        m.length_ = fixedMeta_->getMessageLength(&st);
+        m.length_ = fixedLength_;
     });
     m.fields_ = fieldsOf(fixedMeta_);
     m.positionToValue_ = positionToValue_;
@@ -694,7 +696,7 @@ InputMessage Statement::inputMessage()
 void Statement::execute(const std::vector<unsigned char>& message)
 {
     prepare();
-    if (!fixedMeta_ || !columns_.empty() || isSelect())
+    if (!fixedMeta_ || message.size() != fixedLength_ || !columns_.empty() || isSelect())
         throw Error(QStringLiteral("Готовое сообщение параметров не для этого запроса: ") + sql_);
     if (cursor_)
         close();

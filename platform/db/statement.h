@@ -210,6 +210,7 @@ private:
     Firebird::IMessageMetadata* outMeta_ = nullptr;
     Firebird::IMessageMetadata* sendMeta_ = nullptr; // what we send (built from values)
     Firebird::IMessageMetadata* fixedMeta_ = nullptr; // the declared layout, for filled messages
+    unsigned fixedLength_ = 0;
     std::vector<unsigned> sendKinds_;                  // value kinds sendMeta_ was built for
     std::vector<unsigned> sendPlanKinds_;              // those of the execution under way
     std::vector<SendPlan> sendPlans_;

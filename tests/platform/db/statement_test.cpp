@@ -325,6 +325,9 @@ TEST_F(StatementTest, AMessageFilledAheadWritesWhatParametersWould)
             EXPECT_EQ(q.value(c), q.value(c + 1)) << "column " << c / 2 << " of row " << compared;
     EXPECT_EQ(compared, 4);
     EXPECT_THROW(Statement(d, r, QStringLiteral("select 1 from RDB$DATABASE")).execute(messages[0]), Error);
+    Statement other(d, r, QStringLiteral("update T set NAME = :N where ID = :ID"));
+    other.inputMessage();
+    EXPECT_THROW(other.execute(messages[0]), Error); // another statement's layout
 }
 
 TEST(RowLayout, ColumnsCompareByTheirBytes)
