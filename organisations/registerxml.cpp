@@ -258,7 +258,6 @@ XmlScanner::Token XmlScanner::next()
         --depth_;
         closeScope();
         copyInto(name_, open_[depth_]);
-        rootClosed_ = depth_ == 0;
         return EndElement;
     }
     for (;;) {
@@ -318,7 +317,7 @@ XmlScanner::Need XmlScanner::text(qsizetype& at)
             return Need::Failed;
         }
         if (depth_ == 0) {
-            fail(i, rootClosed_ ? QStringLiteral("лишнее содержимое после корневого элемента")
+            fail(i, sawRoot_ ? QStringLiteral("лишнее содержимое после корневого элемента")
                                 : QStringLiteral("текст вне корневого элемента"));
             return Need::Failed;
         }
@@ -653,7 +652,7 @@ XmlScanner::Need XmlScanner::startTag(Token& token)
             return Need::Failed;
         i = valueTo + 1;
     }
-    if (rootClosed_ || (depth_ == 0 && sawRoot_)) {
+    if (depth_ == 0 && sawRoot_) { // the root element is closed already
         fail(pos_, QStringLiteral("лишнее содержимое после корневого элемента"));
         return Need::Failed;
     }
@@ -754,7 +753,6 @@ XmlScanner::Need XmlScanner::endTag(Token& token)
         return Need::Failed;
     }
     --depth_;
-    rootClosed_ = depth_ == 0;
     closeScope();
     copyInto(name_, closing);
     consume(i + 1);

@@ -106,7 +106,6 @@ private:
     std::vector<QByteArray> prefixes_; // declared namespace prefixes in scope
     std::vector<size_t> scopes_;       // prefixes_ size at each open element
     bool sawRoot_ = false;
-    bool rootClosed_ = false;
     bool pendingEnd_ = false;
     bool started_ = false; // something other than the declaration was read
     bool failed_ = false;
