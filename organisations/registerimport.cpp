@@ -407,16 +407,12 @@ ReadResult readRegisterFile(const QString& path, FileKind kind, const std::funct
     if (!f.open(QIODevice::ReadOnly))
         return fail(0, f.errorString());
 
-    constexpr qint64 kChunk = 1 << 16;
-    QByteArray chunk = f.read(kChunk);
-    const QString enc = declaredEncoding(chunk);
+    const QString enc = declaredEncoding(f.peek(512));
     const bool cp1251 = enc == QLatin1String("windows-1251") || enc == QLatin1String("cp1251") ||
                         enc == QLatin1String("win-1251") || enc == QLatin1String("cp-1251");
     if (!enc.isEmpty() && !cp1251 && enc != QLatin1String("utf-8") && enc != QLatin1String("utf8"))
         return fail(1, QStringLiteral("неизвестная кодировка ") + enc);
 
-    if (!f.seek(0))
-        return fail(0, f.errorString());
     XmlScanner xml(f, cp1251);
 
     RecordBuilder builder(kind);
@@ -490,7 +486,6 @@ struct KindStatements {
     int innLength = 0;
     std::unique_ptr<db::Statement> find, insert, update;
     db::InputMessage insertMessage; // filled on the reading thread
-    size_t insertParams = 0;
     // The rows of several INNs at once (kFindMany parameters).
     std::unique_ptr<db::Statement> findMany;
     // Positions of the columns' parameters in the insert and the update.
@@ -629,7 +624,6 @@ struct StagingWriter::Impl {
     // table's code page (textParam).
     std::vector<bool> addressText;
     db::InputMessage addressMessage; // filled on the reading thread
-    size_t addressParams = 0;
     // Which of several INNs have actual addresses (kFindMany parameters).
     std::unique_ptr<db::Statement> findAddresses;
     // What the table holds for the INNs read ahead: the stored record date
@@ -654,6 +648,15 @@ struct StagingWriter::Impl {
                    const std::function<void(const QString&, Known&)>& row);
 
     void makeMessages(RegisterRecord& r, const KindStatements& k) const;
+    // The values of an insert or update, by parameter index: texts of the
+    // table's code page as its bytes (raises for a character it lacks).
+    static std::vector<QVariant> rowValues(const RegisterRecord::Bound& b, const std::vector<int>& at,
+                                           const std::vector<bool>& text, size_t count);
+    // The values of the address that starts at `from` in b.addresses, the
+    // INN's value first (made once per record, as `inn` holds it).
+    void addressValues(const RegisterRecord::Bound& b, size_t from, const QVariant& inn,
+                       std::vector<QVariant>& values) const;
+    QVariant addressInn(const QString& inn) const { return addressText[0] ? codePageText(inn) : QVariant(inn); }
 
     void prepareKind(KindStatements& k, const QString& table, const QStringList& cols, Field dateField,
                      const QString& innKind, int innLength)
@@ -707,7 +710,6 @@ struct StagingWriter::Impl {
             k.fields.push_back(fieldOf(cols[i]));
         }
         k.insertMessage = k.insert->inputMessage();
-        k.insertParams = size_t(k.insert->paramNames().size());
     }
 };
 
@@ -775,7 +777,6 @@ StagingWriter::StagingWriter(db::Database& db, db::Transaction& tr, WrittenInns*
                                                             kAddressColumns.join(QLatin1Char(',')) + QStringLiteral(") values (") +
                                                             params.join(QLatin1Char(',')) + QLatin1Char(')'));
         d->addressMessage = d->addAddress->inputMessage();
-        d->addressParams = size_t(d->addAddress->paramNames().size());
     }
     d->findAddresses = std::make_unique<db::Statement>(db, tr,
                                                        QStringLiteral("select distinct INN from UL_REAL where INN in (") +
@@ -863,22 +864,14 @@ void StagingWriter::Impl::makeMessages(RegisterRecord& r, const KindStatements& 
     b.insertMessage.clear();
     b.addressMessages.clear();
     try {
-        std::vector<QVariant> values(k.insertParams);
-        for (size_t i = 0; i < b.row.size(); ++i)
-            values[size_t(k.insertAt[i])] = k.insertText[i] ? codePageText(b.row[i]) : b.row[i];
-        bool ok = k.insertMessage.fill(values, b.insertMessage);
-        const size_t width = size_t(kAddressColumns.size());
-        if (ok && !b.addresses.empty()) {
-            values.assign(addressParams, QVariant());
-            values[0] = addressText[0] ? codePageText(r.inn()) : QVariant(r.inn());
-            for (size_t from = 0; ok && from < b.addresses.size(); from += width) {
-                for (size_t i = 0; i < width; ++i) {
-                    const QVariant& v = b.addresses[from + i];
-                    values[i + 1] = addressText[i + 1] ? codePageText(v) : v;
-                }
-                b.addressMessages.emplace_back();
-                ok = addressMessage.fill(values, b.addressMessages.back());
-            }
+        bool ok = k.insertMessage.fill(rowValues(b, k.insertAt, k.insertText, k.insertMessage.valueCount()),
+                                       b.insertMessage);
+        const QVariant inn = b.addresses.empty() ? QVariant() : addressInn(r.inn());
+        std::vector<QVariant> values(addressMessage.valueCount());
+        for (size_t from = 0; ok && from < b.addresses.size(); from += size_t(kAddressColumns.size())) {
+            addressValues(b, from, inn, values);
+            b.addressMessages.emplace_back();
+            ok = addressMessage.fill(values, b.addressMessages.back());
         }
         if (ok)
             return;
@@ -886,6 +879,26 @@ void StagingWriter::Impl::makeMessages(RegisterRecord& r, const KindStatements& 
     }
     b.insertMessage.clear();
     b.addressMessages.clear();
+}
+
+std::vector<QVariant> StagingWriter::Impl::rowValues(const RegisterRecord::Bound& b, const std::vector<int>& at,
+                                                     const std::vector<bool>& text, size_t count)
+{
+    std::vector<QVariant> values(count);
+    for (size_t i = 0; i < b.row.size(); ++i)
+        if (at[i] >= 0)
+            values[size_t(at[i])] = text[i] ? codePageText(b.row[i]) : b.row[i];
+    return values;
+}
+
+void StagingWriter::Impl::addressValues(const RegisterRecord::Bound& b, size_t from, const QVariant& inn,
+                                        std::vector<QVariant>& values) const
+{
+    values[0] = inn;
+    for (size_t i = 0; i < size_t(kAddressColumns.size()); ++i) {
+        const QVariant& v = b.addresses[from + i];
+        values[i + 1] = addressText[i + 1] ? codePageText(v) : v;
+    }
 }
 
 StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
@@ -934,8 +947,9 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
         if (made) {
             stmt->execute(r.bound.insertMessage);
         } else {
-            for (size_t i = 0; i < r.bound.row.size(); ++i)
-                stmt->setParam(at[i], rowText[i] ? codePageText(r.bound.row[i]) : r.bound.row[i]);
+            const std::vector<QVariant> values = Impl::rowValues(r.bound, at, rowText, size_t(stmt->paramNames().size()));
+            for (size_t i = 0; i < values.size(); ++i)
+                stmt->setParam(int(i), values[i]);
             stmt->execute();
         }
         if (d->fresh)
@@ -957,26 +971,22 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
                 seen->addressesKnown = true;
             }
         }
-        const size_t width = size_t(kAddressColumns.size());
-        const std::vector<bool>& addressText = d->addressText;
-        QVariant innValue; // made for the first address
+        // Marked before they are written: one written before a failure
+        // still goes with the INN's next version.
+        if (seen && !r.bound.addresses.empty())
+            seen->addresses = true;
         if (made) {
             for (const std::vector<unsigned char>& m : r.bound.addressMessages)
                 d->addAddress->execute(m);
-            if (seen && !r.bound.addressMessages.empty())
-                seen->addresses = true;
-        }
-        for (size_t from = 0; !made && from < r.bound.addresses.size(); from += width) {
-            if (!innValue.isValid())
-                innValue = addressText[0] ? codePageText(inn) : QVariant(inn);
-            d->addAddress->setParam(0, innValue);
-            for (size_t i = 0; i < width; ++i) {
-                const QVariant& v = r.bound.addresses[from + i];
-                d->addAddress->setParam(int(i) + 1, addressText[i + 1] ? codePageText(v) : v);
+        } else if (!r.bound.addresses.empty()) {
+            const QVariant innValue = d->addressInn(inn);
+            std::vector<QVariant> values(size_t(d->addAddress->paramNames().size()));
+            for (size_t from = 0; from < r.bound.addresses.size(); from += size_t(kAddressColumns.size())) {
+                d->addressValues(r.bound, from, innValue, values);
+                for (size_t i = 0; i < values.size(); ++i)
+                    d->addAddress->setParam(int(i), values[i]);
+                d->addAddress->execute();
             }
-            d->addAddress->execute();
-            if (seen)
-                seen->addresses = true;
         }
     } catch (const db::Error& e) {
         if (log)

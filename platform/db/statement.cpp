@@ -122,6 +122,17 @@ unsigned roundUpLength(unsigned n)
     return r;
 }
 
+ISC_DATE iscDate(QDate d)
+{
+    return detail::util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
+}
+
+ISC_TIME iscTime(QTime t)
+{
+    return detail::util()->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()),
+                                      unsigned(t.msec() * 10));
+}
+
 } // namespace
 
 QString fieldTypeName(FieldType t)
@@ -592,24 +603,11 @@ void Statement::buildInput()
                     put<qint64>(inBuf_, off, v.toLongLong());
                 break;
             case SQL_DOUBLE: put<double>(inBuf_, off, v.toDouble()); break;
-            case SQL_TYPE_DATE: {
-                QDate d = v.toDate();
-                put<ISC_DATE>(inBuf_, off, detail::util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day())));
-                break;
-            }
-            case SQL_TYPE_TIME: {
-                QTime t = v.toTime();
-                put<ISC_TIME>(inBuf_, off, detail::util()->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()), unsigned(t.msec() * 10)));
-                break;
-            }
+            case SQL_TYPE_DATE: put<ISC_DATE>(inBuf_, off, iscDate(v.toDate())); break;
+            case SQL_TYPE_TIME: put<ISC_TIME>(inBuf_, off, iscTime(v.toTime())); break;
             case SQL_TIMESTAMP: {
-                QDateTime dtm = v.toDateTime();
-                QDate d = dtm.date();
-                QTime t = dtm.time();
-                ISC_TIMESTAMP ts;
-                ts.timestamp_date = detail::util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
-                ts.timestamp_time = detail::util()->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()), unsigned(t.msec() * 10));
-                put<ISC_TIMESTAMP>(inBuf_, off, ts);
+                const QDateTime dtm = v.toDateTime();
+                put<ISC_TIMESTAMP>(inBuf_, off, ISC_TIMESTAMP{iscDate(dtm.date()), iscTime(dtm.time())});
                 break;
             }
             case SQL_BOOLEAN: inBuf_[off] = static_cast<unsigned char>(p.bytes[0]); break;
@@ -690,6 +688,7 @@ InputMessage Statement::inputMessage()
     });
     m.fields_ = fieldsOf(fixedMeta_);
     m.positionToValue_ = positionToValue_;
+    m.valueCount_ = values_.size();
     return m;
 }
 
@@ -762,7 +761,6 @@ bool InputMessage::fill(const std::vector<QVariant>& values, std::vector<unsigne
         }
         case SQL_TYPE_DATE:
         case SQL_TIMESTAMP: {
-            // Days since 17 November 1858, and ten-thousandths of a second.
             QDate d;
             QTime t(0, 0);
             if (id == QMetaType::QDate)
@@ -775,15 +773,10 @@ bool InputMessage::fill(const std::vector<QVariant>& values, std::vector<unsigne
                 return false;
             if (!d.isValid() || !t.isValid())
                 return false;
-            const ISC_DATE day = ISC_DATE(d.toJulianDay() - 2400001);
-            if (f.type == SQL_TYPE_DATE) {
-                put<ISC_DATE>(out, f.offset, day);
-            } else {
-                ISC_TIMESTAMP ts;
-                ts.timestamp_date = day;
-                ts.timestamp_time = ISC_TIME(t.msecsSinceStartOfDay()) * 10;
-                put<ISC_TIMESTAMP>(out, f.offset, ts);
-            }
+            if (f.type == SQL_TYPE_DATE)
+                put<ISC_DATE>(out, f.offset, iscDate(d));
+            else
+                put<ISC_TIMESTAMP>(out, f.offset, ISC_TIMESTAMP{iscDate(d), iscTime(t)});
             break;
         }
         default:

@@ -96,11 +96,14 @@ public:
     // `values` by parameter index, as setParam(int) takes them.
     bool fill(const std::vector<QVariant>& values, std::vector<unsigned char>& out) const;
     bool empty() const { return fields_.empty(); }
+    // How many values fill() takes: one per parameter name.
+    size_t valueCount() const { return valueCount_; }
 
 private:
     friend class Statement;
     std::vector<MessageField> fields_;
     std::vector<int> positionToValue_;
+    size_t valueCount_ = 0;
     unsigned length_ = 0;
 };
 

@@ -281,6 +281,7 @@ TEST_F(StatementTest, AMessageFilledAheadWritesWhatParametersWould)
     Statement usual(d, t, sql), ahead(d, t, sql);
     const InputMessage layout = ahead.inputMessage();
     ASSERT_FALSE(layout.empty());
+    EXPECT_EQ(layout.valueCount(), 5u);
     struct Row {
         std::vector<QVariant> values;
         bool fits;
