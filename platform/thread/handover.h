@@ -77,9 +77,12 @@ public:
     // are kept; any more is freed here).
     void giveBack(Chunk&& chunk)
     {
+        Chunk surplus; // destroyed after the lock is released
         std::lock_guard<std::mutex> lock(mutex_);
         if (spent_.size() < ahead_)
             spent_.push_back(std::move(chunk));
+        else
+            surplus = std::move(chunk);
     }
     // The consumer leaves: the chunks waiting are dropped, and put() gives
     // false from now on.

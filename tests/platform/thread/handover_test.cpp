@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -11,12 +10,11 @@ using threads::HandOver;
 
 namespace {
 
-// The consumer gets every chunk in order, then the end; chunks it gives
-// back come to the producer again with their room.
-TEST(HandOver, ChunksArriveInOrderAndComeBackToBeFilledAgain)
+// The consumer gets every chunk in order, then the end, however the two
+// threads are scheduled.
+TEST(HandOver, ChunksArriveInOrderThenTheEnd)
 {
     HandOver<std::vector<int>> q(2);
-    std::vector<const int*> rooms;
     std::thread producer([&] {
         for (int i = 0; i < 50; ++i) {
             std::vector<int> c = q.spare();
@@ -29,17 +27,36 @@ TEST(HandOver, ChunksArriveInOrderAndComeBackToBeFilledAgain)
     while (q.take(c)) {
         ASSERT_EQ(c.size(), 100u);
         firsts.push_back(c.front());
-        rooms.push_back(c.data());
         q.giveBack(std::move(c));
     }
     producer.join();
     ASSERT_EQ(firsts.size(), 50u);
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ(firsts[size_t(i)], i);
-    // Rooms were reused: far fewer distinct ones than chunks.
-    std::sort(rooms.begin(), rooms.end());
-    EXPECT_LT(std::unique(rooms.begin(), rooms.end()) - rooms.begin(), 10);
     EXPECT_FALSE(q.take(c)); // the end stays
+}
+
+// Chunks given back come to the producer again with their room; beyond the
+// few kept, the surplus is freed, and with nothing kept a new chunk comes.
+TEST(HandOver, ChunksGivenBackAreFilledAgainWithTheirRoom)
+{
+    HandOver<std::vector<int>> q(2);
+    std::vector<const int*> given;
+    for (int i = 0; i < 3; ++i) {
+        std::vector<int> c(100, i);
+        ASSERT_TRUE(q.put(std::move(c)));
+        std::vector<int> got;
+        ASSERT_TRUE(q.take(got));
+        given.push_back(got.data());
+        q.giveBack(std::move(got));
+        EXPECT_TRUE(got.empty()); // kept, or (the third) taken and freed
+    }
+    // The two kept come back, the latest first, with their room.
+    std::vector<int> a = q.spare(), b = q.spare(), none = q.spare();
+    EXPECT_EQ(a.data(), given[1]);
+    EXPECT_EQ(b.data(), given[0]);
+    EXPECT_GE(a.capacity(), 100u);
+    EXPECT_EQ(none.capacity(), 0u);
 }
 
 // A failure comes after the chunks put before it.
