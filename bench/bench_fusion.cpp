@@ -4,7 +4,8 @@
 // a Firebird server when KESTOR_TEST_FBSERVER ("host/port") and
 // KESTOR_TEST_FBSERVER_DIR name one. Prints the merge's records per second
 // beside the rate at which one prepared statement inserts rows here (what
-// bench_db measures), and their ratio.
+// bench_db measures), and their ratio; and beside the rate at which the
+// engine does the same writes by itself, the floor under any merge.
 //
 // The load of this machine changes from minute to minute, and it only ever
 // slows a run down. So the merge runs three times, each on fresh copies of
@@ -197,12 +198,69 @@ Rate preparedInsertRate()
     return {kRows / (double(clock.nsecsElapsed()) / 1e9), kRows / (double(std::clock() - cpu) / CLOCKS_PER_SEC)};
 }
 
+// Records per second when the engine does the archives' writes by itself:
+// per department, one transaction running one block inside the database
+// that inserts, changes, reads and deletes the rows the archive names, with
+// no file read, no value passed in and no row sent out. The floor under any
+// merge on this schema and machine. (The block's variables are named in
+// quotes where a colon goes before them: a bare colon and name would be read
+// as a parameter of the statement.)
+Rate engineAloneRate(const db::ConnectParams& common)
+{
+    db::Database d(common);
+    d.connect();
+    QElapsedTimer clock;
+    clock.start();
+    const std::clock_t cpu = std::clock();
+    for (int dd = 0; dd < kDepartments; ++dd) {
+        db::inTransaction(d, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
+            db::Statement block(
+                d, t,
+                QStringLiteral(
+                    "execute block (R integer = :P0, OLD_ROWS integer = :P1, NEW_ROWS integer = :P2, "
+                    "CHANGED integer = :P3, UNCHANGED integer = :P4, DELETED integer = :P5) as\n"
+                    "declare i integer; declare p varchar(300);\n"
+                    "begin\n"
+                    "  i = 1;\n"
+                    "  while (i <= CHANGED) do begin\n"
+                    "    update OB_ACT set PRIM = 'Акт ' || :\"R\" || '/' || :\"I\" || ' изм.' where ID_RAION = :\"R\" and UNI = :\"I\";\n"
+                    "    i = i + 1;\n"
+                    "  end\n"
+                    "  while (i <= CHANGED + UNCHANGED) do begin\n"
+                    "    select PRIM from OB_ACT where ID_RAION = :\"R\" and UNI = :\"I\" into :\"P\";\n"
+                    "    i = i + 1;\n"
+                    "  end\n"
+                    "  i = OLD_ROWS + 1;\n"
+                    "  while (i <= OLD_ROWS + NEW_ROWS) do begin\n"
+                    "    insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, TIP_O, TYP_NADZOR, NOM, NOM_GOD, DAT, "
+                    "KOL_M, FAM, PRIM, STAT) values (:\"R\", :\"I\", :\"I\" / 3, '101' || (1000000 + mod(:\"I\", 9000000)), 1, 1, :\"I\", "
+                    "2026, date '2026-03-05', mod(:\"I\", 7), 'Ковалев С.Н.', 'Акт ' || :\"R\" || '/' || :\"I\", 1);\n"
+                    "    i = i + 1;\n"
+                    "  end\n"
+                    "  i = OLD_ROWS - DELETED + 1;\n"
+                    "  while (i <= OLD_ROWS) do begin\n"
+                    "    delete from OB_ACT where ID_RAION = :\"R\" and UNI = :\"I\";\n"
+                    "    i = i + 1;\n"
+                    "  end\n"
+                    "end"));
+            block.setParam(0, code(dd));
+            block.setParam(1, kOld);
+            block.setParam(2, kNew);
+            block.setParam(3, kChanged);
+            block.setParam(4, kUnchanged);
+            block.setParam(5, kDeleted);
+            block.execute();
+        });
+    }
+    return {kRecords / (double(clock.nsecsElapsed()) / 1e9), kRecords / (double(std::clock() - cpu) / CLOCKS_PER_SEC)};
+}
+
 void merge(benchmark::State& state, const QString& server, const QString& serverDir)
 {
     constexpr int kRounds = 3;
     Scene scene;
     std::vector<Rate> inserts{preparedInsertRate()};
-    std::vector<Rate> merges;
+    std::vector<Rate> merges, engine;
     for (auto _ : state) {
         for (int r = 0; r < kRounds; ++r) {
             state.PauseTiming();
@@ -239,6 +297,11 @@ void merge(benchmark::State& state, const QString& server, const QString& server
             }
             state.PauseTiming();
             inserts.push_back(preparedInsertRate());
+            {
+                const Scene::Round alone = scene.round(server, serverDir);
+                engine.push_back(engineAloneRate(alone.common));
+                QFile::remove(alone.file);
+            }
             state.ResumeTiming();
         }
     }
@@ -255,6 +318,11 @@ void merge(benchmark::State& state, const QString& server, const QString& server
     state.counters["records_per_second_median"] = merged.median;
     state.counters["prepared_insert_median"] = inserted.median;
     state.counters["ratio_of_medians"] = merged.median / inserted.median;
+    // What the merge reaches of the engine doing the same writes alone.
+    const benchstats::Spread alone = of(engine, &Rate::wall);
+    state.counters["engine_alone_records_per_second"] = alone.best;
+    state.counters["engine_alone_median"] = alone.median;
+    state.counters["ratio_to_engine_alone"] = merged.best / alone.best;
     // Processor time of the whole process (the embedded engine included):
     // what the merge costs where other work shares the machine.
     state.counters["records_per_cpu_s"] = of(merges, &Rate::cpu).best;
