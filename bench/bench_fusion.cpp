@@ -168,6 +168,17 @@ struct Rate {
     double wall = 0, cpu = 0; // per second of elapsed and of processor time
 };
 
+// The rate of `count` things done by `work`.
+template <typename Work>
+Rate timed(double count, Work&& work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const std::clock_t cpu = std::clock();
+    work();
+    return {count / (double(clock.nsecsElapsed()) / 1e9), count / (double(std::clock() - cpu) / CLOCKS_PER_SEC)};
+}
+
 // Rows per second through one prepared insert in one transaction, as bench_db counts them.
 Rate preparedInsertRate()
 {
@@ -183,19 +194,17 @@ Rate preparedInsertRate()
             .execute();
     });
     constexpr int kRows = 200000;
-    QElapsedTimer clock;
-    clock.start();
-    const std::clock_t cpu = std::clock();
-    db::Transaction t(d, db::ReadCommitted | db::RecVersion);
-    db::Statement ins(d, t, QStringLiteral("insert into OBJ (ID_RAION, UNI, NAME) values (:r, :u, :n)"));
-    for (int i = 1; i <= kRows; ++i) {
-        ins.setParam(0, 1);
-        ins.setParam(1, i);
-        ins.setParam(2, QStringLiteral("Объект"));
-        ins.execute();
-    }
-    t.commit();
-    return {kRows / (double(clock.nsecsElapsed()) / 1e9), kRows / (double(std::clock() - cpu) / CLOCKS_PER_SEC)};
+    return timed(kRows, [&] {
+        db::Transaction t(d, db::ReadCommitted | db::RecVersion);
+        db::Statement ins(d, t, QStringLiteral("insert into OBJ (ID_RAION, UNI, NAME) values (:r, :u, :n)"));
+        for (int i = 1; i <= kRows; ++i) {
+            ins.setParam(0, 1);
+            ins.setParam(1, i);
+            ins.setParam(2, QStringLiteral("Объект"));
+            ins.execute();
+        }
+        t.commit();
+    });
 }
 
 // Records per second when the engine does the archives' writes by itself:
@@ -209,50 +218,48 @@ Rate engineAloneRate(const db::ConnectParams& common)
 {
     db::Database d(common);
     d.connect();
-    QElapsedTimer clock;
-    clock.start();
-    const std::clock_t cpu = std::clock();
-    for (int dd = 0; dd < kDepartments; ++dd) {
-        db::inTransaction(d, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
-            db::Statement block(
-                d, t,
-                QStringLiteral(
-                    "execute block (R integer = :P0, OLD_ROWS integer = :P1, NEW_ROWS integer = :P2, "
-                    "CHANGED integer = :P3, UNCHANGED integer = :P4, DELETED integer = :P5) as\n"
-                    "declare i integer; declare p varchar(300);\n"
-                    "begin\n"
-                    "  i = 1;\n"
-                    "  while (i <= CHANGED) do begin\n"
-                    "    update OB_ACT set PRIM = 'Акт ' || :\"R\" || '/' || :\"I\" || ' изм.' where ID_RAION = :\"R\" and UNI = :\"I\";\n"
-                    "    i = i + 1;\n"
-                    "  end\n"
-                    "  while (i <= CHANGED + UNCHANGED) do begin\n"
-                    "    select PRIM from OB_ACT where ID_RAION = :\"R\" and UNI = :\"I\" into :\"P\";\n"
-                    "    i = i + 1;\n"
-                    "  end\n"
-                    "  i = OLD_ROWS + 1;\n"
-                    "  while (i <= OLD_ROWS + NEW_ROWS) do begin\n"
-                    "    insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, TIP_O, TYP_NADZOR, NOM, NOM_GOD, DAT, "
-                    "KOL_M, FAM, PRIM, STAT) values (:\"R\", :\"I\", :\"I\" / 3, '101' || (1000000 + mod(:\"I\", 9000000)), 1, 1, :\"I\", "
-                    "2026, date '2026-03-05', mod(:\"I\", 7), 'Ковалев С.Н.', 'Акт ' || :\"R\" || '/' || :\"I\", 1);\n"
-                    "    i = i + 1;\n"
-                    "  end\n"
-                    "  i = OLD_ROWS - DELETED + 1;\n"
-                    "  while (i <= OLD_ROWS) do begin\n"
-                    "    delete from OB_ACT where ID_RAION = :\"R\" and UNI = :\"I\";\n"
-                    "    i = i + 1;\n"
-                    "  end\n"
-                    "end"));
-            block.setParam(0, code(dd));
-            block.setParam(1, kOld);
-            block.setParam(2, kNew);
-            block.setParam(3, kChanged);
-            block.setParam(4, kUnchanged);
-            block.setParam(5, kDeleted);
-            block.execute();
-        });
-    }
-    return {kRecords / (double(clock.nsecsElapsed()) / 1e9), kRecords / (double(std::clock() - cpu) / CLOCKS_PER_SEC)};
+    return timed(kRecords, [&] {
+        for (int dd = 0; dd < kDepartments; ++dd) {
+            db::inTransaction(d, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
+                db::Statement block(
+                    d, t,
+                    QStringLiteral(
+                        "execute block (R integer = :P0, OLD_ROWS integer = :P1, NEW_ROWS integer = :P2, "
+                        "CHANGED integer = :P3, UNCHANGED integer = :P4, DELETED integer = :P5) as\n"
+                        "declare i integer; declare p varchar(300);\n"
+                        "begin\n"
+                        "  i = 1;\n"
+                        "  while (i <= CHANGED) do begin\n"
+                        "    update OB_ACT set PRIM = 'Акт ' || :\"R\" || '/' || :\"I\" || ' изм.' where ID_RAION = :\"R\" and UNI = :\"I\";\n"
+                        "    i = i + 1;\n"
+                        "  end\n"
+                        "  while (i <= CHANGED + UNCHANGED) do begin\n"
+                        "    select PRIM from OB_ACT where ID_RAION = :\"R\" and UNI = :\"I\" into :\"P\";\n"
+                        "    i = i + 1;\n"
+                        "  end\n"
+                        "  i = OLD_ROWS + 1;\n"
+                        "  while (i <= OLD_ROWS + NEW_ROWS) do begin\n"
+                        "    insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, TIP_O, TYP_NADZOR, NOM, NOM_GOD, DAT, "
+                        "KOL_M, FAM, PRIM, STAT) values (:\"R\", :\"I\", :\"I\" / 3, '101' || (1000000 + mod(:\"I\", 9000000)), 1, 1, :\"I\", "
+                        "2026, date '2026-03-05', mod(:\"I\", 7), 'Ковалев С.Н.', 'Акт ' || :\"R\" || '/' || :\"I\", 1);\n"
+                        "    i = i + 1;\n"
+                        "  end\n"
+                        "  i = OLD_ROWS - DELETED + 1;\n"
+                        "  while (i <= OLD_ROWS) do begin\n"
+                        "    delete from OB_ACT where ID_RAION = :\"R\" and UNI = :\"I\";\n"
+                        "    i = i + 1;\n"
+                        "  end\n"
+                        "end"));
+                block.setParam(0, code(dd));
+                block.setParam(1, kOld);
+                block.setParam(2, kNew);
+                block.setParam(3, kChanged);
+                block.setParam(4, kUnchanged);
+                block.setParam(5, kDeleted);
+                block.execute();
+            });
+        }
+    });
 }
 
 void merge(benchmark::State& state, const QString& server, const QString& serverDir)
@@ -270,13 +277,8 @@ void merge(benchmark::State& state, const QString& server, const QString& server
             s.archiveFolder = round.archives;
             auto run = std::make_unique<fusion::MergeRun>(s);
             state.ResumeTiming();
-            QElapsedTimer clock;
-            clock.start();
-            const std::clock_t cpu = std::clock();
-            const bool ok = run->run();
-            const double seconds = double(clock.nsecsElapsed()) / 1e9;
-            const double cpuSeconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
-            merges.push_back({kRecords / seconds, kRecords / cpuSeconds});
+            bool ok = false;
+            merges.push_back(timed(kRecords, [&] { ok = run->run(); }));
             const fusion::Counters c = run->tally().run;
             const QStringList failures = run->log().filter(QStringLiteral("Ошибка")).mid(0, 6);
             run.reset(); // lets go of the copy

@@ -143,12 +143,6 @@ Tag tagOf(QByteArrayView name)
     return Tag::Other;
 }
 
-// The attribute of that name, or null.
-const XmlAttributes::Item* attributeOf(const XmlAttributes& a, const char* name)
-{
-    return a.find(QLatin1String(name));
-}
-
 struct Frame {
     Tag tag = Tag::Other;
     QString dtreg; // DTREG of a REGEGRIP, for its SVSV and SOSTZAP
@@ -237,7 +231,7 @@ private:
     }
     void take(const XmlAttributes& a, const char* attr, Field column)
     {
-        if (const XmlAttributes::Item* at = attributeOf(a, attr))
+        if (const XmlAttributes::Item* at = a.find(QLatin1String(attr)))
             put(column, at->value(), attr);
     }
     // A date that must be one; the first bad one makes the record skipped.
@@ -354,7 +348,7 @@ private:
     void realAddress(Tag tag, const XmlAttributes& a)
     {
         auto get = [&](const char* attr, QString& into) {
-            if (const XmlAttributes::Item* at = attributeOf(a, attr))
+            if (const XmlAttributes::Item* at = a.find(QLatin1String(attr)))
                 into = at->value().toString();
         };
         switch (tag) {

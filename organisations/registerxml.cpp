@@ -162,7 +162,7 @@ XmlScanner::XmlScanner(QIODevice& in, bool windows1251) : in_(in), cp1251_(windo
     buf_.reserve(2 * kBlock);
 }
 
-QString XmlScanner::nameText() const { return decodeName(name_); }
+QString XmlScanner::nameText() const { return decode(name_); }
 
 QByteArrayView XmlScanner::localName() const
 {
@@ -171,7 +171,7 @@ QByteArrayView XmlScanner::localName() const
     return colon < 0 ? n : n.sliced(colon + 1);
 }
 
-QString XmlScanner::decodeName(QByteArrayView bytes) const
+QString XmlScanner::decode(QByteArrayView bytes) const
 {
     return cp1251_ ? rutext::fromWindows1251(bytes) : QString::fromUtf8(bytes);
 }
@@ -383,7 +383,7 @@ XmlScanner::Need XmlScanner::reference(qsizetype at, qsizetype limit, char32_t* 
             *ch = c;
             return Need::Done;
         }
-    fail(at, QStringLiteral("неизвестная ссылка &%1;").arg(decodeName(body.first(std::min<qsizetype>(body.size(), 64)))));
+    fail(at, QStringLiteral("неизвестная ссылка &%1;").arg(decode(body.first(std::min<qsizetype>(body.size(), 64)))));
     return Need::Failed;
 }
 
@@ -493,6 +493,10 @@ bool XmlScanner::declaration(qsizetype from, qsizetype to)
     static const char* const names[] = {"version", "encoding", "standalone"};
     int next = 0;
     qsizetype i = from;
+    const auto bad = [&](qsizetype at) {
+        fail(at, QStringLiteral("недопустимое объявление XML"));
+        return false;
+    };
     for (;;) {
         const qsizetype blankFrom = i;
         while (i < to && isSpace(uchar(p[i])))
@@ -506,27 +510,21 @@ bool XmlScanner::declaration(qsizetype from, qsizetype to)
         int which = next;
         while (which < 3 && name != QByteArrayView(names[which]))
             ++which;
-        if (i == blankFrom || which == 3 || (which > 0 && next == 0)) {
-            fail(i, QStringLiteral("недопустимое объявление XML"));
-            return false;
-        }
+        if (i == blankFrom || which == 3 || (which > 0 && next == 0))
+            return bad(i);
         next = which + 1;
         i = j;
         while (i < to && isSpace(uchar(p[i])))
             ++i;
-        if (i == to || p[i] != '=') {
-            fail(i, QStringLiteral("недопустимое объявление XML"));
-            return false;
-        }
+        if (i == to || p[i] != '=')
+            return bad(i);
         ++i;
         while (i < to && isSpace(uchar(p[i])))
             ++i;
         const char quote = i < to ? p[i] : 0;
         const qsizetype close = quote == '"' || quote == '\'' ? QByteArrayView(p, to).indexOf(quote, i + 1) : -1;
-        if (close < 0) {
-            fail(i, QStringLiteral("недопустимое объявление XML"));
-            return false;
-        }
+        if (close < 0)
+            return bad(i);
         const QByteArrayView value(p + i + 1, close - i - 1);
         // An encoding's name is a name: which ones are known, the caller knows.
         bool ok = which == 0   ? value == QByteArrayView("1.0")
@@ -534,10 +532,8 @@ bool XmlScanner::declaration(qsizetype from, qsizetype to)
                                : !value.isEmpty() && asciiNameStart(uchar(value[0])) && value[0] != '_';
         for (qsizetype k = 1; which == 1 && ok && k < value.size(); ++k)
             ok = asciiNameChar(uchar(value[k]));
-        if (!ok) {
-            fail(i, QStringLiteral("недопустимое объявление XML"));
-            return false;
-        }
+        if (!ok)
+            return bad(i);
         i = close + 1;
     }
     if (next == 0) {
@@ -611,7 +607,7 @@ XmlScanner::Need XmlScanner::startTag(Token& token)
             break;
         }
         if (i == blankFrom || !attributeNameStart(p[i])) {
-            fail(i, QStringLiteral("недопустимый атрибут в теге <%1>").arg(decodeName(elementName)));
+            fail(i, QStringLiteral("недопустимый атрибут в теге <%1>").arg(decode(elementName)));
             return Need::Failed;
         }
         const qsizetype attrFrom = i++;
@@ -623,7 +619,7 @@ XmlScanner::Need XmlScanner::startTag(Token& token)
         if (i >= end)
             return Need::More;
         if (p[i] != '=') {
-            fail(i, QStringLiteral("после имени атрибута %1 нет знака =").arg(decodeName(attrName)));
+            fail(i, QStringLiteral("после имени атрибута %1 нет знака =").arg(decode(attrName)));
             return Need::Failed;
         }
         ++i;
@@ -633,7 +629,7 @@ XmlScanner::Need XmlScanner::startTag(Token& token)
             return Need::More;
         const unsigned char quote = p[i];
         if (quote != '"' && quote != '\'') {
-            fail(i, QStringLiteral("значение атрибута %1 не в кавычках").arg(decodeName(attrName)));
+            fail(i, QStringLiteral("значение атрибута %1 не в кавычках").arg(decode(attrName)));
             return Need::Failed;
         }
         const void* close = std::memchr(p + i + 1, quote, size_t(end - i - 1));
@@ -643,7 +639,7 @@ XmlScanner::Need XmlScanner::startTag(Token& token)
         const qsizetype valueTo = static_cast<const unsigned char*>(close) - p;
         for (const XmlAttributes::Item& seen : attributes_)
             if (QByteArrayView(seen.name) == attrName) {
-                fail(attrFrom, QStringLiteral("атрибут %1 повторён").arg(decodeName(attrName)));
+                fail(attrFrom, QStringLiteral("атрибут %1 повторён").arg(decode(attrName)));
                 return Need::Failed;
             }
         XmlAttributes::Item& item = attributes_.add();
@@ -710,7 +706,7 @@ bool XmlScanner::namespaces(QByteArrayView element, qsizetype at)
         }
     }
     if (!ok) {
-        fail(at, QStringLiteral("недопустимое имя или не объявленный префикс в теге <%1>").arg(decodeName(element)));
+        fail(at, QStringLiteral("недопустимое имя или не объявленный префикс в теге <%1>").arg(decode(element)));
         return false;
     }
     return true;
@@ -744,12 +740,12 @@ XmlScanner::Need XmlScanner::endTag(Token& token)
         return Need::Failed;
     }
     if (depth_ == 0) {
-        fail(pos_, QStringLiteral("закрывающий тег </%1> без открывающего").arg(decodeName(closing)));
+        fail(pos_, QStringLiteral("закрывающий тег </%1> без открывающего").arg(decode(closing)));
         return Need::Failed;
     }
     if (QByteArrayView(open_[depth_ - 1]) != closing) {
         fail(pos_, QStringLiteral("закрывающий тег </%1> не соответствует открытому <%2>")
-                       .arg(decodeName(closing), decodeName(open_[depth_ - 1])));
+                       .arg(decode(closing), decode(open_[depth_ - 1])));
         return Need::Failed;
     }
     --depth_;
@@ -768,10 +764,7 @@ bool XmlScanner::decodeValue(qsizetype from, qsizetype to, QString& out)
     qsizetype i = from;
     while (i < to && kClass[p[i]] == kPlain)
         ++i;
-    const auto plain = [&](qsizetype a, qsizetype b) {
-        const QByteArrayView bytes(buf_.constData() + a, b - a);
-        return cp1251_ ? rutext::fromWindows1251(bytes) : QString::fromUtf8(bytes);
-    };
+    const auto plain = [&](qsizetype a, qsizetype b) { return decode(QByteArrayView(buf_.constData() + a, b - a)); };
     if (i == to) {
         out = plain(from, to);
         return true;

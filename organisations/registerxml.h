@@ -58,7 +58,7 @@ public:
     QByteArrayView name() const { return name_; }
     // The name without its namespace prefix, as a text.
     QByteArrayView localName() const;
-    QString localNameText() const { return decodeName(localName()); }
+    QString localNameText() const { return decode(localName()); }
     QString nameText() const;
     const XmlAttributes& attributes() const { return attributes_; }
     // The line on which the last token ended, from 1.
@@ -67,8 +67,6 @@ public:
     // After Invalid: why, and whether the data simply ran out.
     const QString& error() const { return error_; }
     bool endedEarly() const { return endedEarly_; }
-    // Whether a root element has begun.
-    bool sawRoot() const { return sawRoot_; }
 
 private:
     enum class Need { Done, More, Failed };
@@ -89,7 +87,8 @@ private:
     void closeScope();
     Need reference(qsizetype at, qsizetype limit, char32_t* ch, qsizetype* after);
     bool decodeValue(qsizetype from, qsizetype to, QString& out);
-    QString decodeName(QByteArrayView bytes) const;
+    // Bytes of the file as text, in its encoding.
+    QString decode(QByteArrayView bytes) const;
 
     QIODevice& in_;
     const bool cp1251_;

@@ -635,9 +635,14 @@ void Statement::buildInput()
 void Statement::startExecution()
 {
     prepare();
+    clearRun();
+    buildInput();
+}
+
+void Statement::clearRun()
+{
     if (cursor_)
         close();
-    buildInput();
     affected_ = -1;
     affectedAsked_ = true;
     row_.clear();
@@ -697,11 +702,7 @@ void Statement::execute(const std::vector<unsigned char>& message)
     prepare();
     if (!fixedMeta_ || message.size() != fixedLength_ || !columns_.empty() || isSelect())
         throw Error(QStringLiteral("Готовое сообщение параметров не для этого запроса: ") + sql_);
-    if (cursor_)
-        close();
-    affected_ = -1;
-    row_.clear();
-    rowPending_ = false;
+    clearRun();
     call([&](Status& st) {
         stmt_->execute(&st, tr_->handle(), fixedMeta_, const_cast<unsigned char*>(message.data()), nullptr, nullptr);
     });

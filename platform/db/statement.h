@@ -199,6 +199,7 @@ private:
     void describe();
     void buildInput();
     void startExecution();
+    void clearRun(); // forgets the last run's cursor, row and count
 
     Database* db_;
     Transaction* tr_;
