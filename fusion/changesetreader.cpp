@@ -139,7 +139,8 @@ bool ChangeSetReader::next(ExchangeItem& item)
 
 // ---------------------------------------------------------------- read ahead
 
-PrefetchingChangeSetReader::PrefetchingChangeSetReader(const QString& path) : reader_(path)
+PrefetchingChangeSetReader::PrefetchingChangeSetReader(const QString& path, Prepare prepare)
+    : reader_(path), prepare_(std::move(prepare))
 {
     thread_ = std::thread([this] { parse(); });
 }
@@ -160,8 +161,11 @@ void PrefetchingChangeSetReader::parse()
             chunk.reserve(kChunk);
             ExchangeItem item;
             bool more = true;
-            while (chunk.size() < kChunk && (more = reader_.next(item)))
+            while (chunk.size() < kChunk && (more = reader_.next(item))) {
+                if (prepare_)
+                    prepare_(item);
                 chunk.push_back(std::move(item));
+            }
             if (!chunk.empty() && !queue_.put(std::move(chunk)))
                 return; // the caller has left
             if (!more) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -79,7 +80,10 @@ public:
     static constexpr std::size_t kChunk = 256;
     static constexpr std::size_t kChunksAhead = 4;
 
-    explicit PrefetchingChangeSetReader(const QString& path);
+    // Each item goes through prepare (if any) on the parsing thread before
+    // it is handed out; prepare must not throw.
+    using Prepare = std::function<void(ExchangeItem&)>;
+    explicit PrefetchingChangeSetReader(const QString& path, Prepare prepare = {});
     ~PrefetchingChangeSetReader();
     PrefetchingChangeSetReader(const PrefetchingChangeSetReader&) = delete;
     PrefetchingChangeSetReader& operator=(const PrefetchingChangeSetReader&) = delete;
@@ -93,6 +97,7 @@ private:
     void parse();
 
     ChangeSetReader reader_;
+    Prepare prepare_;
     // Chunks handed back hold what the caller gave back in exchange for
     // their items: freed on the parsing thread, which made them.
     threads::HandOver<std::vector<ExchangeItem>> queue_{kChunksAhead};

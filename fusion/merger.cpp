@@ -279,7 +279,11 @@ Merger::TableState& Merger::table(const QString& name)
     if (it != tables_.end())
         return *it->second;
     auto t = std::make_unique<TableState>();
-    t->info = exchange::readTable(db_, *tx_, name);
+    const exchange::TableInfo* known = nullptr;
+    if (catalogue_)
+        if (const auto k = catalogue_->find(name); k != catalogue_->end())
+            known = &k->second;
+    t->info = known ? *known : exchange::readTable(db_, *tx_, name);
     t->entry = exchange::mergeEntry(name);
     t->orderKey = exchange::deletionOrderKey(name);
     for (const exchange::ColumnInfo& c : t->info.columns)
@@ -430,7 +434,7 @@ namespace {
 // A change set read from its file, parsed a few chunks ahead of the merge.
 class ChangeSetSource : public ItemSource {
 public:
-    explicit ChangeSetSource(const QString& path) : reader_(path) {}
+    ChangeSetSource(const QString& path, PrefetchingChangeSetReader::Prepare prepare) : reader_(path, std::move(prepare)) {}
     QString version() override { return reader_.head().version; }
     QSet<int> districts(Merger& m) override { return m.senderDistricts(sender); }
     void mergeInto(Merger& m) override
@@ -443,13 +447,50 @@ private:
     PrefetchingChangeSetReader reader_;
 };
 
+// Types the values of plain records on the reading thread, by the columns
+// of the tables known when the archive began; what does not decode is left
+// as text, to be refused with its reason by the merge.
+PrefetchingChangeSetReader::Prepare typing(std::shared_ptr<const std::map<QString, exchange::TableInfo>> catalogue)
+{
+    if (!catalogue)
+        return {};
+    return [catalogue](ExchangeItem& item) {
+        const exchange::TableANDField* e = exchange::mergeEntry(item.table);
+        if (!e || e->NameTable == exchange::kDeletionOrders)
+            return;
+        const auto t = catalogue->find(e->NameTable);
+        if (t == catalogue->end())
+            return;
+        for (ItemField& f : item.fields) {
+            if (f.isNull || f.typed)
+                continue;
+            if (const exchange::ColumnInfo* c = t->second.column(f.name))
+                f.typed = exchange::decodeValue(f.text, *c);
+        }
+    };
+}
+
 } // namespace
 
 ArchiveResult Merger::merge(const ArchiveInput& in)
 {
+    if (!catalogue_) {
+        // Read once: the tables' states take their columns from it too, so
+        // that the values typed ahead match the columns they are merged by.
+        auto c = std::make_shared<std::map<QString, exchange::TableInfo>>();
+        try {
+            db::inTransaction(db_, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& t) {
+                for (const exchange::TableANDField& e : exchange::mergeList())
+                    c->emplace(e.NameTable, exchange::readTable(db_, t, e.NameTable));
+            });
+            catalogue_ = std::move(c);
+        } catch (const db::Error&) {
+            // Values are then typed as each record is merged.
+        }
+    }
     std::unique_ptr<ChangeSetSource> source;
     try {
-        source = std::make_unique<ChangeSetSource>(in.xmlPath);
+        source = std::make_unique<ChangeSetSource>(in.xmlPath, typing(catalogue_));
         source->sender = in.sender;
     } catch (const MalformedChangeSet& e) {
         log_(QStringLiteral("Ошибка чтения файла: ") + e.why());
@@ -501,17 +542,12 @@ ArchiveResult Merger::merge(const ArchiveInput& in, ItemSource& source)
         districts_ = source.districts(*this);
         source.mergeInto(*this);
         writeTableTotals();
-        try {
-            tx_->commit();
-        } catch (const db::Error& e) {
-            undo();
-            log_(QStringLiteral("Ошибка транзакции:") + e.message());
-            tally_.add(&Counters::critical);
-            tally_.add(&Counters::errors);
-            return {Verdict::Transient, QStringLiteral(" Данные не добавлены(ошибка фиксации транзакции).")};
-        }
-        log_(QStringLiteral("Commit: OK"));
-        return {Verdict::Merged, {}};
+        heldBefore_ = before;
+        heldAfter_ = tally_;
+        held_ = true;
+        if (holdCommits)
+            return {Verdict::Merged, {}};
+        return settleHeld(commitHeld());
     } catch (const MalformedChangeSet& e) {
         undo();
         log_(QStringLiteral("Ошибка чтения файла: ") + e.why());
@@ -543,6 +579,48 @@ ArchiveResult Merger::merge(const ArchiveInput& in, ItemSource& source)
         tally_.add(&Counters::errors);
         return {Verdict::Transient, QStringLiteral(" Данные не добавлены(") + e.message() + QStringLiteral(").")};
     }
+}
+
+std::optional<db::Error> Merger::commitHeld()
+{
+    try {
+        tx_->commit();
+        return std::nullopt;
+    } catch (const db::Error& e) {
+        return e;
+    }
+}
+
+ArchiveResult Merger::settleHeld(const std::optional<db::Error>& failure)
+{
+    held_ = false;
+    if (!failure) {
+        log_(QStringLiteral("Commit: OK"));
+        return {Verdict::Merged, {}};
+    }
+    try {
+        if (tx_->active())
+            tx_->rollback();
+    } catch (const db::Error&) {
+        tx_->forceEnd();
+    }
+    if (holdCommits) {
+        // Other archives may have been merged since: only the run's counts
+        // are this archive's to take back, and to charge the failure to.
+        tally_.run.takeBack(heldBefore_.run, heldAfter_.run);
+        tally_.repaired -= heldAfter_.repaired - heldBefore_.repaired;
+        tally_.run.critical += 1;
+        tally_.run.errors += 1;
+    } else {
+        tally_ = heldBefore_;
+        tally_.add(&Counters::critical);
+        tally_.add(&Counters::errors);
+    }
+    deletions_.clear();
+    if (isLost(*failure))
+        reset();
+    log_(QStringLiteral("Ошибка транзакции:") + failure->message());
+    return {Verdict::Transient, QStringLiteral(" Данные не добавлены(ошибка фиксации транзакции).")};
 }
 
 void Merger::mergeItems(const std::function<bool(ExchangeItem&)>& next)

@@ -101,6 +101,17 @@ public:
     // The archive's items from a source of its own.
     ArchiveResult merge(const ArchiveInput& in, ItemSource& source);
 
+    // When set, an archive merged whole is not committed by merge, which
+    // says Merged with held() true: commitHeld then commits it, on any
+    // thread while nothing else uses this merger, and settleHeld, back on
+    // the merging thread, tells the outcome. A failed commit takes back
+    // exactly the archive's counts, whatever others added meanwhile.
+    bool holdCommits = false;
+    bool held() const { return held_; }
+    // The engine's refusal of the commit; none when it committed.
+    std::optional<db::Error> commitHeld();
+    ArchiveResult settleHeld(const std::optional<db::Error>& failure);
+
     // For a source, inside merge: merges the items next gives (false at the
     // end), then once more those refused for a foreign key.
     void mergeItems(const std::function<bool(ExchangeItem&)>& next);
@@ -181,6 +192,11 @@ private:
     bool batching_ = false;
     std::vector<PendingWrite> writes_;
     std::vector<PendingDeletion> pendingDeletions_;
+    // The columns of the merged tables, for typing values on the reading thread.
+    std::shared_ptr<const std::map<QString, exchange::TableInfo>> catalogue_;
+    // The archive whose commit is held, and the counts from before and after it.
+    bool held_ = false;
+    Tally heldBefore_, heldAfter_;
 };
 
 } // namespace fusion

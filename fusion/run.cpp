@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 namespace fusion {
 
@@ -226,7 +228,7 @@ void MergeRun::TouchStatisticsDate()
     }
 }
 
-void MergeRun::LogFileSummary(const QString& fileName, int code, const QString& result)
+void MergeRun::LogFileSummary(const QString& fileName, int code, const QString& result, const Counters& counts)
 {
     QString line;
     if (code == 0) {
@@ -246,7 +248,7 @@ void MergeRun::LogFileSummary(const QString& fileName, int code, const QString& 
         }
         line = head + result;
         if (result.isEmpty()) {
-            const Counters& a = tally_.archive;
+            const Counters& a = counts;
             line += QStringLiteral(" Информация по слиянию I:%1, U:%2, D:%3, ER:%4(FK=%5, M_ERR=%6).")
                         .arg(a.inserted)
                         .arg(a.updated)
@@ -256,8 +258,66 @@ void MergeRun::LogFileSummary(const QString& fileName, int code, const QString& 
                         .arg(a.critical);
         }
     }
-    tally_.archive = Counters();
     summaries_ << line;
+}
+
+struct MergeRun::InFlight {
+    const Pending* p;
+    Merger* merger;
+    Counters counts;       // the archive's, as merged
+    qsizetype logAt;       // where its lines end in the log
+    std::future<std::optional<db::Error>> commit;
+};
+
+std::function<void()> MergeRun::progressOf(const Merger& m)
+{
+    return [this, &m] {
+        if (++records_ % 500 == 0) {
+            table_ = m.currentTable();
+            publish();
+        }
+    };
+}
+
+Merger* MergeRun::spareMerger()
+{
+    if (spareMerger_)
+        return spareMerger_.get();
+    if (spareFailed_)
+        return nullptr;
+    try {
+        spare_ = std::make_unique<db::Database>(s_.common);
+        spare_->connect();
+        spareMerger_ = std::make_unique<Merger>(*spare_, tally_, [this](const QString& l) { say(l); });
+        spareMerger_->onRecord = progressOf(*spareMerger_);
+        return spareMerger_.get();
+    } catch (const db::Error&) {
+        // Archives then merge one after another's commit, as they may.
+        spare_.reset();
+        spareFailed_ = true;
+        return nullptr;
+    }
+}
+
+void MergeRun::settleInFlight()
+{
+    if (!inFlight_)
+        return;
+    const std::unique_ptr<InFlight> f = std::move(inFlight_);
+    // What was said since the archive's merge ended follows its outcome.
+    const QStringList later = log_.mid(f->logAt);
+    log_.erase(log_.begin() + f->logAt, log_.end());
+    try {
+        const ArchiveResult r = f->merger->settleHeld(f->commit.get());
+        finishOne(*f->p, *f->merger, r, f->counts);
+    } catch (const std::exception& e) {
+        say(QStringLiteral("Ошибка: ") + QString::fromUtf8(e.what()));
+        tally_.run.errors += 1;
+        tally_.run.critical += 1;
+        LogFileSummary(f->p->name, f->p->input.sender, QStringLiteral(" Данные не добавлены(") + QString::fromUtf8(e.what()) +
+                                                           QStringLiteral(")."));
+    }
+    log_ << later;
 }
 
 void MergeRun::mergeOne(Pending& p)
@@ -269,12 +329,25 @@ void MergeRun::mergeOne(Pending& p)
     const int code = p.input.sender;
     const QString dated = datedFolder(s_.archiveFolder, s_.day);
     const QString bugs = QDir(dated).filePath(QStringLiteral("Bugs"));
+    // A department's next archive builds on its last one, and a whole
+    // database merges alone: they wait for the commit under way.
+    if (inFlight_ && (p.whole || inFlight_->p->input.sender == code))
+        settleInFlight();
+    Merger* chosen = merger_.get();
+    if (inFlight_ && inFlight_->merger == chosen)
+        chosen = spareMerger();
+    if (!chosen) {
+        settleInFlight();
+        chosen = merger_.get();
+    }
+    Merger& merger = *chosen;
+    db::Database& db = merger.database();
     // What the journal already knows of the department.
     bool repeat = false;
     QDateTime last;
     try {
-        db::inTransaction(common_, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& t) {
-            db::Statement q(common_, t,
+        db::inTransaction(db, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& t) {
+            db::Statement q(db, t,
                             QStringLiteral("select max(EXPORTED), sum(case when EXPORTED = :P1 then 1 else 0 end) "
                                            "from MERGE_JOURNAL where ID_RAION = :P0"));
             q.setParam(QStringLiteral("P0"), code);
@@ -284,6 +357,7 @@ void MergeRun::mergeOne(Pending& p)
             repeat = q.value(1).toInt() > 0;
         });
     } catch (const db::Error& e) {
+        settleInFlight();
         say(QStringLiteral("Ошибка при чтении журнала слияний: ") + e.message());
         tally_.add(&Counters::errors);
         tally_.add(&Counters::critical);
@@ -291,20 +365,22 @@ void MergeRun::mergeOne(Pending& p)
         return;
     }
     if (repeat) {
+        settleInFlight();
         say(QStringLiteral(" ") + p.name + QStringLiteral(": архив уже был принят, перенесён без слияния"));
         moveArchive(p.path, dated);
         LogFileSummary(p.name, code, QStringLiteral(" Данные не добавлены(архив уже был принят)."));
         return;
     }
     if (last.isValid() && p.input.exported < last) {
+        settleInFlight();
         say(QStringLiteral(" ") + p.name + QStringLiteral(": архив старше последнего принятого от подразделения (") +
             last.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QLatin1Char(')'));
         moveArchive(p.path, bugs);
         LogFileSummary(p.name, code, QStringLiteral(" Данные не добавлены(архив старше последнего принятого)."));
         return;
     }
-    Merger& merger = *merger_;
     ArchiveResult r;
+    merger.holdCommits = !p.whole;
     if (p.whole) {
         r = mergeWhole(p);
     } else {
@@ -315,6 +391,33 @@ void MergeRun::mergeOne(Pending& p)
             say(QStringLiteral(" ") + p.name + QStringLiteral(": строки заняты другим пользователем, повторное слияние"));
         }
     }
+    // The archive before is filed first: its commit has had this merge's time.
+    settleInFlight();
+    if (merger.held()) {
+        auto f = std::make_unique<InFlight>();
+        f->p = &p;
+        f->merger = &merger;
+        f->counts = tally_.archive;
+        f->logAt = log_.size();
+        Merger* m = &merger;
+        try {
+            f->commit = std::async(std::launch::async, [m] { return m->commitHeld(); });
+        } catch (const std::system_error&) {
+            // No thread to commit on: the archive commits here.
+            finishOne(p, merger, merger.settleHeld(merger.commitHeld()), tally_.archive);
+            return;
+        }
+        inFlight_ = std::move(f);
+        return;
+    }
+    finishOne(p, merger, r, tally_.archive);
+}
+
+void MergeRun::finishOne(const Pending& p, Merger& merger, ArchiveResult r, const Counters& counts)
+{
+    const int code = p.input.sender;
+    const QString dated = datedFolder(s_.archiveFolder, s_.day);
+    const QString bugs = QDir(dated).filePath(QStringLiteral("Bugs"));
     table_ = merger.currentTable();
     for (const QString& t : merger.deletions().order) {
         say(QStringLiteral("Информация по удалению"));
@@ -336,7 +439,7 @@ void MergeRun::mergeOne(Pending& p)
     case Verdict::Transient:
         break;
     }
-    LogFileSummary(p.name, code, r.reason);
+    LogFileSummary(p.name, code, r.reason, counts);
 }
 
 ArchiveResult MergeRun::mergeWhole(Pending& p)
@@ -419,12 +522,7 @@ bool MergeRun::run()
         common_.connect();
         ensureJournal(common_);
         merger_ = std::make_unique<Merger>(common_, tally_, [this](const QString& l) { say(l); });
-        merger_->onRecord = [this] {
-            if (++records_ % 500 == 0) {
-                table_ = merger_->currentTable();
-                publish();
-            }
-        };
+        merger_->onRecord = progressOf(*merger_);
     } catch (const db::Error& e) {
         connectError = e.message();
         return false;
@@ -563,6 +661,7 @@ bool MergeRun::run()
         try {
             mergeOne(p);
         } catch (const std::exception& e) {
+            settleInFlight();
             say(QStringLiteral("Ошибка: ") + QString::fromUtf8(e.what()));
             tally_.add(&Counters::errors);
             tally_.add(&Counters::critical);
@@ -576,10 +675,15 @@ bool MergeRun::run()
         ++filesDone_;
         publish();
     }
+    settleInFlight();
+    publish();
     QDir(work).removeRecursively();
     operation_.clear();
+    spareMerger_.reset();
     merger_.reset();
     try {
+        if (spare_)
+            spare_->disconnect();
         common_.disconnect();
     } catch (const db::Error&) {
     }

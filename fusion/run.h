@@ -5,6 +5,10 @@
 // into the day's folder when merged (or already merged before), into its
 // "Bugs" folder when it can never merge, left where it is when it may merge
 // at another run. Ends with the log text that the window stores.
+//
+// While an archive's commit writes its pages, the next archive of another
+// department merges through a second attachment; it is filed, and its lines
+// logged, only after the one before, as if they had merged one by one.
 #include "fusion/merger.h"
 #include "fusion/tally.h"
 #include "platform/db/database.h"
@@ -75,12 +79,24 @@ public:
 
 private:
     struct Pending;
+    struct InFlight;
     bool BackupCommonBase();
     void TouchStatisticsDate();
     void mergeOne(Pending& p);
+    // The merger of an archive that may merge while another one's commit is
+    // under way; its own attachment, opened when first wanted. Null when
+    // there is none: the archive waits for the commit.
+    Merger* spareMerger();
+    // Shows the table and the counts now and then as m merges.
+    std::function<void()> progressOf(const Merger& m);
+    // Waits for the commit under way and files its archive.
+    void settleInFlight();
+    // Files a merged or refused archive and writes its summary.
+    void finishOne(const Pending& p, Merger& merger, ArchiveResult r, const Counters& counts);
     // A whole department database: unpacked, restored and merged; the result text.
     ArchiveResult mergeWhole(Pending& p);
-    void LogFileSummary(const QString& fileName, int code, const QString& result);
+    // The archive's counts are written when the result is empty (merged).
+    void LogFileSummary(const QString& fileName, int code, const QString& result, const Counters& counts = {});
     void publish();
     void say(const QString& line) { log_ << line; }
     bool moveArchive(const QString& path, const QString& folder);
@@ -88,6 +104,12 @@ private:
     RunSettings s_;
     db::Database common_;
     std::unique_ptr<Merger> merger_;
+    // A second attachment to the common database: the next archive merges
+    // through it while the last one's commit writes its pages.
+    std::unique_ptr<db::Database> spare_;
+    std::unique_ptr<Merger> spareMerger_;
+    bool spareFailed_ = false;
+    std::unique_ptr<InFlight> inFlight_;
     int records_ = 0;
     Tally tally_;
     QStringList log_;

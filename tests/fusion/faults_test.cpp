@@ -330,6 +330,78 @@ TEST_F(Faults, ANewerCardCommittedMeanwhileIsNotReplacedByAnOlderOne)
               QDate(2026, 2, 20));
 }
 
+// Departments' archives merge while the one before commits. A commit the
+// engine refuses leaves its archive unmerged and in place, takes back its
+// counts alone, and the log and summaries read in the archives' order.
+TEST_F(Faults, ACommitThatFailsTakesBackItsArchiveAloneAndTheOthersMerge)
+{
+    const QList<int> codes{123001, 123002, 123003};
+    for (int c : codes)
+        exec(common, QStringLiteral("update or insert into DISP_RAION (COD, FULL_NAME) values (:c, :n) matching (COD)"),
+             {{QStringLiteral("c"), c}, {QStringLiteral("n"), QStringLiteral("ОНД %1").arg(c)}});
+    fusion::ensureJournal(common);
+    // The engine refuses the commit of any transaction that journals department 123002.
+    exec(common, QStringLiteral("create exception E_NO_COMMIT 'commit refused'"));
+    exec(common, QStringLiteral("create trigger T_MARK for MERGE_JOURNAL after insert as begin "
+                                "if (new.ID_RAION = 123002) then rdb$set_context('USER_TRANSACTION', 'NO_COMMIT', '1'); end"));
+    exec(common, QStringLiteral("create trigger T_NO_COMMIT on transaction commit as begin "
+                                "if (rdb$get_context('USER_TRANSACTION', 'NO_COMMIT') = '1') then exception E_NO_COMMIT; end"));
+    // Department i sends i new rows.
+    for (int i = 0; i < codes.size(); ++i) {
+        QByteArray items;
+        for (int u = 1; u <= i + 1; ++u)
+            items += actItem(codes[i], 800000 + u, QStringLiteral("строка %1").arg(u));
+        putArchive(QStringLiteral("vexo%1_1_1.zip").arg(codes[i]), changeSet(codes[i], at, items));
+    }
+    auto run = runMerge();
+    auto rows = [&](int code) {
+        return scalar(common, QStringLiteral("select count(*) from OB_ACT where ID_RAION = :c and UNI > 800000"),
+                      {{QStringLiteral("c"), code}})
+            .toInt();
+    };
+    EXPECT_EQ(rows(123001), 1);
+    EXPECT_EQ(rows(123002), 0);
+    EXPECT_EQ(rows(123003), 3);
+    EXPECT_EQ(scalar(common, QStringLiteral("select count(*) from MERGE_JOURNAL where ID_RAION = 123002")).toInt(), 0);
+    // The refused one stays for the next run; the others are filed.
+    EXPECT_EQ(filesIn(), QStringList{QStringLiteral("vexo123002_1_1.zip")});
+    EXPECT_EQ(filesIn(today()), (QStringList{QStringLiteral("kestor.gbk"), QStringLiteral("vexo123001_1_1.zip"),
+                                             QStringLiteral("vexo123003_1_1.zip")}));
+    const fusion::Counters& c = run->tally().run;
+    EXPECT_EQ(c.inserted, 4);
+    EXPECT_EQ(c.processed, 4);
+    EXPECT_EQ(c.critical, 1);
+    EXPECT_EQ(c.errors, 1);
+    // Each archive's summary with its own counts, in the archives' order.
+    const QStringList sums = run->summaries();
+    ASSERT_EQ(sums.size(), 3);
+    EXPECT_TRUE(sums[0].startsWith(QStringLiteral("vexo123001_1_1.zip")) && sums[0].contains(QStringLiteral("I:1, U:0")))
+        << sums[0].toStdString();
+    EXPECT_TRUE(sums[1].startsWith(QStringLiteral("vexo123002_1_1.zip")) &&
+                sums[1].contains(QStringLiteral("ошибка фиксации транзакции")))
+        << sums[1].toStdString();
+    EXPECT_TRUE(sums[2].startsWith(QStringLiteral("vexo123003_1_1.zip")) && sums[2].contains(QStringLiteral("I:3, U:0")))
+        << sums[2].toStdString();
+    // Each archive's totals are followed by its own outcome.
+    const QStringList outcomes = run->log().filter(
+        QRegularExpression(QStringLiteral("^( итого: обработано=|Commit: OK|Ошибка транзакции:)")));
+    ASSERT_EQ(outcomes.size(), 6) << run->finalLog().toStdString();
+    EXPECT_TRUE(outcomes[0].startsWith(QStringLiteral(" итого: обработано=1,")));
+    EXPECT_EQ(outcomes[1], QStringLiteral("Commit: OK"));
+    EXPECT_TRUE(outcomes[2].startsWith(QStringLiteral(" итого: обработано=2,")));
+    EXPECT_TRUE(outcomes[3].startsWith(QStringLiteral("Ошибка транзакции:")) && outcomes[3].contains(QStringLiteral("commit refused")))
+        << outcomes[3].toStdString();
+    EXPECT_TRUE(outcomes[4].startsWith(QStringLiteral(" итого: обработано=3,")));
+    EXPECT_EQ(outcomes[5], QStringLiteral("Commit: OK"));
+
+    // Once the engine takes it, the archive left behind merges.
+    exec(common, QStringLiteral("drop trigger T_NO_COMMIT"));
+    auto again = runMerge();
+    EXPECT_EQ(rows(123002), 2);
+    EXPECT_EQ(again->tally().run.errors, 0) << again->finalLog().toStdString();
+    EXPECT_TRUE(filesIn().isEmpty());
+}
+
 TEST_F(Faults, AFailedBackupStopsTheRunBeforeAnyArchive)
 {
     putArchive(QStringLiteral("vexo123001_1_1.zip"), changeSet(kDept, at, good()));

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using fusion::ChangeSetReader;
 using fusion::ExchangeItem;
 using fusion::MalformedChangeSet;
@@ -67,6 +70,31 @@ TEST(Reader, BothReadersHandOutEveryItemInOrderWhateverTheChunks)
         EXPECT_EQ(ahead.head().sender, 123001) << n;
         EXPECT_EQ(codes(ahead), want) << n;
     }
+}
+
+// Every item handed out has been through the preparation, on the parsing thread.
+TEST(Reader, EveryItemIsPreparedOnTheParsingThreadBeforeItIsHandedOut)
+{
+    const int n = int(PrefetchingChangeSetReader::kChunk) * 2 + 3;
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, changeSet(n));
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> onCaller{false};
+    PrefetchingChangeSetReader ahead(path, [&](ExchangeItem& item) {
+        if (std::this_thread::get_id() == caller)
+            onCaller = true;
+        item.fields.front().typed = item.fields.front().text.toInt() * 10;
+    });
+    ExchangeItem item;
+    int count = 0;
+    while (ahead.next(item)) {
+        ++count;
+        ASSERT_TRUE(item.fields.front().typed.has_value()) << count;
+        EXPECT_EQ(item.fields.front().typed->toInt(), count * 10);
+        EXPECT_FALSE(item.fields.back().typed.has_value());
+    }
+    EXPECT_EQ(count, n);
+    EXPECT_FALSE(onCaller);
 }
 
 TEST(Reader, AFaultyHeadIsThrownBeforeAnyItem)
