@@ -540,6 +540,8 @@ ArchiveResult Merger::merge(const ArchiveInput& in, ItemSource& source)
             return {Verdict::Repeat, QStringLiteral(" Данные не добавлены(архив уже был принят).")};
         }
         districts_ = source.districts(*this);
+        if (awaitOthers)
+            awaitOthers(districts_);
         source.mergeInto(*this);
         writeTableTotals();
         heldBefore_ = before;
@@ -669,7 +671,10 @@ void Merger::mergeItems(const std::function<bool(ExchangeItem&)>& next)
     }
     mergeGroup();
     flushDeletions();
-    // Rows refused for a foreign key get one more try, now that the whole file is in.
+    // Rows refused for a foreign key get one more try, now that the whole
+    // file is in, and what other archives of the run reference is committed.
+    if (!deferred_.empty() && awaitOthers)
+        awaitOthers({});
     std::vector<ExchangeItem> again;
     again.swap(deferred_);
     for (ExchangeItem& it : again) {
@@ -918,6 +923,9 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
         const Value* inn = find(QStringLiteral("INN"));
         if (!inn || inn->value.isNull())
             return;
+        // The register is the whole directorate's: every other archive's cards and objects count.
+        if (awaitOthers)
+            awaitOthers({});
         // The failing query's own message and text go to the log.
         QString failure = QStringLiteral("Ошибка при запросе к таблице объектов:");
         const db::Statement* current = nullptr;

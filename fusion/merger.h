@@ -107,6 +107,13 @@ public:
     // the merging thread, tells the outcome. A failed commit takes back
     // exactly the archive's counts, whatever others added meanwhile.
     bool holdCommits = false;
+    // Called before the archive reads what another archive of the run, still
+    // committing, may have written: with the departments the reading
+    // concerns, or none for any department. Waiting for that commit makes
+    // the archive merge as if after it.
+    std::function<void(const QSet<int>& departments)> awaitOthers;
+    // The departments whose rows and orders the last archive could carry.
+    const QSet<int>& districts() const { return districts_; }
     bool held() const { return held_; }
     // The engine's refusal of the commit; none when it committed.
     std::optional<db::Error> commitHeld();

@@ -279,6 +279,15 @@ std::function<void()> MergeRun::progressOf(const Merger& m)
     };
 }
 
+std::function<void(const QSet<int>&)> MergeRun::awaitingOthers()
+{
+    return [this](const QSet<int>& departments) {
+        // Only the commit is waited for: its archive is filed and logged in its turn.
+        if (inFlight_ && (departments.isEmpty() || inFlight_->merger->districts().intersects(departments)))
+            inFlight_->commit.wait();
+    };
+}
+
 Merger* MergeRun::spareMerger()
 {
     if (spareMerger_)
@@ -290,6 +299,7 @@ Merger* MergeRun::spareMerger()
         spare_->connect();
         spareMerger_ = std::make_unique<Merger>(*spare_, tally_, [this](const QString& l) { say(l); });
         spareMerger_->onRecord = progressOf(*spareMerger_);
+        spareMerger_->awaitOthers = awaitingOthers();
         return spareMerger_.get();
     } catch (const db::Error&) {
         // Archives then merge one after another's commit, as they may.
@@ -523,6 +533,7 @@ bool MergeRun::run()
         ensureJournal(common_);
         merger_ = std::make_unique<Merger>(common_, tally_, [this](const QString& l) { say(l); });
         merger_->onRecord = progressOf(*merger_);
+        merger_->awaitOthers = awaitingOthers();
     } catch (const db::Error& e) {
         connectError = e.message();
         return false;

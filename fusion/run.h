@@ -8,7 +8,10 @@
 //
 // While an archive's commit writes its pages, the next archive of another
 // department merges through a second attachment; it is filed, and its lines
-// logged, only after the one before, as if they had merged one by one.
+// logged, only after the one before, as if they had merged one by one. It
+// waits for that commit before it reads what the one before may have written:
+// rows of departments both may carry, organisation cards, or rows its own
+// refer to.
 #include "fusion/merger.h"
 #include "fusion/tally.h"
 #include "platform/db/database.h"
@@ -89,6 +92,9 @@ private:
     Merger* spareMerger();
     // Shows the table and the counts now and then as m merges.
     std::function<void()> progressOf(const Merger& m);
+    // Makes an archive that reads what the archive still committing may
+    // have written wait for that commit.
+    std::function<void(const QSet<int>&)> awaitingOthers();
     // Waits for the commit under way and files its archive.
     void settleInFlight();
     // Files a merged or refused archive and writes its summary.

@@ -16,6 +16,17 @@ protected:
     QString bugs() const { return today() + QStringLiteral("/Bugs"); }
     QByteArray good() const { return actItem(kDept, 700001, QStringLiteral("первый")) + actItem(kDept, 700002, QStringLiteral("второй")); }
     static QString lastSummary(const fusion::MergeRun& r) { return r.summaries().isEmpty() ? QString() : r.summaries().last(); }
+    // The engine takes a while to commit an archive of the department.
+    void slowCommitOf(int dept)
+    {
+        fusion::ensureJournal(common);
+        exec(common, QStringLiteral("create trigger T_MARK for MERGE_JOURNAL after insert as begin "
+                                    "if (new.ID_RAION = %1) then rdb$set_context('USER_TRANSACTION', 'SLOW', '1'); end")
+                         .arg(dept));
+        exec(common, QStringLiteral("create trigger T_SLOW on transaction commit as declare i integer = 0; begin "
+                                    "if (rdb$get_context('USER_TRANSACTION', 'SLOW') = '1') then "
+                                    "while (i < 1000000) do i = i + 1; end"));
+    }
 };
 
 // A faulty archive leaves the common database as it was and goes to "Bugs".
@@ -399,6 +410,68 @@ TEST_F(Faults, ACommitThatFailsTakesBackItsArchiveAloneAndTheOthersMerge)
     auto again = runMerge();
     EXPECT_EQ(rows(123002), 2);
     EXPECT_EQ(again->tally().run.errors, 0) << again->finalLog().toStdString();
+    EXPECT_TRUE(filesIn().isEmpty());
+}
+
+// Two departments send cards of one organisation in one run: the second
+// archive merges while the first commits, and the newer card is the one
+// that stays, whichever department sent it. The first commit is slowed, so
+// that the second archive mostly meets its card still uncommitted, waits
+// for it and merges again.
+TEST_F(Faults, CardsOfOneOrganisationFromTwoDepartmentsInOneRunKeepTheNewest)
+{
+    const QString inn = QStringLiteral("7700000055");
+    for (int c : {123001, 123002})
+        exec(common, QStringLiteral("update or insert into DISP_RAION (COD, FULL_NAME) values (:c, 'ОНД') matching (COD)"),
+             {{QStringLiteral("c"), c}});
+    slowCommitOf(123001);
+    auto card = [&](int dept, const char* date, const char* name) {
+        return "<item table=\"OBJCT\"><ID_RAION>" + QByteArray::number(dept) + "</ID_RAION><OBJCT_COD>" +
+               QByteArray::number(dept - 123000 + 910000) + "</OBJCT_COD><INN>" + inn.toUtf8() +
+               "</INN></item><item table=\"OB_ORGANIZ\"><ID_RAION>" + QByteArray::number(dept) + "</ID_RAION><COD>" +
+               QByteArray::number(dept - 123000 + 50) + "</COD><INN>" + inn.toUtf8() + "</INN><NAME>" + name +
+               "</NAME><DATE_INPUT_ABOUT_SOST>" + date + "</DATE_INPUT_ABOUT_SOST></item>";
+    };
+    struct Case {
+        const char* first;  // 123001's card date
+        const char* second; // 123002's
+        const char* stays;
+    };
+    for (const Case& c : {Case{"10.01.2026", "20.01.2026", "вторая"}, Case{"20.02.2026", "10.02.2026", "первая"}}) {
+        SCOPED_TRACE(c.stays);
+        exec(common, QStringLiteral("delete from OB_ORGANIZ where INN = :i"), {{QStringLiteral("i"), inn}});
+        at = at.addSecs(60);
+        putArchive(QStringLiteral("vexo123001_1_1.zip"), changeSet(123001, at, card(123001, c.first, "первая")));
+        putArchive(QStringLiteral("vexo123002_1_1.zip"), changeSet(123002, at, card(123002, c.second, "вторая")));
+        auto run = runMerge();
+        EXPECT_EQ(run->tally().run.errors, 0) << run->finalLog().toStdString();
+        EXPECT_TRUE(filesIn().isEmpty());
+        const QVariantMap i{{QStringLiteral("i"), inn}};
+        EXPECT_EQ(scalar(common, QStringLiteral("select count(*) from OB_ORGANIZ where INN = :i"), i).toInt(), 1);
+        EXPECT_EQ(scalar(common, QStringLiteral("select NAME from OB_ORGANIZ where INN = :i"), i).toString(),
+                  QString::fromUtf8(c.stays));
+        QDir(QDir(archives).filePath(today())).removeRecursively();
+    }
+}
+
+// A department above another may send the other's rows too. Its archive
+// merges first; the lower department's archive then finds the row it
+// brought and changes it, even while that commit is still under way.
+TEST_F(Faults, AnArchiveOfADepartmentBelowMergesAfterTheCommitOfTheOneAbove)
+{
+    exec(common, QStringLiteral("update or insert into DISP_RAION (COD, FULL_NAME) values (123000, 'УНД') matching (COD)"));
+    exec(common, QStringLiteral("update or insert into DISP_RAION (COD, FULL_NAME, COD_PREDOK) values (123001, 'ОНД', 123000) "
+                                "matching (COD)"));
+    slowCommitOf(123000);
+    putArchive(QStringLiteral("vexo123000_1_1.zip"), changeSet(123000, at, actItem(kDept, 700001, QStringLiteral("от управления"))));
+    putArchive(QStringLiteral("vexo123001_1_1.zip"),
+               changeSet(kDept, at.addSecs(60), actItem(kDept, 700001, QStringLiteral("от отдела"))));
+    auto run = runMerge();
+    EXPECT_EQ(run->tally().run.errors, 0) << run->finalLog().toStdString();
+    EXPECT_EQ(run->tally().run.inserted, 1);
+    EXPECT_EQ(run->tally().run.updated, 1);
+    EXPECT_EQ(scalar(common, QStringLiteral("select PRIM from OB_ACT where ID_RAION = 123001 and UNI = 700001")).toString(),
+              QStringLiteral("от отдела"));
     EXPECT_TRUE(filesIn().isEmpty());
 }
 
