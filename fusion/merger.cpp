@@ -606,18 +606,13 @@ ArchiveResult Merger::settleHeld(const std::optional<db::Error>& failure)
     } catch (const db::Error&) {
         tx_->forceEnd();
     }
-    if (holdCommits) {
-        // Other archives may have been merged since: only the run's counts
-        // are this archive's to take back, and to charge the failure to.
-        tally_.run.takeBack(heldBefore_.run, heldAfter_.run);
-        tally_.repaired -= heldAfter_.repaired - heldBefore_.repaired;
-        tally_.run.critical += 1;
-        tally_.run.errors += 1;
-    } else {
-        tally_ = heldBefore_;
-        tally_.add(&Counters::critical);
-        tally_.add(&Counters::errors);
-    }
+    // Other archives may have been merged since: only the run's counts are
+    // this archive's to take back, and to charge the failure to (the
+    // archive's own are no longer written once it has failed).
+    tally_.run.takeBack(heldBefore_.run, heldAfter_.run);
+    tally_.repaired -= heldAfter_.repaired - heldBefore_.repaired;
+    tally_.run.critical += 1;
+    tally_.run.errors += 1;
     deletions_.clear();
     if (isLost(*failure))
         reset();

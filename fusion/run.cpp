@@ -152,7 +152,7 @@ bool MergeRun::moveArchive(const QString& path, const QString& folder)
 
 bool MergeRun::BackupCommonBase()
 {
-    const QString dated = datedFolder(s_.archiveFolder, s_.day);
+    const QString dated = dayFolder();
     const QString first = QDir(dated).filePath(QStringLiteral("kestor.gbk"));
     if (s_.oneBackup && QFileInfo(first).isFile())
         return true;
@@ -261,6 +261,16 @@ void MergeRun::LogFileSummary(const QString& fileName, int code, const QString& 
     summaries_ << line;
 }
 
+QString MergeRun::dayFolder() const
+{
+    return datedFolder(s_.archiveFolder, s_.day);
+}
+
+QString MergeRun::bugsFolder() const
+{
+    return QDir(dayFolder()).filePath(QStringLiteral("Bugs"));
+}
+
 struct MergeRun::InFlight {
     const Pending* p;
     Merger* merger;
@@ -337,8 +347,6 @@ void MergeRun::mergeOne(Pending& p)
     tally_.archive = Counters();
     publish();
     const int code = p.input.sender;
-    const QString dated = datedFolder(s_.archiveFolder, s_.day);
-    const QString bugs = QDir(dated).filePath(QStringLiteral("Bugs"));
     // A department's next archive builds on its last one, and a whole
     // database merges alone: they wait for the commit under way.
     if (inFlight_ && (p.whole || inFlight_->p->input.sender == code))
@@ -355,6 +363,7 @@ void MergeRun::mergeOne(Pending& p)
     // What the journal already knows of the department.
     bool repeat = false;
     QDateTime last;
+    QString journalError;
     try {
         db::inTransaction(db, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& t) {
             db::Statement q(db, t,
@@ -367,25 +376,29 @@ void MergeRun::mergeOne(Pending& p)
             repeat = q.value(1).toInt() > 0;
         });
     } catch (const db::Error& e) {
+        journalError = e.message();
+    }
+    const bool older = last.isValid() && p.input.exported < last;
+    // An archive not merged is filed after the one before.
+    if (!journalError.isEmpty() || repeat || older)
         settleInFlight();
-        say(QStringLiteral("Ошибка при чтении журнала слияний: ") + e.message());
+    if (!journalError.isEmpty()) {
+        say(QStringLiteral("Ошибка при чтении журнала слияний: ") + journalError);
         tally_.add(&Counters::errors);
         tally_.add(&Counters::critical);
         LogFileSummary(p.name, code, QStringLiteral(" Данные не добавлены(нет доступа к журналу слияний)."));
         return;
     }
     if (repeat) {
-        settleInFlight();
         say(QStringLiteral(" ") + p.name + QStringLiteral(": архив уже был принят, перенесён без слияния"));
-        moveArchive(p.path, dated);
+        moveArchive(p.path, dayFolder());
         LogFileSummary(p.name, code, QStringLiteral(" Данные не добавлены(архив уже был принят)."));
         return;
     }
-    if (last.isValid() && p.input.exported < last) {
-        settleInFlight();
+    if (older) {
         say(QStringLiteral(" ") + p.name + QStringLiteral(": архив старше последнего принятого от подразделения (") +
             last.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QLatin1Char(')'));
-        moveArchive(p.path, bugs);
+        moveArchive(p.path, bugsFolder());
         LogFileSummary(p.name, code, QStringLiteral(" Данные не добавлены(архив старше последнего принятого)."));
         return;
     }
@@ -425,9 +438,6 @@ void MergeRun::mergeOne(Pending& p)
 
 void MergeRun::finishOne(const Pending& p, Merger& merger, ArchiveResult r, const Counters& counts)
 {
-    const int code = p.input.sender;
-    const QString dated = datedFolder(s_.archiveFolder, s_.day);
-    const QString bugs = QDir(dated).filePath(QStringLiteral("Bugs"));
     table_ = merger.currentTable();
     for (const QString& t : merger.deletions().order) {
         say(QStringLiteral("Информация по удалению"));
@@ -437,11 +447,11 @@ void MergeRun::finishOne(const Pending& p, Merger& merger, ArchiveResult r, cons
     case Verdict::Merged:
     case Verdict::Repeat:
     case Verdict::OldVersion:
-        moveArchive(p.path, dated);
+        moveArchive(p.path, dayFolder());
         break;
     case Verdict::Older:
     case Verdict::Refused:
-        moveArchive(p.path, bugs);
+        moveArchive(p.path, bugsFolder());
         break;
     case Verdict::Conflict:
         r.reason = QStringLiteral(" Данные не добавлены(строки заняты другим пользователем).");
@@ -449,7 +459,7 @@ void MergeRun::finishOne(const Pending& p, Merger& merger, ArchiveResult r, cons
     case Verdict::Transient:
         break;
     }
-    LogFileSummary(p.name, code, r.reason, counts);
+    LogFileSummary(p.name, p.input.sender, r.reason, counts);
 }
 
 ArchiveResult MergeRun::mergeWhole(Pending& p)
@@ -561,8 +571,7 @@ bool MergeRun::run()
     QDir(work).removeRecursively();
     QDir().mkpath(work);
     std::vector<Pending> pending;
-    const QString dated = datedFolder(s_.archiveFolder, s_.day);
-    const QString bugs = QDir(dated).filePath(QStringLiteral("Bugs"));
+    const QString bugs = bugsFolder();
     for (const QString& name : names) {
         const QString path = QDir(s_.archiveFolder).filePath(name);
         const int code = DistrictCodeFromName(name);

@@ -97,6 +97,9 @@ private:
     std::function<void(const QSet<int>&)> awaitingOthers();
     // Waits for the commit under way and files its archive.
     void settleInFlight();
+    // The run day's folder in the archive folder, and its "Bugs" folder.
+    QString dayFolder() const;
+    QString bugsFolder() const;
     // Files a merged or refused archive and writes its summary.
     void finishOne(const Pending& p, Merger& merger, ArchiveResult r, const Counters& counts);
     // A whole department database: unpacked, restored and merged; the result text.

@@ -16,16 +16,20 @@ protected:
     QString bugs() const { return today() + QStringLiteral("/Bugs"); }
     QByteArray good() const { return actItem(kDept, 700001, QStringLiteral("первый")) + actItem(kDept, 700002, QStringLiteral("второй")); }
     static QString lastSummary(const fusion::MergeRun& r) { return r.summaries().isEmpty() ? QString() : r.summaries().last(); }
-    // The engine takes a while to commit an archive of the department.
-    void slowCommitOf(int dept)
+    // The engine runs `body` (after "as") when it commits an archive of the department.
+    void onCommitOf(int dept, const QString& body)
     {
         fusion::ensureJournal(common);
         exec(common, QStringLiteral("create trigger T_MARK for MERGE_JOURNAL after insert as begin "
-                                    "if (new.ID_RAION = %1) then rdb$set_context('USER_TRANSACTION', 'SLOW', '1'); end")
+                                    "if (new.ID_RAION = %1) then rdb$set_context('USER_TRANSACTION', 'MARKED', '1'); end")
                          .arg(dept));
-        exec(common, QStringLiteral("create trigger T_SLOW on transaction commit as declare i integer = 0; begin "
-                                    "if (rdb$get_context('USER_TRANSACTION', 'SLOW') = '1') then "
-                                    "while (i < 1000000) do i = i + 1; end"));
+        exec(common, QStringLiteral("create trigger T_ON_COMMIT on transaction commit as ") + body);
+    }
+    // The engine takes a while to commit an archive of the department.
+    void slowCommitOf(int dept)
+    {
+        onCommitOf(dept, QStringLiteral("declare i integer = 0; begin if (rdb$get_context('USER_TRANSACTION', 'MARKED') = '1') "
+                                        "then while (i < 1000000) do i = i + 1; end"));
     }
 };
 
@@ -350,13 +354,10 @@ TEST_F(Faults, ACommitThatFailsTakesBackItsArchiveAloneAndTheOthersMerge)
     for (int c : codes)
         exec(common, QStringLiteral("update or insert into DISP_RAION (COD, FULL_NAME) values (:c, :n) matching (COD)"),
              {{QStringLiteral("c"), c}, {QStringLiteral("n"), QStringLiteral("ОНД %1").arg(c)}});
-    fusion::ensureJournal(common);
-    // The engine refuses the commit of any transaction that journals department 123002.
+    // The engine refuses to commit an archive of department 123002.
     exec(common, QStringLiteral("create exception E_NO_COMMIT 'commit refused'"));
-    exec(common, QStringLiteral("create trigger T_MARK for MERGE_JOURNAL after insert as begin "
-                                "if (new.ID_RAION = 123002) then rdb$set_context('USER_TRANSACTION', 'NO_COMMIT', '1'); end"));
-    exec(common, QStringLiteral("create trigger T_NO_COMMIT on transaction commit as begin "
-                                "if (rdb$get_context('USER_TRANSACTION', 'NO_COMMIT') = '1') then exception E_NO_COMMIT; end"));
+    onCommitOf(123002, QStringLiteral("begin if (rdb$get_context('USER_TRANSACTION', 'MARKED') = '1') then "
+                                      "exception E_NO_COMMIT; end"));
     // Department i sends i new rows.
     for (int i = 0; i < codes.size(); ++i) {
         QByteArray items;
@@ -406,7 +407,7 @@ TEST_F(Faults, ACommitThatFailsTakesBackItsArchiveAloneAndTheOthersMerge)
     EXPECT_EQ(outcomes[5], QStringLiteral("Commit: OK"));
 
     // Once the engine takes it, the archive left behind merges.
-    exec(common, QStringLiteral("drop trigger T_NO_COMMIT"));
+    exec(common, QStringLiteral("drop trigger T_ON_COMMIT"));
     auto again = runMerge();
     EXPECT_EQ(rows(123002), 2);
     EXPECT_EQ(again->tally().run.errors, 0) << again->finalLog().toStdString();
