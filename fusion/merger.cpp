@@ -2,6 +2,7 @@
 
 #include "platform/db/statement.h"
 #include "platform/exchange/codec.h"
+#include "platform/settings/paths.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -235,7 +236,8 @@ struct Merger::Ahead {
 };
 
 Merger::Merger(db::Database& common, Tally& tally, const LogSink& log)
-    : db_(common), tally_(tally), log_(log), tx_(std::make_unique<db::Transaction>(common, db::ReadCommitted | db::RecVersion | db::Wait)),
+    : writeRows(paths::isServerPath(common.params().path) ? kBlockRows : 1), db_(common), tally_(tally), log_(log),
+      tx_(std::make_unique<db::Transaction>(common, db::ReadCommitted | db::RecVersion | db::Wait)),
       org_(std::make_unique<Org>()), ahead_(std::make_unique<Ahead>())
 {
 }
@@ -1218,7 +1220,8 @@ void Merger::flushWrites()
         while (end < writes.size() && writes[end].single == writes[i].single)
             ++end;
         while (i < end) {
-            const auto limit = writes[i].table->blockRows.try_emplace(writes[i].single, kBlockRows).first->second;
+            const auto limit =
+                writes[i].table->blockRows.try_emplace(writes[i].single, std::clamp(writeRows, 1, kBlockRows)).first->second;
             const int n = blockSize(std::min(int(end - i), limit));
             if (n == 1) {
                 alone(writes[i++]);

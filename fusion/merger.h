@@ -107,6 +107,10 @@ public:
     // the merging thread, tells the outcome. A failed commit takes back
     // exactly the archive's counts, whatever others added meanwhile.
     bool holdCommits = false;
+    // The most rows of one write statement sent in one exchange. Through a
+    // server a block of several saves round trips; the embedded engine writes
+    // rows one by one at least as fast, so locally each goes alone.
+    int writeRows;
     // Called before the archive reads what another archive of the run, still
     // committing, may have written: with the departments the reading
     // concerns, or none for any department. Waiting for that commit makes

@@ -298,6 +298,16 @@ std::function<void(const QSet<int>&)> MergeRun::awaitingOthers()
     };
 }
 
+std::unique_ptr<Merger> MergeRun::makeMerger(db::Database& on)
+{
+    auto m = std::make_unique<Merger>(on, tally_, [this](const QString& l) { say(l); });
+    m->onRecord = progressOf(*m);
+    m->awaitOthers = awaitingOthers();
+    if (s_.writeRows > 0)
+        m->writeRows = s_.writeRows;
+    return m;
+}
+
 Merger* MergeRun::spareMerger()
 {
     if (spareMerger_)
@@ -307,9 +317,7 @@ Merger* MergeRun::spareMerger()
     try {
         spare_ = std::make_unique<db::Database>(s_.common);
         spare_->connect();
-        spareMerger_ = std::make_unique<Merger>(*spare_, tally_, [this](const QString& l) { say(l); });
-        spareMerger_->onRecord = progressOf(*spareMerger_);
-        spareMerger_->awaitOthers = awaitingOthers();
+        spareMerger_ = makeMerger(*spare_);
         return spareMerger_.get();
     } catch (const db::Error&) {
         // Archives then merge one after another's commit, as they may.
@@ -541,9 +549,7 @@ bool MergeRun::run()
     try {
         common_.connect();
         ensureJournal(common_);
-        merger_ = std::make_unique<Merger>(common_, tally_, [this](const QString& l) { say(l); });
-        merger_->onRecord = progressOf(*merger_);
-        merger_->awaitOthers = awaitingOthers();
+        merger_ = makeMerger(common_);
     } catch (const db::Error& e) {
         connectError = e.message();
         return false;

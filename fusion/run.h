@@ -35,6 +35,7 @@ struct RunSettings {
     QDate day = QDate::currentDate();
     int days = 0;            // KOL_D: statistics days of a whole database to merge (0: all)
     bool synchronise = false; // "Режим синхронизации данных"
+    int writeRows = 0;        // rows of one write sent in one exchange (0: as suits the connection)
 };
 
 // What the window shows of a run.
@@ -90,6 +91,8 @@ private:
     // under way; its own attachment, opened when first wanted. Null when
     // there is none: the archive waits for the commit.
     Merger* spareMerger();
+    // A merger over that attachment, with the run's progress, waits and settings.
+    std::unique_ptr<Merger> makeMerger(db::Database& on);
     // Shows the table and the counts now and then as m merges.
     std::function<void()> progressOf(const Merger& m);
     // Makes an archive that reads what the archive still committing may

@@ -200,7 +200,21 @@ TEST_F(Faults, RowsRefusedForAForeignKeyAreTriedAgainAtTheEnd)
     EXPECT_EQ(filesIn(today()), (QStringList{QStringLiteral("kestor.gbk"), QStringLiteral("vexo123001_1_1.zip")}));
 }
 
-TEST_F(Faults, ManyRecordsOfOneTableMergeAsThoughOneByOne)
+// Writes sent one by one (as the embedded engine takes them) and in blocks
+// of several rows (as through a server) leave the same rows and counts.
+class ManyRecords : public Faults, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        Faults::SetUp();
+        writeRows = GetParam();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(WriteRows, ManyRecords, ::testing::Values(1, 32),
+                         [](const auto& info) { return "RowsPerExchange" + std::to_string(info.param); });
+
+TEST_P(ManyRecords, MergeAsThoughOneByOne)
 {
     // Every other row is there already, half of them as the file sends them; the
     // file holds more rows than are looked up at once, one row twice, and an
@@ -234,7 +248,7 @@ TEST_F(Faults, ManyRecordsOfOneTableMergeAsThoughOneByOne)
     }
 }
 
-TEST_F(Faults, OneRefusedRowAmongManyIsNamedAndTheOthersAreWritten)
+TEST_P(ManyRecords, OneRefusedRowIsNamedAndTheOthersAreWritten)
 {
     // New and changed rows around one each that the database refuses.
     exec(common, QStringLiteral("alter table OB_ACT add constraint CK_TEST_ACT check (PRIM is null or PRIM <> 'нельзя')"));
@@ -519,6 +533,23 @@ TEST(MergeNames, DepartmentCodeFromTheNameAndBuildFromTheVersion)
     EXPECT_EQ(fusion::buildOf(QStringLiteral("v14.04(30):29")), 29);
     EXPECT_EQ(fusion::buildOf(QStringLiteral("v14.04(30)")), 0);
     EXPECT_EQ(fusion::buildOf(QString()), 0);
+}
+
+// Locally each write goes to the engine alone; through a server several rows go in one block.
+TEST(MergeWrites, RowsPerExchangeFollowTheConnection)
+{
+    const std::vector<std::pair<const char*, int>> cases = {{"/data/GPN/common.gdb", 1},
+                                                            {"C:/GPN/common.gdb", 1},
+                                                            {"server:/data/common.gdb", 32},
+                                                            {"127.0.0.1/3051:/data/common.gdb", 32}};
+    fusion::Tally tally;
+    for (const auto& [path, rows] : cases) {
+        db::ConnectParams p;
+        p.path = QString::fromLatin1(path);
+        db::Database d(p);
+        const fusion::Merger m(d, tally, [](const QString&) {});
+        EXPECT_EQ(m.writeRows, rows) << path;
+    }
 }
 
 TEST_F(Faults, AnOlderBuildMergesNothingAndIsFiled)

@@ -133,6 +133,7 @@ fusion::RunSettings FusionFixture::settings() const
     s.archiveFolder = archives;
     s.oneBackup = true;
     s.toolFolder = root.filePath(QStringLiteral("ExeFile"));
+    s.writeRows = writeRows;
     return s;
 }
 

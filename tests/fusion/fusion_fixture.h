@@ -46,6 +46,8 @@ protected:
 
     // The settings of a run over the common database and the archive folder.
     fusion::RunSettings settings() const;
+    // Rows of one write a run sends in one exchange (0: as suits the connection).
+    int writeRows = 0;
     // Runs a merge on this thread; fails the test when it cannot connect.
     std::unique_ptr<fusion::MergeRun> runMerge();
 
