@@ -116,6 +116,13 @@ public:
     // concerns, or none for any department. Waiting for that commit makes
     // the archive merge as if after it.
     std::function<void(const QSet<int>& departments)> awaitOthers;
+    // Takes the other merger's reading of the merged tables' columns, when
+    // it has one (both attachments are to one database).
+    void shareCatalogue(const Merger& other)
+    {
+        if (!catalogue_)
+            catalogue_ = other.catalogue_;
+    }
     // The departments whose rows and orders the last archive could carry.
     const QSet<int>& districts() const { return districts_; }
     bool held() const { return held_; }

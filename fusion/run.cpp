@@ -248,14 +248,13 @@ void MergeRun::LogFileSummary(const QString& fileName, int code, const QString& 
         }
         line = head + result;
         if (result.isEmpty()) {
-            const Counters& a = counts;
             line += QStringLiteral(" Информация по слиянию I:%1, U:%2, D:%3, ER:%4(FK=%5, M_ERR=%6).")
-                        .arg(a.inserted)
-                        .arg(a.updated)
-                        .arg(a.deleted)
-                        .arg(a.errors)
-                        .arg(a.fkErrors)
-                        .arg(a.critical);
+                        .arg(counts.inserted)
+                        .arg(counts.updated)
+                        .arg(counts.deleted)
+                        .arg(counts.errors)
+                        .arg(counts.fkErrors)
+                        .arg(counts.critical);
         }
     }
     summaries_ << line;
@@ -318,6 +317,7 @@ Merger* MergeRun::spareMerger()
         spare_ = std::make_unique<db::Database>(s_.common);
         spare_->connect();
         spareMerger_ = makeMerger(*spare_);
+        spareMerger_->shareCatalogue(*merger_);
         return spareMerger_.get();
     } catch (const db::Error&) {
         // Archives then merge one after another's commit, as they may.
