@@ -4,8 +4,9 @@
 // a Firebird server when KESTOR_TEST_FBSERVER ("host/port") and
 // KESTOR_TEST_FBSERVER_DIR name one. Prints the merge's records per second
 // beside the rate at which one prepared statement inserts rows here (what
-// bench_db measures), and their ratio; and beside the rate at which the
-// engine does the same writes by itself, the floor under any merge.
+// bench_db measures), and their ratio; beside the rate at which the engine
+// does the same writes by itself, the floor under any merge; and beside the
+// rate of the plain way, a look-up and a write per record from here.
 //
 // The load of this machine changes from minute to minute, and it only ever
 // slows a run down. So the merge runs three times, each on fresh copies of
@@ -56,6 +57,25 @@ QByteArray act(int dept, int uni, bool changed)
            QByteArray::number(uni) + "</NOM><NOM_GOD>2026</NOM_GOD><DAT>05.03.2026</DAT><KOL_M>" +
            QByteArray::number(uni % 7) + "</KOL_M><FAM>Ковалев С.Н.</FAM><PRIM>" + note(dept, uni, changed).toUtf8() +
            "</PRIM><STAT>1</STAT></item>\n";
+}
+
+// One act of a department, unchanged, as its archive carries it.
+const QString kInsertAct = QStringLiteral("insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, TIP_O, TYP_NADZOR, "
+                                          "NOM, NOM_GOD, DAT, KOL_M, FAM, PRIM) values "
+                                          "(:P0, :P1, :P2, :P3, 1, 1, :P4, 2026, :P5, :P6, :P7, :P8)");
+
+void insertAct(db::Statement& ins, int dept, int uni)
+{
+    ins.setParam(0, dept);
+    ins.setParam(1, uni);
+    ins.setParam(2, uni / 3);
+    ins.setParam(3, QStringLiteral("101") + QString::number(1000000 + uni % 9000000));
+    ins.setParam(4, uni);
+    ins.setParam(5, QDate(2026, 3, 5));
+    ins.setParam(6, uni % 7);
+    ins.setParam(7, QStringLiteral("Ковалев С.Н."));
+    ins.setParam(8, note(dept, uni, false));
+    ins.execute();
 }
 
 // A common database with the departments' older rows, and their archives.
@@ -111,23 +131,10 @@ struct Scene {
         db::Database d(common);
         d.connect();
         db::inTransaction(d, db::ReadCommitted | db::RecVersion, [&](db::Transaction& t) {
-            db::Statement ins(d, t,
-                              QStringLiteral("insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, TIP_O, TYP_NADZOR, "
-                                             "NOM, NOM_GOD, DAT, KOL_M, FAM, PRIM) values "
-                                             "(:P0, :P1, :P2, :P3, 1, 1, :P4, 2026, :P5, :P6, :P7, :P8)"));
+            db::Statement ins(d, t, kInsertAct);
             for (int dd = 0; dd < kDepartments; ++dd)
-                for (int u = 1; u <= kOld; ++u) {
-                    ins.setParam(0, code(dd));
-                    ins.setParam(1, u);
-                    ins.setParam(2, u / 3);
-                    ins.setParam(3, QStringLiteral("101") + QString::number(1000000 + u % 9000000));
-                    ins.setParam(4, u);
-                    ins.setParam(5, QDate(2026, 3, 5));
-                    ins.setParam(6, u % 7);
-                    ins.setParam(7, QStringLiteral("Ковалев С.Н."));
-                    ins.setParam(8, note(code(dd), u, false));
-                    ins.execute();
-                }
+                for (int u = 1; u <= kOld; ++u)
+                    insertAct(ins, code(dd), u);
         });
         archives = dir.filePath(QStringLiteral("archives"));
         QDir().mkpath(archives);
@@ -179,7 +186,8 @@ Rate timed(double count, Work&& work)
     return {count / (double(clock.nsecsElapsed()) / 1e9), count / (double(std::clock() - cpu) / CLOCKS_PER_SEC)};
 }
 
-// Rows per second through one prepared insert in one transaction, as bench_db counts them.
+// Rows per second through one prepared insert in one transaction, as
+// bench_db counts them: the statement's executions, not the commit after.
 Rate preparedInsertRate()
 {
     QTemporaryDir dir;
@@ -194,17 +202,18 @@ Rate preparedInsertRate()
             .execute();
     });
     constexpr int kRows = 200000;
-    return timed(kRows, [&] {
-        db::Transaction t(d, db::ReadCommitted | db::RecVersion);
-        db::Statement ins(d, t, QStringLiteral("insert into OBJ (ID_RAION, UNI, NAME) values (:r, :u, :n)"));
+    db::Transaction t(d, db::ReadCommitted | db::RecVersion);
+    db::Statement ins(d, t, QStringLiteral("insert into OBJ (ID_RAION, UNI, NAME) values (:r, :u, :n)"));
+    const Rate rate = timed(kRows, [&] {
         for (int i = 1; i <= kRows; ++i) {
             ins.setParam(0, 1);
             ins.setParam(1, i);
             ins.setParam(2, QStringLiteral("Объект"));
             ins.execute();
         }
-        t.commit();
     });
+    t.commit();
+    return rate;
 }
 
 // Records per second when the engine does the archives' writes by itself:
@@ -262,12 +271,63 @@ Rate engineAloneRate(const db::ConnectParams& common)
     });
 }
 
+// Records per second when the archives' work is done the plain way: the
+// same rows written as the merge writes them, each record's stored row
+// looked up by its key through one prepared statement, then written through
+// another (changed, inserted or deleted), with no file read and nothing
+// compared. What one keyed look-up and one prepared write per record cost
+// on this schema and machine, without any of the merge's own work.
+Rate plainLoopRate(const db::ConnectParams& common)
+{
+    db::Database d(common);
+    d.connect();
+    return timed(kRecords, [&] {
+        for (int dd = 0; dd < kDepartments; ++dd) {
+            const int c = code(dd);
+            db::inTransaction(d, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
+                db::Statement look(d, t,
+                                   QStringLiteral("select OB_ACT.*, RDB$DB_KEY from OB_ACT where ID_RAION = :r and UNI = :u"));
+                db::Statement change(d, t, QStringLiteral("update OB_ACT set PRIM = :p where RDB$DB_KEY = :k"));
+                db::Statement remove(d, t, QStringLiteral("delete from OB_ACT where ID_RAION = :r and UNI = :u"));
+                db::Statement insert(d, t, kInsertAct);
+                // The stored row's address; none when the key has no row.
+                auto stored = [&](int u) {
+                    look.setParam(0, c);
+                    look.setParam(1, u);
+                    look.execute();
+                    QVariant address;
+                    if (!look.eof())
+                        address = look.value(int(look.columns().size()) - 1);
+                    look.close();
+                    return address;
+                };
+                for (int u = 1; u <= kChanged; ++u) {
+                    change.setParam(0, note(c, u, true));
+                    change.setParam(1, stored(u));
+                    change.execute();
+                }
+                for (int u = kChanged + 1; u <= kChanged + kUnchanged; ++u)
+                    stored(u);
+                for (int u = kOld + 1; u <= kOld + kNew; ++u) {
+                    stored(u);
+                    insertAct(insert, c, u);
+                }
+                for (int u = kOld - kDeleted + 1; u <= kOld; ++u) {
+                    remove.setParam(0, c);
+                    remove.setParam(1, u);
+                    remove.execute();
+                }
+            });
+        }
+    });
+}
+
 void merge(benchmark::State& state, const QString& server, const QString& serverDir)
 {
     constexpr int kRounds = 3;
     Scene scene;
     std::vector<Rate> inserts{preparedInsertRate()};
-    std::vector<Rate> merges, engine;
+    std::vector<Rate> merges, engine, plain;
     for (auto _ : state) {
         for (int r = 0; r < kRounds; ++r) {
             state.PauseTiming();
@@ -304,6 +364,11 @@ void merge(benchmark::State& state, const QString& server, const QString& server
                 engine.push_back(engineAloneRate(alone.common));
                 QFile::remove(alone.file);
             }
+            {
+                const Scene::Round plainly = scene.round(server, serverDir);
+                plain.push_back(plainLoopRate(plainly.common));
+                QFile::remove(plainly.file);
+            }
             state.ResumeTiming();
         }
     }
@@ -325,6 +390,12 @@ void merge(benchmark::State& state, const QString& server, const QString& server
     state.counters["engine_alone_records_per_second"] = alone.best;
     state.counters["engine_alone_median"] = alone.median;
     state.counters["ratio_to_engine_alone"] = merged.best / alone.best;
+    // The same ratio for the engine alone: the most any merge could reach.
+    state.counters["engine_alone_ratio"] = alone.best / inserted.best;
+    // And for the plain look-up and write of each record.
+    const benchstats::Spread plainly = of(plain, &Rate::wall);
+    state.counters["plain_loop_records_per_second"] = plainly.best;
+    state.counters["plain_loop_ratio"] = plainly.best / inserted.best;
     // Processor time of the whole process (the embedded engine included):
     // what the merge costs where other work shares the machine.
     state.counters["records_per_cpu_s"] = of(merges, &Rate::cpu).best;
