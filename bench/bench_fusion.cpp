@@ -91,9 +91,9 @@ struct Scene {
         QString file; // the copy of the common database
     };
 
-    // Copies of the common database and the archive folder for one merge:
-    // through the server when one is named.
-    Round round(const QString& server, const QString& serverDir)
+    // Copies of the common database and, unless told not to, the archive
+    // folder for one merge: through the server when one is named.
+    Round round(const QString& server, const QString& serverDir, bool withArchives = true)
     {
         ++rounds;
         Round r;
@@ -106,8 +106,10 @@ struct Scene {
             r.common.path = server + QLatin1Char(':') + r.file;
         }
         QFile::copy(common.path, r.file);
-        r.archives = dir.filePath(QStringLiteral("archives%1").arg(rounds));
-        copyFolder(archives, r.archives);
+        if (withArchives) {
+            r.archives = dir.filePath(QStringLiteral("archives%1").arg(rounds));
+            copyFolder(archives, r.archives);
+        }
         return r;
     }
 
@@ -216,110 +218,111 @@ Rate preparedInsertRate()
     return rate;
 }
 
-// Records per second when the engine does the archives' writes by itself:
-// per department, one transaction running one block inside the database
-// that inserts, changes, reads and deletes the rows the archive names, with
-// no file read, no value passed in and no row sent out. The floor under any
-// merge on this schema and machine. (The block's variables are named in
+// A department's archive written by the engine itself: one block inside
+// the database that inserts, changes, reads and deletes the rows the
+// archive names, with no file read, no value passed in and no row sent out.
+// Its rate is the floor under any merge on this schema and machine. (The block's variables are named in
 // quotes where a colon goes before them: a bare colon and name would be read
 // as a parameter of the statement.)
-Rate engineAloneRate(const db::ConnectParams& common)
+void engineAlone(db::Database& d, db::Transaction& t, int dept)
 {
-    db::Database d(common);
-    d.connect();
-    return timed(kRecords, [&] {
-        for (int dd = 0; dd < kDepartments; ++dd) {
-            db::inTransaction(d, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
-                db::Statement block(
-                    d, t,
-                    QStringLiteral(
-                        "execute block (R integer = :P0, OLD_ROWS integer = :P1, NEW_ROWS integer = :P2, "
-                        "CHANGED integer = :P3, UNCHANGED integer = :P4, DELETED integer = :P5) as\n"
-                        "declare i integer; declare p varchar(300);\n"
-                        "begin\n"
-                        "  i = 1;\n"
-                        "  while (i <= CHANGED) do begin\n"
-                        "    update OB_ACT set PRIM = 'Акт ' || :\"R\" || '/' || :\"I\" || ' изм.' where ID_RAION = :\"R\" and UNI = :\"I\";\n"
-                        "    i = i + 1;\n"
-                        "  end\n"
-                        "  while (i <= CHANGED + UNCHANGED) do begin\n"
-                        "    select PRIM from OB_ACT where ID_RAION = :\"R\" and UNI = :\"I\" into :\"P\";\n"
-                        "    i = i + 1;\n"
-                        "  end\n"
-                        "  i = OLD_ROWS + 1;\n"
-                        "  while (i <= OLD_ROWS + NEW_ROWS) do begin\n"
-                        "    insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, TIP_O, TYP_NADZOR, NOM, NOM_GOD, DAT, "
-                        "KOL_M, FAM, PRIM, STAT) values (:\"R\", :\"I\", :\"I\" / 3, '101' || (1000000 + mod(:\"I\", 9000000)), 1, 1, :\"I\", "
-                        "2026, date '2026-03-05', mod(:\"I\", 7), 'Ковалев С.Н.', 'Акт ' || :\"R\" || '/' || :\"I\", 1);\n"
-                        "    i = i + 1;\n"
-                        "  end\n"
-                        "  i = OLD_ROWS - DELETED + 1;\n"
-                        "  while (i <= OLD_ROWS) do begin\n"
-                        "    delete from OB_ACT where ID_RAION = :\"R\" and UNI = :\"I\";\n"
-                        "    i = i + 1;\n"
-                        "  end\n"
-                        "end"));
-                block.setParam(0, code(dd));
-                block.setParam(1, kOld);
-                block.setParam(2, kNew);
-                block.setParam(3, kChanged);
-                block.setParam(4, kUnchanged);
-                block.setParam(5, kDeleted);
-                block.execute();
-            });
-        }
-    });
+    db::Statement block(
+        d, t,
+        QStringLiteral(
+            "execute block (R integer = :P0, OLD_ROWS integer = :P1, NEW_ROWS integer = :P2, "
+            "CHANGED integer = :P3, UNCHANGED integer = :P4, DELETED integer = :P5) as\n"
+            "declare i integer; declare p varchar(300);\n"
+            "begin\n"
+            "  i = 1;\n"
+            "  while (i <= CHANGED) do begin\n"
+            "    update OB_ACT set PRIM = 'Акт ' || :\"R\" || '/' || :\"I\" || ' изм.' where ID_RAION = :\"R\" and UNI = :\"I\";\n"
+            "    i = i + 1;\n"
+            "  end\n"
+            "  while (i <= CHANGED + UNCHANGED) do begin\n"
+            "    select PRIM from OB_ACT where ID_RAION = :\"R\" and UNI = :\"I\" into :\"P\";\n"
+            "    i = i + 1;\n"
+            "  end\n"
+            "  i = OLD_ROWS + 1;\n"
+            "  while (i <= OLD_ROWS + NEW_ROWS) do begin\n"
+            "    insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, TIP_O, TYP_NADZOR, NOM, NOM_GOD, DAT, "
+            "KOL_M, FAM, PRIM, STAT) values (:\"R\", :\"I\", :\"I\" / 3, '101' || (1000000 + mod(:\"I\", 9000000)), 1, 1, :\"I\", "
+            "2026, date '2026-03-05', mod(:\"I\", 7), 'Ковалев С.Н.', 'Акт ' || :\"R\" || '/' || :\"I\", 1);\n"
+            "    i = i + 1;\n"
+            "  end\n"
+            "  i = OLD_ROWS - DELETED + 1;\n"
+            "  while (i <= OLD_ROWS) do begin\n"
+            "    delete from OB_ACT where ID_RAION = :\"R\" and UNI = :\"I\";\n"
+            "    i = i + 1;\n"
+            "  end\n"
+            "end"));
+    block.setParam(0, dept);
+    block.setParam(1, kOld);
+    block.setParam(2, kNew);
+    block.setParam(3, kChanged);
+    block.setParam(4, kUnchanged);
+    block.setParam(5, kDeleted);
+    block.execute();
 }
 
-// Records per second when the archives' work is done the plain way: the
-// same rows written as the merge writes them, each record's stored row
-// looked up by its key through one prepared statement, then written through
-// another (changed, inserted or deleted), with no file read and nothing
-// compared. What one keyed look-up and one prepared write per record cost
-// on this schema and machine, without any of the merge's own work.
-Rate plainLoopRate(const db::ConnectParams& common)
+// A department's archive done the plain way: the same rows written as the
+// merge writes them, each record's stored row looked up by its key through
+// one prepared statement, then written through another (changed, inserted
+// or deleted), with no file read and nothing compared. Its rate is what one
+// keyed look-up and one prepared write per record cost on this schema and
+// machine, without any of the merge's own work.
+void plainLoop(db::Database& d, db::Transaction& t, int dept)
 {
-    db::Database d(common);
-    d.connect();
-    return timed(kRecords, [&] {
-        for (int dd = 0; dd < kDepartments; ++dd) {
-            const int c = code(dd);
-            db::inTransaction(d, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
-                db::Statement look(d, t,
-                                   QStringLiteral("select OB_ACT.*, RDB$DB_KEY from OB_ACT where ID_RAION = :r and UNI = :u"));
-                db::Statement change(d, t, QStringLiteral("update OB_ACT set PRIM = :p where RDB$DB_KEY = :k"));
-                db::Statement remove(d, t, QStringLiteral("delete from OB_ACT where ID_RAION = :r and UNI = :u"));
-                db::Statement insert(d, t, kInsertAct);
-                // The stored row's address; none when the key has no row.
-                auto stored = [&](int u) {
-                    look.setParam(0, c);
-                    look.setParam(1, u);
-                    look.execute();
-                    QVariant address;
-                    if (!look.eof())
-                        address = look.value(int(look.columns().size()) - 1);
-                    look.close();
-                    return address;
-                };
-                for (int u = 1; u <= kChanged; ++u) {
-                    change.setParam(0, note(c, u, true));
-                    change.setParam(1, stored(u));
-                    change.execute();
-                }
-                for (int u = kChanged + 1; u <= kChanged + kUnchanged; ++u)
-                    stored(u);
-                for (int u = kOld + 1; u <= kOld + kNew; ++u) {
-                    stored(u);
-                    insertAct(insert, c, u);
-                }
-                for (int u = kOld - kDeleted + 1; u <= kOld; ++u) {
-                    remove.setParam(0, c);
-                    remove.setParam(1, u);
-                    remove.execute();
-                }
-            });
-        }
-    });
+    db::Statement look(d, t, QStringLiteral("select OB_ACT.*, RDB$DB_KEY from OB_ACT where ID_RAION = :r and UNI = :u"));
+    db::Statement change(d, t, QStringLiteral("update OB_ACT set PRIM = :p where RDB$DB_KEY = :k"));
+    db::Statement remove(d, t, QStringLiteral("delete from OB_ACT where ID_RAION = :r and UNI = :u"));
+    db::Statement insert(d, t, kInsertAct);
+    // The stored row's address; none when the key has no row.
+    auto stored = [&](int u) {
+        look.setParam(0, dept);
+        look.setParam(1, u);
+        look.execute();
+        QVariant address;
+        if (!look.eof())
+            address = look.value(int(look.columns().size()) - 1);
+        look.close();
+        return address;
+    };
+    for (int u = 1; u <= kChanged; ++u) {
+        change.setParam(0, note(dept, u, true));
+        change.setParam(1, stored(u));
+        change.execute();
+    }
+    for (int u = kChanged + 1; u <= kChanged + kUnchanged; ++u)
+        stored(u);
+    for (int u = kOld + 1; u <= kOld + kNew; ++u) {
+        stored(u);
+        insertAct(insert, dept, u);
+    }
+    for (int u = kOld - kDeleted + 1; u <= kOld; ++u) {
+        remove.setParam(0, dept);
+        remove.setParam(1, u);
+        remove.execute();
+    }
+}
+
+// Records per second of `work` done for every department, each in one
+// transaction, on a fresh copy of the common database.
+template <typename Work>
+Rate perDepartment(Scene& scene, const QString& server, const QString& serverDir, Work&& work)
+{
+    const Scene::Round copy = scene.round(server, serverDir, false);
+    Rate rate;
+    {
+        db::Database d(copy.common);
+        d.connect();
+        rate = timed(kRecords, [&] {
+            for (int dd = 0; dd < kDepartments; ++dd)
+                db::inTransaction(d, db::ReadCommitted | db::RecVersion | db::Wait,
+                                  [&](db::Transaction& t) { work(d, t, code(dd)); });
+        });
+    }
+    QFile::remove(copy.file);
+    return rate;
 }
 
 void merge(benchmark::State& state, const QString& server, const QString& serverDir)
@@ -359,16 +362,8 @@ void merge(benchmark::State& state, const QString& server, const QString& server
             }
             state.PauseTiming();
             inserts.push_back(preparedInsertRate());
-            {
-                const Scene::Round alone = scene.round(server, serverDir);
-                engine.push_back(engineAloneRate(alone.common));
-                QFile::remove(alone.file);
-            }
-            {
-                const Scene::Round plainly = scene.round(server, serverDir);
-                plain.push_back(plainLoopRate(plainly.common));
-                QFile::remove(plainly.file);
-            }
+            engine.push_back(perDepartment(scene, server, serverDir, engineAlone));
+            plain.push_back(perDepartment(scene, server, serverDir, plainLoop));
             state.ResumeTiming();
         }
     }
