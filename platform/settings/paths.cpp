@@ -65,4 +65,68 @@ QString mapPath(const QString& stored)
     return QDir::cleanPath(programDir() + QLatin1Char('/') + n);
 }
 
+QString plainFileName(const QString& name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c == QChar(0x7f))
+            continue;
+        switch (c.unicode()) {
+        case '/':
+        case '\\':
+        case ':':
+        case '*':
+        case '?':
+        case '"':
+        case '<':
+        case '>':
+        case '|':
+            out += QLatin1Char('_');
+            break;
+        default:
+            out += c;
+        }
+    }
+    out = out.trimmed();
+    // A name of dots alone ("." or "..") names a folder; a leading dot hides the file.
+    while (out.startsWith(QLatin1Char('.')))
+        out.remove(0, 1);
+    while (out.endsWith(QLatin1Char('.')) || out.endsWith(QLatin1Char(' ')))
+        out.chop(1);
+    out = out.trimmed();
+    if (out.size() > 120)
+        out = out.left(120).trimmed();
+    return out;
+}
+
+QString plainExtension(const QString& ext, const QStringList& allowed)
+{
+    QString e = ext.trimmed().toLower();
+    if (!e.startsWith(QLatin1Char('.')))
+        e.prepend(QLatin1Char('.'));
+    for (const QString& a : allowed) {
+        QString x = a.trimmed().toLower();
+        if (!x.startsWith(QLatin1Char('.')))
+            x.prepend(QLatin1Char('.'));
+        if (x == e)
+            return x;
+    }
+    return {};
+}
+
+QString fileInFolder(const QString& folder, const QString& base, const QString& ext, const QStringList& allowed,
+                     const QString& fallback, const QString& fallbackExt)
+{
+    QString name = plainFileName(base);
+    if (name.isEmpty())
+        name = plainFileName(fallback);
+    if (name.isEmpty())
+        name = QStringLiteral("1");
+    QString e = plainExtension(ext, allowed);
+    if (e.isEmpty() && !fallbackExt.trimmed().isEmpty())
+        e = plainExtension(fallbackExt, QStringList{fallbackExt});
+    return QDir(folder).filePath(name + e);
+}
+
 } // namespace paths
