@@ -117,6 +117,13 @@ bool AttachedDocumentsLogic::add()
     return true;
 }
 
+void AttachedDocumentsLogic::store()
+{
+    db::Dataset& d = documents();
+    if (d.isOpen() && d.editing())
+        d.post();
+}
+
 bool AttachedDocumentsLogic::attach(const QString& path)
 {
     db::Dataset& d = documents();
@@ -259,6 +266,13 @@ DocumentsPageWidget::DocumentsPageWidget(QWidget* parent)
 
 DocumentsPageWidget::~DocumentsPageWidget() = default;
 
+bool DocumentsPageWidget::leave()
+{
+    if (!ui::Binder::storeFocused())
+        return false;
+    return ui::runGuarded([this] { logic_->store(); });
+}
+
 void DocumentsPageWidget::enter()
 {
     ui::runGuarded([this] { logic_->reopen(); });
@@ -332,6 +346,10 @@ void registerDocumentsPage()
                       [](QWidget* page) {
                           if (auto* p = qobject_cast<DocumentsPageWidget*>(page))
                               p->enter();
+                      },
+                      [](QWidget* page) {
+                          auto* p = qobject_cast<DocumentsPageWidget*>(page);
+                          return !p || p->leave();
                       }});
 }
 

@@ -43,6 +43,8 @@ public:
     bool add();
     // "Изменить директорию" with the chosen file: true when it was attached.
     bool attach(const QString& path);
+    // Posts a file attached and not yet stored.
+    void store();
     // "Открыть документ": the path written, or empty.
     QString open();
     // "Удалить": true when a row was deleted.
@@ -65,6 +67,8 @@ public:
 
     // The user turned to the page.
     void enter();
+    // The user leaves the page or closes the card: the attached file is stored.
+    bool leave();
     void addClicked();
     void chooseFileClicked();
     void openClicked();

@@ -961,6 +961,10 @@ void TKOD_FORM::activateCard()
 
 void TKOD_FORM::turnToPage(int page)
 {
+    if (page != kPageDocuments && !leaveDocumentsPage()) {
+        setLowerPage(kPageDocuments);
+        return;
+    }
     if (page == kPageDocuments && documentsPage().enter)
         ui::runGuarded([&] { documentsPage().enter(DocumentsHost); });
     RequiredCheck failed;
@@ -1039,6 +1043,11 @@ void TKOD_FORM::deleteCard()
     }
 }
 
+bool TKOD_FORM::leaveDocumentsPage()
+{
+    return !DocumentsHost || !documentsPage().leave || documentsPage().leave(DocumentsHost);
+}
+
 void TKOD_FORM::printCard()
 {
     ui::runGuarded([this] { logic_->print(); });
@@ -1047,7 +1056,7 @@ void TKOD_FORM::printCard()
 void TKOD_FORM::exitCard()
 {
     BtnExit->setFocus(Qt::OtherFocusReason); // the control being edited hands its value over
-    if (!ui::Binder::storeFocused())
+    if (!ui::Binder::storeFocused() || !leaveDocumentsPage())
         return;
     RequiredCheck failed;
     bool ok = false;

@@ -51,6 +51,8 @@ public:
     UpperPage upperPage() const;
     // The user turns the lower pages.
     void turnToPage(int page);
+    // Stores what the documents page holds pending; false keeps the user on it.
+    bool leaveDocumentsPage();
     int lowerPage() const;
     bool lowerPageVisible(int page) const;
     // Every activation (also after a child window closed).

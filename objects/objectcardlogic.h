@@ -109,6 +109,9 @@ void setTerritoryPicker(TerritoryPicker picker);
 struct DocumentsPage {
     std::function<QWidget*(QWidget* parent)> create;
     std::function<void(QWidget* page)> enter;
+    // Stores what is pending on the page (a file just attached) as the user
+    // leaves it or closes the card; false (told) keeps the user there.
+    std::function<bool(QWidget* page)> leave;
 };
 void setDocumentsPage(DocumentsPage page);
 const DocumentsPage& documentsPage();

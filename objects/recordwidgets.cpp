@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace objects {
 
@@ -14,6 +15,12 @@ void upperCaseInput(QLineEdit* edit) { edit->setValidator(new UpperCaseValidator
 RecordDialog::RecordDialog(QWidget* parent) : QDialog(parent) {}
 
 void RecordDialog::closeWindow() { reject(); }
+
+void RecordDialog::showEvent(QShowEvent* e)
+{
+    closed_ = false;
+    QDialog::showEvent(e);
+}
 
 void RecordDialog::closeNow()
 {

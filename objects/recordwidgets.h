@@ -37,13 +37,15 @@ public:
     void closeWindow();
     // Closes the window without asking (after the last row was deleted).
     void closeNow();
-    // Whether the window has been closed (by either way).
+    // Whether the window has been closed (by either way) since it was last shown.
     bool wasClosed() const { return closed_; }
     // The close box and Esc.
     void reject() override;
 
 protected:
     virtual bool mayClose() = 0;
+    // A window kept and shown again closes again the same way.
+    void showEvent(QShowEvent* e) override;
 
 private:
     bool closed_ = false;

@@ -176,6 +176,15 @@ TDataModule1::TDataModule1(QObject* parent)
     for (const char* ro : {"IBQ_main", "Q_PROSM", "Q_PROSM1", "IBQTIP_P", "AGS_VID_CHS"})
         ds(QString::fromLatin1(ro)).setReadOnly(true);
 
+    // A save refused because another user changed the same fields (or deleted
+    // the row) asks whether to load what is stored now.
+    for (db::Database* d : {&IBDatabase_main, &IBDatabase_blanc})
+        d->askReloadOnConflict = [](const db::ConflictError& e) {
+            return ui::messages().question(
+                e.message() + QStringLiteral("\n\nЗагрузить сохранённые значения записи? Ваши изменения в ней будут потеряны."),
+                QStringLiteral("Внимание"));
+        };
+
     IBDatabase_main.afterConnect = [this](db::Database&) {
         // The data-quality count is due when no statistics day is marked as checked.
         db::Dataset& q = IBQ_main();

@@ -78,6 +78,13 @@ public:
     void attach(Dataset* d) { datasets_.insert(d); }
     void detach(Dataset* d) { datasets_.erase(d); }
 
+    // The datasets open on this database (a write shows its row in each).
+    const std::set<Dataset*>& datasets() const { return datasets_; }
+    // Asked when a save is refused because another user changed the same
+    // fields or deleted the row: true reloads the stored row (dropping the
+    // edit), false keeps the edit. Unset: the refusal reaches the caller.
+    std::function<bool(const ConflictError&)> askReloadOnConflict;
+
     // Drops the edit in progress of every dataset on this database (ending
     // the work at once: nothing half-written may be posted afterwards).
     void cancelEdits();

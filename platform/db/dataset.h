@@ -10,6 +10,7 @@
 // its row and in its state.
 #include "platform/db/statement.h"
 
+#include <QHash>
 #include <QObject>
 #include <QVariantList>
 #include <functional>
@@ -204,7 +205,12 @@ public:
     int tag = 0;
 
     // Value conversion shared with bindings: text typed by a user to a field's type.
-    static QVariant convertTo(FieldType t, const QVariant& v, const QString& fieldName);
+    // scale >= 0 refuses a decimal with more places than the column holds.
+    static QVariant convertTo(FieldType t, const QVariant& v, const QString& fieldName, int scale = -1);
+
+    // The caption a window shows for a field, named in messages about it.
+    void setFieldCaption(const QString& field, const QString& caption);
+    QString fieldCaption(const QString& field) const;
     static QString displayText(const QVariant& v, FieldType t);
 
 signals:
@@ -221,6 +227,28 @@ signals:
 
 private:
     friend class Field;
+    // One write of a row, kept by the write unit it ran in until the unit
+    // ends: taken back on rollback, shown in every other dataset on commit.
+    enum class WriteKind { Inserted, Modified, Deleted };
+    struct Write {
+        WriteKind kind;
+        quint64 rec;
+        int at;          // row number when deleted
+        Row before;      // the row buffer before the write (nothing for an insert)
+        QString table;   // the table written, upper-case; empty when unknown
+        QStringList keys;             // its key columns
+        QVariantList key;             // their values
+        QHash<QString, QVariant> stored; // its columns as stored, by column name
+    };
+    void undoWrite(const Write& w);
+    void written(Write w);
+    void showStored(const Write& w, bool readAgain);
+    void takeStoredIntoEdit(const Write& w);
+    void checkNobodyElseChanged(Transaction& t, const std::vector<int>& changed);
+    Transaction* writeTransaction();
+    QString writtenTable() const;
+    void reloadAfterConflict(bool deleted);
+    void runWrite(const std::function<void(Transaction&)>& work);
     struct Rec {
         Row values;
         quint64 id;
@@ -233,7 +261,10 @@ private:
     std::shared_ptr<Rec> makeRec(const Row& values);
     void calcFields(Rec& r);
     void applyUpdate(const QString& sql, const Row& newValues, const Row& oldValues);
-    void refreshRow(Rec& r);
+    void refreshRow(Rec& r, Transaction* via = nullptr);
+    Write describeWrite(WriteKind kind, const Rec& r, const Row& before, int at) const;
+    void postChangedColumns(Transaction& t);
+    bool generatedUpdate() const { return update_ == &own_ && !updTable_.isEmpty() && !updCols_.empty(); }
     void setState(DataSetState s);
     void onTransactionEnding();
     void followMaster();
@@ -245,6 +276,8 @@ private:
     UpdateSql* update_ = nullptr;
     QString updTable_;
     QStringList updKeys_;
+    std::vector<int> updCols_; // fields written to updTable_
+    QHash<QString, QString> captions_;
     void buildTableUpdate();
     bool readOnly_ = false;
 

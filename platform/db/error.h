@@ -49,6 +49,21 @@ private:
     int sql_;
 };
 
+// A save refused because another user changed or deleted the row since it
+// was read: fields names the columns both changed (by their captions where
+// the window gave them), deleted tells that the row is gone.
+class ConflictError : public Error {
+public:
+    ConflictError(const QString& message, std::vector<QString> fields, bool deleted)
+        : Error(message), fields_(std::move(fields)), deleted_(deleted) {}
+    const std::vector<QString>& fields() const { return fields_; }
+    bool deleted() const { return deleted_; }
+
+private:
+    std::vector<QString> fields_;
+    bool deleted_;
+};
+
 // Ends the whole operation without a message (the caller's handler catches
 // it and does nothing). A before-event throws it to refuse silently.
 class Abort : public std::exception {

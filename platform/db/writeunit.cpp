@@ -27,15 +27,51 @@ WriteUnit::WriteUnit(Transaction& tx, std::initializer_list<Dataset*> datasets) 
     }
 }
 
+void WriteUnit::noteWrite(std::function<void()> undo, std::function<void()> spread)
+{
+    writes_.push_back({std::move(undo), std::move(spread)});
+}
+
+void WriteUnit::undoWrites()
+{
+    std::vector<Noted> writes;
+    writes.swap(writes_);
+    for (auto it = writes.rbegin(); it != writes.rend(); ++it) {
+        try {
+            if (it->undo)
+                it->undo();
+        } catch (...) {
+            // Only a buffer is put back here: the database is already as it was.
+        }
+    }
+}
+
+void WriteUnit::spreadWrites()
+{
+    std::vector<Noted> writes;
+    writes.swap(writes_);
+    for (Noted& w : writes) {
+        try {
+            if (w.spread)
+                w.spread();
+        } catch (...) {
+            // Everything is stored: a window that cannot read its row again
+            // shows it on its next refresh.
+        }
+    }
+}
+
 WriteUnit::~WriteUnit()
 {
     if (ended_)
         return;
     release();
-    if (outer_)
+    if (outer_) {
         outer_->spoilt_ = true;
-    else
+    } else {
         rollbackQuietly();
+        undoWrites();
+    }
 }
 
 void WriteUnit::take(Dataset& ds)
@@ -70,6 +106,7 @@ void WriteUnit::commit()
         throw Error(QStringLiteral("Часть связанных изменений не записана: ничего из них не сохранено"));
     tx_->doCommit();
     release();
+    spreadWrites();
 }
 
 void WriteUnit::release()
@@ -79,6 +116,11 @@ void WriteUnit::release()
         it->update->autoCommit = it->autoCommit;
     }
     taken_.clear();
+    if (outer_) {
+        for (Noted& w : writes_)
+            outer_->writes_.push_back(std::move(w));
+        writes_.clear();
+    }
     tx_->unit_ = outer_;
     ended_ = true;
 }

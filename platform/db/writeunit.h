@@ -14,8 +14,13 @@
 // unit: its commit leaves the storing to the outer one, and when it ends
 // without commit the outer unit is spoilt, so that the outer commit rolls
 // everything back and raises. Nothing inside ever commits the outer work early.
+//
+// Datasets note each row they write in the unit: when the unit rolls back
+// their buffers return to what they held before, and when the outermost unit
+// commits every other dataset showing one of those rows shows it as stored.
 #include "platform/db/database.h"
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -48,6 +53,10 @@ public:
     // the unit (a disconnect); everything is then rolled back.
     void commit();
 
+    // A dataset's write in this unit: undo puts its buffer back after a
+    // rollback, spread shows the stored row elsewhere after the commit.
+    void noteWrite(std::function<void()> undo, std::function<void()> spread);
+
 private:
     friend class Transaction;
     struct Taken {
@@ -55,12 +64,18 @@ private:
         Transaction* transaction;
         bool autoCommit;
     };
+    struct Noted {
+        std::function<void()> undo, spread;
+    };
     void release();
     void rollbackQuietly();
+    void undoWrites();
+    void spreadWrites();
 
     Transaction* tx_;
     WriteUnit* outer_ = nullptr;
     std::vector<Taken> taken_;
+    std::vector<Noted> writes_;
     bool ended_ = false;
     bool spoilt_ = false;
     bool broken_ = false; // the transaction was ended under the unit

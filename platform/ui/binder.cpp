@@ -294,6 +294,17 @@ std::optional<QString> FieldBinding::problem() const
             bad = v.toString();
         }
     }
+    if (!bad && t == db::FieldType::Decimal && v.typeId() == QMetaType::QString) {
+        // A typed amount is never rounded to the field's places: it is refused.
+        db::Dataset* ds = dataset();
+        const int f = ds && ds->isOpen() ? ds->fieldIndex(field_) : -1;
+        const int places = f >= 0 ? ds->column(f).scale : -1;
+        const auto d = db::Decimal::parse(v.toString());
+        if (places >= 0 && d && d->rescaled(places) != *d)
+            return field + QStringLiteral(" «") + v.toString().trimmed() +
+                   QStringLiteral("» — слишком много знаков после запятой (в этом поле их не больше ") +
+                   QString::number(places) + QStringLiteral("). Исправьте число") + kEscBack;
+    }
     if (!bad)
         return std::nullopt;
     return field + QStringLiteral(" «") + bad->trimmed() + QStringLiteral("» ") + expectedValue(t) + kEscBack;
@@ -392,6 +403,8 @@ bool FieldBinding::write(bool showErrors)
     if (ok) {
         dirty_ = false;
         setRefused(false);
+        if (!caption().isEmpty())
+            ds->setFieldCaption(field_, caption());
     } else if (showErrors) {
         refocus();
     }

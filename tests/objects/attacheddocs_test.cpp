@@ -1,6 +1,7 @@
 // Files attached on the object card's page "Документы".
 #include "documents/datamodule3.h"
 #include "objects/attacheddocs.h"
+#include "objects/objectcard.h"
 #include "platform/db/statement.h"
 #include "platform/office/desktop.h"
 #include "shell/datamodule.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 using namespace objtest;
@@ -240,6 +242,54 @@ TEST_F(AttachedDocs, DeletingAsksAndAnEmptyListSaysSo)
     EXPECT_FALSE(l.hasRows());
     EXPECT_EQ(spravki(), QStringList{QStringLiteral("Нет документов для удаления")});
     EXPECT_EQ(questions(), QStringList(2, QStringLiteral("Удалить документ?")));
+}
+
+} // namespace
+
+namespace {
+
+// A file attached on the card's page is stored when the user turns to
+// another page or closes the card, and is there after a restart.
+TEST_F(AttachedDocs, AnAttachedFileIsStoredWhenThePageIsLeftOrTheCardCloses)
+{
+    objects::registerDocumentsPage();
+    struct Way {
+        const char* name;
+        bool closeCard;
+    };
+    int round = 0;
+    for (const Way& way : {Way{"another page", false}, Way{"the card closed", true}}) {
+        SCOPED_TRACE(way.name);
+        ++round;
+        openObject(kSchool);
+        const QString name = QStringLiteral("акт%1").arg(round);
+        {
+            objects::TKOD_FORM card;
+            card.PageControl->setCurrentIndex(objects::kPageDocuments);
+            auto* page = card.findChild<objects::DocumentsPageWidget*>();
+            ASSERT_NE(page, nullptr);
+            page->BtnAdd->click();
+            messages().files.push_back(file(name + QStringLiteral(".pdf"), 7));
+            page->BtnChooseFile->click();
+            EXPECT_EQ(page->logic().documents().field("NAME").asString(), name);
+            if (way.closeCard) {
+                card.exitCard();
+                EXPECT_EQ(card.result(), QDialog::Accepted);
+            } else {
+                card.PageControl->setCurrentIndex(objects::kPageEknd);
+                EXPECT_EQ(card.lowerPage(), objects::kPageEknd);
+                EXPECT_FALSE(page->logic().documents().editing());
+            }
+        }
+        // A restart: the documents database read afresh.
+        dm3_.reset();
+        dm3_ = std::make_unique<TDataModule3>(dm());
+        AttachedDocumentsLogic l(dm(), *dm3_);
+        l.reopen();
+        ASSERT_TRUE(l.documents().locate(QStringLiteral("NAME"), name));
+        EXPECT_EQ(l.documents().field("DOC").asBytes(), QByteArray(7, 'a'));
+        EXPECT_EQ(l.documents().field("RAS").asString(), QStringLiteral(".pdf"));
+    }
 }
 
 } // namespace

@@ -134,6 +134,36 @@ TEST_F(WaterSupply, TheWindowIsMadeOnceAndReused)
     EXPECT_EQ(seen[0], seen[1]);
 }
 
+// The kept window closes through "Выход" and through Esc every time it is shown again.
+TEST_F(WaterSupply, TheKeptWindowClosesEveryTimeItIsShownAgain)
+{
+    waterRow(QDate(2025, 3, 1), 2);
+    struct Way {
+        const char* name;
+        std::function<void(QDialog*)> close;
+    };
+    const Way ways[] = {
+        {"Выход", [](QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("BtnExit"))->click(); }},
+        {"Esc", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+    };
+    objects::TKOD_FORM card;
+    for (int round = 0; round < 3; ++round)
+        for (const Way& way : ways) {
+            SCOPED_TRACE(testing::Message() << way.name << ", round " << round);
+            bool closed = false;
+            messages().dialogs.push_back([&](QDialog* d) {
+                d->show();
+                way.close(d);
+                closed = !d->isVisible();
+                if (!closed)
+                    d->hide();
+                return d->result();
+            });
+            card.runLauncher(objects::Launcher::WaterSupply, objects::kPageEknd, QStringLiteral("BtnVodopr"));
+            EXPECT_TRUE(closed);
+        }
+}
+
 TEST_F(WaterSupply, TheTextWindowEditsTheFieldTheCardNames)
 {
     QString caption;

@@ -10,6 +10,7 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/mainlogic.h"
+#include "tests/support/testserver.h"
 #include "tests/support/appenv.h"
 
 #include <QCryptographicHash>
@@ -200,13 +201,10 @@ TEST_F(WholeDbExport, TheMainWindowsItemRunsTheExport)
 // A served main database is backed up by the backup tool through the server.
 TEST(WholeDbExportServed, ServedMainDatabaseOnThePrivateServer)
 {
-    const QString server = qEnvironmentVariable("KESTOR_TEST_FBSERVER");
-    const QString serverDir = qEnvironmentVariable("KESTOR_TEST_FBSERVER_DIR");
-    if (server.isEmpty() || serverDir.isEmpty()) {
-        if (qEnvironmentVariableIsSet("KESTOR_TEST_FBSERVER_REQUIRED"))
-            FAIL() << "no Firebird server: scripts/test starts a private one (scripts/fbserver)";
-        GTEST_SKIP() << "no Firebird server named in KESTOR_TEST_FBSERVER";
-    }
+    const testing_support::TestServer served = testing_support::testServer();
+    KESTOR_NEED_TEST_SERVER(served);
+    const QString server = served.address;
+    const QString serverDir = served.dir;
     AppEnv env;
     const QString local =
         QDir(serverDir).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".gdb"));

@@ -334,16 +334,17 @@ TEST_F(HandlersTest, DuplicatePasswordIsExplainedAndTheRowStaysUnsaved)
     fio.field("F_PASSWORD") = "dup-2";
     fio.post();
     EXPECT_EQ(seenElsewhere("select FAM from FIO where F_PASSWORD='dup-2'").toString(), QStringLiteral("Второй"));
-    // "Update Failed" (the row is gone) is no password matter.
+    // A row another user deleted meanwhile is no password matter: the user
+    // is told so and asked whether to reload; kept, the edit stays.
     sql("delete from FIO where F_PASSWORD='dup-2'");
     fio.edit();
     fio.field("FAM") = "Третий";
-    try {
-        fio.post();
-        FAIL();
-    } catch (const db::Error& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Update Failed"));
-    }
+    env.messages().answers = {false};
+    EXPECT_THROW(fio.post(), db::Abort);
+    const QStringList asked = env.messages().texts(ui::MessageKind::Question);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("удалил другой пользователь"))) << asked[0].toStdString();
+    EXPECT_EQ(fio.state(), db::DataSetState::Edit);
     EXPECT_EQ(env.messages().texts(ui::MessageKind::Warning).size(), 1);
     fio.cancel();
 }

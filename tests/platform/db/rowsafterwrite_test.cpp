@@ -1,0 +1,328 @@
+// What a window's row buffer shows after a write: the stored row, whether the
+// write ran alone or inside a unit, in every dataset that shows the row; only
+// the columns a user changed are written, and a change another connection made
+// to the same column meanwhile is refused rather than overwritten.
+#include "platform/db/dataset.h"
+#include "platform/db/writeunit.h"
+#include "tests/support/testserver.h"
+#include "tests/support/testdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace db;
+
+namespace {
+
+class RowsAfterWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tdb.exec({QStringLiteral("create table CARD (ID integer not null primary key, NOM varchar(20), "
+                                 "NOTE varchar(50), PHONE varchar(20), SUMMA numeric(15,2), STAMP integer)"),
+                  // The database sets a column of its own on every write, as the real tables' triggers do.
+                  QStringLiteral("create trigger CARD_BU for CARD before insert or update as begin "
+                                 "new.STAMP = coalesce(old.STAMP, 0) + 1; end"),
+                  QStringLiteral("insert into CARD (ID, NOM, NOTE, PHONE) values (1, '1-1', 'первая', '111')")});
+        d.setParams(tdb.params());
+        d.connect();
+        card = make(QStringLiteral("CARD"));
+        list = make(QStringLiteral("LIST"));
+        card->open();
+        list->open();
+    }
+
+    std::unique_ptr<Dataset> make(const QString& name, Database* on = nullptr, Transaction* r = nullptr,
+                                  Transaction* w = nullptr)
+    {
+        auto ds = std::make_unique<Dataset>(on ? *on : d, r ? *r : read, name);
+        ds->setSelectSql(QStringLiteral("select * from CARD order by ID"));
+        ds->setUpdateTable(QStringLiteral("CARD"), {QStringLiteral("ID")}, w ? w : &write);
+        return ds;
+    }
+
+    QVariant stored(const QString& column, int id = 1)
+    {
+        Database other(tdb.params());
+        other.connect();
+        Transaction t(other, ReadCommitted | RecVersion | ReadOnly);
+        Statement q(other, t, QStringLiteral("select ") + column + QStringLiteral(" from CARD where ID = :ID"));
+        q.setParam(QStringLiteral("ID"), id);
+        q.execute();
+        const QVariant v = q.eof() ? QVariant() : q.value(0);
+        q.close();
+        t.commit();
+        return v;
+    }
+
+    testing_support::TempDatabase tdb;
+    Database d;
+    Transaction read{d, ReadCommitted | RecVersion | ReadOnly};
+    Transaction write{d, ReadCommitted | RecVersion | Wait};
+    std::unique_ptr<Dataset> card, list;
+};
+
+// A number drawn inside a unit, a second save of another field, a reopen:
+// the number stays everywhere.
+TEST_F(RowsAfterWriteTest, ARowPostedInsideAUnitShowsTheStoredValuesAndASecondSaveKeepsThem)
+{
+    {
+        WriteUnit unit(write, {card.get()});
+        card->edit();
+        card->field("NOM") = QStringLiteral("5-99");
+        card->post();
+        // Read back through the unit: the trigger's column is there before the commit.
+        EXPECT_EQ(card->field("NOM").asString(), QStringLiteral("5-99"));
+        EXPECT_EQ(card->field("STAMP").asInt(), 2);
+        unit.commit();
+    }
+    EXPECT_EQ(card->field("NOM").asString(), QStringLiteral("5-99"));
+    EXPECT_EQ(list->field("NOM").asString(), QStringLiteral("5-99")) << "another dataset on the row";
+    EXPECT_EQ(list->field("STAMP").asInt(), 2);
+
+    card->edit();
+    card->field("NOTE") = QStringLiteral("вторая");
+    card->post();
+    EXPECT_EQ(stored(QStringLiteral("NOM")).toString(), QStringLiteral("5-99"));
+    EXPECT_EQ(stored(QStringLiteral("NOTE")).toString(), QStringLiteral("вторая"));
+    EXPECT_EQ(list->field("NOTE").asString(), QStringLiteral("вторая"));
+    EXPECT_EQ(list->field("STAMP").asInt(), 3);
+
+    card->close();
+    card->open();
+    EXPECT_EQ(card->field("NOM").asString(), QStringLiteral("5-99"));
+    EXPECT_EQ(card->field("NOTE").asString(), QStringLiteral("вторая"));
+}
+
+// A unit that rolls back leaves every buffer it touched as it was: the edited
+// row's values, an inserted row gone, a deleted row back.
+TEST_F(RowsAfterWriteTest, AUnitThatRollsBackPutsEveryBufferBack)
+{
+    card->append();
+    card->field("ID") = 2;
+    card->field("NOM") = QStringLiteral("2-2");
+    card->post();
+    list->refresh();
+    ASSERT_EQ(list->recordCount(), 2);
+
+    {
+        WriteUnit unit(write, {card.get(), list.get()});
+        card->first();
+        card->edit();
+        card->field("NOM") = QStringLiteral("изменён");
+        card->post();
+        card->append();
+        card->field("ID") = 3;
+        card->post();
+        list->last();
+        list->remove(); // row 2
+        ASSERT_EQ(card->recordCount(), 3);
+        ASSERT_EQ(list->recordCount(), 1);
+        // Leaves without commit.
+    }
+    EXPECT_EQ(card->recordCount(), 2) << "the inserted row is not in the database";
+    card->first();
+    EXPECT_EQ(card->field("NOM").asString(), QStringLiteral("1-1"));
+    EXPECT_EQ(card->field("STAMP").asInt(), 1) << "the values as read before the unit";
+    EXPECT_EQ(list->recordCount(), 2) << "the deleted row is back";
+    list->last();
+    EXPECT_EQ(list->field("ID").asInt(), 2);
+    EXPECT_EQ(list->field("NOM").asString(), QStringLiteral("2-2"));
+
+    // The buffers match the database: editing again writes over nothing stale.
+    card->edit();
+    card->field("NOTE") = QStringLiteral("после отката");
+    card->post();
+    EXPECT_EQ(stored(QStringLiteral("NOM")).toString(), QStringLiteral("1-1"));
+    EXPECT_EQ(stored(QStringLiteral("NOTE")).toString(), QStringLiteral("после отката"));
+}
+
+// A row deleted through one dataset leaves every other one; a row changed
+// through a joined unit shows in every dataset only once the outer unit commits.
+TEST_F(RowsAfterWriteTest, OtherDatasetsFollowOnlyWhatWasCommitted)
+{
+    {
+        WriteUnit outer(write, {card.get()});
+        {
+            WriteUnit inner(write, {card.get()});
+            card->edit();
+            card->field("PHONE") = QStringLiteral("222");
+            card->post();
+            inner.commit();
+        }
+        EXPECT_EQ(list->field("PHONE").asString(), QStringLiteral("111")) << "not committed yet";
+        outer.commit();
+    }
+    EXPECT_EQ(list->field("PHONE").asString(), QStringLiteral("222"));
+
+    card->remove();
+    EXPECT_EQ(card->recordCount(), 0);
+    EXPECT_EQ(list->recordCount(), 0);
+    EXPECT_FALSE(stored(QStringLiteral("ID")).isValid());
+}
+
+// Two windows of one program edit one row: the later save keeps what the
+// earlier one stored in the fields it did not touch, and is no conflict.
+TEST_F(RowsAfterWriteTest, AnEditInAnotherWindowTakesWhatThisProgramStoredMeanwhile)
+{
+    list->edit();
+    list->field("NOTE") = QStringLiteral("из списка");
+    card->edit();
+    card->field("PHONE") = QStringLiteral("777");
+    card->field("NOM") = QStringLiteral("карта");
+    card->post();
+    EXPECT_EQ(list->field("PHONE").asString(), QStringLiteral("777")) << "an untouched field shows the stored value";
+    list->field("NOM") = QStringLiteral("список");
+    list->post();
+    EXPECT_EQ(stored(QStringLiteral("PHONE")).toString(), QStringLiteral("777"));
+    EXPECT_EQ(stored(QStringLiteral("NOTE")).toString(), QStringLiteral("из списка"));
+    EXPECT_EQ(stored(QStringLiteral("NOM")).toString(), QStringLiteral("список")) << "the last save of one user wins";
+    EXPECT_EQ(card->field("NOM").asString(), QStringLiteral("список"));
+    EXPECT_EQ(card->field("NOTE").asString(), QStringLiteral("из списка"));
+}
+
+// Two workstations edit one row: different fields both survive; the same
+// field is refused, named by its caption, and the first user's value stays;
+// asked, the second user reloads the stored row; a row deleted meanwhile is
+// said to be deleted and reloading drops it.
+void saveOneRowFromTwoPlaces(Database& da, Database& db_, const std::function<QVariant(const QString&)>& stored)
+{
+    Transaction readA{da, ReadCommitted | RecVersion | ReadOnly}, writeA{da, ReadCommitted | RecVersion | Wait};
+    Transaction readB{db_, ReadCommitted | RecVersion | ReadOnly}, writeB{db_, ReadCommitted | RecVersion | Wait};
+    auto make = [](Database& d, Transaction& r, Transaction& w, const char* name) {
+        auto ds = std::make_unique<Dataset>(d, r, QString::fromLatin1(name));
+        ds->setSelectSql(QStringLiteral("select * from CARD order by ID"));
+        ds->setUpdateTable(QStringLiteral("CARD"), {QStringLiteral("ID")}, &w);
+        ds->open();
+        return ds;
+    };
+    auto a = make(da, readA, writeA, "A");
+    auto b = make(db_, readB, writeB, "B");
+
+    a->edit();
+    b->edit();
+    a->field("PHONE") = QStringLiteral("333");
+    a->post();
+    b->field("NOTE") = QStringLiteral("от Б");
+    b->post();
+    EXPECT_EQ(stored(QStringLiteral("PHONE")).toString(), QStringLiteral("333"));
+    EXPECT_EQ(stored(QStringLiteral("NOTE")).toString(), QStringLiteral("от Б"));
+    EXPECT_EQ(b->field("PHONE").asString(), QStringLiteral("333")) << "B's row is read again after its save";
+
+    a->edit();
+    b->edit();
+    a->field("PHONE") = QStringLiteral("444");
+    a->post();
+    b->setFieldCaption(QStringLiteral("PHONE"), QStringLiteral("Телефон"));
+    b->field("PHONE") = QStringLiteral("555");
+    try {
+        b->post();
+        ADD_FAILURE() << "the second save of one field was taken";
+    } catch (const ConflictError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("«Телефон»"))) << e.message().toStdString();
+        EXPECT_FALSE(e.deleted());
+    }
+    EXPECT_EQ(b->state(), DataSetState::Edit) << "the edit is kept for the user to decide";
+    EXPECT_EQ(stored(QStringLiteral("PHONE")).toString(), QStringLiteral("444"));
+
+    bool asked = false;
+    db_.askReloadOnConflict = [&](const ConflictError&) { return asked = true; };
+    EXPECT_THROW(b->post(), Abort);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(b->state(), DataSetState::Browse);
+    EXPECT_EQ(b->field("PHONE").asString(), QStringLiteral("444"));
+
+    b->edit();
+    b->field("NOTE") = QStringLiteral("поздно");
+    a->remove();
+    std::optional<bool> deleted;
+    db_.askReloadOnConflict = [&](const ConflictError& e) {
+        deleted = e.deleted();
+        return true;
+    };
+    EXPECT_THROW(b->post(), Abort);
+    ASSERT_TRUE(deleted.has_value());
+    EXPECT_TRUE(*deleted);
+    EXPECT_EQ(b->recordCount(), 0);
+    EXPECT_FALSE(stored(QStringLiteral("ID")).isValid()) << "nothing brought the deleted row back";
+    db_.askReloadOnConflict = nullptr;
+}
+
+TEST_F(RowsAfterWriteTest, ConcurrentSavesOfOneRowNeverOverwriteSilently)
+{
+    Database other(tdb.params());
+    other.connect();
+    saveOneRowFromTwoPlaces(d, other, [this](const QString& c) { return stored(c); });
+}
+
+// The same through a server, as two workstations of a department work.
+TEST_F(RowsAfterWriteTest, ConcurrentSavesThroughAServer)
+{
+    const testing_support::TestServer served = testing_support::testServer();
+    KESTOR_NEED_TEST_SERVER(served);
+    const QString server = served.address;
+    const QString serverDir = served.dir;
+    card->close();
+    list->close();
+    d.disconnect();
+    const QString file =
+        QDir(serverDir).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".fdb"));
+    ASSERT_TRUE(QFile::copy(tdb.path(), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    ConnectParams p = tdb.params();
+    p.path = server + QLatin1Char(':') + file;
+    {
+        Database a(p), b(p), look(p);
+        a.connect();
+        b.connect();
+        look.connect();
+        saveOneRowFromTwoPlaces(a, b, [&](const QString& column) {
+            Transaction t(look, ReadCommitted | RecVersion | ReadOnly);
+            Statement q(look, t, QStringLiteral("select ") + column + QStringLiteral(" from CARD where ID = 1"));
+            q.execute();
+            const QVariant v = q.eof() ? QVariant() : q.value(0);
+            q.close();
+            t.commit();
+            return v;
+        });
+    }
+    QFile::remove(file);
+}
+
+// Typed amounts with more places than the column holds are refused, never rounded.
+TEST_F(RowsAfterWriteTest, ATypedAmountWithMorePlacesThanTheColumnIsRefused)
+{
+    struct Case {
+        const char* typed;
+        bool taken;
+        const char* shown;
+    };
+    card->edit();
+    card->setFieldCaption(QStringLiteral("SUMMA"), QStringLiteral("Сумма"));
+    for (const Case& c : {Case{"12,345", false, ""}, Case{"0,005", false, ""}, Case{"12,340", true, "12,34"},
+                          Case{"7", true, "7,00"}, Case{"1 000,5", true, "1000,50"}}) {
+        SCOPED_TRACE(c.typed);
+        card->field("SUMMA").clear();
+        if (c.taken) {
+            card->field("SUMMA") = QString::fromUtf8(c.typed);
+            EXPECT_EQ(card->field("SUMMA").asDecimal().rescaled(2).toString(QLatin1Char(',')), QString::fromUtf8(c.shown));
+        } else {
+            try {
+                card->field("SUMMA") = QString::fromUtf8(c.typed);
+                FAIL() << "rounded instead of refused";
+            } catch (const Error& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("Сумма"))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("2"))) << e.message().toStdString();
+            }
+            EXPECT_TRUE(card->field("SUMMA").isNull());
+        }
+    }
+    // A computed amount is the program's own and keeps its rounding rule.
+    card->field("SUMMA") = QVariant::fromValue(Decimal(12345, 3));
+    EXPECT_FALSE(card->field("SUMMA").isNull());
+}
+
+} // namespace
