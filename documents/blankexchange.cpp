@@ -28,14 +28,47 @@ db::ConnectParams exchangeParams(const db::Database& like, const QString& path)
     return p;
 }
 
-// A stored name as a name only: no folder of either kind of separator.
-QString plainName(const QString& name)
+// A received pat.gdb is attached with its database triggers off and read
+// only when nothing in it runs code as BLANC is read: BLANC a base table of
+// the database itself (no view, no external file), the columns read stored
+// ones (none computed), no trigger of any kind and no database trigger.
+// Returns why it is refused, or nothing.
+QString forgedExchange(db::Database& ex)
 {
-    QString out = name;
-    out.replace(QLatin1Char('/'), QLatin1Char('_'));
-    out.replace(QLatin1Char('\\'), QLatin1Char('_'));
-    out.replace(QLatin1Char(':'), QLatin1Char('_'));
-    return out;
+    QString why;
+    db::inTransaction(ex, db::Concurrency | db::ReadOnly | db::NoWait, [&](db::Transaction& t) {
+        db::Statement rel(ex, t,
+                          QStringLiteral("select iif(RDB$VIEW_BLR is null and RDB$EXTERNAL_FILE is null and "
+                                         "coalesce(RDB$RELATION_TYPE, 0) = 0, 1, 0) from RDB$RELATIONS "
+                                         "where RDB$RELATION_NAME = 'BLANC'"));
+        rel.execute();
+        if (rel.eof()) {
+            why = QStringLiteral("в базе нет таблицы BLANC");
+            return;
+        }
+        if (rel.value(0).toInt() != 1) {
+            why = QStringLiteral("BLANC в базе не простая таблица");
+            return;
+        }
+        rel.close();
+        db::Statement computed(ex, t,
+                               QStringLiteral("select count(*) from RDB$RELATION_FIELDS r join RDB$FIELDS f "
+                                              "on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                                              "where r.RDB$RELATION_NAME = 'BLANC' and f.RDB$COMPUTED_BLR is not null"));
+        computed.execute();
+        if (computed.value(0).toInt() > 0) {
+            why = QStringLiteral("в таблице BLANC есть вычисляемые поля");
+            return;
+        }
+        computed.close();
+        db::Statement triggers(ex, t,
+                               QStringLiteral("select count(*) from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
+        triggers.execute();
+        if (triggers.value(0).toInt() > 0)
+            why = QStringLiteral("в базе есть триггеры");
+        triggers.close();
+    });
+    return why;
 }
 
 } // namespace
@@ -146,7 +179,9 @@ ExchangeOutcome BlankExchange::importArchive(const QString& archive, const std::
         out.message = QStringLiteral("Файл ") + kPat + QStringLiteral(" в архиве не найден!");
         return out;
     }
-    db::Database ex(exchangeParams(docs_, pat));
+    db::ConnectParams received = exchangeParams(docs_, pat);
+    received.noDbTriggers = true;
+    db::Database ex(received);
     try {
         ex.connect();
     } catch (const db::Error& e) {
@@ -155,6 +190,12 @@ ExchangeOutcome BlankExchange::importArchive(const QString& archive, const std::
         return out;
     }
     try {
+        const QString forged = forgedExchange(ex);
+        if (!forged.isEmpty()) {
+            ex.disconnect();
+            out.message = QStringLiteral("Архив не принят: ") + forged + QLatin1Char('.');
+            return out;
+        }
         db::Transaction read(ex, db::Concurrency | db::ReadOnly | db::NoWait);
         db::Statement rows(ex, read,
                            QStringLiteral("select TYPE_DOC, INFO_DOC, DOC, RAS, DEF, NAME from BLANC order by UNI, ID_RAION"));
@@ -164,6 +205,11 @@ ExchangeOutcome BlankExchange::importArchive(const QString& archive, const std::
                              QStringLiteral("insert into BLANC (ID_RAION, UNI, TYPE_DOC, INFO_DOC, FAM, DOC, RAS, DEF, NAME, DAT) "
                                             "values (:r, :u, :t, :i, null, :d, :ras, :def, :n, :dat)"));
             for (rows.execute(); !rows.eof(); rows.next()) {
+                // A name that would not be a plain file name in the documents
+                // folder refuses the archive: nothing of it is kept.
+                const QString unfit = unfitBlankName(rows.value(5).toString(), rows.value(3).toString());
+                if (!unfit.isEmpty())
+                    throw db::Error(QStringLiteral("Архив не принят. ") + unfit);
                 const int uni = newUni();
                 to.setParam(QStringLiteral("r"), department_);
                 to.setParam(QStringLiteral("u"), uni);
@@ -172,7 +218,7 @@ ExchangeOutcome BlankExchange::importArchive(const QString& archive, const std::
                 to.setParam(QStringLiteral("d"), rows.value(2));
                 to.setParam(QStringLiteral("ras"), rows.value(3));
                 to.setParam(QStringLiteral("def"), rows.value(4));
-                to.setParam(QStringLiteral("n"), rows.value(5).isNull() ? QVariant() : QVariant(plainName(rows.value(5).toString())));
+                to.setParam(QStringLiteral("n"), rows.value(5));
                 to.setParam(QStringLiteral("dat"), today);
                 to.execute();
                 ++out.blanks;
