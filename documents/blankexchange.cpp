@@ -4,6 +4,7 @@
 #include "documents/datamodule3.h"
 #include "platform/db/statement.h"
 #include "platform/exchange/archive.h"
+#include "platform/exchange/received.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
@@ -28,48 +29,9 @@ db::ConnectParams exchangeParams(const db::Database& like, const QString& path)
     return p;
 }
 
-// A received pat.gdb is attached with its database triggers off and read
-// only when nothing in it runs code as BLANC is read: BLANC a base table of
-// the database itself (no view, no external file), the columns read stored
-// ones (none computed), no trigger of any kind and no database trigger.
-// Returns why it is refused, or nothing.
-QString forgedExchange(db::Database& ex)
-{
-    QString why;
-    db::inTransaction(ex, db::Concurrency | db::ReadOnly | db::NoWait, [&](db::Transaction& t) {
-        db::Statement rel(ex, t,
-                          QStringLiteral("select iif(RDB$VIEW_BLR is null and RDB$EXTERNAL_FILE is null and "
-                                         "coalesce(RDB$RELATION_TYPE, 0) = 0, 1, 0) from RDB$RELATIONS "
-                                         "where RDB$RELATION_NAME = 'BLANC'"));
-        rel.execute();
-        if (rel.eof()) {
-            why = QStringLiteral("в базе нет таблицы BLANC");
-            return;
-        }
-        if (rel.value(0).toInt() != 1) {
-            why = QStringLiteral("BLANC в базе не простая таблица");
-            return;
-        }
-        rel.close();
-        db::Statement computed(ex, t,
-                               QStringLiteral("select count(*) from RDB$RELATION_FIELDS r join RDB$FIELDS f "
-                                              "on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
-                                              "where r.RDB$RELATION_NAME = 'BLANC' and f.RDB$COMPUTED_BLR is not null"));
-        computed.execute();
-        if (computed.value(0).toInt() > 0) {
-            why = QStringLiteral("в таблице BLANC есть вычисляемые поля");
-            return;
-        }
-        computed.close();
-        db::Statement triggers(ex, t,
-                               QStringLiteral("select count(*) from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
-        triggers.execute();
-        if (triggers.value(0).toInt() > 0)
-            why = QStringLiteral("в базе есть триггеры");
-        triggers.close();
-    });
-    return why;
-}
+// The most a pat.gdb may unpack to: the blanks it carries are of 1 MB at
+// the most each, and the documents' own packages are bounded alike.
+constexpr qint64 kMaxExchangeBytes = qint64(256) << 20;
 
 } // namespace
 
@@ -169,9 +131,13 @@ ExchangeOutcome BlankExchange::importArchive(const QString& archive, const std::
     }
     QDir().mkpath(folder_);
     QTemporaryDir work(QDir(folder_).filePath(QStringLiteral("pat-XXXXXX")));
-    const exchange::ArchiveOutcome unpacked = exchange::extractMember(archive, kPat, work.path());
+    const exchange::ArchiveOutcome unpacked =
+        exchange::extractMember(archive, kPat, work.path(), exchange::ExtractLimits{kMaxExchangeBytes});
     if (!unpacked.ok) {
         out.message = kUnpackFailed;
+        // A damaged archive says no more; one too large or forged, or a failed write here, says why.
+        if (unpacked.fault != exchange::ArchiveFault::Damaged)
+            out.message += QLatin1Char('\n') + unpacked.message;
         return out;
     }
     const QString pat = QDir(work.path()).filePath(kPat);
@@ -179,18 +145,20 @@ ExchangeOutcome BlankExchange::importArchive(const QString& archive, const std::
         out.message = QStringLiteral("Файл ") + kPat + QStringLiteral(" в архиве не найден!");
         return out;
     }
-    db::ConnectParams received = exchangeParams(docs_, pat);
-    received.noDbTriggers = true;
-    db::Database ex(received);
+    // A received database runs none of its code: attached with its database
+    // triggers off, and read only when BLANC is a plain table with nothing
+    // that runs as it is read.
+    std::unique_ptr<db::Database> received;
     try {
-        ex.connect();
+        received = exchange::attachReceived(exchangeParams(docs_, pat));
     } catch (const db::Error& e) {
         out.message = QStringLiteral("Файл ") + kPat + QStringLiteral(" из архива не открывается как база данных Firebird 3: ") +
                       e.message();
         return out;
     }
+    db::Database& ex = *received;
     try {
-        const QString forged = forgedExchange(ex);
+        const QString forged = exchange::receivedShapeFault(ex, exchange::ReceivedShape{{QStringLiteral("BLANC")}, {}, {}});
         if (!forged.isEmpty()) {
             ex.disconnect();
             out.message = QStringLiteral("Архив не принят: ") + forged + QLatin1Char('.');

@@ -203,20 +203,20 @@ TEST_F(BlankExchangeTest, AForgedExchangeDatabaseRunsNothingAndIsRefused)
         {"an on-connect trigger",
          {documents::kExchangeTable, row,
           QStringLiteral("create trigger INTRUDE on connect as begin %1; end").arg(intrusion)},
-         "в базе есть триггеры"},
+         "в присланной базе есть триггер базы данных INTRUDE"},
         {"a trigger on the table",
          {documents::kExchangeTable, row,
           QStringLiteral("create trigger INTRUDE for BLANC before update as begin %1; end").arg(intrusion)},
-         "в базе есть триггеры"},
+         "посторонний триггер INTRUDE таблицы BLANC в присланной базе"},
         {"a view in place of the table",
          {QStringLiteral("create table BLANC_REAL (%1, NAME VARCHAR(200))").arg(columns),
           QStringLiteral("create view BLANC as select * from BLANC_REAL"),
           QStringLiteral("insert into BLANC_REAL (ID_RAION, UNI, NAME, RAS) values (1, 1, 'Акт', '.docx')")},
-         "BLANC в базе не простая таблица"},
+         "BLANC присланной базы — не таблица (представление)"},
         {"a computed column",
          {QStringLiteral("create table BLANC (%1, NAME computed by ('x' || RAS))").arg(columns),
           QStringLiteral("insert into BLANC (ID_RAION, UNI, RAS) values (1, 1, '.docx')")},
-         "в таблице BLANC есть вычисляемые поля"},
+         "вычисляемый столбец BLANC.NAME в присланной базе"},
     };
     // A pat.gdb made by the statements given, zipped as an archive of blanks; its path.
     QTemporaryDir made;
@@ -259,6 +259,30 @@ TEST_F(BlankExchangeTest, AForgedExchangeDatabaseRunsNothingAndIsRefused)
         plain.connect();
     }
     EXPECT_EQ(theirRows().size(), 1);
+}
+
+// A pat.gdb that unpacks past its limit is refused having written no more
+// than the limit, and nothing of it stays behind.
+TEST_F(BlankExchangeTest, AnArchiveUnpackingPastItsLimitIsRefused)
+{
+    QTemporaryDir made;
+    const QString big = made.filePath(QStringLiteral("pat.gdb"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize((qint64(256) << 20) + 1)); // zeros, packed to a few hundred kilobytes
+    }
+    const QString archive = made.filePath(QStringLiteral("export_blanc1_1_1.zip"));
+    ASSERT_TRUE(exchange::writeZip(archive, QStringLiteral("pat.gdb"), big).ok);
+    QFile::remove(big);
+    EXPECT_LT(QFileInfo(archive).size(), qint64(2) << 20);
+    const ExchangeOutcome in = theirs().importArchive(archive, counter());
+    EXPECT_FALSE(in.ok);
+    EXPECT_TRUE(in.message.startsWith(documents::kUnpackFailed + QLatin1Char('\n'))) << in.message.toStdString();
+    EXPECT_TRUE(in.message.contains(QStringLiteral("256 МБ"))) << in.message.toStdString();
+    EXPECT_TRUE(theirRows().isEmpty());
+    const QString work = other_.path() + QStringLiteral("/Temp");
+    EXPECT_TRUE(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(BlankExchangeTest, WhatIsNotAnArchiveOfBlanksIsRefused)
