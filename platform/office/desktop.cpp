@@ -181,7 +181,10 @@ void removeScratchFolder()
 
 QString scratchFileName(const QString& stem, const QString& suffix)
 {
-    const QDir dir(scratchFolder());
+    const QString folder = scratchFolder();
+    if (folder.isEmpty())
+        return {}; // nowhere of our own to save: the save fails and says so
+    const QDir dir(folder);
     for (int i = 1;; ++i) {
         const QString name = dir.filePath(QStringLiteral("%1%2%3").arg(stem).arg(i).arg(suffix));
         if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())

@@ -38,7 +38,8 @@ bool hasDefaultProgram(const QString& path);
 void setBusyCursor(bool busy);
 
 // Where a document that never had a file is saved before it is shown:
-// a free name like "Документ1.docx" in this run's scratch folder.
+// a free name like "Документ1.docx" in this run's scratch folder (empty when
+// that folder cannot be made).
 QString scratchFileName(const QString& stem, const QString& suffix);
 // This run's scratch folder: made fresh on first use under the temporary
 // folder, with a name of its own and open to this account alone; empty when

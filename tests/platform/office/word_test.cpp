@@ -256,6 +256,14 @@ TEST(ScratchFolder, NewDocumentsGoToAPrivateFolderOfTheRunRemovedWithoutFollowin
     EXPECT_NE(QFileInfo(third[2]).absolutePath(), folder);
     EXPECT_TRUE(QFileInfo::exists(third[2]));
     office::removeScratchFolder();
+    // With no folder of its own to be had, nothing is saved elsewhere instead.
+    qputenv("TMPDIR", QFile::encodeName(temp.filePath(QStringLiteral("kestor-office")))); // a file
+    ASSERT_TRUE(office::CreateExcel());
+    ASSERT_TRUE(office::AddWorkbook());
+    EXPECT_FALSE(office::SetExcelVisible(true));
+    office::QuitExcel();
+    EXPECT_EQ(spy.opened.size(), 3);
+    EXPECT_TRUE(office::scratchFolder().isEmpty());
     if (oldTmp.isNull())
         qunsetenv("TMPDIR");
     else
