@@ -70,8 +70,8 @@ BlankEditorLogic::BlankEditorLogic(TDataModule3& dm3, BlankDesignerLogic* design
 
 BlankEditorLogic::~BlankEditorLogic() = default;
 
-QString BlankEditorLogic::workingCopy() const { return QDir(dir_.path()).filePath(QStringLiteral("tmp") + ras_); }
-QString BlankEditorLogic::filledCopy() const { return QDir(dir_.path()).filePath(QStringLiteral("temp") + ras_); }
+QString BlankEditorLogic::workingCopy() const { return workFilePath(dir_.path(), QStringLiteral("tmp"), ras_); }
+QString BlankEditorLogic::filledCopy() const { return workFilePath(dir_.path(), QStringLiteral("temp"), ras_); }
 
 bool BlankEditorLogic::open()
 {

@@ -4,6 +4,7 @@
 #include "documents/datamodule3.h"
 #include "platform/db/statement.h"
 #include "platform/exchange/archive.h"
+#include "platform/exchange/received.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
@@ -28,15 +29,9 @@ db::ConnectParams exchangeParams(const db::Database& like, const QString& path)
     return p;
 }
 
-// A stored name as a name only: no folder of either kind of separator.
-QString plainName(const QString& name)
-{
-    QString out = name;
-    out.replace(QLatin1Char('/'), QLatin1Char('_'));
-    out.replace(QLatin1Char('\\'), QLatin1Char('_'));
-    out.replace(QLatin1Char(':'), QLatin1Char('_'));
-    return out;
-}
+// The most a pat.gdb may unpack to: the blanks it carries are of 1 MB at
+// the most each, and the documents' own packages are bounded alike.
+constexpr qint64 kMaxExchangeBytes = qint64(256) << 20;
 
 } // namespace
 
@@ -136,9 +131,13 @@ ExchangeOutcome BlankExchange::importArchive(const QString& archive, const std::
     }
     QDir().mkpath(folder_);
     QTemporaryDir work(QDir(folder_).filePath(QStringLiteral("pat-XXXXXX")));
-    const exchange::ArchiveOutcome unpacked = exchange::extractMember(archive, kPat, work.path());
+    const exchange::ArchiveOutcome unpacked =
+        exchange::extractMember(archive, kPat, work.path(), exchange::ExtractLimits{kMaxExchangeBytes});
     if (!unpacked.ok) {
         out.message = kUnpackFailed;
+        // A damaged archive says no more; one too large or forged, or a failed write here, says why.
+        if (unpacked.fault != exchange::ArchiveFault::Damaged)
+            out.message += QLatin1Char('\n') + unpacked.message;
         return out;
     }
     const QString pat = QDir(work.path()).filePath(kPat);
@@ -146,15 +145,25 @@ ExchangeOutcome BlankExchange::importArchive(const QString& archive, const std::
         out.message = QStringLiteral("Файл ") + kPat + QStringLiteral(" в архиве не найден!");
         return out;
     }
-    db::Database ex(exchangeParams(docs_, pat));
+    // A received database runs none of its code: attached with its database
+    // triggers off, and read only when BLANC is a plain table with nothing
+    // that runs as it is read.
+    std::unique_ptr<db::Database> received;
     try {
-        ex.connect();
+        received = exchange::attachReceived(exchangeParams(docs_, pat));
     } catch (const db::Error& e) {
         out.message = QStringLiteral("Файл ") + kPat + QStringLiteral(" из архива не открывается как база данных Firebird 3: ") +
                       e.message();
         return out;
     }
+    db::Database& ex = *received;
     try {
+        const QString forged = exchange::receivedShapeFault(ex, exchange::ReceivedShape{{QStringLiteral("BLANC")}, {}, {}});
+        if (!forged.isEmpty()) {
+            ex.disconnect();
+            out.message = QStringLiteral("Архив не принят: ") + forged + QLatin1Char('.');
+            return out;
+        }
         db::Transaction read(ex, db::Concurrency | db::ReadOnly | db::NoWait);
         db::Statement rows(ex, read,
                            QStringLiteral("select TYPE_DOC, INFO_DOC, DOC, RAS, DEF, NAME from BLANC order by UNI, ID_RAION"));
@@ -164,6 +173,11 @@ ExchangeOutcome BlankExchange::importArchive(const QString& archive, const std::
                              QStringLiteral("insert into BLANC (ID_RAION, UNI, TYPE_DOC, INFO_DOC, FAM, DOC, RAS, DEF, NAME, DAT) "
                                             "values (:r, :u, :t, :i, null, :d, :ras, :def, :n, :dat)"));
             for (rows.execute(); !rows.eof(); rows.next()) {
+                // A name that would not be a plain file name in the documents
+                // folder refuses the archive: nothing of it is kept.
+                const QString unfit = unfitBlankName(rows.value(5).toString(), rows.value(3).toString());
+                if (!unfit.isEmpty())
+                    throw db::Error(QStringLiteral("Архив не принят. ") + unfit);
                 const int uni = newUni();
                 to.setParam(QStringLiteral("r"), department_);
                 to.setParam(QStringLiteral("u"), uni);
@@ -172,7 +186,7 @@ ExchangeOutcome BlankExchange::importArchive(const QString& archive, const std::
                 to.setParam(QStringLiteral("d"), rows.value(2));
                 to.setParam(QStringLiteral("ras"), rows.value(3));
                 to.setParam(QStringLiteral("def"), rows.value(4));
-                to.setParam(QStringLiteral("n"), rows.value(5).isNull() ? QVariant() : QVariant(plainName(rows.value(5).toString())));
+                to.setParam(QStringLiteral("n"), rows.value(5));
                 to.setParam(QStringLiteral("dat"), today);
                 to.execute();
                 ++out.blanks;

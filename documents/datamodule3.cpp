@@ -98,14 +98,33 @@ QString documentsFolder()
     return folder;
 }
 
+const QStringList& blankExtensions()
+{
+    static const QStringList list{QStringLiteral(".doc"), QStringLiteral(".docx"), QStringLiteral(".rtf"),
+                                  QStringLiteral(".xls"), QStringLiteral(".xlsx")};
+    return list;
+}
+
 QString workFileName(const QString& name, const QString& ras)
 {
-    return (name.isEmpty() ? QStringLiteral("1") : name) + (ras.isEmpty() ? QStringLiteral(".doc") : ras);
+    return QFileInfo(workFilePath(QStringLiteral("."), name, ras)).fileName();
 }
 
 QString workFilePath(const QString& folder, const QString& name, const QString& ras)
 {
-    return folder + QLatin1Char('/') + workFileName(name, ras);
+    return paths::fileInFolder(folder, name, ras, blankExtensions(), QStringLiteral("1"), QStringLiteral(".doc"));
+}
+
+QString unfitBlankName(const QString& name, const QString& ras)
+{
+    if (!name.isEmpty() && paths::plainFileName(name) != name)
+        return QStringLiteral("Недопустимое имя файла бланка «") + name +
+               QStringLiteral("»: имя не должно содержать знаков / \\ : * ? \" < > | и управляющих символов, "
+                              "начинаться с точки, кончаться точкой или пробелом, быть длиннее 120 знаков.");
+    if (!ras.isEmpty() && paths::plainExtension(ras, blankExtensions()) != ras.toLower())
+        return QStringLiteral("Недопустимое расширение файла бланка «") + ras + QStringLiteral("»: допустимы ") +
+               blankExtensions().join(QStringLiteral(", ")) + QLatin1Char('.');
+    return {};
 }
 
 QString lockedFileMessage(const QString& path)
@@ -348,9 +367,7 @@ void TDataModule3::convertLegacyBlank()
     {
         QTemporaryDir tmp;
         // Named after the blank, so that the converter's messages name it too.
-        QString fileName = name;
-        fileName.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-        const QString source = tmp.path() + QLatin1Char('/') + fileName;
+        const QString source = documents::workFilePath(tmp.path(), d.field(F_NAME).asString(), ras);
         QFile f(source);
         if (!tmp.isValid() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
             error = QStringLiteral("Не удалось записать временный файл.");

@@ -16,6 +16,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -48,10 +49,16 @@ QString personalDocumentsFolder();
 // path is mapped under the data root), or the personal documents folder when
 // that is empty. Created when missing.
 QString documentsFolder();
-// (NAME or "1") + (RAS or ".doc").
+// The extensions a blank's file may have.
+const QStringList& blankExtensions();
+// (NAME or "1") + (RAS or ".doc"), reduced to a plain file name: a NAME of
+// nothing usable gives "1", a RAS not among blankExtensions gives ".doc".
 QString workFileName(const QString& name, const QString& ras);
-// folder + "/" + workFileName.
+// The file of that name in folder; never outside it.
 QString workFilePath(const QString& folder, const QString& name, const QString& ras);
+// Why a blank's NAME or RAS cannot be taken as they are (a name that is not a
+// plain file name, an extension not among blankExtensions); empty when they can.
+QString unfitBlankName(const QString& name, const QString& ras);
 // "Закройте файл " + path + " и повторите попытку".
 QString lockedFileMessage(const QString& path);
 

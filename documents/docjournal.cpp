@@ -3,6 +3,7 @@
 #include "documents/datamodule3.h"
 #include "platform/db/search.h"
 #include "platform/db/statement.h"
+#include "platform/settings/paths.h"
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/debounce.h"
@@ -51,31 +52,27 @@ public:
 
 // ---------------------------------------------------------------- file names
 
-QString attachedFileName(const QString& name, const QString& ras)
+const QStringList& attachedExtensions()
 {
-    QString n;
-    for (QChar c : name) {
-        const bool separator = c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':');
-        n += (separator || c.category() == QChar::Other_Control) ? QChar(QLatin1Char('_')) : c;
-    }
-    n = n.trimmed();
-    while (n.contains(QStringLiteral("..")))
-        n.replace(QStringLiteral(".."), QStringLiteral("_"));
-    if (n.isEmpty() || n == QLatin1String("."))
-        n = QStringLiteral("1");
-    QString e = ras.trimmed();
-    if (e.startsWith(QLatin1Char('.')))
-        e = e.mid(1);
-    bool plain = !e.isEmpty();
-    for (QChar c : e)
-        if (!c.isLetterOrNumber())
-            plain = false;
-    return n + (plain ? QStringLiteral(".") + e : QStringLiteral(".doc"));
+    static const QStringList list{
+        QStringLiteral(".doc"),  QStringLiteral(".docx"), QStringLiteral(".rtf"), QStringLiteral(".odt"),
+        QStringLiteral(".xls"),  QStringLiteral(".xlsx"), QStringLiteral(".ods"), QStringLiteral(".ppt"),
+        QStringLiteral(".pptx"), QStringLiteral(".odp"),  QStringLiteral(".pdf"), QStringLiteral(".djvu"),
+        QStringLiteral(".txt"),  QStringLiteral(".csv"),  QStringLiteral(".xml"), QStringLiteral(".jpg"),
+        QStringLiteral(".jpeg"), QStringLiteral(".png"),  QStringLiteral(".gif"), QStringLiteral(".bmp"),
+        QStringLiteral(".tif"),  QStringLiteral(".tiff"), QStringLiteral(".zip"), QStringLiteral(".rar"),
+        QStringLiteral(".7z")};
+    return list;
+}
+
+QString attachedFilePath(const QString& folder, const QString& name, const QString& ras)
+{
+    return paths::fileInFolder(folder, name, ras, attachedExtensions(), QStringLiteral("1"), QStringLiteral(".doc"));
 }
 
 QString openAttachedFile(const QString& name, const QString& ras, const QByteArray& bytes, const QString& folder)
 {
-    const QString path = QDir(folder).filePath(attachedFileName(name, ras));
+    const QString path = attachedFilePath(folder, name, ras);
     if (fileLocked(path)) {
         ui::messages().spravka(lockedFileMessage(QDir::toNativeSeparators(path)));
         return {};

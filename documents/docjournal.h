@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QComboBox;
@@ -30,11 +31,13 @@ class Debounce;
 
 namespace documents {
 
-// A stored NAME and RAS as a plain file name that stays in its folder: no
-// separators, "..", or control characters in the name (empty: "1"), an
-// extension of letters and digits after its full stop (else ".doc").
-QString attachedFileName(const QString& name, const QString& ras);
-// Writes bytes as attachedFileName(name, ras) into folder and opens the file
+// The extensions an attached document's file may have.
+const QStringList& attachedExtensions();
+// The file in folder that a stored NAME and RAS name, reduced to a plain file
+// name that stays in the folder (empty name: "1"; an extension not among
+// attachedExtensions: ".doc").
+QString attachedFilePath(const QString& folder, const QString& name, const QString& ras);
+// Writes bytes as attachedFilePath(folder, name, ras) and opens the file
 // with the desktop's program. A file open elsewhere is named ("Закройте файл
 // ... и повторите попытку") and nothing is written. Returns the path written,
 // or empty.

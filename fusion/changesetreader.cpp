@@ -1,6 +1,15 @@
 #include "fusion/changesetreader.h"
 
+#include "platform/exchange/xmlguard.h"
+
 namespace fusion {
+
+namespace {
+
+// Room for what later writers may add around the items.
+const exchange::XmlLimits kChangeSetShape{32, 8, 4096};
+
+} // namespace
 
 const ItemField* ExchangeItem::field(const QString& name) const
 {
@@ -12,6 +21,11 @@ const ItemField* ExchangeItem::field(const QString& name) const
 
 ChangeSetReader::ChangeSetReader(const QString& path) : file_(path)
 {
+    // No writer of change sets declares a document type, nests deeper than
+    // an item's fields or gives an element more than a mark or two.
+    const QString shape = exchange::xmlFileShapeFault(path, kChangeSetShape);
+    if (!shape.isEmpty())
+        fail(shape);
     if (!file_.open(QIODevice::ReadOnly))
         fail(QStringLiteral("не удалось открыть файл"));
     xml_.setDevice(&file_);

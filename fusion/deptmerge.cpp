@@ -8,7 +8,9 @@
 #include "platform/exchange/tables.h"
 #include "platform/thread/handover.h"
 
+#include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <exception>
 #include <thread>
 #include <map>
@@ -48,6 +50,45 @@ QString keyText(const std::vector<QVariant>& values)
 }
 
 } // namespace
+
+exchange::ReceivedShape departmentShape()
+{
+    // The schema's own triggers and expression indexes, by name: their table
+    // and text as the schema's script makes them.
+    using Own = std::map<QString, std::pair<QString, QString>>;
+    static const std::pair<Own, Own> own = [] {
+        Own triggers, indexes;
+        QFile f(QStringLiteral(":/fusion/main.sql"));
+        if (!f.open(QIODevice::ReadOnly))
+            return std::pair{triggers, indexes};
+        const QString script = QString::fromUtf8(f.readAll());
+        static const QRegularExpression trigger(
+            QStringLiteral("CREATE\\s+TRIGGER\\s+(\\w+)\\s+FOR\\s+(\\w+)\\b[^^]*?\\bAS\\b([^^]*)\\^"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression index(
+            QStringLiteral("CREATE\\s+INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)\\s+COMPUTED\\s+BY\\s+([^;]*);"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (auto [re, out] : {std::pair{&trigger, &triggers}, std::pair{&index, &indexes}})
+            for (auto it = re->globalMatch(script); it.hasNext();) {
+                const auto m = it.next();
+                (*out)[m.captured(1).toUpper()] = {m.captured(2).toUpper(), exchange::normalizedSource(m.captured(3))};
+            }
+        return std::pair{triggers, indexes};
+    }();
+    auto ownOf = [](const Own& known) {
+        return [&known](const exchange::ReceivedCode& c) {
+            const auto it = known.find(c.name.toUpper());
+            return it != known.end() && it->second.first == c.table &&
+                   it->second.second == exchange::normalizedSource(c.source);
+        };
+    };
+    exchange::ReceivedShape shape;
+    for (const exchange::TableANDField* e : distinctEntries())
+        shape.tables << e->NameTable;
+    shape.ownTrigger = ownOf(own.first);
+    shape.ownIndex = ownOf(own.second);
+    return shape;
+}
 
 bool activateReadingIndexes(db::Database& copy, QString* why)
 {
@@ -198,7 +239,7 @@ void DepartmentSource::checkDeletionOrders(Merger& m)
         QString table;
         QVariant dept, row;
     };
-    db::Transaction t(in_, db::ReadCommitted | db::RecVersion | db::Wait);
+    db::Transaction t(in_, db::Concurrency | db::ReadOnly);
     std::vector<Order> orders;
     try {
         db::Statement q(in_, t, QStringLiteral("select UNI, TABLE_NAME, PK_ID_RAION, PK_UNI from STATISTICS_DEL_INFO"));
@@ -209,7 +250,8 @@ void DepartmentSource::checkDeletionOrders(Merger& m)
         return;
     }
     std::map<QString, std::unique_ptr<db::Statement>> counts;
-    db::Statement del(in_, t, QStringLiteral("delete from STATISTICS_DEL_INFO where UNI = :P0"));
+    // The copy is only read: a stale order is left out of the walk, not deleted.
+    staleOrders_.clear();
     int removed = 0;
     for (const Order& o : orders) {
         m.tally().run.processed += 1;
@@ -229,20 +271,13 @@ void DepartmentSource::checkDeletionOrders(Merger& m)
         if (count->value(0).toLongLong() == 0)
             continue;
         // The row stands in the department's database again: the order is stale.
-        del.setParam(0, o.uni);
-        try {
-            del.execute();
+        bool ok = false;
+        const qint64 uni = o.uni.toLongLong(&ok);
+        if (ok && staleOrders_.insert(uni).second)
             ++removed;
-        } catch (const db::Error& e) {
-            log_(QStringLiteral("Ошибка при удалении данных из таблицы STATISTICS_DEL_INFO:") + e.message());
-        }
     }
     counts.clear();
-    try {
-        t.commit();
-    } catch (const db::Error&) {
-        log_(QStringLiteral("Commit or StartTransaction: Failed"));
-    }
+    t.commit();
     log_(QStringLiteral(" Удалено из STATISTICS_DEL_INFO:") + QString::number(removed));
 }
 
@@ -648,6 +683,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
     const auto& current = incoming.row(); // false at a table's end
     std::vector<db::Column> cols;
     int tableName = -1; // the current table's TABLE_NAME column (the deletion orders')
+    int orderUni = -1;  // and their UNI
     const exchange::TableInfo* common = nullptr;
     const exchange::TableANDField* entry = nullptr;
     std::unique_ptr<StoredWalk> walk;
@@ -678,6 +714,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
             cols = incoming.nextTable();
             incoming.next();
             tableName = db::columnIndex(cols, QStringLiteral("TABLE_NAME"));
+            orderUni = db::columnIndex(cols, QStringLiteral("UNI"));
             if (p.keyed) {
                 walk = std::make_unique<StoredWalk>();
                 walk->deletionsAtStart = m.deletions().count(table);
@@ -779,6 +816,9 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
             if (entry->NameTable == exchange::kDeletionOrders &&
                 !exchange::deletionOrderKey(tableName < 0 ? QString() : current.value(size_t(tableName)).toString()))
                 continue; // an order nobody could apply
+            if (entry->NameTable == exchange::kDeletionOrders && orderUni >= 0 &&
+                staleOrders_.count(current.value(size_t(orderUni)).toLongLong()))
+                continue; // a stale order, left out
             if (walk && alike()) {
                 m.tally().add(&Counters::processed);
                 if (m.onRecord)

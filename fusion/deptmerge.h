@@ -7,10 +7,12 @@
 // that the department no longer has. Everything of the common database
 // happens in the archive's one transaction.
 #include "fusion/merger.h"
+#include "platform/exchange/received.h"
 
 #include <QList>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace fusion {
@@ -25,6 +27,11 @@ struct DepartmentOptions {
 // False when the engine refused (its message in why); the copy is still
 // read then, only slower.
 bool activateReadingIndexes(db::Database& copy, QString* why = nullptr);
+
+// What a department's database may hold around the exchanged tables: plain
+// tables, and on them only the schema's own triggers (the one that stamps
+// the statistics day and the one that writes a deletion order).
+exchange::ReceivedShape departmentShape();
 
 class DepartmentSource : public ItemSource {
 public:
@@ -72,6 +79,8 @@ private:
         int deletions = 0;
     };
     std::map<QString, WholeMatch> matchedWhole_;
+    // The numbers of the copy's deletion orders found stale: not merged.
+    std::set<qint64> staleOrders_;
 };
 
 } // namespace fusion

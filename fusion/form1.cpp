@@ -166,8 +166,52 @@ void TForm1::build()
     buttons->addWidget(save);
     memoBox->addLayout(buttons);
     pl->addLayout(memoBox, 1);
-    rl->addWidget(past);
+    rl->addWidget(past, 1);
+    // The merge journal of a department: what the runs took as its newest archive.
+    auto* journal = new QGroupBox(QStringLiteral("Журнал слияний подразделения"));
+    journal->setObjectName(QStringLiteral("JournalBox"));
+    auto* jl = new QVBoxLayout(journal);
+    auto* jtop = new QHBoxLayout;
+    jtop->addWidget(new QLabel(QStringLiteral("Код подразделения")));
+    auto* dept = new QLineEdit;
+    dept->setObjectName(QStringLiteral("JournalDept"));
+    dept->setValidator(new QIntValidator(1, 999999999, dept));
+    dept->setMaximumWidth(120);
+    jtop->addWidget(dept);
+    auto* show = new QPushButton(QStringLiteral("Показать"));
+    show->setObjectName(QStringLiteral("JournalShow"));
+    jtop->addWidget(show);
+    jtop->addStretch();
+    auto* clear = new QPushButton(QStringLiteral("Удалить записи подразделения"));
+    clear->setObjectName(QStringLiteral("JournalClear"));
+    jtop->addWidget(clear);
+    jl->addLayout(jtop);
+    journal_ = new QTableWidget(0, 3);
+    journal_->setObjectName(QStringLiteral("JournalGrid"));
+    journal_->setHorizontalHeaderLabels(
+        {QStringLiteral("Время выгрузки"), QStringLiteral("Архив"), QStringLiteral("Принят")});
+    journal_->horizontalHeader()->setStretchLastSection(true);
+    journal_->verticalHeader()->setVisible(false);
+    journal_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    jl->addWidget(journal_);
+    rl->addWidget(journal);
     tabs->addTab(results, QStringLiteral("Результаты объединения"));
+    auto showJournal = [this, dept] {
+        const std::vector<JournalEntry> rows = logic_.journal(dept->text().toInt());
+        journal_->setRowCount(int(rows.size()));
+        const QString format = QStringLiteral("dd.MM.yyyy HH:mm:ss");
+        for (int i = 0; i < int(rows.size()); ++i) {
+            const JournalEntry& e = rows[size_t(i)];
+            journal_->setItem(i, 0, new QTableWidgetItem(e.exported.toString(format)));
+            journal_->setItem(i, 1, new QTableWidgetItem(e.fileName));
+            journal_->setItem(i, 2, new QTableWidgetItem(e.merged.toString(format)));
+        }
+    };
+    connect(show, &QPushButton::clicked, this, showJournal);
+    connect(clear, &QPushButton::clicked, this, [this, dept, showJournal] {
+        logic_.clearJournal(dept->text().toInt());
+        showJournal();
+    });
 
     // ---- "Инструкция"
     instruction_ = new QTextBrowser;

@@ -52,6 +52,7 @@ private:
     QLineEdit *pathBd_ = nullptr, *pathArchive_ = nullptr, *days_ = nullptr;
     QCheckBox *oneBackup_ = nullptr, *sync_ = nullptr;
     QTableWidget* grid_ = nullptr;
+    QTableWidget* journal_ = nullptr; // the merge journal of a department
     QPlainTextEdit* memo_ = nullptr;
     QTextBrowser* instruction_ = nullptr;
 };

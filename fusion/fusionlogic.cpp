@@ -6,6 +6,11 @@
 #include "platform/ui/termination.h"
 
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -122,6 +127,79 @@ void FusionLogic::chooseArchiveFolder()
         setArchiveFolder(folder);
 }
 
+db::ConnectParams FusionLogic::commonParams() const
+{
+    db::ConnectParams p = base_->database().params();
+    p.path = paths::mapPath(settings_.PATHBD);
+    return p;
+}
+
+std::vector<JournalEntry> FusionLogic::journal(int department)
+{
+    std::vector<JournalEntry> out;
+    ui::runGuarded([&] {
+        db::Database common(commonParams());
+        common.connect();
+        out = journalEntries(common, department);
+        common.disconnect();
+    });
+    return out;
+}
+
+bool FusionLogic::clearJournal(int department)
+{
+    if (state_ == 1 || department <= 0)
+        return false;
+    bool done = false;
+    ui::runGuarded([&] {
+        db::Database common(commonParams());
+        common.connect();
+        const std::vector<JournalEntry> entries = journalEntries(common, department);
+        if (entries.empty()) {
+            fusionBox(kDialog, QStringLiteral("В журнале слияний нет записей подразделения %1.").arg(department));
+            return;
+        }
+        // An administrator of the common database only.
+        QDialog ask;
+        ask.setObjectName(QStringLiteral("AdminPassword"));
+        ask.setWindowTitle(QStringLiteral("Пароль администратора"));
+        auto* layout = new QVBoxLayout(&ask);
+        layout->addWidget(new QLabel(QStringLiteral("Введите пароль администратора:")));
+        auto* password = new QLineEdit;
+        password->setObjectName(QStringLiteral("Password"));
+        password->setEchoMode(QLineEdit::Password);
+        layout->addWidget(password);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
+        layout->addWidget(buttons);
+        if (ui::messages().exec(&ask) != QDialog::Accepted)
+            return;
+        if (!isAdministratorPassword(common, password->text())) {
+            fusionBox(QStringLiteral("Ошибка"), QStringLiteral("Недостаточно прав!"), true);
+            return;
+        }
+        const QString last = entries.front().exported.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        if (!ui::messages().question(
+                QStringLiteral("Удалить из журнала слияний записи подразделения %1 (%2, последний принятый архив выгружен %3)?")
+                    .arg(department)
+                    .arg(entries.size())
+                    .arg(last),
+                QStringLiteral("Удаление данных")))
+            return;
+        if (!ui::messages().question(QStringLiteral("После удаления архивы подразделения %1 будут приниматься снова, "
+                                                    "в том числе уже принятые. Удалить записи?")
+                                         .arg(department),
+                                     QStringLiteral("Удаление данных")))
+            return;
+        const int removed = removeJournalEntries(common, department);
+        common.disconnect();
+        done = removed > 0;
+        fusionBox(kDialog, QStringLiteral("Удалено записей журнала слияний подразделения %1: %2.").arg(department).arg(removed));
+    });
+    return done;
+}
+
 void FusionLogic::reloadLog()
 {
     logRows_ = base_->logRows();
@@ -196,9 +274,12 @@ void FusionLogic::startRun()
     if (!MergeRun::CheckBeforeMerge(s, findings)) {
         display_.log = findings;
         emit changed();
+        // A missing archive folder is said as it is; else the leftovers' request.
+        const bool noFolder = s.archiveFolder.isEmpty() || !QFileInfo(s.archiveFolder).isDir();
         fusionBox(QStringLiteral("Ошибка перед запуском модуля"),
-                  QStringLiteral("  Удалите из папки:\"") + QDir::toNativeSeparators(s.archiveFolder) +
-                      QStringLiteral("\" все файлы с раширением: *.xml, *.gbk, *.gdb и повторите попытку"),
+                  noFolder ? findings.join(QLatin1Char('\n')).trimmed()
+                           : QStringLiteral("  Удалите из папки:\"") + QDir::toNativeSeparators(s.archiveFolder) +
+                                 QStringLiteral("\" все файлы с раширением: *.xml, *.gbk, *.gdb и повторите попытку"),
                   true);
         return;
     }

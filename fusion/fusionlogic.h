@@ -2,6 +2,7 @@
 // What the merge tool's window does, without a screen: its start with the
 // settings database, the settings and their choices, the log of past runs,
 // the merge run on a worker thread with its display, and closing.
+#include "fusion/journal.h"
 #include "fusion/run.h"
 #include "fusion/settingsbase.h"
 
@@ -69,6 +70,12 @@ public:
     // current archive and logs itself, then every event loop ends.
     void terminate();
 
+    // The merge journal of the common database: a department's entries,
+    // and their removal (an administrator's password asked, then the
+    // removal confirmed twice). False when nothing was removed.
+    std::vector<JournalEntry> journal(int department);
+    bool clearJournal(int department);
+
     // Opens a saved log (the desktop's program); replaceable in tests.
     std::function<void(const QString&)> openFile;
 
@@ -83,6 +90,7 @@ private:
     void onFinished();
     void showCounters(const Counters& c, qint64 repaired);
     void tick();
+    db::ConnectParams commonParams() const;
 
     std::unique_ptr<SettingsBase> base_;
     Settings settings_;

@@ -149,19 +149,41 @@ int DistrictCodeFromName(const QString& fileName)
 
 void ensureJournal(db::Database& common)
 {
-    if (common.hasTable(QStringLiteral("MERGE_JOURNAL")))
-        return;
-    try {
-        db::inTransaction(common, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
-            db::Statement(common, t,
-                          QStringLiteral("create table MERGE_JOURNAL (ID_RAION integer not null, EXPORTED timestamp "
-                                         "not null, CHECKSUM varchar(64), FILE_NAME varchar(255), RUN_DT timestamp, "
-                                         "constraint PK_MERGE_JOURNAL primary key (ID_RAION, EXPORTED))"))
-                .execute();
+    auto ddl = [&](const QString& sql) {
+        db::inTransaction(common, db::ReadCommitted | db::RecVersion | db::Wait,
+                          [&](db::Transaction& t) { db::Statement(common, t, sql).execute(); });
+    };
+    auto exists = [&](const QString& sql) {
+        bool found = false;
+        db::inTransaction(common, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& t) {
+            db::Statement q(common, t, sql);
+            q.executeSingle();
+            found = !q.eof();
         });
+        return found;
+    };
+    const QString key = QStringLiteral("select 1 from RDB$INDICES where RDB$INDEX_NAME = 'MERGE_JOURNAL_KEY'");
+    if (!common.hasTable(QStringLiteral("MERGE_JOURNAL"))) {
+        try {
+            ddl(QStringLiteral("create table MERGE_JOURNAL (ID_RAION integer not null, EXPORTED timestamp not null, "
+                               "CHECKSUM varchar(64), FILE_NAME varchar(255), RUN_DT timestamp)"));
+        } catch (const db::Error&) {
+            // Another run made it meanwhile.
+            if (!common.hasTable(QStringLiteral("MERGE_JOURNAL")))
+                throw;
+        }
+    }
+    if (exists(key))
+        return;
+    // An archive is one entry by its department, export time and checksum:
+    // an older writer's archives of one day share their time (the day's
+    // midnight). A journal keyed by the first two alone loses that key.
+    try {
+        if (exists(QStringLiteral("select 1 from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = 'PK_MERGE_JOURNAL'")))
+            ddl(QStringLiteral("alter table MERGE_JOURNAL drop constraint PK_MERGE_JOURNAL"));
+        ddl(QStringLiteral("create unique index MERGE_JOURNAL_KEY on MERGE_JOURNAL (ID_RAION, EXPORTED, CHECKSUM)"));
     } catch (const db::Error&) {
-        // Another run made it meanwhile.
-        if (!common.hasTable(QStringLiteral("MERGE_JOURNAL")))
+        if (!exists(key))
             throw;
     }
 }
@@ -1125,6 +1147,20 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
     endOrgRule(ok);
 }
 
+QString Merger::keyOf(const ExchangeItem& item)
+{
+    const exchange::TableANDField* e = exchange::mergeEntry(item.table);
+    if (!e)
+        return {};
+    QStringList parts;
+    for (const QString& k : table(e->NameTable).info.key) {
+        const ItemField* f = item.field(k);
+        parts << k + QLatin1Char('=') +
+                     (!f || f->isNull ? QStringLiteral("null") : f->typed ? f->typed->toString() : f->text);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 bool Merger::writeRow(db::Statement& st, const QString& what, const ExchangeItem& item, bool lastTry)
 {
     // False when the write failed: logged and counted, or put aside for the
@@ -1140,6 +1176,11 @@ bool Merger::writeRow(db::Statement& st, const QString& what, const ExchangeItem
             return false;
         }
         logFailure(what, e, st.sql(), !fk);
+        // A record the common database will not take refuses its archive:
+        // merged without it, the archive could never be merged whole again.
+        if (!fk)
+            throw Refusal(QStringLiteral("запись таблицы ") + item.table + QStringLiteral(" с ключом ") + keyOf(item) +
+                          QStringLiteral(" не принята общей базой: ") + e.message().simplified());
         tally_.add(&Counters::errors);
         if (fk)
             tally_.add(&Counters::fkErrors);

@@ -47,6 +47,7 @@ struct ArchiveInput {
     QString fileName;   // the archive's name
     int sender = 0;
     QDateTime exported;
+    bool exportedFromName = false; // an older writer's archive: the day of its name
     QString checksum;
     QDateTime runStarted;
 };
@@ -182,6 +183,8 @@ private:
     void readAhead(const QString& tableName, const std::vector<std::vector<qint64>>& keys);
     void readAheadRows(TableState& t, db::Statement& q);
     void mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry);
+    // The record's key columns with their values, for a message.
+    QString keyOf(const ExchangeItem& item);
     bool writeRow(db::Statement& st, const QString& what, const ExchangeItem& item, bool lastTry);
     void flushWrites();
     void applyDeletion(const ExchangeItem& item);

@@ -11,7 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <filesystem>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 #include <future>
 #include <system_error>
 
@@ -20,6 +26,8 @@ namespace fusion {
 namespace {
 
 constexpr int kConflictRetries = 10;
+// How far an archive's export time may run ahead of the run's own clock.
+constexpr int kFutureTolerance = 10 * 60;
 
 QString sha256(const QString& path)
 {
@@ -54,6 +62,30 @@ QString gbakMissing(const QString& toolFolder)
 
 const QString kWholeBackup = QStringLiteral("kestor.gbk");
 const QString kManifest = QStringLiteral("manifest.xml");
+// The lock a run holds in its private folder while it lasts.
+const QString kRunLock = QStringLiteral("run.lock");
+
+// The most a member of a received archive may unpack to: a change set, a
+// whole database's backup, a manifest.
+constexpr exchange::ExtractLimits kChangeSetLimit{qint64(256) << 20};
+constexpr exchange::ExtractLimits kBackupLimit{qint64(4) << 30};
+constexpr exchange::ExtractLimits kManifestLimit{qint64(1) << 20};
+
+// The result text of an archive that did not unpack, by the cause.
+QString unpackReason(const exchange::ArchiveOutcome& x)
+{
+    switch (x.fault) {
+    case exchange::ArchiveFault::Forged:
+        return QStringLiteral(" Данные не добавлены(архив подделан: ") + x.message + QStringLiteral(").");
+    case exchange::ArchiveFault::TooLarge:
+        return QStringLiteral(" Данные не добавлены(") + x.message + QStringLiteral(").");
+    case exchange::ArchiveFault::Local:
+        return QStringLiteral(" Данные не добавлены(архив не распакован на этом компьютере: ") + x.message +
+               QStringLiteral("; архив оставлен в папке архивов до следующего слияния).");
+    default:
+        return QStringLiteral(" Данные не добавлены(не распакован архив).");
+    }
+}
 
 bool isArchiveName(const QString& name)
 {
@@ -79,13 +111,36 @@ QString MergeRun::datedFolder(const QString& archiveFolder, const QDate& day)
     return QDir(archiveFolder).filePath(day.toString(QStringLiteral("dd.MM.yyyy")));
 }
 
-QString MergeRun::privateFolder(const QString& archiveFolder)
+QString MergeRun::privateFolderTemplate()
 {
-    const QByteArray id = QCryptographicHash::hash(QFileInfo(archiveFolder).absoluteFilePath().toUtf8(),
-                                                   QCryptographicHash::Sha1)
-                              .toHex()
-                              .left(16);
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("kestor-fusion-") + QString::fromLatin1(id));
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("kestor-fusion-XXXXXX"));
+}
+
+void MergeRun::removeAbandonedFolders()
+{
+    // A killed run leaves its folder behind. Only this account's own real
+    // folders of the pattern whose run is gone (its lock taken by a process
+    // no longer there) are removed, links inside them removed as links.
+    const QDir temp(QDir::tempPath());
+    const QString prefix = QFileInfo(privateFolderTemplate()).fileName().chopped(6);
+    for (const QFileInfo& f : temp.entryInfoList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (f.isSymLink() || !f.isDir())
+            continue;
+#ifdef Q_OS_UNIX
+        if (f.ownerId() != ::getuid())
+            continue;
+#endif
+        const QString lockPath = QDir(f.filePath()).filePath(kRunLock);
+        if (!QFileInfo(lockPath).isFile() || QFileInfo(lockPath).isSymLink())
+            continue;
+        QLockFile lock(lockPath);
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue; // a run under way
+        lock.unlock();
+        std::error_code ec;
+        std::filesystem::remove_all(std::filesystem::path(f.filePath().toStdU16String()), ec);
+    }
 }
 
 bool MergeRun::CheckBeforeMerge(const RunSettings& s, QStringList& findings)
@@ -226,6 +281,23 @@ void MergeRun::TouchStatisticsDate()
             }
         }
     }
+}
+
+bool MergeRun::heldForLater(const ArchiveInput& in)
+{
+    // A sender's clock that runs ahead: merged, the archive would make every
+    // genuine one after it look older than the last merged until that time.
+    if (in.exported <= in.runStarted.addSecs(kFutureTolerance))
+        return false;
+    const QString when = in.exported.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    say(QStringLiteral(" ") + in.fileName + QStringLiteral(": подразделение ") + QString::number(in.sender) +
+        QStringLiteral(" выгрузило архив в ") + when + QStringLiteral(", позже времени слияния; архив оставлен в папке архивов"));
+    LogFileSummary(in.fileName, in.sender,
+                   QStringLiteral(" Данные не добавлены(время выгрузки подразделения %1 — %2 — ещё не наступило; "
+                                  "архив оставлен в папке архивов).")
+                       .arg(in.sender)
+                       .arg(when));
+    return true;
 }
 
 void MergeRun::LogFileSummary(const QString& fileName, int code, const QString& result, const Counters& counts)
@@ -375,10 +447,14 @@ void MergeRun::mergeOne(Pending& p)
     try {
         db::inTransaction(db, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& t) {
             db::Statement q(db, t,
-                            QStringLiteral("select max(EXPORTED), sum(case when EXPORTED = :P1 then 1 else 0 end) "
-                                           "from MERGE_JOURNAL where ID_RAION = :P0"));
+                            QStringLiteral("select max(EXPORTED), sum(case when EXPORTED = :P1 and (:P3 = 0 or "
+                                           "CHECKSUM = :P2) then 1 else 0 end) from MERGE_JOURNAL where ID_RAION = :P0"));
             q.setParam(QStringLiteral("P0"), code);
             q.setParam(QStringLiteral("P1"), p.input.exported);
+            // An older writer's archives of one day share their time (the
+            // day's midnight): their content tells them apart.
+            q.setParam(QStringLiteral("P2"), p.input.checksum);
+            q.setParam(QStringLiteral("P3"), p.input.exportedFromName ? 1 : 0);
             q.execute();
             last = q.value(0).toDateTime();
             repeat = q.value(1).toInt() > 0;
@@ -476,11 +552,11 @@ ArchiveResult MergeRun::mergeWhole(Pending& p)
     const int code = p.input.sender;
     operation_ = QStringLiteral("файл ") + p.name;
     publish();
-    const exchange::ArchiveOutcome x = exchange::extractMember(p.path, kWholeBackup, folder);
+    const exchange::ArchiveOutcome x = exchange::extractMember(p.path, kWholeBackup, folder, kBackupLimit);
     if (!x.ok) {
         say(QStringLiteral("Ошибка распаковки архива: ") + p.name + QStringLiteral(" (") + x.message + QLatin1Char(')'));
         tally_.add(&Counters::errors);
-        return {Verdict::Refused, QStringLiteral(" Данные не добавлены(не распакован архив).")};
+        return {x.fault == exchange::ArchiveFault::Local ? Verdict::Transient : Verdict::Refused, unpackReason(x)};
     }
     say(QStringLiteral(" ") + p.name + QStringLiteral(" успешно распакован"));
     // The copy is restored and opened by the engine in this process, wherever the common database is.
@@ -499,6 +575,10 @@ ArchiveResult MergeRun::mergeWhole(Pending& p)
     }
     say(QStringLiteral(" Успешное преобразование GBK в GDB"));
     copy.forcedWrites = 0;
+    // A received database runs none of its own code: attached with its
+    // database triggers off, and read only when its catalogue holds plain
+    // tables and the schema's own triggers.
+    copy.noDbTriggers = true;
     db::Database incoming(copy);
     auto failed = [&](const QString& line, const QString& why) -> ArchiveResult {
         say(line);
@@ -512,6 +592,22 @@ ArchiveResult MergeRun::mergeWhole(Pending& p)
         return failed(QStringLiteral(" Не могу подсоединиться к базе: ") + QDir::toNativeSeparators(copy.path) +
                           QStringLiteral(" ") + e.message(),
                       QStringLiteral("не удалось открыть присланную базу"));
+    }
+    QString forged;
+    try {
+        forged = exchange::receivedShapeFault(incoming, departmentShape());
+    } catch (const db::Error& e) {
+        forged = QStringLiteral("каталог присланной базы не читается: ") + e.message();
+    }
+    if (!forged.isEmpty()) {
+        say(QStringLiteral("Архив отклонён: ") + forged);
+        tally_.add(&Counters::errors);
+        try {
+            incoming.disconnect();
+        } catch (const db::Error&) {
+        }
+        QFile::remove(copy.path);
+        return {Verdict::Refused, QStringLiteral(" Данные не добавлены(") + forged + QStringLiteral(").")};
     }
     if (QString why; !activateReadingIndexes(incoming, &why))
         say(QStringLiteral(" Индексы присланной базы не построены (чтение будет медленнее): ") + why);
@@ -573,9 +669,24 @@ bool MergeRun::run()
     // Every archive is opened and its head read first, so that each
     // department's archives merge oldest first. What a killed run left in
     // the private folder goes first.
-    const QString work = privateFolder(s_.archiveFolder);
-    QDir(work).removeRecursively();
-    QDir().mkpath(work);
+    // A folder of this run's own, made new (readable by this account alone)
+    // and removed at the end: nothing another account put in the temporary
+    // area is followed or emptied.
+    removeAbandonedFolders();
+    QTemporaryDir workDir(privateFolderTemplate());
+    std::unique_ptr<QLockFile> workLock;
+    if (workDir.isValid()) {
+        workLock = std::make_unique<QLockFile>(QDir(workDir.path()).filePath(kRunLock));
+        workLock->setStaleLockTime(0);
+    }
+    if (!workDir.isValid() || !workLock->tryLock(0)) {
+        say(QStringLiteral("Не удалось создать временную папку: ") + workDir.errorString());
+        tally_.run.errors += 1;
+        tally_.run.critical += 1;
+        operation_.clear();
+        return true;
+    }
+    const QString work = workDir.path();
     std::vector<Pending> pending;
     const QString bugs = bugsFolder();
     for (const QString& name : names) {
@@ -588,7 +699,14 @@ bool MergeRun::run()
             // A whole database: its manifest (an older writer sent none) names the sender and the export time.
             QString reason;
             QDateTime exported;
-            const exchange::ArchiveOutcome m = exchange::extractMember(path, kManifest, folder);
+            const exchange::ArchiveOutcome m = exchange::extractMember(path, kManifest, folder, kManifestLimit);
+            bool leave = false;
+            if (!m.ok && m.fault != exchange::ArchiveFault::Damaged) {
+                // An archive without a manifest is an older writer's; any other failure tells.
+                say(QStringLiteral("Ошибка распаковки архива: ") + name + QStringLiteral(" (") + m.message + QLatin1Char(')'));
+                reason = unpackReason(m);
+                leave = m.fault == exchange::ArchiveFault::Local;
+            }
             if (m.ok) {
                 try {
                     const ChangeSetReader reader(m.path);
@@ -604,13 +722,15 @@ bool MergeRun::run()
             }
             if (reason.isEmpty() && code == 0)
                 reason = QStringLiteral(" Данные не добавлены(не определён код подразделения).");
-            if (!exported.isValid())
+            const bool fromName = !exported.isValid();
+            if (fromName)
                 exported = dateFromName(name, s_.day);
             if (reason.isEmpty() && !exported.isValid())
                 reason = QStringLiteral(" Данные не добавлены(не определена дата выгрузки).");
             if (!reason.isEmpty()) {
                 tally_.add(&Counters::errors);
-                moveArchive(path, bugs);
+                if (!leave)
+                    moveArchive(path, bugs);
                 LogFileSummary(name, code, reason);
                 QDir(folder).removeRecursively();
                 ++filesDone_;
@@ -624,8 +744,14 @@ bool MergeRun::run()
             p.input.fileName = name;
             p.input.sender = code;
             p.input.exported = exported;
+            p.input.exportedFromName = fromName;
             p.input.checksum = sha256(path);
             p.input.runStarted = QDateTime::currentDateTime();
+            if (heldForLater(p.input)) {
+                QDir(folder).removeRecursively();
+                ++filesDone_;
+                continue;
+            }
             pending.push_back(std::move(p));
             continue;
         }
@@ -636,12 +762,20 @@ bool MergeRun::run()
             continue;
         }
         const QString member = QFileInfo(name).completeBaseName() + QStringLiteral(".xml");
-        const exchange::ArchiveOutcome x = exchange::extractMember(path, member, folder);
+        const exchange::ArchiveOutcome x = exchange::extractMember(path, member, folder, kChangeSetLimit);
         QString reason;
         Pending p;
         if (!x.ok) {
             say(QStringLiteral("Ошибка распаковки архива: ") + name + QStringLiteral(" (") + x.message + QLatin1Char(')'));
-            reason = QStringLiteral(" Данные не добавлены(не распакован архив).");
+            reason = unpackReason(x);
+            if (x.fault == exchange::ArchiveFault::Local) {
+                // This computer's failure, not the archive's: it stays for another run.
+                tally_.add(&Counters::errors);
+                LogFileSummary(name, code, reason);
+                QDir(folder).removeRecursively();
+                ++filesDone_;
+                continue;
+            }
         } else {
             say(QStringLiteral(" ") + name + QStringLiteral(" успешно распакован"));
             try {
@@ -651,6 +785,7 @@ bool MergeRun::run()
                     reason = QStringLiteral(" Данные не добавлены(код отправителя %1 не совпадает с именем файла).").arg(h.sender);
                 else if (code == 0)
                     reason = QStringLiteral(" Данные не добавлены(не определён код подразделения).");
+                p.input.exportedFromName = !h.exported.isValid();
                 p.input.exported = h.exported.isValid() ? h.exported : dateFromName(name, s_.day);
                 if (reason.isEmpty() && !p.input.exported.isValid())
                     reason = QStringLiteral(" Данные не добавлены(не определена дата выгрузки).");
@@ -673,6 +808,11 @@ bool MergeRun::run()
         p.input.sender = code;
         p.input.checksum = sha256(path);
         p.input.runStarted = QDateTime::currentDateTime();
+        if (heldForLater(p.input)) {
+            QFile::remove(x.path);
+            ++filesDone_;
+            continue;
+        }
         pending.push_back(std::move(p));
     }
     std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
@@ -703,7 +843,8 @@ bool MergeRun::run()
     }
     settleInFlight();
     publish();
-    QDir(work).removeRecursively();
+    workLock->unlock();
+    workDir.remove();
     operation_.clear();
     spareMerger_.reset();
     merger_.reset();

@@ -59,9 +59,11 @@ public:
     static bool CheckBeforeMerge(const RunSettings& s, QStringList& findings);
     // The day's folder of a run.
     static QString datedFolder(const QString& archiveFolder, const QDate& day);
-    // Where a run unpacks and restores the archives of an archive folder;
-    // emptied at the start of a run and after each archive.
-    static QString privateFolder(const QString& archiveFolder);
+    // The pattern of the folder each run makes new for unpacking and
+    // restoring the archives, and removes at its end.
+    static QString privateFolderTemplate();
+    // Removes the private folders of this account's runs that were killed.
+    static void removeAbandonedFolders();
 
     // The whole run, on the calling thread. False when the common database
     // could not be connected (then nothing was done: connectError says why).
@@ -107,6 +109,9 @@ private:
     void finishOne(const Pending& p, Merger& merger, ArchiveResult r, const Counters& counts);
     // A whole department database: unpacked, restored and merged; the result text.
     ArchiveResult mergeWhole(Pending& p);
+    // An archive exported later than the run's own time: logged, left in
+    // the archive folder unmerged. True when held.
+    bool heldForLater(const ArchiveInput& in);
     // The archive's counts are written when the result is empty (merged).
     void LogFileSummary(const QString& fileName, int code, const QString& result, const Counters& counts = {});
     void publish();

@@ -2,6 +2,7 @@
 
 #include "platform/db/statement.h"
 #include "platform/db/writeunit.h"
+#include "platform/exchange/received.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -407,11 +408,26 @@ bool KladrImportLogic::connectTo(const QString& path)
     }
     db::ConnectParams p = dm_.IBDatabase_main.params();
     p.path = path.trimmed();
+    // The classifier is a file from outside: it runs none of its code, so it
+    // is attached with its database triggers off and read only through plain
+    // tables with nothing that runs as they are read.
+    p.noDbTriggers = true;
     kladr_.setParams(p);
+    QString forged;
     try {
         kladr_.connect();
+        forged = exchange::receivedShapeFault(
+            kladr_, exchange::ReceivedShape{{QStringLiteral("REGINA"), QStringLiteral("KLADR"), QStringLiteral("STREET"),
+                                             QStringLiteral("ALTNAMES")},
+                                            {},
+                                            {}});
     } catch (const db::Error& e) {
         ui::messages().spravka(kladr::kCannotAttach + QLatin1Char('\r') + kladr::attachFailureReason(e));
+        return false;
+    }
+    if (!forged.isEmpty()) {
+        kladr_.disconnect();
+        ui::messages().spravka(kladr::kCannotAttach + QLatin1Char('\r') + forged);
         return false;
     }
     try {

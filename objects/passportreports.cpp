@@ -107,8 +107,11 @@ QString summaryDepartmentWord(int departmentCode, const QString& departmentName)
 
 QString summaryFileName(int departmentCode, const QString& departmentName, const QDate& day)
 {
-    return QStringLiteral("Представленные  сведения по ПКБ ") + summaryDepartmentWord(departmentCode, departmentName) +
-           day.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(".xlsx");
+    // The department's name comes from a row: the whole stays one plain name of the folder.
+    return paths::plainFileName(QStringLiteral("Представленные  сведения по ПКБ ") +
+                                summaryDepartmentWord(departmentCode, departmentName) +
+                                day.toString(QStringLiteral("dd.MM.yyyy"))) +
+           QStringLiteral(".xlsx");
 }
 
 QString passportDepartmentName(const QVariant& departmentCode)

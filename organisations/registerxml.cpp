@@ -1,6 +1,7 @@
 #include "organisations/registerxml.h"
 
 #include "platform/text/codepage.h"
+#include "platform/text/xmlbounds.h"
 
 #include <algorithm>
 #include <array>
@@ -394,8 +395,6 @@ XmlScanner::Need XmlScanner::markup(Token& token)
     if (avail < 2)
         return eof_ ? (failEarly(), Need::Failed) : Need::More;
     const char second = p[pos_ + 1];
-    if (second == '/')
-        return endTag(token);
     if (second == '?') {
         // A processing instruction: a target name, then blanks or its end. The
         // declaration ("xml") is allowed only at the very start.
@@ -446,11 +445,9 @@ XmlScanner::Need XmlScanner::markup(Token& token)
             }
             n = skipUntil(pos_ + 9, "]]>", after);
         } else if (rest.startsWith("<!DOCTYPE")) {
-            if (sawRoot_) {
-                fail(pos_, QStringLiteral("объявление типа документа не на своём месте"));
-                return Need::Failed;
-            }
-            n = doctype(pos_ + 9, after);
+            // No writer of the register files declares a document type: one is a forged file.
+            fail(pos_, QStringLiteral("объявление типа документа (DTD) не допускается"));
+            return Need::Failed;
         } else {
             fail(pos_, QStringLiteral("недопустимая разметка"));
             return Need::Failed;
@@ -459,7 +456,13 @@ XmlScanner::Need XmlScanner::markup(Token& token)
             consume(after);
         return n;
     }
-    return startTag(token);
+    const Need n = second == '/' ? endTag(token) : startTag(token);
+    // A tag is read again from its start as more data comes: one that runs on is refused.
+    if (n == Need::More && checked_ - pos_ > xmlbounds::kMaxTagBytes) {
+        fail(pos_, QStringLiteral("тег длиннее %1 байт").arg(xmlbounds::kMaxTagBytes));
+        return Need::Failed;
+    }
+    return n;
 }
 
 XmlScanner::Need XmlScanner::skipUntil(qsizetype from, const char* end, qsizetype& after)
@@ -543,31 +546,6 @@ bool XmlScanner::declaration(qsizetype from, qsizetype to)
     return true;
 }
 
-// A document type, its internal subset included; its declarations are not used.
-XmlScanner::Need XmlScanner::doctype(qsizetype from, qsizetype& after)
-{
-    const char* p = buf_.constData();
-    char quote = 0;
-    int brackets = 0;
-    for (qsizetype i = from; i < checked_; ++i) {
-        const char c = p[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '[') {
-            ++brackets;
-        } else if (c == ']') {
-            --brackets;
-        } else if (c == '>' && brackets <= 0) {
-            after = i + 1;
-            return Need::Done;
-        }
-    }
-    return Need::More;
-}
-
 XmlScanner::Need XmlScanner::startTag(Token& token)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(buf_.constData());
@@ -632,11 +610,23 @@ XmlScanner::Need XmlScanner::startTag(Token& token)
             fail(i, QStringLiteral("значение атрибута %1 не в кавычках").arg(decode(attrName)));
             return Need::Failed;
         }
-        const void* close = std::memchr(p + i + 1, quote, size_t(end - i - 1));
+        const qsizetype valueFrom = i + 1;
+        const void* close = std::memchr(p + valueFrom, quote, size_t(end - valueFrom));
+        const qsizetype valueTo = close ? static_cast<const unsigned char*>(close) - p : end;
+        if (valueTo - valueFrom > xmlbounds::kMaxValueBytes) {
+            fail(valueFrom, QStringLiteral("значение атрибута %1 длиннее %2 байт")
+                                .arg(decode(attrName))
+                                .arg(xmlbounds::kMaxValueBytes));
+            return Need::Failed;
+        }
         if (!close)
             return Need::More;
-        const qsizetype valueFrom = i + 1;
-        const qsizetype valueTo = static_cast<const unsigned char*>(close) - p;
+        if (attributes_.size() >= size_t(xmlbounds::kMaxAttributes)) {
+            fail(attrFrom, QStringLiteral("в теге <%1> больше %2 атрибутов")
+                               .arg(decode(elementName))
+                               .arg(xmlbounds::kMaxAttributes));
+            return Need::Failed;
+        }
         for (const XmlAttributes::Item& seen : attributes_)
             if (QByteArrayView(seen.name) == attrName) {
                 fail(attrFrom, QStringLiteral("атрибут %1 повторён").arg(decode(attrName)));
@@ -650,6 +640,10 @@ XmlScanner::Need XmlScanner::startTag(Token& token)
     }
     if (depth_ == 0 && sawRoot_) { // the root element is closed already
         fail(pos_, QStringLiteral("лишнее содержимое после корневого элемента"));
+        return Need::Failed;
+    }
+    if (depth_ >= size_t(xmlbounds::kMaxDepth)) {
+        fail(pos_, QStringLiteral("элементы вложены глубже %1 уровней").arg(xmlbounds::kMaxDepth));
         return Need::Failed;
     }
     if (!namespaces(elementName, nameFrom))

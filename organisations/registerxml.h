@@ -4,15 +4,16 @@
 // The files are large (hundreds of megabytes) and plain: elements with
 // attributes, no text worth keeping. This reader hands over start and end
 // tags with their attributes and skips the rest (declaration, comments,
-// processing instructions, a document type, character data), checking that
-// the document is well-formed as it goes: tags nested and closed, attributes
-// quoted and named once, references known, no character XML excludes, one
-// root element. It reads windows-1251 or UTF-8 bytes in blocks and decodes
-// only attribute values and element names; a byte the encoding lacks stops
-// it with the line it stands on.
+// processing instructions, character data), checking that the document is
+// well-formed as it goes: tags nested and closed, attributes quoted and named
+// once, references known, no character XML excludes, one root element. It
+// reads windows-1251 or UTF-8 bytes in blocks and decodes only attribute
+// values and element names; a byte the encoding lacks stops it with the line
+// it stands on.
 //
-// Entities declared in a document type are not expanded: a reference to one
-// is an error, as any unknown reference is.
+// A document type declaration is refused (no writer of these files makes
+// one), and so is an element past the bounds of xmlbounds.h: nesting,
+// attributes per element, the length of a value and of a tag.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QIODevice>
@@ -81,7 +82,6 @@ private:
     Need startTag(Token& token);
     Need endTag(Token& token);
     Need skipUntil(qsizetype from, const char* end, qsizetype& after);
-    Need doctype(qsizetype from, qsizetype& after);
     bool declaration(qsizetype from, qsizetype to);
     bool namespaces(QByteArrayView element, qsizetype at);
     void closeScope();

@@ -100,6 +100,14 @@ void backupMenuItem(db::Database& database)
     const QString file = ui::messages().saveFile(QString(), QString(), QString());
     if (file.isEmpty())
         return;
+    // The backup is renamed over the chosen file when done: never over a database the program works in.
+    for (const db::Database* attached : {&DataModule1->IBDatabase_main, &DataModule1->IBDatabase_blanc, &database})
+        if (exchange::sameFile(file, exchange::localFileOf(attached->path()))) {
+            DataModule1->spravka(QStringLiteral("Файл ") + QDir::toNativeSeparators(file) +
+                                 QStringLiteral(" - рабочая база данных программы. Резервную копию нельзя записать "
+                                                "поверх неё, выберите другой файл."));
+            return;
+        }
     const exchange::BackupOutcome out = runBackupWithProgress(source, file, gbak);
     DataModule1->spravka(out.ok ? QStringLiteral("Файл успешно создан: ") + file
                                 : QStringLiteral("Ошибка резервирования!"));

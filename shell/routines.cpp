@@ -4,6 +4,7 @@
 #include "platform/office/desktop.h"
 #include "platform/office/lockfile.h"
 #include "platform/office/xlsx.h"
+#include "platform/settings/paths.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
@@ -512,8 +513,9 @@ QString ExportGridToExcelFile(const QString& name, QTableView* grid)
     if (folder.isEmpty())
         folder = GetSpecialFolder(CSIDL_PERSONAL);
     // The workbook is written in the Excel 2007 format whatever name the caller gives.
-    const QString fileName = QFileInfo(name).completeBaseName() + QStringLiteral(".xlsx");
-    const QString path = QDir(QDir::fromNativeSeparators(folder)).filePath(fileName);
+    const QString xlsx = QStringLiteral(".xlsx");
+    const QString path = paths::fileInFolder(QDir::fromNativeSeparators(folder), QFileInfo(name).completeBaseName(), xlsx,
+                                             {xlsx}, QStringLiteral("Экспорт"), xlsx);
     if (QFileInfo::exists(path)) {
         if (!ui::messages().question(QStringLiteral("Файл \"") + QDir::toNativeSeparators(path) +
                                          QStringLiteral("\" уже существует. Заменить?"),

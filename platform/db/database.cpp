@@ -105,6 +105,8 @@ std::vector<unsigned char> dpbFor(const ConnectParams& p, bool create, const QSt
         b->insertInt(&st, isc_dpb_utf8_filename, 1);
         if (p.forcedWrites >= 0)
             b->insertInt(&st, isc_dpb_force_write, p.forcedWrites);
+        if (p.noDbTriggers)
+            b->insertInt(&st, isc_dpb_no_db_triggers, 1);
         if (create) {
             b->insertString(&st, isc_dpb_set_db_charset, dbCharset.toUtf8().constData());
             b->insertInt(&st, isc_dpb_page_size, pageSize);

@@ -34,6 +34,9 @@ struct ConnectParams {
     // Switches the database's forced writes at connect: -1 leaves them as
     // they are, 0 turns them off, 1 on. Only the owner or SYSDBA may.
     int forcedWrites = -1;
+    // Attaches without running the database's own triggers (on connect,
+    // on transaction, on DDL): for a database received from outside.
+    bool noDbTriggers = false;
 };
 
 class Database {

@@ -96,7 +96,28 @@ ArchiveOutcome writeZip(const QString& archivePath, const QList<ZipMember>& memb
     return out;
 }
 
-ArchiveOutcome extractMember(const QString& archivePath, const QString& memberName, const QString& folder)
+namespace {
+
+ExtractWriter& extractWriter()
+{
+    static ExtractWriter w;
+    return w;
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(bytes / (1024 * 1024)) + QStringLiteral(" МБ");
+}
+
+} // namespace
+
+void setExtractWriter(ExtractWriter writer)
+{
+    extractWriter() = std::move(writer);
+}
+
+ArchiveOutcome extractMember(const QString& archivePath, const QString& memberName, const QString& folder,
+                             const ExtractLimits& limits)
 {
     std::unique_ptr<archive, ReadCloser> a(archive_read_new());
     // The seekable zip reader insists on the central directory at the end,
@@ -104,34 +125,49 @@ ArchiveOutcome extractMember(const QString& archivePath, const QString& memberNa
     archive_read_support_format_zip_seekable(a.get());
     archive_read_support_format_rar(a.get());
     archive_read_support_format_rar5(a.get());
+    auto failure = [](ArchiveFault fault, const QString& message) {
+        ArchiveOutcome out{false, message, {}};
+        out.fault = fault;
+        return out;
+    };
     if (archive_read_open_filename(a.get(), QFile::encodeName(archivePath).constData(), 1 << 16) != ARCHIVE_OK)
-        return {false, lastError(a.get()), {}};
+        return failure(ArchiveFault::Damaged, lastError(a.get()));
     const QString target = QDir(folder).filePath(memberName);
+    const QString tooLarge = QStringLiteral("файл %1 в архиве больше допустимого (%2)").arg(memberName, megabytes(limits.member));
     bool found = false;
+    bool written = false; // target is ours to remove
+    auto fail = [&](ArchiveFault fault, const QString& message) {
+        if (written)
+            QFile::remove(target);
+        return failure(fault, message);
+    };
     for (;;) {
         archive_entry* e = nullptr;
         const int r = archive_read_next_header(a.get(), &e);
         if (r == ARCHIVE_EOF)
             break;
-        if (r != ARCHIVE_OK && r != ARCHIVE_WARN) {
-            QFile::remove(target);
-            return {false, lastError(a.get()), {}};
-        }
+        if (r != ARCHIVE_OK && r != ARCHIVE_WARN)
+            return fail(ArchiveFault::Damaged, lastError(a.get()));
         const char* u = archive_entry_pathname_utf8(e);
         const QString stored = u ? QString::fromUtf8(u) : QString::fromLocal8Bit(archive_entry_pathname(e));
         const QString name = sanitizedMemberName(stored);
-        const bool wanted = !found && archive_entry_filetype(e) == AE_IFREG &&
-                            name.compare(memberName, Qt::CaseInsensitive) == 0;
+        const bool wanted = archive_entry_filetype(e) == AE_IFREG && name.compare(memberName, Qt::CaseInsensitive) == 0;
+        if (wanted && found)
+            return fail(ArchiveFault::Forged, QStringLiteral("файл %1 встречается в архиве дважды").arg(memberName));
         if (!wanted) {
-            if (archive_read_data_skip(a.get()) != ARCHIVE_OK) {
-                QFile::remove(target);
-                return {false, lastError(a.get()), {}};
-            }
+            if (archive_read_data_skip(a.get()) != ARCHIVE_OK)
+                return fail(ArchiveFault::Damaged, lastError(a.get()));
             continue;
         }
+        if (archive_entry_size_is_set(e) && archive_entry_size(e) > limits.member)
+            return fail(ArchiveFault::TooLarge, tooLarge);
+        // A new file only: nothing standing under the name is followed or replaced.
         QFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return {false, QStringLiteral("Не удалось записать ") + target, {}};
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return fail(ArchiveFault::Local, QStringLiteral("Не удалось записать ") + target + QStringLiteral(": ") +
+                                                 out.errorString());
+        written = true;
+        const ExtractWriter& writer = extractWriter();
         const void* buf = nullptr;
         size_t size = 0;
         la_int64_t offset = 0;
@@ -141,18 +177,35 @@ ArchiveOutcome extractMember(const QString& archivePath, const QString& memberNa
                 break;
             if (d != ARCHIVE_OK) {
                 out.close();
-                QFile::remove(target);
-                return {false, lastError(a.get()), {}};
+                return fail(ArchiveFault::Damaged, lastError(a.get()));
             }
-            if (out.pos() != offset)
-                out.seek(offset);
-            out.write(static_cast<const char*>(buf), qint64(size));
+            if (offset + qint64(size) > limits.member) {
+                out.close();
+                return fail(ArchiveFault::TooLarge, tooLarge);
+            }
+            if (out.pos() != offset && !out.seek(offset)) {
+                out.close();
+                return fail(ArchiveFault::Local, QStringLiteral("Не удалось записать ") + target + QStringLiteral(": ") +
+                                                     out.errorString());
+            }
+            const char* data = static_cast<const char*>(buf);
+            const qint64 n = writer ? writer(out, data, qint64(size)) : out.write(data, qint64(size));
+            if (n != qint64(size)) {
+                const QString why = out.errorString();
+                out.close();
+                return fail(ArchiveFault::Local, QStringLiteral("Не удалось записать ") + target + QStringLiteral(": ") + why);
+            }
+        }
+        if (!out.flush()) {
+            const QString why = out.errorString();
+            out.close();
+            return fail(ArchiveFault::Local, QStringLiteral("Не удалось записать ") + target + QStringLiteral(": ") + why);
         }
         out.close();
         found = true;
     }
     if (!found)
-        return {false, QStringLiteral("В архиве нет файла ") + memberName, {}};
+        return failure(ArchiveFault::Damaged, QStringLiteral("В архиве нет файла ") + memberName);
     return {true, {}, target};
 }
 

@@ -137,9 +137,29 @@ bool replaceFile(const QString& from, const QString& to)
     return !ec;
 }
 
+QString localFileOf(const QString& databasePath)
+{
+    if (!paths::isServerPath(databasePath))
+        return databasePath;
+    // "host:path" or "host/port:path": the path on that computer, which may be this one.
+    return databasePath.section(QLatin1Char(':'), 1);
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    std::error_code ec;
+    const bool same =
+        std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()), std::filesystem::path(b.toStdU16String()), ec);
+    return !ec && same;
+}
+
 BackupOutcome backupDatabase(const db::ConnectParams& source, const QString& target, const QString& gbakPath,
                              const LineSink& line)
 {
+    if (sameFile(target, localFileOf(source.path)))
+        return {false, QStringLiteral("Резервная копия не может быть записана поверх самой базы данных")};
     const QString part = partName(target);
     BackupOutcome out;
     try {

@@ -25,8 +25,8 @@ struct BackupOutcome {
 // Receives each line of the engine's or the tool's verbose output (progress).
 using LineSink = std::function<void(const QString&)>;
 
-// Writes a backup of the database named by source.path into target.
-// gbakPath is needed only for a server database.
+// Writes a backup of the database named by source.path into target (never
+// over that database itself). gbakPath is needed only for a server database.
 BackupOutcome backupDatabase(const db::ConnectParams& source, const QString& target, const QString& gbakPath = {},
                              const LineSink& line = {});
 
@@ -49,6 +49,13 @@ QString toolFileName(const QString& stem);
 // The first folder of the list holding the tool, then the folders of PATH;
 // the tool's full path, or empty when it is nowhere.
 QString findTool(const QString& fileName, const QStringList& folders);
+
+// Whether two paths name one existing file: links followed, ".." resolved,
+// and letter case as the file system takes it (a hard link counts too).
+bool sameFile(const QString& a, const QString& b);
+// The file a database path names on its computer: the path itself, or the
+// part after "host:" of a server path.
+QString localFileOf(const QString& databasePath);
 
 // Renames from over to, replacing a file of that name. False on failure.
 bool replaceFile(const QString& from, const QString& to);

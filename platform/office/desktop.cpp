@@ -10,8 +10,10 @@
 #include <QMutex>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
+#include <memory>
 
 namespace office {
 
@@ -145,14 +147,47 @@ void setBusyCursor(bool busy)
         QGuiApplication::restoreOverrideCursor();
 }
 
+namespace {
+
+// The folder of this run's scratch documents: made on first use under the
+// temporary folder with a name of its own, readable by this account alone,
+// and removed with everything in it (links removed, never followed) when the
+// program ends or removeScratchFolder is called.
+QMutex g_scratchMutex;
+std::unique_ptr<QTemporaryDir>& scratchDir()
+{
+    static std::unique_ptr<QTemporaryDir> dir;
+    return dir;
+}
+
+} // namespace
+
+QString scratchFolder()
+{
+    QMutexLocker lock(&g_scratchMutex);
+    std::unique_ptr<QTemporaryDir>& dir = scratchDir();
+    if (!dir || !dir->isValid() || !QFileInfo(dir->path()).isDir()) {
+        const QDir temp(QStandardPaths::writableLocation(QStandardPaths::TempLocation));
+        dir = std::make_unique<QTemporaryDir>(temp.filePath(QStringLiteral("kestor-office-XXXXXX")));
+    }
+    return dir->isValid() ? dir->path() : QString();
+}
+
+void removeScratchFolder()
+{
+    QMutexLocker lock(&g_scratchMutex);
+    scratchDir().reset();
+}
+
 QString scratchFileName(const QString& stem, const QString& suffix)
 {
-    QDir dir(QStandardPaths::writableLocation(QStandardPaths::TempLocation));
-    dir.mkpath(QStringLiteral("kestor-office"));
-    dir.cd(QStringLiteral("kestor-office"));
+    const QString folder = scratchFolder();
+    if (folder.isEmpty())
+        return {}; // nowhere of our own to save: the save fails and says so
+    const QDir dir(folder);
     for (int i = 1;; ++i) {
         const QString name = dir.filePath(QStringLiteral("%1%2%3").arg(stem).arg(i).arg(suffix));
-        if (!QFileInfo::exists(name))
+        if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
             return name;
     }
 }

@@ -38,7 +38,16 @@ bool hasDefaultProgram(const QString& path);
 void setBusyCursor(bool busy);
 
 // Where a document that never had a file is saved before it is shown:
-// a free name like "Документ1.docx" in the temporary folder.
+// a free name like "Документ1.docx" in this run's scratch folder (empty when
+// that folder cannot be made).
 QString scratchFileName(const QString& stem, const QString& suffix);
+// This run's scratch folder: made fresh on first use under the temporary
+// folder, with a name of its own and open to this account alone; empty when
+// it cannot be made.
+QString scratchFolder();
+// Removes the scratch folder with what is in it, links as links (what they
+// lead to is left alone). The program's end does it too; the next
+// scratchFileName makes a new one.
+void removeScratchFolder();
 
 } // namespace office

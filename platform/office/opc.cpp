@@ -53,31 +53,43 @@ QByteArray declaredEncoding(QByteArrayView text)
 bool isUtf8Name(const QByteArray& e) { return e.isEmpty() || e == "utf-8" || e == "utf8"; }
 bool isUtf16Name(const QByteArray& e) { return e.isEmpty() || e == "utf-16" || e == "utf-16le" || e == "utf-16be"; }
 
-// The element nesting of a parsed document, walked without recursion; stops
-// counting past `limit`.
-int depthOf(const pugi::xml_document& doc, int limit)
+// What of a parsed document passes a bound, walked without recursion: the
+// element nesting past `limit` (0: none), an element's attribute count or an
+// attribute value's length past those of xmlbounds.h. Empty when none does.
+QString pastBounds(const pugi::xml_document& doc, int limit)
 {
     int depth = 0;
-    int deepest = 0;
     pugi::xml_node n = doc.first_child();
     while (n) {
+        if (n.type() == pugi::node_element) {
+            int count = 0;
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+                if (++count > xmlbounds::kMaxAttributes)
+                    return QStringLiteral("содержит элемент %1 с более чем %2 атрибутами")
+                        .arg(QString::fromUtf8(n.name()))
+                        .arg(xmlbounds::kMaxAttributes);
+                if (qsizetype(std::strlen(a.value())) > xmlbounds::kMaxValueBytes)
+                    return QStringLiteral("содержит атрибут %1 длиннее %2 байт")
+                        .arg(QString::fromUtf8(a.name()))
+                        .arg(xmlbounds::kMaxValueBytes);
+            }
+        }
         if (pugi::xml_node c = n.first_child()) {
             n = c;
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit)
-                return deepest;
+            if (++depth > limit && limit > 0)
+                return QStringLiteral("вложена глубже %1 уровней").arg(limit);
             continue;
         }
         while (n && !n.next_sibling()) {
             n = n.parent();
             --depth;
             if (n == doc)
-                return deepest;
+                return {};
         }
         if (n)
             n = n.next_sibling();
     }
-    return deepest;
+    return {};
 }
 
 } // namespace
@@ -139,14 +151,19 @@ bool loadXml(pugi::xml_document& doc, const QByteArray& data, QString* error, in
         converted = text.toUtf8();
         bytes = converted;
     }
-    const unsigned opts = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata;
+    // The document type is kept so that it can be refused: no writer of these files declares one.
+    const unsigned opts = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata | pugi::parse_doctype;
     const pugi::xml_parse_result r = doc.load_buffer(bytes.data(), size_t(bytes.size()), opts, pugi::encoding_utf8);
     if (!r)
         return fail(QStringLiteral("не является правильным XML: %1 (байт %2)")
                         .arg(QString::fromUtf8(r.description()))
                         .arg(r.offset));
-    if (maxDepth > 0 && depthOf(doc, maxDepth) > maxDepth)
-        return fail(QStringLiteral("вложена глубже %1 уровней").arg(maxDepth));
+    for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_doctype)
+            return fail(QStringLiteral("содержит объявление типа документа (DTD), которое не допускается"));
+    const QString past = pastBounds(doc, maxDepth);
+    if (!past.isEmpty())
+        return fail(past);
     if (!isUtf8Name(encoding)) {
         for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
             if (n.type() == pugi::node_declaration)

@@ -2,6 +2,7 @@
 // Package plumbing shared by the document and workbook models: XML parts in
 // and out of pugixml, relationship parts and the content-type list.
 #include "platform/office/package.h"
+#include "platform/text/xmlbounds.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,23 +11,25 @@
 
 namespace office::opc {
 
-// A generous limit on element nesting, for the parts whose subtrees may be
-// removed: real documents stay far below it, and pugixml frees a removed
+// A generous limit on element nesting (the one every reader of outside XML
+// keeps): real documents stay far below it, and pugixml frees a removed
 // subtree recursively, one call per level.
-constexpr int kMaxXmlDepth = 2000;
+constexpr int kMaxXmlDepth = xmlbounds::kMaxDepth;
 
 // Parses a part (whitespace-only text kept: " " in a run is real text). The
 // bytes are first decoded from the encoding they declare: a byte-order mark
 // (UTF-8, UTF-16), else the XML declaration (UTF-8, windows-1251, US-ASCII,
 // ISO-8859-1), else UTF-8. Bytes not valid in that encoding, an encoding not
-// listed, XML that is not well formed or, with a `maxDepth` (0: none),
-// elements nested deeper than it give false and the reason in `error`. A
-// declaration that the document keeps says UTF-8 afterwards, as every part is
-// saved in UTF-8.
-bool loadXml(pugi::xml_document& doc, const QByteArray& data, QString* error = nullptr, int maxDepth = 0);
+// listed, XML that is not well formed, a document type declaration, elements
+// nested deeper than `maxDepth` (0: none), or an element past the bounds of
+// xmlbounds.h (attributes, value length) give false and the reason in
+// `error`. A declaration that the document keeps says UTF-8 afterwards, as
+// every part is saved in UTF-8.
+bool loadXml(pugi::xml_document& doc, const QByteArray& data, QString* error = nullptr, int maxDepth = kMaxXmlDepth);
 // Reads and parses a part of the package; false with a reason naming the
 // part (to follow "Файл <path> ") when it is absent, damaged or not XML.
-bool loadPart(const Package& pkg, const QString& name, pugi::xml_document& doc, QString* error, int maxDepth = 0);
+bool loadPart(const Package& pkg, const QString& name, pugi::xml_document& doc, QString* error,
+              int maxDepth = kMaxXmlDepth);
 QByteArray saveXml(const pugi::xml_document& doc);
 
 inline QString qs(const pugi::char_t* s) { return QString::fromUtf8(s); }

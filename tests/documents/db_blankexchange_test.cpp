@@ -116,9 +116,8 @@ TEST_F(BlankExchangeTest, ADescriptionIsCutSoThatTheImportMarkFits)
     b.uni = 43;
     addBlank(b);
     db::inTransaction(dm1_->IBDatabase_blanc, db::ReadCommitted | db::NoWait, [&](db::Transaction& t) {
-        db::Statement u(dm1_->IBDatabase_blanc, t, QStringLiteral("update BLANC set INFO_DOC = :i, NAME = :n where UNI = 43"));
+        db::Statement u(dm1_->IBDatabase_blanc, t, QStringLiteral("update BLANC set INFO_DOC = :i where UNI = 43"));
         u.setParam(QStringLiteral("i"), QString(1990, QChar(0x0416)));
-        u.setParam(QStringLiteral("n"), QStringLiteral("../../x"));
         u.execute();
     });
     const ExchangeOutcome out = ours().exportBlanks({43}, day);
@@ -128,9 +127,162 @@ TEST_F(BlankExchangeTest, ADescriptionIsCutSoThatTheImportMarkFits)
     const QStringList rows = theirRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].section(QLatin1Char('|'), 8).size(), 2000);
-    // The stored name stays a name: no folder of it is ever made.
-    EXPECT_EQ(rows[0].section(QLatin1Char('|'), 4, 4), QStringLiteral(".._.._x"));
-    EXPECT_FALSE(QFileInfo::exists(other_.path() + QStringLiteral("/x")));
+}
+
+// A blank whose name or extension would not be a plain file name of the
+// documents folder refuses the whole archive, saying which and why: nothing
+// of the archive is kept, and no file of such a name is ever made.
+TEST_F(BlankExchangeTest, ABlankOfAnUnfitNameOrExtensionRefusesTheArchive)
+{
+    struct Case {
+        const char* name;
+        const char* ras;
+        const char* said;
+    } cases[] = {
+        {"..", "/.bashrc", "Недопустимое имя файла бланка «..»"},
+        {"../escaped", ".docx", "Недопустимое имя файла бланка «../escaped»"},
+        {"Акт", "/.bashrc", "Недопустимое расширение файла бланка «/.bashrc»"},
+        {"Акт", ".desktop", "Недопустимое расширение файла бланка «.desktop»"},
+        {".hidden", ".docx", "Недопустимое имя файла бланка «.hidden»"},
+        {"a\\b", ".docx", "Недопустимое имя файла бланка «a\\b»"},
+    };
+    int uni = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BlankRow good;
+        good.uni = ++uni;
+        good.name = QStringLiteral("Хороший");
+        addBlank(good);
+        BlankRow bad;
+        bad.uni = ++uni;
+        bad.name = QString::fromUtf8(c.name);
+        bad.ras = QString::fromUtf8(c.ras);
+        addBlank(bad);
+        const ExchangeOutcome out = ours().exportBlanks({good.uni, bad.uni});
+        ASSERT_TRUE(out.ok) << out.message.toStdString();
+        const ExchangeOutcome in = theirs().importArchive(out.archive, counter());
+        EXPECT_FALSE(in.ok);
+        EXPECT_TRUE(in.message.startsWith(QStringLiteral("Архив не принят. "))) << in.message.toStdString();
+        EXPECT_TRUE(in.message.contains(QString::fromUtf8(c.said))) << in.message.toStdString();
+        EXPECT_TRUE(theirRows().isEmpty());
+    }
+    // Names that are plain file names already arrive as they are.
+    BlankRow fine;
+    fine.uni = 99;
+    fine.name = QStringLiteral("План(1 год) ПБ, ред. 2");
+    fine.ras = QStringLiteral(".XLSX");
+    addBlank(fine);
+    const ExchangeOutcome out = ours().exportBlanks({99});
+    ASSERT_TRUE(theirs().importArchive(out.archive, counter()).ok);
+    ASSERT_EQ(theirRows().size(), 1);
+    EXPECT_EQ(theirRows()[0].section(QLatin1Char('|'), 4, 5), QStringLiteral("План(1 год) ПБ, ред. 2|.XLSX"));
+}
+
+// A received pat.gdb is attached with its database triggers off and read only
+// when nothing in it runs code: an on-connect trigger that writes into the
+// importing department's documents database, a trigger on BLANC, a view or
+// a computed column in place of its table each refuse the archive, and the
+// importing databases stay as they were.
+TEST_F(BlankExchangeTest, AForgedExchangeDatabaseRunsNothingAndIsRefused)
+{
+    const QString theirPath = theirs_->params().path;
+    const QString intrusion =
+        QStringLiteral("execute statement 'insert into BLANC (ID_RAION, UNI, NAME) values (1, 666, ''чужой'')' "
+                       "on external '%1' as user '%2' password '%3'")
+            .arg(theirPath, theirs_->params().user, theirs_->params().password);
+    const QString columns = QStringLiteral("ID_RAION INTEGER NOT NULL, UNI INTEGER NOT NULL, TYPE_DOC VARCHAR(50), "
+                                           "INFO_DOC VARCHAR(2000), FAM VARCHAR(100), DOC BLOB SUB_TYPE 0, DEF CHAR(1), "
+                                           "RAS VARCHAR(20), DAT DATE");
+    const QString row = QStringLiteral("insert into BLANC (ID_RAION, UNI, NAME, RAS) values (1, 1, 'Акт', '.docx')");
+    struct Case {
+        const char* what;
+        QStringList ddl;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"an on-connect trigger",
+         {documents::kExchangeTable, row,
+          QStringLiteral("create trigger INTRUDE on connect as begin %1; end").arg(intrusion)},
+         "в присланной базе есть триггер базы данных INTRUDE"},
+        {"a trigger on the table",
+         {documents::kExchangeTable, row,
+          QStringLiteral("create trigger INTRUDE for BLANC before update as begin %1; end").arg(intrusion)},
+         "посторонний триггер INTRUDE таблицы BLANC в присланной базе"},
+        {"a view in place of the table",
+         {QStringLiteral("create table BLANC_REAL (%1, NAME VARCHAR(200))").arg(columns),
+          QStringLiteral("create view BLANC as select * from BLANC_REAL"),
+          QStringLiteral("insert into BLANC_REAL (ID_RAION, UNI, NAME, RAS) values (1, 1, 'Акт', '.docx')")},
+         "BLANC присланной базы — не таблица (представление)"},
+        {"a computed column",
+         {QStringLiteral("create table BLANC (%1, NAME computed by ('x' || RAS))").arg(columns),
+          QStringLiteral("insert into BLANC (ID_RAION, UNI, RAS) values (1, 1, '.docx')")},
+         "вычисляемый столбец BLANC.NAME в присланной базе"},
+    };
+    // A pat.gdb made by the statements given, zipped as an archive of blanks; its path.
+    QTemporaryDir made;
+    int madeCount = 0;
+    const auto forge = [&](const QStringList& statements, db::ConnectParams* params) {
+        db::ConnectParams p = dm1_->IBDatabase_blanc.params();
+        const QString folder = made.filePath(QString::number(++madeCount));
+        QDir().mkpath(folder);
+        p.path = QDir(folder).filePath(QStringLiteral("pat.gdb"));
+        db::Database::create(p);
+        db::Database forged(p);
+        forged.connect();
+        for (const QString& sql : statements)
+            db::inTransaction(forged, db::ReadCommitted | db::Wait, [&](db::Transaction& t) {
+                db::Statement st(forged, t);
+                st.setSqlRaw(sql);
+                st.execute();
+            });
+        forged.disconnect();
+        if (params)
+            *params = p;
+        const QString archive = QDir(folder).filePath(QStringLiteral("export_blanc1_1_1.zip"));
+        EXPECT_TRUE(exchange::writeZip(archive, QStringLiteral("pat.gdb"), p.path).ok);
+        return archive;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ExchangeOutcome in = theirs().importArchive(forge(c.ddl, nullptr), counter());
+        EXPECT_FALSE(in.ok);
+        EXPECT_EQ(in.message, QStringLiteral("Архив не принят: ") + QString::fromUtf8(c.said) + QLatin1Char('.'));
+        EXPECT_TRUE(theirRows().isEmpty());
+    }
+    // The first fixture is potent: attached the ordinary way, its trigger
+    // writes into the importing database, which the import never let it do.
+    db::ConnectParams p;
+    forge(cases[0].ddl, &p);
+    EXPECT_TRUE(theirRows().isEmpty());
+    {
+        db::Database plain(p);
+        plain.connect();
+    }
+    EXPECT_EQ(theirRows().size(), 1);
+}
+
+// A pat.gdb that unpacks past its limit is refused having written no more
+// than the limit, and nothing of it stays behind.
+TEST_F(BlankExchangeTest, AnArchiveUnpackingPastItsLimitIsRefused)
+{
+    QTemporaryDir made;
+    const QString big = made.filePath(QStringLiteral("pat.gdb"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize((qint64(256) << 20) + 1)); // zeros, packed to a few hundred kilobytes
+    }
+    const QString archive = made.filePath(QStringLiteral("export_blanc1_1_1.zip"));
+    ASSERT_TRUE(exchange::writeZip(archive, QStringLiteral("pat.gdb"), big).ok);
+    QFile::remove(big);
+    EXPECT_LT(QFileInfo(archive).size(), qint64(2) << 20);
+    const ExchangeOutcome in = theirs().importArchive(archive, counter());
+    EXPECT_FALSE(in.ok);
+    EXPECT_TRUE(in.message.startsWith(documents::kUnpackFailed + QLatin1Char('\n'))) << in.message.toStdString();
+    EXPECT_TRUE(in.message.contains(QStringLiteral("256 МБ"))) << in.message.toStdString();
+    EXPECT_TRUE(theirRows().isEmpty());
+    const QString work = other_.path() + QStringLiteral("/Temp");
+    EXPECT_TRUE(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(BlankExchangeTest, WhatIsNotAnArchiveOfBlanksIsRefused)

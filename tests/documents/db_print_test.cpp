@@ -5,6 +5,7 @@
 #include "tests/documents/blank_fixture.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 using namespace blank_tests;
@@ -242,6 +243,47 @@ TEST_F(PrintPath, WithoutAFillerTheBlankOpensUnfilled)
     ASSERT_EQ(spravki().size(), 1);
     EXPECT_TRUE(spravki()[0].contains(QStringLiteral("без заполнения"))) << spravki()[0].toStdString();
     EXPECT_TRUE(spravki()[0].contains(QDir::toNativeSeparators(path)));
+}
+
+// A blank's stored name and extension come from a row another department may
+// have made: whatever they hold, the printed file is a plain file of the
+// documents folder, and nothing is written beside or above it.
+TEST_F(PrintPath, AHostileBlankNameIsPrintedInsideTheDocumentsFolder)
+{
+    struct Case {
+        const char* name;
+        const char* ras;
+        const char* file; // in the documents folder
+    } cases[] = {
+        {"..", "/.bashrc", "1.doc"},
+        {"../escaped", ".docx", "_escaped.docx"},
+        {"../../../home/.bashrc", ".XLSX", "_.._.._home_.bashrc.xlsx"},
+        {".autostart", "/../../x.desktop", "autostart.doc"},
+        {"Акт\\..\\..\\x", ".docx", "Акт_.._.._x.docx"},
+    };
+    const QString root = env_->root();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls_.clear();
+        db::inTransaction(dm1_->IBDatabase_blanc, db::ReadCommitted | db::NoWait, [&](db::Transaction& t) {
+            db::Statement u(dm1_->IBDatabase_blanc, t, QStringLiteral("update BLANC set NAME = :N, RAS = :S where UNI = 10"));
+            u.setParam(QStringLiteral("N"), QString::fromUtf8(c.name));
+            u.setParam(QStringLiteral("S"), QString::fromUtf8(c.ras));
+            u.execute();
+        });
+        EXPECT_EQ(documents::Print(0, QStringLiteral("KOD_FORM")), PrintResult::Filled);
+        ASSERT_EQ(calls_.size(), 1u);
+        EXPECT_EQ(calls_[0].file, docsFolder_ + QLatin1Char('/') + QString::fromUtf8(c.file));
+        EXPECT_EQ(calls_[0].content, docOf(QStringLiteral("Титульный лист (мой)")));
+    }
+    // Nothing outside the documents folder, nothing hidden in it.
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/home/.bashrc")));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/GPN/Docs/escaped")));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/GPN/Docs/.bashrc")));
+    EXPECT_EQ(QDir(root + QStringLiteral("/GPN/Docs")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Print")});
+    EXPECT_EQ(QDir(docsFolder_).entryList(QDir::Files | QDir::Hidden).size(), 5);
+    EXPECT_TRUE(QDir(docsFolder_).entryList(QDir::Hidden | QDir::Files).filter(QRegularExpression(QStringLiteral("^\\."))).isEmpty());
 }
 
 } // namespace

@@ -248,37 +248,43 @@ TEST_P(ManyRecords, MergeAsThoughOneByOne)
     }
 }
 
-TEST_P(ManyRecords, OneRefusedRowIsNamedAndTheOthersAreWritten)
+TEST_P(ManyRecords, OneRowTheDatabaseRefusesRefusesItsWholeArchive)
 {
-    // New and changed rows around one each that the database refuses.
+    // New and changed rows around one that the database refuses: merged
+    // without it, the archive could never be merged whole again.
     exec(common, QStringLiteral("alter table OB_ACT add constraint CK_TEST_ACT check (PRIM is null or PRIM <> 'нельзя')"));
     const int first = 700001, last = 700040;
     for (int u = first + 20; u <= last; ++u)
         exec(common, QStringLiteral("insert into OB_ACT (ID_RAION, UNI, PRIM) values (123001, :u, 'старое')"),
              {{QStringLiteral("u"), u}});
-    const QList<int> refused{first + 6, first + 27};
+    const QString before = digest(common);
+    for (const int refused : {first + 6, first + 27}) { // a new row, a changed one
+        SCOPED_TRACE(refused);
+        QByteArray xml;
+        for (int u = first; u <= last; ++u)
+            xml += actItem(kDept, u, u == refused ? QStringLiteral("нельзя") : QStringLiteral("акт %1").arg(u));
+        putArchive(QStringLiteral("vexo123001_1_1.zip"), changeSet(kDept, at, xml));
+        auto run = runMerge();
+        EXPECT_EQ(digest(common), before) << run->finalLog().toStdString();
+        EXPECT_EQ(run->tally().run.inserted, 0);
+        EXPECT_EQ(run->tally().run.updated, 0);
+        EXPECT_EQ(filesIn(bugs()), QStringList{QStringLiteral("vexo123001_1_1.zip")});
+        const QString summary = lastSummary(*run);
+        EXPECT_TRUE(summary.contains(QStringLiteral("запись таблицы OB_ACT с ключом ID_RAION=123001, UNI=%1").arg(refused)))
+            << summary.toStdString();
+        EXPECT_TRUE(summary.contains(QStringLiteral("CK_TEST_ACT"))) << summary.toStdString();
+        EXPECT_EQ(scalar(common, QStringLiteral("select count(*) from MERGE_JOURNAL")).toInt(), 0);
+        QFile::remove(QDir(archives).filePath(bugs() + QStringLiteral("/vexo123001_1_1.zip")));
+    }
+    // Mended at home, the archive merges.
     QByteArray xml;
     for (int u = first; u <= last; ++u)
-        xml += actItem(kDept, u, refused.contains(u) ? QStringLiteral("нельзя") : QStringLiteral("акт %1").arg(u));
+        xml += actItem(kDept, u, QStringLiteral("акт %1").arg(u));
     putArchive(QStringLiteral("vexo123001_1_1.zip"), changeSet(kDept, at, xml));
     auto run = runMerge();
-    EXPECT_EQ(run->tally().run.errors, 2) << run->finalLog().toStdString();
-    EXPECT_EQ(run->tally().run.inserted, 19);
-    EXPECT_EQ(run->tally().run.updated, 19);
-    const QStringList& log = run->log();
-    EXPECT_EQ(log.filter(QStringLiteral("Ошибка при вставке данных:")).size(), 1);
-    EXPECT_EQ(log.filter(QStringLiteral("Ошибка при обновлении данных:")).size(), 1);
-    EXPECT_EQ(log.filter(QStringLiteral("CK_TEST_ACT")).size(), 2);
-    for (int u = first; u <= last; ++u) {
-        const QVariant prim = scalar(common, QStringLiteral("select PRIM from OB_ACT where ID_RAION = 123001 and UNI = :u"),
-                                     {{QStringLiteral("u"), u}});
-        if (u == first + 6)
-            EXPECT_FALSE(prim.isValid()) << u;
-        else if (u == first + 27)
-            EXPECT_EQ(prim.toString(), QStringLiteral("старое")) << u;
-        else
-            EXPECT_EQ(prim.toString(), QStringLiteral("акт %1").arg(u)) << u;
-    }
+    EXPECT_EQ(run->tally().run.errors, 0) << run->finalLog().toStdString();
+    EXPECT_EQ(run->tally().run.inserted, 20);
+    EXPECT_EQ(run->tally().run.updated, 20);
 }
 
 TEST_F(Faults, ManyDeletionOrdersDeleteTheRowsThereAreOnce)

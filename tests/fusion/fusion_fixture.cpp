@@ -18,6 +18,10 @@ namespace testing_support {
 
 void FusionFixture::SetUp()
 {
+    // The temporary area of the test alone: what the runs leave there is its own.
+    oldTmp_ = qgetenv("TMPDIR");
+    QDir().mkpath(root.filePath(QStringLiteral("tmp")));
+    qputenv("TMPDIR", root.filePath(QStringLiteral("tmp")).toLocal8Bit());
     deptPath = root.filePath(QStringLiteral("dept/KESTOR.GDB"));
     commonPath = root.filePath(QStringLiteral("common/KESTOR.GDB"));
     archives = root.filePath(QStringLiteral("archives"));
@@ -37,6 +41,10 @@ void FusionFixture::TearDown()
 {
     dept.disconnect();
     common.disconnect();
+    if (oldTmp_.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp_);
 }
 
 void FusionFixture::exec(db::Database& d, const QString& sql, const QVariantMap& params)
@@ -212,6 +220,12 @@ QString FusionFixture::digest(db::Database& d)
 QStringList FusionFixture::filesIn(const QString& sub) const
 {
     return QDir(sub.isEmpty() ? archives : QDir(archives).filePath(sub)).entryList(QDir::Files, QDir::Name);
+}
+
+QStringList FusionFixture::privateFolders() const
+{
+    const QString pattern = QFileInfo(fusion::MergeRun::privateFolderTemplate()).fileName().chopped(6);
+    return QDir(QDir::tempPath()).entryList({pattern + QLatin1Char('*')}, QDir::AllEntries | QDir::System | QDir::Hidden);
 }
 
 QString FusionFixture::today() const

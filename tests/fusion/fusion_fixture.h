@@ -61,6 +61,11 @@ protected:
     // The files of a folder below the archive folder ("" for itself).
     QStringList filesIn(const QString& sub = {}) const;
     QString today() const;
+    // The runs' private folders in the temporary area (each test has its own).
+    QStringList privateFolders() const;
+
+private:
+    QByteArray oldTmp_;
 };
 
 } // namespace testing_support

@@ -105,11 +105,11 @@ TEST_P(KilledWholeMerge, NothingIsHalfAppliedAndTheRerunEqualsAnUninterruptedRun
     killWhenMerging(duringSync ? QStringList{QStringLiteral("sync")} : QStringList());
     EXPECT_EQ(digest(common), before);
     EXPECT_EQ(filesIn(), QStringList{name});
-    EXPECT_TRUE(QDir(fusion::MergeRun::privateFolder(archives)).exists()); // what the killed run left
+    EXPECT_EQ(privateFolders().size(), 1); // what the killed run left
 
     auto rerun = runMerge();
     EXPECT_EQ(rerun->tally().run.errors, 0) << rerun->finalLog().toStdString();
-    EXPECT_FALSE(QDir(fusion::MergeRun::privateFolder(archives)).exists());
+    EXPECT_TRUE(privateFolders().isEmpty()) << privateFolders().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(filesIn().isEmpty());
 
     EXPECT_EQ(digest(common), uninterrupted(refPath, refArchives));

@@ -76,7 +76,7 @@ TEST_F(WholeDb, EverythingArrivesIntoAnEmptyCommonDatabaseAndTheArchiveIsFiled)
     EXPECT_TRUE(run->log().contains(QStringLiteral("Режим синхронизации")));
     EXPECT_TRUE(filesIn().isEmpty());
     EXPECT_EQ(filesIn(today()), (QStringList{QStringLiteral("kestor.gbk"), name}));
-    EXPECT_FALSE(QDir(fusion::MergeRun::privateFolder(archives)).exists());
+    EXPECT_TRUE(privateFolders().isEmpty()) << privateFolders().join(QLatin1Char(' ')).toStdString();
     ASSERT_EQ(run->summaries().size(), 1);
     EXPECT_TRUE(run->summaries().first().contains(QStringLiteral(" Информация по слиянию I:")));
 
@@ -367,7 +367,7 @@ TEST_P(WholeDbFaults, CommonDatabaseUnchanged)
     EXPECT_EQ(digest(common), before);
     EXPECT_TRUE(filesIn().isEmpty());
     EXPECT_EQ(filesIn(today() + QStringLiteral("/Bugs")).size(), 1);
-    EXPECT_FALSE(QDir(fusion::MergeRun::privateFolder(archives)).exists());
+    EXPECT_TRUE(privateFolders().isEmpty()) << privateFolders().join(QLatin1Char(' ')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,5 @@
 #include "fusion/form1.h"
+#include "fusion/merger.h"
 #include "fusion/settingsbase.h"
 
 #include "platform/db/statement.h"
@@ -11,6 +12,7 @@
 #include "tests/support/appenv.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -319,6 +321,104 @@ TEST_F(FusionWindow, ARunWithBothKindsOfArchive)
         w.tabs->setCurrentIndex(i);
         EXPECT_TRUE(ui::saveScreenshot(&w, QDir(shots).filePath(QStringLiteral("fusion_both_kinds_tab%1.png").arg(i + 1))));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FusionWindow, AMissingArchiveFolderIsSaidAsItIs)
+{
+    writeIni({});
+    fusion::TForm1 w;
+    ASSERT_TRUE(w.FormCreate());
+    w.logic().setCommonDatabase(common);
+    w.logic().setArchiveFolder(root.filePath(QStringLiteral("нет такой")));
+    w.logic().startRun();
+    EXPECT_EQ(w.logic().runState(), 0);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].startsWith(QStringLiteral("Ошибка перед запуском модуля: Папка архивов \""))) << boxes()[0].toStdString();
+    EXPECT_TRUE(boxes()[0].endsWith(QStringLiteral("нет такой\" не найдена."))) << boxes()[0].toStdString();
+    EXPECT_FALSE(boxes()[0].contains(QStringLiteral("Удалите")));
+}
+
+// An archive once merged from a clock a year ahead makes every genuine one
+// of its department look older; an administrator clears the department's
+// journal from the window, asked twice, and the next run merges.
+TEST_F(FusionWindow, AnAdministratorClearsADepartmentsJournalAfterAskingTwice)
+{
+    fusion::TForm1 w;
+    startWindow(w);
+    {
+        db::ConnectParams p;
+        p.path = common;
+        db::Database c(p);
+        c.connect();
+        fusion::ensureJournal(c);
+        db::inTransaction(c, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
+            db::Statement j(c, t,
+                            QStringLiteral("insert into MERGE_JOURNAL (ID_RAION, EXPORTED, CHECKSUM, FILE_NAME, RUN_DT) "
+                                           "values (123001, :e, 'x', 'vexo123001_1_1.zip', :r)"));
+            j.setParam(QStringLiteral("e"), QDateTime::currentDateTime().addDays(365));
+            j.setParam(QStringLiteral("r"), QDateTime::currentDateTime().addDays(-3));
+            j.execute();
+            db::Statement f(c, t,
+                            QStringLiteral("insert into FIO (ID_RAION, F_PASSWORD, FAM, SUPER) values "
+                                           "(123001, 'админ', 'Админ', 'Y')"));
+            f.execute();
+            db::Statement g(c, t,
+                            QStringLiteral("insert into FIO (ID_RAION, F_PASSWORD, FAM) values (123001, 'инсп', 'Инспектор')"));
+            g.execute();
+        });
+        c.disconnect();
+    }
+    putDemoArchive(1);
+    runAndWait(w);
+    const QString day = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    const QDir bugs(QDir(archives).filePath(day + QStringLiteral("/Bugs")));
+    ASSERT_EQ(bugs.entryList(QDir::Files).size(), 1) << w.logic().display().log.join(QLatin1Char('\n')).toStdString();
+    const QString name = bugs.entryList(QDir::Files).first();
+
+    auto* dept = w.findChild<QLineEdit*>(QStringLiteral("JournalDept"));
+    auto* grid = w.findChild<QTableWidget*>(QStringLiteral("JournalGrid"));
+    auto* clear = w.findChild<QPushButton*>(QStringLiteral("JournalClear"));
+    ASSERT_TRUE(dept && grid && clear);
+    dept->setText(QStringLiteral("123001"));
+    w.findChild<QPushButton*>(QStringLiteral("JournalShow"))->click();
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("vexo123001_1_1.zip"));
+
+    auto password = [](const QString& text) {
+        return [text](QDialog* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("Password"))->setText(text);
+            return int(QDialog::Accepted);
+        };
+    };
+    // An inspector who is no administrator: refused, nothing asked.
+    messages.dialogs.push_back(password(QStringLiteral("инсп")));
+    clear->click();
+    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(boxes().last(), QStringLiteral("Ошибка: Недостаточно прав!"));
+    EXPECT_TRUE(messages.texts(ui::MessageKind::Question).isEmpty());
+    // An administrator who says No the second time: kept.
+    messages.dialogs.push_back(password(QStringLiteral("админ")));
+    messages.answers = {true, false};
+    clear->click();
+    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(messages.texts(ui::MessageKind::Question).size(), 2);
+    // Yes twice: the department's entries are gone.
+    messages.dialogs.push_back(password(QStringLiteral("админ")));
+    messages.answers = {true, true};
+    clear->click();
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_TRUE(messages.texts(ui::MessageKind::Question).first().contains(QStringLiteral("123001")));
+
+    // The genuine archive, sent again, merges.
+    ASSERT_TRUE(QFile::rename(bugs.filePath(name), QDir(archives).filePath(name)));
+    runAndWait(w);
+    EXPECT_TRUE(QDir(QDir(archives).filePath(day)).entryList(QDir::Files).contains(name))
+        << w.logic().display().log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(bugs.entryList(QDir::Files).isEmpty());
 }
 
 } // namespace

@@ -202,9 +202,10 @@ TEST_P(AttachedOpen, TheFileIsWrittenIntoTheFolderAndOpened)
 
 INSTANTIATE_TEST_SUITE_P(Names, AttachedOpen,
                          ::testing::Values(NameCase{"", "", "1.doc"}, NameCase{"Акт", ".pdf", "Акт.pdf"},
-                                           NameCase{"../../evil", ".docx", "____evil.docx"},
+                                           NameCase{"../../evil", ".docx", "_.._evil.docx"},
                                            NameCase{"a/b\\c", "./x", "a_b_c.doc"},
-                                           NameCase{"..", ".pdf", "_.pdf"}));
+                                           NameCase{"..", ".pdf", "1.pdf"},
+                                           NameCase{"..", "/.bashrc", "1.doc"}));
 
 TEST_F(AttachedDocs, ALockedFileIsNamedAndNotWritten)
 {

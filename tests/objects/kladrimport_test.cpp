@@ -412,6 +412,70 @@ TEST_F(KladrImport, AFileThatCannotBeAttachedSaysWhy)
     EXPECT_EQ(l.step(), KladrStep::Connect);
 }
 
+// A classifier is a file from outside: one that would run code of its own
+// (an on-connect trigger writing into the main database, a trigger or a view
+// among the tables read) is refused before anything is read, and the main
+// database stays as it was.
+TEST_F(KladrImport, AClassifierWithCodeOfItsOwnIsRefusedAndRunsNothing)
+{
+    const db::ConnectParams main = dm().IBDatabase_main.params();
+    const QString intrusion =
+        QStringLiteral("execute statement 'update PUNKT set NAME = ''чужое''' on external '%1' as user '%2' password '%3'")
+            .arg(main.path, main.user, main.password);
+    struct Case {
+        const char* what;
+        QStringList more;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"an on-connect trigger", {QStringLiteral("create trigger INTRUDE on connect as begin %1; end").arg(intrusion)},
+         "в присланной базе есть триггер базы данных INTRUDE"},
+        {"a trigger on a table read",
+         {QStringLiteral("create trigger INTRUDE for STREET before insert as begin %1; end").arg(intrusion)},
+         "посторонний триггер INTRUDE таблицы STREET в присланной базе"},
+        {"a view in place of a table",
+         {QStringLiteral("create table ALT2 (OLDCODE VARCHAR(19), NEWCODE VARCHAR(19), \"LEVEL\" VARCHAR(1))"),
+          QStringLiteral("drop table ALTNAMES"), QStringLiteral("create view ALTNAMES as select * from ALT2")},
+         "ALTNAMES присланной базы — не таблица (представление)"},
+    };
+    const QStringList before = everything();
+    ASSERT_FALSE(before.isEmpty());
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = env_->root() + QStringLiteral("/forged%1/KLADR.GDB").arg(++n);
+        makeClassifier(path);
+        // The code is added through an attachment that runs none of it, and no other follows before the import's.
+        db::ConnectParams forged = main;
+        forged.path = path;
+        forged.noDbTriggers = true;
+        db::Database d(forged);
+        d.connect();
+        for (const QString& sql : c.more)
+            db::inTransaction(d, db::ReadCommitted | db::Wait, [&](db::Transaction& t) {
+                db::Statement st(d, t);
+                st.setSqlRaw(sql);
+                st.execute();
+            });
+        d.disconnect();
+        messages().said.clear();
+        KladrImportLogic l(dm());
+        EXPECT_FALSE(l.connectTo(path));
+        EXPECT_EQ(spravki(), QStringList{kladr::kCannotAttach + QLatin1Char('\r') + QString::fromUtf8(c.said)});
+        EXPECT_FALSE(l.classifier().connected());
+        EXPECT_TRUE(l.regions().isEmpty());
+        EXPECT_EQ(everything(), before);
+    }
+    // The first one is potent: attached the ordinary way its trigger writes into the main database.
+    db::ConnectParams plain = main;
+    plain.path = env_->root() + QStringLiteral("/forged1/KLADR.GDB");
+    {
+        db::Database d(plain);
+        d.connect();
+    }
+    EXPECT_NE(everything(), before);
+}
+
 struct FailureCase {
     const char* name;
     bool clash; // another user holds the next settlement number; else a value too long mid-way

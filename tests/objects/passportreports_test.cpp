@@ -171,6 +171,9 @@ TEST(PassportNames, SummaryWordComparesTheWholeCode)
         SCOPED_TRACE(code);
         EXPECT_EQ(summaryFileName(code, QStringLiteral("Прикубанский"), day), QString::fromUtf8(name));
     }
+    // A department's name from its row never leads out of the folder.
+    EXPECT_EQ(summaryFileName(356, QStringLiteral("../../../.config/autostart/x"), day),
+              QStringLiteral("Представленные  сведения по ПКБ .._.._.._.config_autostartого 16.05.2014.xlsx"));
 }
 
 TEST(PassportNames, PhoneAndFaultWords)

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <algorithm>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -392,12 +393,28 @@ TEST(RegisterImport, UnreadableFilesAreRejectedWholeWithTheirLine)
         {"broken UTF-8", QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<EGRIP>\n<IP INN=\"") +
                              inn.toLatin1() + "\"><FL FAM_FL=\"\xD0\"/></IP>\n</EGRIP>\n",
          3},
+        // Forged files are refused as early as they are found, whatever their size.
+        {"document type",
+         QByteArray("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<!DOCTYPE EGRIP [<!ENTITY e \"") +
+             QByteArray(1 << 20, 'x') + "\">]>\n<EGRIP>&e;</EGRIP>\n",
+         2},
+        {"an element of 200,000 attributes", head + [] {
+             QByteArray tag = "<IP";
+             for (int k = 0; k < 200000; ++k)
+                 tag += " A" + QByteArray::number(k) + "=\"1\"";
+             return tag + "/>\n</EGRIP>\n";
+         }(),
+         4},
+        {"a value of 64 MB", head + "<IP INN=\"" + QByteArray(64 << 20, '7') + "\"/>\n</EGRIP>\n", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StagingEnv env;
         env.writeBytes(QStringLiteral("RIV_broken.xml"), c.bytes);
+        QElapsedTimer clock;
+        clock.start();
         const ImportSummary s = runImport(env);
+        EXPECT_LT(clock.elapsed(), 20000);
         ASSERT_EQ(s.rejected.size(), 1u);
         EXPECT_EQ(s.rejected[0].file, QStringLiteral("RIV_broken.xml"));
         EXPECT_EQ(s.rejected[0].line, c.line) << s.rejected[0].reason.toStdString();

@@ -5,9 +5,11 @@
 #include <QBuffer>
 #include <QStringList>
 #include <QXmlStreamReader>
+#include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 
 using taxreg::XmlScanner;
@@ -103,7 +105,6 @@ TEST(RegisterXml, ReadsAsTheReferenceReaderDoes)
         {"comments, instructions, character data",
          "<!-- before --><?pi data?><a><!-- <b> --><![CDATA[<c>&nope;]]><?x y?>text > more</a><!-- after -->", false,
          true},
-        {"document type", "<!DOCTYPE a [<!ELEMENT a ANY><!ATTLIST a x CDATA \"d\">]><a x=\"1\"/>", false, true},
         {"byte order mark", "\xEF\xBB\xBF<a x=\"\xD0\x9F\"/>", false, true},
         {"windows-1251 names and values",
          cp1251(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?><Корень ИМЯ=\"Пётр «Ёж»\"><ФЛ/></Корень>")),
@@ -322,5 +323,100 @@ TEST(RegisterXml, LongCommentsAndSectionsSpanBlocks)
         ASSERT_EQ(s.next(), XmlScanner::StartElement);
         EXPECT_EQ(s.next(), XmlScanner::Invalid);
         EXPECT_TRUE(s.endedEarly());
+    }
+}
+
+namespace {
+
+// A file of `size` bytes made on demand: head, then the unit over and over,
+// then tail; nothing of it is held whole, so a test can offer gigabytes.
+class MadeFile : public QIODevice {
+public:
+    MadeFile(QByteArray head, QByteArray unit, QByteArray tail, qint64 size)
+        : head_(std::move(head)), unit_(std::move(unit)), tail_(std::move(tail)), size_(size)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 handedOut() const { return at_; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        qint64 n = 0;
+        while (n < max && at_ < size_) {
+            const qint64 tailFrom = size_ - tail_.size();
+            char c;
+            if (at_ < head_.size())
+                c = head_[at_];
+            else if (at_ >= tailFrom)
+                c = tail_[at_ - tailFrom];
+            else
+                c = unit_[(at_ - head_.size()) % unit_.size()];
+            data[n++] = c;
+            ++at_;
+        }
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray head_, unit_, tail_;
+    qint64 size_;
+    qint64 at_ = 0;
+};
+
+} // namespace
+
+// Files made to exhaust the reader are refused early: a document type (small
+// or of 60 MB), an element of 200,000 attributes, a value of 200 MB, a tag
+// that never ends, nesting of 200,000 levels. Each is refused having read a
+// few megabytes at most, within seconds.
+TEST(RegisterXml, ForgedFilesAreRefusedEarlyAndWithinBounds)
+{
+    struct Case {
+        const char* what;
+        QByteArray head, unit, tail;
+        qint64 size;
+        const char* said;
+    } cases[] = {
+        {"small document type", "<!DOCTYPE a [<!ELEMENT a ANY>]>", " ", "<a/>", 40, "DTD"},
+        {"document type of 60 MB", "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"", "x", "\">]><a>&e;</a>",
+         qint64(60) << 20, "DTD"},
+        {"200,000 attributes", "<a ", "a0000=\"1\" ", "/>", 11 * 200000 + 5, "атрибутов"},
+        {"a value of 200 MB", "<a x=\"", "y", "\"/>", qint64(200) << 20, "значение атрибута x"},
+        {"a tag that never ends", "<a x=\"1\"", " ", "/>", qint64(200) << 20, "тег длиннее"},
+        {"200,000 levels", "", "<a>", "", 3 * 200000, "вложены глубже"},
+    };
+    // The attributes are written out whole, each under a name of its own.
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QIODevice> in;
+        MadeFile* made = nullptr;
+        if (QByteArray(c.what) == "200,000 attributes") {
+            QByteArray all = c.head;
+            for (int k = 0; k < 200000; ++k)
+                all += "a" + QByteArray::number(k) + "=\"1\" ";
+            all += c.tail;
+            auto* b = new QBuffer;
+            b->setData(all);
+            b->open(QIODevice::ReadOnly);
+            in.reset(b);
+        } else {
+            made = new MadeFile(c.head, c.unit, c.tail, c.size);
+            in.reset(made);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        XmlScanner s(*in, false);
+        XmlScanner::Token t = XmlScanner::StartElement;
+        while (t == XmlScanner::StartElement || t == XmlScanner::EndElement)
+            t = s.next();
+        EXPECT_EQ(t, XmlScanner::Invalid);
+        EXPECT_TRUE(s.error().contains(QString::fromUtf8(c.said))) << s.error().toStdString();
+        EXPECT_FALSE(s.endedEarly());
+        EXPECT_LT(clock.elapsed(), 5000);
+        if (made)
+            EXPECT_LE(made->handedOut(), qint64(8) << 20);
     }
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using testing_support::AppEnv;
 
@@ -74,6 +75,64 @@ TEST(BackupMenu, CancelledDialogDoesNothingAndAFailedBackupSaysSo)
     EXPECT_EQ(env.messages().texts(ui::MessageKind::Spravka).last(),
               QStringLiteral("Файл ") + exchange::toolFileName(QStringLiteral("gbak")) + QStringLiteral(" не найден."));
     EXPECT_EQ(env.messages().texts(ui::MessageKind::SaveFile).size(), 2);
+}
+
+// The backup is renamed over the chosen file: a file that is, or leads to, a
+// database the program works in is refused and the database stays whole.
+TEST(BackupMenu, ABackupOntoAnAttachedDatabaseIsRefusedWhateverNameLeadsToIt)
+{
+    AppEnv env;
+    TDataModule1& dm = env.startDataModule();
+    QTemporaryDir out;
+    const QFileInfo mainFile(dm.IBDatabase_main.path());
+    const QFileInfo docsFile(dm.IBDatabase_blanc.path());
+    const QString mainLink = out.filePath(QStringLiteral("link.gdb"));
+    ASSERT_TRUE(QFile::link(mainFile.absoluteFilePath(), mainLink));
+    const QString docsLink = out.filePath(QStringLiteral("docs-link"));
+    ASSERT_TRUE(QFile::link(docsFile.absoluteFilePath(), docsLink));
+    const QString hardLink = out.filePath(QStringLiteral("hard.gdb"));
+    ASSERT_EQ(::link(QFile::encodeName(mainFile.absoluteFilePath()).constData(), QFile::encodeName(hardLink).constData()), 0);
+    const QString dotted = mainFile.absolutePath() + QStringLiteral("/../") + mainFile.dir().dirName() + QLatin1Char('/') +
+                           mainFile.fileName();
+    const qint64 mainSize = mainFile.size(), docsSize = docsFile.size();
+    const std::vector<qint64> before = counts(dm.IBDatabase_main);
+    struct Case {
+        QString target;
+        void (*item)();
+    };
+    const Case cases[] = {
+        {mainFile.absoluteFilePath(), &service::N25Click}, // the database itself
+        {mainLink, &service::N25Click},                    // a link to it
+        {dotted, &service::N25Click},                      // through ".."
+        {hardLink, &service::N25Click},                    // another name of the same file
+        {docsLink, &service::N17Click},                    // the blanks' database through a link
+        {mainFile.absoluteFilePath(), &service::N17Click}, // the other attached database
+    };
+    for (const Case& c : cases) {
+        env.messages().files.push_back(c.target);
+        c.item();
+        const QStringList said = env.messages().texts(ui::MessageKind::Spravka);
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_EQ(said.last(), QStringLiteral("Файл ") + QDir::toNativeSeparators(c.target) +
+                                   QStringLiteral(" - рабочая база данных программы. Резервную копию нельзя записать "
+                                                  "поверх неё, выберите другой файл."))
+            << c.target.toStdString();
+    }
+    EXPECT_EQ(QFileInfo(mainFile.absoluteFilePath()).size(), mainSize);
+    EXPECT_EQ(QFileInfo(docsFile.absoluteFilePath()).size(), docsSize);
+    EXPECT_TRUE(QFileInfo(mainLink).isSymLink());
+    EXPECT_EQ(counts(dm.IBDatabase_main), before);
+    // Nothing was left beside the targets either.
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::System).size(), 3);
+    // The engine's own backup refuses the same, whoever calls it.
+    const exchange::BackupOutcome direct = exchange::backupDatabase(dm.IBDatabase_main.params(), mainLink);
+    EXPECT_FALSE(direct.ok);
+    EXPECT_EQ(QFileInfo(mainFile.absoluteFilePath()).size(), mainSize);
+    // A file beside them is written as before.
+    env.messages().files.push_back(out.filePath(QStringLiteral("copy.gbk")));
+    service::N25Click();
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::Spravka).last(),
+              QStringLiteral("Файл успешно создан: ") + out.filePath(QStringLiteral("copy.gbk")));
 }
 
 TEST(BackupMenu, ToolLookupPrefersTheSettingsFolderThenExeFile)

@@ -98,3 +98,83 @@ TEST_F(ArchiveTest, OnlyTheExpectedMemberIsTakenAndStoredPathsStayInside)
 }
 
 } // namespace
+
+namespace {
+
+// The bytes of a zip with every size its headers give for its one member
+// set to `size` (a lying archive).
+QByteArray withDeclaredSize(QByteArray zip, quint32 size)
+{
+    auto put = [&](qsizetype at) {
+        for (int i = 0; i < 4; ++i)
+            zip[at + i] = char((size >> (8 * i)) & 0xff);
+    };
+    for (qsizetype at = zip.indexOf("PK\x01\x02"); at >= 0; at = zip.indexOf("PK\x01\x02", at + 4))
+        put(at + 24);
+    if (zip.startsWith("PK\x03\x04") && (zip[6] & 0x08) == 0)
+        put(22);
+    return zip;
+}
+
+} // namespace
+
+TEST_F(ArchiveTest, AMemberPastTheLimitIsRefusedWhateverItsHeadersSay)
+{
+    writeAll(path("big.xml"), QByteArray(3 << 20, 'a'));
+    ASSERT_TRUE(writeZip(path("big.zip"), QStringLiteral("big.xml"), path("big.xml")).ok);
+    writeAll(path("lying.zip"), withDeclaredSize(readAll(path("big.zip")), 100));
+    for (const char* zip : {"big.zip", "lying.zip"}) {
+        SCOPED_TRACE(zip);
+        QTemporaryDir out;
+        const ArchiveOutcome r = extractMember(path(QString::fromLatin1(zip)), QStringLiteral("big.xml"), out.path(),
+                                               ExtractLimits{qint64(1) << 20});
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.fault, ArchiveFault::TooLarge);
+        EXPECT_EQ(r.message, QStringLiteral("файл big.xml в архиве больше допустимого (1 МБ)"));
+        EXPECT_TRUE(QDir(out.path()).isEmpty());
+    }
+    QTemporaryDir out;
+    EXPECT_TRUE(extractMember(path("big.zip"), QStringLiteral("big.xml"), out.path(), ExtractLimits{qint64(4) << 20}).ok);
+}
+
+TEST_F(ArchiveTest, TheExpectedMemberTwiceIsForged)
+{
+    writeAll(path("a.xml"), "первый");
+    writeAll(path("b.xml"), "второй");
+    ASSERT_TRUE(writeZip(path("two.zip"), {{QStringLiteral("x.xml"), path("a.xml")}, {QStringLiteral("dir/X.XML"), path("b.xml")}}).ok);
+    QTemporaryDir out;
+    const ArchiveOutcome r = extractMember(path("two.zip"), QStringLiteral("x.xml"), out.path());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.fault, ArchiveFault::Forged);
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+}
+
+// What stands under the member's name in the folder is neither followed nor
+// replaced; a write that fails is this computer's fault, not the archive's.
+TEST_F(ArchiveTest, LocalFailuresAreToldApartAndFollowNoLink)
+{
+    writeAll(path("x.xml"), payload());
+    ASSERT_TRUE(writeZip(path("x.zip"), QStringLiteral("x.xml"), path("x.xml")).ok);
+    QTemporaryDir out;
+    writeAll(path("victim.txt"), "не трогать");
+    ASSERT_TRUE(QFile::link(path("victim.txt"), QDir(out.path()).filePath(QStringLiteral("x.xml"))));
+    ArchiveOutcome r = extractMember(path("x.zip"), QStringLiteral("x.xml"), out.path());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.fault, ArchiveFault::Local);
+    EXPECT_EQ(readAll(path("victim.txt")), QByteArray("не трогать"));
+    EXPECT_TRUE(QFileInfo(QDir(out.path()).filePath(QStringLiteral("x.xml"))).isSymLink());
+
+    QTemporaryDir full;
+    qint64 room = 1000;
+    setExtractWriter([&room](QFile& f, const char* data, qint64 size) -> qint64 {
+        const qint64 n = std::min(room, size);
+        room -= n;
+        return n > 0 ? f.write(data, n) : -1;
+    });
+    r = extractMember(path("x.zip"), QStringLiteral("x.xml"), full.path());
+    setExtractWriter({});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.fault, ArchiveFault::Local);
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("Не удалось записать"))) << r.message.toStdString();
+    EXPECT_TRUE(QDir(full.path()).isEmpty());
+}

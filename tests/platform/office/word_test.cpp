@@ -2,6 +2,7 @@
 #include "platform/office/convert.h"
 #include "platform/office/desktop.h"
 #include "platform/office/docx.h"
+#include "platform/office/excel.h"
 #include "platform/office/word.h"
 
 #include <QFile>
@@ -190,4 +191,81 @@ TEST(WordRoutines, ASuiteWithoutWriterIsToldApartFromNoSuite)
     // Without either library the layout is unknown and the program is taken as it is.
     QFile::remove(bin.filePath(QStringLiteral("libsclo.so")));
     EXPECT_FALSE(office::findOfficeSuite(office::OfficeKind::Document).isEmpty());
+}
+
+namespace {
+
+// New workbooks shown in turn, as the reports built from new workbooks show
+// them: the files handed to the desktop.
+QStringList showNewWorkbooks(OpenSpy& spy, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        EXPECT_TRUE(office::CreateExcel());
+        EXPECT_TRUE(office::AddWorkbook());
+        EXPECT_TRUE(office::SetCellValue(1, QStringLiteral("A1"), i + 1));
+        EXPECT_TRUE(office::SetExcelVisible(true)) << office::ExcelLastError().toStdString();
+        office::QuitExcel();
+    }
+    return spy.opened;
+}
+
+} // namespace
+
+// Documents that never had a file are saved in a folder of this run's own,
+// open to this account alone: a name taken in a shared folder (here a file
+// where the folder of old stood) stops nothing, a link planted in the folder
+// is never written through, and removing the folder removes the link alone.
+TEST(ScratchFolder, NewDocumentsGoToAPrivateFolderOfTheRunRemovedWithoutFollowingLinks)
+{
+    QTemporaryDir temp, elsewhere;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    office::removeScratchFolder();
+    writeFile(temp, QStringLiteral("kestor-office"), "another account's file");
+    const QString victim = writeFile(elsewhere, QStringLiteral("victim.txt"), "keep me");
+
+    OpenSpy spy;
+    const QStringList first = showNewWorkbooks(spy, 1);
+    ASSERT_EQ(first.size(), 1);
+    const QString folder = office::scratchFolder();
+    EXPECT_EQ(QFileInfo(first[0]).absolutePath(), folder);
+    EXPECT_EQ(QFileInfo(folder).absolutePath(), QDir(temp.path()).absolutePath());
+    EXPECT_NE(QFileInfo(folder).fileName(), QStringLiteral("kestor-office"));
+    EXPECT_EQ(QFile::permissions(folder) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                            QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+
+    // Links planted where the next files would go, and a folder link beside them.
+    ASSERT_TRUE(QFile::link(victim, QDir(folder).filePath(QStringLiteral("Книга2.xlsx"))));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), QDir(folder).filePath(QStringLiteral("away"))));
+    const QStringList both = showNewWorkbooks(spy, 1);
+    ASSERT_EQ(both.size(), 2);
+    EXPECT_EQ(QFileInfo(both[1]).fileName(), QStringLiteral("Книга3.xlsx"));
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), QByteArray("keep me"));
+    v.close();
+
+    office::removeScratchFolder();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QFileInfo::exists(victim));
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{QStringLiteral("victim.txt")});
+    // The next document makes a fresh folder.
+    const QStringList third = showNewWorkbooks(spy, 1);
+    ASSERT_EQ(third.size(), 3);
+    EXPECT_NE(QFileInfo(third[2]).absolutePath(), folder);
+    EXPECT_TRUE(QFileInfo::exists(third[2]));
+    office::removeScratchFolder();
+    // With no folder of its own to be had, nothing is saved elsewhere instead.
+    qputenv("TMPDIR", QFile::encodeName(temp.filePath(QStringLiteral("kestor-office")))); // a file
+    ASSERT_TRUE(office::CreateExcel());
+    ASSERT_TRUE(office::AddWorkbook());
+    EXPECT_FALSE(office::SetExcelVisible(true));
+    office::QuitExcel();
+    EXPECT_EQ(spy.opened.size(), 3);
+    EXPECT_TRUE(office::scratchFolder().isEmpty());
+    if (oldTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp);
 }

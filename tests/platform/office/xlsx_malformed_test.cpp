@@ -2,6 +2,7 @@
 // refused with a message naming the part, and never crashes.
 #include "fixtures.h"
 #include "platform/office/formula.h"
+#include "platform/office/opc.h"
 #include "platform/office/xlsx.h"
 
 #include <QElapsedTimer>
@@ -62,6 +63,11 @@ QString nested(int depth, const QString& inner)
     return QString(depth, QLatin1Char('(')) + inner + QString(depth, QLatin1Char(')'));
 }
 
+QString nestedElements(int depth, const QString& inner)
+{
+    return QStringLiteral("<x>").repeated(depth) + inner + QStringLiteral("</x>").repeated(depth);
+}
+
 } // namespace
 
 TEST(XlsxMalformed, DamagedWorkbooksAreRefusedNamingThePart)
@@ -117,6 +123,29 @@ TEST(XlsxMalformed, DamagedWorkbooksAreRefusedNamingThePart)
         {"number out of range", sheet(cellRow(1, QStringLiteral("<c r=\"A1\"><v>1e999</v></c>"))), kSheet1},
         {"number not finite", sheet(cellRow(1, QStringLiteral("<c r=\"A1\"><v>inf</v></c>"))), kSheet1},
         {"logical value that is none", sheet(cellRow(1, QStringLiteral("<c r=\"A1\" t=\"b\"><v>2</v></c>"))), kSheet1},
+        // Past the bounds every reader of outside XML keeps.
+        {"sheet nested 200,000 levels",
+         book(cellRow(1, QStringLiteral("<c r=\"A1\"><v>3</v></c>")),
+              QStringLiteral("<extLst><ext uri=\"x\">%1</ext></extLst>").arg(nestedElements(200000, QString()))),
+         kSheet1},
+        {"shared strings nested past the limit",
+         withPart(good, QStringLiteral("xl/sharedStrings.xml"),
+                  ("<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>x</t></si>" +
+                   nestedElements(office::opc::kMaxXmlDepth + 1, QString()) + "</sst>")
+                      .toUtf8()),
+         QStringLiteral("xl/sharedStrings.xml")},
+        {"a document type", withPart(good, kSheet1, "<!DOCTYPE worksheet [<!ENTITY e \"1\">]><worksheet/>"), kSheet1},
+        {"an element of too many attributes",
+         sheet(cellRow(1, QStringLiteral("<c r=\"A1\" %1><v>1</v></c>").arg([] {
+             QString a;
+             for (int i = 0; i <= xmlbounds::kMaxAttributes; ++i)
+                 a += QStringLiteral(" x%1=\"1\"").arg(i);
+             return a;
+         }()))),
+         kSheet1},
+        {"an attribute value past the limit",
+         sheet(cellRow(1, QStringLiteral("<c r=\"A1\" x=\"%1\"><v>1</v></c>").arg(QString(xmlbounds::kMaxValueBytes + 1, QLatin1Char('y'))))),
+         kSheet1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,15 +162,28 @@ TEST(XlsxMalformed, DamagedWorkbooksAreRefusedNamingThePart)
     }
 }
 
+// A workbook of a few kilobytes that unpacks to 200,000 nested levels is
+// refused at once, as a document is, instead of exhausting the stack.
+TEST(XlsxMalformed, AFewKilobytesNestedDeepAreRefusedQuickly)
+{
+    const QByteArray deep = book(QString(), QStringLiteral("<extLst><ext uri=\"x\">%1</ext></extLst>")
+                                                .arg(nestedElements(200000, QString())));
+    EXPECT_LT(deep.size(), 16 * 1024);
+    QElapsedTimer clock;
+    clock.start();
+    Xlsx x;
+    QString error;
+    EXPECT_FALSE(x.openData(deep, &error));
+    EXPECT_TRUE(error.contains(kSheet1) && error.contains(QStringLiteral("вложена глубже 2000 уровней")))
+        << error.toStdString();
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
 TEST(XlsxMalformed, HostileButValidWorkbooksOpenWithTheirTrueValues)
 {
     const QString deepFormula = nested(20000, QStringLiteral("1"));
-    QString deepXml;
-    for (int i = 0; i < 100000; ++i)
-        deepXml += QStringLiteral("<x>");
-    deepXml += QStringLiteral("глубоко");
-    for (int i = 0; i < 100000; ++i)
-        deepXml += QStringLiteral("</x>");
+    // Nearly as deep as a part may be.
+    const QString deepXml = nestedElements(office::opc::kMaxXmlDepth - 10, QStringLiteral("глубоко"));
     const int n = 20000;
     struct Probe {
         int row, col;
