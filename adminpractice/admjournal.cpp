@@ -9,6 +9,7 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/mainlogic.h"
+#include "shell/objectcard.h"
 #include "shell/objectkinds.h"
 #include "shell/routines.h"
 
@@ -29,8 +30,8 @@ QString buildSelect()
                           "RAION, K.NAME2 as TIP_PROVERKA, S.MEST_R_DAT, cast(null as varchar(2000)) as DAT_OBG, "
                           "cast(null as varchar(4000)) as ST_GALOB, cast(null as varchar(4000)) as FAM_DAT_PRED, "
                           "cast(null as varchar(8000)) as KOMU_NAPR, cast(null as varchar(2000)) as DAT_OTVET") +
-           QStringLiteral(" from OB_ADMPR A left join OBJCT B on A.COD_IDENT=B.COD_IDENT and A.ID_RAION=B.ID_RAION "
-                          "left join ags_st C on A.cod_n=C.cod left join master M on A.TIP_O=M.unicod left join "
+           QStringLiteral(" from OB_ADMPR A") + oneObjectCardJoin(QStringLiteral("B"), QStringLiteral("A")) +
+           QStringLiteral(" left join ags_st C on A.cod_n=C.cod left join master M on A.TIP_O=M.unicod left join "
                           "DISP_RAION N on A.id_raion=N.cod left join PROV_OB E on A.id_raion=E.id_raion and "
                           "E.UNI=A.UNI_PROVERKA left join MASTER K on E.TIP_P=K.UNICOD left join OB_ADMDELO S on "
                           "A.id_raion=S.id_raion and A.UNI=S.COD");
@@ -43,10 +44,10 @@ QString dottedDate(const QDate& d)
 }
 
 // The tables the journal's conditions may name, without the ones only its columns need.
-const QString kJournalFrom = QStringLiteral(
-    " from OB_ADMPR A left join OBJCT B on A.COD_IDENT=B.COD_IDENT and A.ID_RAION=B.ID_RAION left join PROV_OB E on "
-    "A.id_raion=E.id_raion and E.UNI=A.UNI_PROVERKA left join MASTER K on E.TIP_P=K.UNICOD left join OB_ADMDELO S on "
-    "A.id_raion=S.id_raion and A.UNI=S.COD");
+const QString kJournalFrom =
+    QStringLiteral(" from OB_ADMPR A") + oneObjectCardJoin(QStringLiteral("B"), QStringLiteral("A")) +
+    QStringLiteral(" left join PROV_OB E on A.id_raion=E.id_raion and E.UNI=A.UNI_PROVERKA left join MASTER K on "
+                   "E.TIP_P=K.UNICOD left join OB_ADMDELO S on A.id_raion=S.id_raion and A.UNI=S.COD");
 
 const QString kTotalFrom = QStringLiteral("select sum(A.SUMMA) AS SM") + kJournalFrom;
 
@@ -882,10 +883,11 @@ bool AdmJournalLogic::recidivism()
         return false;
     }
     QVariantMap params{{QStringLiteral("P1"), today.addMonths(-12)}, {QStringLiteral("P2"), today}};
-    QString from = QStringLiteral(
-        " OB_ADMPR A left join OBJCT B on A.COD_IDENT=B.COD_IDENT and A.ID_RAION=B.ID_RAION left join ags_st C on "
-        "A.cod_n=C.cod left join master M on A.TIP_O=M.unicod left join DISP_RAION N on A.id_raion=N.cod left join "
-        "PROV_OB E on A.id_raion=E.id_raion and E.UNI=A.UNI_PROVERKA left join MASTER K on E.TIP_P=K.UNICOD");
+    QString from =
+        QStringLiteral(" OB_ADMPR A") + oneObjectCardJoin(QStringLiteral("B"), QStringLiteral("A")) +
+        QStringLiteral(" left join ags_st C on A.cod_n=C.cod left join master M on A.TIP_O=M.unicod left join "
+                       "DISP_RAION N on A.id_raion=N.cod left join PROV_OB E on A.id_raion=E.id_raion and "
+                       "E.UNI=A.UNI_PROVERKA left join MASTER K on E.TIP_P=K.UNICOD");
     QString conditions;
     QStringList name;
     static const char* const kParts[][2] = {{"FIO_NAK", "RF"}, {"NAK_NAME", "RN"}, {"NAK_OTCH", "RO"}};
@@ -926,8 +928,9 @@ bool AdmJournalLogic::recidivism()
         // The offender's cases by taxpayer number; the object is joined
         // within the case's own department.
         if (count(QStringLiteral("select count(*) from ob_admpr a inner join ob_admdelo w on (a.uni = w.cod and "
-                                 "A.id_raion=w.id_raion) inner join objct c on (a.cod_ident = c.cod_ident and "
-                                 "A.id_raion=c.id_raion) where w.inn=:INN AND A.DAT_V BETWEEN :P1 AND :P2 and "
+                                 "A.id_raion=w.id_raion) inner join objct c on ") +
+                  oneObjectCard(QStringLiteral("c"), QStringLiteral("A.id_raion"), QStringLiteral("a.cod_ident")) +
+                  QStringLiteral(" where w.inn=:INN AND A.DAT_V BETWEEN :P1 AND :P2 and "
                                  "a.TIP_AD_PR<>'В другом ДАП'")) < 2) {
             ui::messages().spravka(none);
             return false;

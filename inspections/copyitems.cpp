@@ -4,6 +4,7 @@
 #include "platform/db/search.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "shell/objectcard.h"
 #include "shell/spravform.h"
 
 namespace inspections {
@@ -18,19 +19,20 @@ bool isSet(const QVariant& v) { return v.isValid() && !v.isNull() && !v.toString
 // Documents of each kind: the selection up to its base condition.
 QString documentsBase(CopyItemsLogic::DocKind k)
 {
+    const QString object = oneObjectCardJoin(QStringLiteral("C"), QStringLiteral("A"));
     switch (k) {
     case CopyItemsLogic::Prescriptions:
         return QStringLiteral("select A.NOM, A.DAT, B.NAME2, A.UNI, A.ID_RAION, C.OBJCT_NAME from OB_PREDP A "
-                              "left join MASTER B on A.TIP_O=B.UNICOD left join OBJCT C on A.ID_RAION=C.ID_RAION "
-                              "and A.COD_IDENT=C.COD_IDENT where A.DAT between :P0 and :P1 AND A.NOM >= :P2");
+                              "left join MASTER B on A.TIP_O=B.UNICOD") +
+               object + QStringLiteral(" where A.DAT between :P0 and :P1 AND A.NOM >= :P2");
     case CopyItemsLogic::Acts:
         return QStringLiteral("select A.NOM, A.DAT, B.NAME2, A.UNI, A.ID_RAION, C.OBJCT_NAME from OB_ACT A "
-                              "left join MASTER B on A.TIP_O=B.UNICOD left join OBJCT C on A.ID_RAION=C.ID_RAION "
-                              "and A.COD_IDENT=C.COD_IDENT where A.DAT between :P0 and :P1 AND A.NOM >= :P2");
+                              "left join MASTER B on A.TIP_O=B.UNICOD") +
+               object + QStringLiteral(" where A.DAT between :P0 and :P1 AND A.NOM >= :P2");
     case CopyItemsLogic::Protocols:
         return QStringLiteral("select A.NOM, A.DAT_V AS DAT, cast(null as varchar(200)) as NAME2, A.UNI, A.ID_RAION, "
-                              "C.OBJCT_NAME from OB_ADMPR A LEFT JOIN OBJCT C ON A.ID_RAION=C.ID_RAION AND "
-                              "A.COD_IDENT=C.COD_IDENT where A.DAT_V between :P0 and :P1 AND A.NOM >= :P2");
+                              "C.OBJCT_NAME from OB_ADMPR A") +
+               object + QStringLiteral(" where A.DAT_V between :P0 and :P1 AND A.NOM >= :P2");
     }
     return {};
 }

@@ -1,25 +1,19 @@
 #include "inspections/journal.h"
 
 #include "inspections/actsshared.h"
+#include "inspections/printrows.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/login.h"
 #include "shell/mainlogic.h"
+#include "shell/objectcard.h"
 #include "shell/objectkinds.h"
 #include "shell/routines.h"
 
 namespace inspections {
 
 namespace {
-
-// The date of a column as dd.MM.yyyy in the statement's own text.
-QString sqlDate(const QString& column)
-{
-    return QStringLiteral("lpad(extract(day from %1), 2, '0') || '.' || lpad(extract(month from %1), 2, '0') || '.' "
-                          "|| extract(year from %1)")
-        .arg(column);
-}
 
 const QString kJournalSelect =
     QStringLiteral("select A.*, B.NAME2, C.OBJCT_NAME, C.INN, D.FULL_NAME, C.REAL_KND, "
@@ -29,13 +23,12 @@ const QString kJournalSelect =
         .arg(sqlDate(QStringLiteral("P.DAT")));
 
 const QString kJournalFrom = QStringLiteral(" from PROV_OB A");
-// The inspection's own object is one row (the lowest key should a code repeat).
-// The minimum is taken over the rows of the code's index ("+ 0"): read in key
-// order instead, the engine walks the department's objects up to the code's.
-const QString kJournalJoins = QStringLiteral(
-    " LEFT JOIN MASTER B on A.TIP_P=B.UNICOD LEFT JOIN OBJCT C on C.ID_RAION=A.ID_RAION AND C.OBJCT_COD=(select "
-    "min(C9.OBJCT_COD + 0) from OBJCT C9 where C9.ID_RAION=A.ID_RAION and C9.COD_IDENT=A.COD_IDENT) LEFT JOIN DISP_RAION D "
-    "on D.COD=A.ID_RAION LEFT JOIN OB_PREDP P on P.ID_RAION=A.ID_RAION and P.UNI=A.UNI_PREDP");
+// The inspection's own object is its one card.
+const QString kJournalJoins =
+    QStringLiteral(" LEFT JOIN MASTER B on A.TIP_P=B.UNICOD") +
+    oneObjectCardJoin(QStringLiteral("C"), QStringLiteral("A")) +
+    QStringLiteral(" LEFT JOIN DISP_RAION D on D.COD=A.ID_RAION LEFT JOIN OB_PREDP P on P.ID_RAION=A.ID_RAION and "
+                   "P.UNI=A.UNI_PREDP");
 
 struct TypeItem {
     const char* text;
@@ -308,9 +301,9 @@ void JournalLogic::loadDocuments()
         {prescriptions_.get(),
          QStringLiteral("select X.FAM, X.BLANC_NOM AS NOM, X.DAT, X.DAT_VIEP, X.DAT_K_P, X.KOL_M, X.POD_OBJ, "
                         "coalesce(B.OBJCT_NAME, D.OBJCT_NAME) as OBJCT_NAME, X.COD_IDENT, X.TYP_NADZOR, X.ID_RAION, "
-                        "X.UNI from OB_PREDP X left join OBJCT B on B.ID_RAION=X.ID_RAION and "
-                        "B.COD_IDENT=X.COD_IDENT_OBJCT left join OBJCT D on D.ID_RAION=X.ID_RAION and "
-                        "D.COD_IDENT=X.COD_IDENT"),
+                        "X.UNI from OB_PREDP X") +
+             oneObjectCardJoin(QStringLiteral("B"), QStringLiteral("X"), QStringLiteral("COD_IDENT_OBJCT")) +
+             oneObjectCardJoin(QStringLiteral("D"), QStringLiteral("X")),
          QStringLiteral("X."), QStringLiteral(" ORDER BY X.DAT")},
         {representations_.get(),
          QStringLiteral("select X.FAM, X.UNI, X.COD_IDENT, X.ID_RAION, X.TYP_NADZOR, X.NOM, X.DAT_S, X.DAT_P, X.TEXT, "

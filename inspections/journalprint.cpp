@@ -10,6 +10,7 @@
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "shell/objectcard.h"
 #include "shell/routines.h"
 
 #include <QFile>
@@ -149,8 +150,8 @@ void fillJournalNpr(const Db& dm, office::Docx& d, const JournalStatement& s, co
     const auto objects = grouped(
         dm, s,
         QStringLiteral("select A.ID_RAION as KR, A.UNI as KU, O.DOM, N.ADR_NAME, N.ABR, O.INSPEK") + kInspections +
-            QStringLiteral(" left join OBJCT O on O.ID_RAION=A.ID_RAION and O.COD_IDENT=A.COD_IDENT left join NADR N on "
-                           "N.ADR_COD=O.ADR_COD and N.ADMRN_COD=O.ID_RAION"),
+            oneObjectCardJoin(QStringLiteral("O"), QStringLiteral("A")) +
+            QStringLiteral(" left join NADR N on N.ADR_COD=O.ADR_COD and N.ADMRN_COD=O.ID_RAION"),
         {});
     const auto posts = inspectorPosts(dm, s);
     const InspectionDocs docs = inspectionDocs(dm, s);
@@ -200,15 +201,15 @@ void fillResult(const Db& dm, office::Docx& d, const JournalStatement& s, const 
         dm, s,
         QStringLiteral("select A.ID_RAION as KR, A.UNI as KU, O.DOM, N.ADR_NAME, N.ABR, T.NAME as NP, O.LITER, O.KORP") +
             kInspections +
-            QStringLiteral(" left join OBJCT O on O.ID_RAION=A.ID_RAION and O.COD_IDENT=A.COD_IDENT left join NADR N on "
-                           "N.ADR_COD=O.ADR_COD and N.ADMRN_COD=O.ID_RAION left join PUNKT T on T.ID_RAION=O.ID_RAION "
-                           "and T.ID=O.NP_COD"),
+            oneObjectCardJoin(QStringLiteral("O"), QStringLiteral("A")) +
+            QStringLiteral(" left join NADR N on N.ADR_COD=O.ADR_COD and N.ADMRN_COD=O.ID_RAION left join PUNKT T on "
+                           "T.ID_RAION=O.ID_RAION and T.ID=O.NP_COD"),
         {});
     const auto covered = grouped(
         dm, s,
         QStringLiteral("select G.ID_RAION as KR, G.UNI_PROVERKA as KU, B.OBJCT_NAME from OB_PROV_TO_OBJCT G join "
-                       "PROV_OB A on A.ID_RAION=G.ID_RAION and A.UNI=G.UNI_PROVERKA left join OBJCT B on "
-                       "B.ID_RAION=G.ID_RAION and B.COD_IDENT=G.COD_IDENT"),
+                       "PROV_OB A on A.ID_RAION=G.ID_RAION and A.UNI=G.UNI_PROVERKA") +
+            oneObjectCardJoin(QStringLiteral("B"), QStringLiteral("G")),
         QStringLiteral(" order by G.UNI"));
     const auto posts = inspectorPosts(dm, s);
     const InspectionDocs docs = inspectionDocs(dm, s);
@@ -351,10 +352,10 @@ QHash<Key, QList<Row>> coveredObjects(const Db& dm, const JournalStatement& s)
         QStringLiteral("select G.ID_RAION as KR, G.UNI_PROVERKA as KU, G.COD_IDENT, B.DOM, C.ADR_NAME, C.ABR, T.NAME "
                        "as NP, B.LITER, B.KORP, B.INSPEK, B.INN, B.OBJCT_NAME, B.REAL_KND, (select first 1 O.NAME_SOCR "
                        "from OB_ORGANIZ O where O.ID_RAION=B.ID_RAION and O.INN=B.INN) as NAME_SOCR from "
-                       "OB_PROV_TO_OBJCT G join PROV_OB A on A.ID_RAION=G.ID_RAION and A.UNI=G.UNI_PROVERKA left join "
-                       "OBJCT B on B.ID_RAION=G.ID_RAION and B.COD_IDENT=G.COD_IDENT left join NADR C on "
-                       "C.ADR_COD=B.ADR_COD and C.ADMRN_COD=B.ID_RAION left join PUNKT T on T.ID_RAION=B.ID_RAION and "
-                       "T.ID=B.NP_COD"),
+                       "OB_PROV_TO_OBJCT G join PROV_OB A on A.ID_RAION=G.ID_RAION and A.UNI=G.UNI_PROVERKA") +
+            oneObjectCardJoin(QStringLiteral("B"), QStringLiteral("G")) +
+            QStringLiteral(" left join NADR C on C.ADR_COD=B.ADR_COD and C.ADMRN_COD=B.ID_RAION left join PUNKT T on "
+                           "T.ID_RAION=B.ID_RAION and T.ID=B.NP_COD"),
         QStringLiteral(" order by G.UNI"));
 }
 
@@ -395,8 +396,8 @@ void fillJournalOfInspections(const Db& dm, office::Docx& d, const JournalStatem
                        "B.REAL_KND, B.INN, (select first 1 O.NAME_SOCR from OB_ORGANIZ O where O.ID_RAION=B.ID_RAION "
                        "and O.INN=B.INN) as NAME_SOCR") +
             kInspections +
-            QStringLiteral(" left join OBJCT B on B.ID_RAION=A.ID_RAION and B.COD_IDENT=A.COD_IDENT left join NADR C on "
-                           "C.ADR_COD=B.ADR_COD and C.ADMRN_COD=B.ID_RAION"),
+            oneObjectCardJoin(QStringLiteral("B"), QStringLiteral("A")) +
+            QStringLiteral(" left join NADR C on C.ADR_COD=B.ADR_COD and C.ADMRN_COD=B.ID_RAION"),
         {});
     const auto prescribed = civil ? QHash<QPair<int, QString>, Row>() : prescribedObjects(dm, s);
     const auto posts = inspectorPosts(dm, s);

@@ -16,25 +16,28 @@ const QString kSelectHead = QStringLiteral(
     "select A.*, B.NAME as AGS_PREDNAME from OB_PRED A left join AGS_PRED B on A.COD_P=B.COD where ");
 
 // The condition of a representation of the current case: its department,
-// number, supervision type, object and inspection (an empty inspection
-// matches an empty one: case numbers restart every year).
+// number, supervision type and object. Case numbers restart every year: of
+// several cases under one number, a representation is the one's whose year
+// is the latest not after the year it was sent in (the earliest case's when
+// it was sent before them all). Nothing the representation's card lets the
+// user re-point (its inspection, its kind) moves it to another case.
 std::optional<Selection> caseCondition(TDataModule1& dm)
 {
     db::Dataset& c = dm.ds(QStringLiteral("OB_ADMPR"));
     if (!hasCurrentRow(c))
         return Selection{QStringLiteral("1=0"), {}};
     Selection s;
-    s.where = QStringLiteral("ID_RAION=:R and N_ADM=:N and TYP_NADZOR=:T and COD_IDENT=:C");
+    s.where = QStringLiteral(
+        "A.ID_RAION=:R and A.N_ADM=:N and A.TYP_NADZOR=:T and A.COD_IDENT=:C and not exists (select 1 from "
+        "OB_ADMPR X where X.ID_RAION=A.ID_RAION and X.NOM=A.N_ADM and X.TYP_NADZOR=A.TYP_NADZOR and "
+        "X.COD_IDENT=A.COD_IDENT and X.UNI<>:U and ((X.NOM_GOD>:Y and X.NOM_GOD<=A.GOD) or (X.NOM_GOD<:Y and "
+        "A.GOD<:Y)))");
     s.params = {{QStringLiteral("R"), c.value(QStringLiteral("ID_RAION"))},
                 {QStringLiteral("N"), c.value(QStringLiteral("NOM"))},
                 {QStringLiteral("T"), c.value(QStringLiteral("TYP_NADZOR"))},
-                {QStringLiteral("C"), c.field(QStringLiteral("COD_IDENT")).asString()}};
-    if (c.field(QStringLiteral("UNI_PROVERKA")).isNull()) {
-        s.where += QStringLiteral(" and UNI_PROVERKA is null");
-    } else {
-        s.where += QStringLiteral(" and UNI_PROVERKA=:P");
-        s.params.insert(QStringLiteral("P"), c.value(QStringLiteral("UNI_PROVERKA")));
-    }
+                {QStringLiteral("C"), c.field(QStringLiteral("COD_IDENT")).asString()},
+                {QStringLiteral("U"), c.value(QStringLiteral("UNI"))},
+                {QStringLiteral("Y"), c.value(QStringLiteral("NOM_GOD"))}};
     return s;
 }
 

@@ -6,6 +6,7 @@
 #include "shell/clock.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "shell/objectcard.h"
 #include "shell/routines.h"
 
 namespace inspections {
@@ -58,8 +59,9 @@ void PlannedWorkLogic::openObjectInspections()
            QStringLiteral("select P.NOM, P.DAT_BEG, P.DAT_OTKAZ, P.DAT_F, E.NAME as TYP_NADZOR, B.NAME2, V.NAME, "
                           "case V.PERIOD when 2 then 'один раз в 2 года' when 3 then 'один раз в 3 года' "
                           "when 5 then 'один раз в 5 лет' end as PRD from PROV_OB P"
-                          " left join OBJCT C on C.ID_RAION=P.ID_RAION and C.COD_IDENT=:C"
-                          " left join MASTER B on B.UNICOD=P.TIP_P"
+                          " left join OBJCT C on ") +
+               oneObjectCard(QStringLiteral("C"), QStringLiteral("P.ID_RAION"), QStringLiteral(":C")) +
+               QStringLiteral(" left join MASTER B on B.UNICOD=P.TIP_P"
                           " left join AGS_VAG V on V.COD=C.VAGN"
                           " left join AGS_TYP_NADZOR E on E.UNICOD=P.TYP_NADZOR") +
                kOfRow +

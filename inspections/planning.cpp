@@ -7,6 +7,7 @@
 #include "shell/clock.h"
 #include "shell/datamodule.h"
 #include "shell/mainlogic.h"
+#include "shell/objectcard.h"
 #include "shell/objectkinds.h"
 #include "shell/routines.h"
 
@@ -373,20 +374,29 @@ Query PlanningLogic::objectsQuery(int s) const
     Query q;
     // The ten date columns: one grouped pass over the department's five
     // years of inspections of the chosen supervision type, per object and
-    // sub-object key.
+    // sub-object key. A cell lists every inspection of its year and kind in
+    // the order of their dates: each inspection's place among them (N) is
+    // numbered first, the first kPlaces are put in their places, any further
+    // ones follow them.
     const QString value = completedView ? QStringLiteral("D.DAT_F") : QStringLiteral("D.DAT_P");
-    const QString agg = completedView ? QStringLiteral("max") : QStringLiteral("min");
+    const QString text =
+        monthView ? QStringLiteral("trim(") + monthCase(value) + QLatin1Char(')') : inspections::sqlDate(value);
+    constexpr int kPlaces = 4;
     QString dates;
     QString select;
     for (int k = 0; k < 5; ++k) {
         for (int kind = 1; kind <= 2; ++kind) {
             const QString col = QStringLiteral("D") + QString::number(2 * k + kind);
-            dates += QStringLiteral(", ") + agg + QStringLiteral("(case when D.NOM_GOD=:") + yearParam(k) +
-                     QStringLiteral(" and D.TIP_P=") + QString::number(kind) + QStringLiteral(" then ") + value +
-                     QStringLiteral(" end) as ") + col;
-            const QString expr = QStringLiteral("P.") + col;
-            select += QStringLiteral(", ") + (monthView ? monthCase(expr) : expr) + QStringLiteral(" as ") +
-                      dateField(c, k, kind);
+            const QString mine = QStringLiteral("D.NOM_GOD=:") + yearParam(k) + QStringLiteral(" and D.TIP_P=") +
+                                 QString::number(kind) + QStringLiteral(" and D.N");
+            QString cell = QStringLiteral("max(case when ") + mine + QStringLiteral("=1 then D.T end)");
+            for (int n = 2; n <= kPlaces; ++n)
+                cell += QStringLiteral(" || coalesce(', ' || max(case when ") + mine + QLatin1Char('=') +
+                        QString::number(n) + QStringLiteral(" then D.T end), '')");
+            cell += QStringLiteral(" || coalesce(', ' || list(case when ") + mine + QLatin1Char('>') +
+                    QString::number(kPlaces) + QStringLiteral(" then D.T end, ', '), '')");
+            dates += QStringLiteral(", cast(") + cell + QStringLiteral(" as varchar(1000)) as ") + col;
+            select += QStringLiteral(", P.") + col + QStringLiteral(" as ") + dateField(c, k, kind);
         }
         q.params.insert(yearParam(k), s + k);
     }
@@ -406,12 +416,17 @@ Query PlanningLogic::objectsQuery(int s) const
                            " on C.ID_RAION=A.ID_RAION and C.COD_IDENT=A.COD_IDENT") +
             streetJoin(QStringLiteral("B"), QStringLiteral("A")) +
             QStringLiteral(" left join DISP_RAION L on L.COD=A.ID_RAION"
-                           " left join (select D.ID_RAION, D.COD_IDENT, coalesce(D.POD_OBJ,'') as POD") +
+                           " left join (select D.ID_RAION, D.COD_IDENT, D.POD") +
             dates +
-            QStringLiteral(" from PROV_OB D where D.NOM_GOD between :Y0 and :Y4 and D.TIP_P in (1,2)"
+            QStringLiteral(" from (select D.ID_RAION, D.COD_IDENT, coalesce(D.POD_OBJ,'') as POD, D.NOM_GOD, "
+                           "D.TIP_P, ") +
+            text +
+            QStringLiteral(" as T, row_number() over (partition by D.ID_RAION, D.COD_IDENT, coalesce(D.POD_OBJ,''), "
+                           "D.NOM_GOD, D.TIP_P order by ") +
+            value +
+            QStringLiteral(", D.UNI) as N from PROV_OB D where D.NOM_GOD between :Y0 and :Y4 and D.TIP_P in (1,2)"
                            " and D.TYP_NADZOR=:TN") +
-            state +
-            QStringLiteral(" group by D.ID_RAION, D.COD_IDENT, coalesce(D.POD_OBJ,'')) P"
+            state + QStringLiteral(") D group by D.ID_RAION, D.COD_IDENT, D.POD) P"
                            " on P.ID_RAION=A.ID_RAION and P.COD_IDENT=A.COD_IDENT and P.POD=C.XAR_STREET"
                            "\nwhere") +
             kNotArchived;
@@ -440,11 +455,14 @@ Query PlanningLogic::executionQuery(int s) const
             dates +
             QStringLiteral("\nfrom PROV_OB D"
                            " left join OB_PROV_TO_OBJCT K on K.ID_RAION=D.ID_RAION and K.UNI_PROVERKA=D.UNI"
-                           " left join (select B.VAGN, B.OBJCT_NAME, B.COD_IDENT, B.REAL_KND, B.ID_RAION, "
+                           " left join (select B.VAGN, B.OBJCT_NAME, B.COD_IDENT, B.REAL_KND, B.ID_RAION, B.OBJCT_COD, "
                            "N2.ADR_NAME, B.DOM, B.INN, B.NADZOR_GPN, B.NADZOR_GO, B.NADZOR_CHS, B.VID_ORGANIZ1 "
                            "from OBJCT B") +
             streetJoin(QStringLiteral("N2"), QStringLiteral("B")) +
-            QStringLiteral(") A on A.ID_RAION=K.ID_RAION and A.COD_IDENT=K.COD_IDENT"
+            // The covered object's one card (a copied card lists nothing twice).
+            QStringLiteral(") A on ") +
+            oneObjectCard(QStringLiteral("A"), QStringLiteral("K.ID_RAION"), QStringLiteral("K.COD_IDENT")) +
+            QStringLiteral(
                            " left join DISP_RAION L on L.COD=D.ID_RAION"
                            "\nwhere D.DAT_F is null and D.DAT_OTKAZ is null and D.DAT_P between :P1 and :P2"
                            " and D.TIP_P in (1,2) and D.TYP_NADZOR=:TN");

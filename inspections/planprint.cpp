@@ -13,6 +13,7 @@
 #include "shell/clock.h"
 #include "shell/global.h"
 #include "shell/mainlogic.h"
+#include "shell/objectcard.h"
 
 #include <QFile>
 #include <QHash>
@@ -228,8 +229,9 @@ int fiveYears(const PlanSource& src, const PlanRequest& rq, office::Xlsx& book)
     QVariantMap p{{QStringLiteral("R"), Global.id_raion}};
     const QString sql =
         QStringLiteral("select A.ID_RAION, A.COD_IDENT, B.OBJCT_NAME, C.OCATD as OKATO, ORG.NAME as ORGNAME, "
-                       "A.KOL_D, C.KLADR_INDEX, C.INFOM_UT, C.ADR_NAME, C.ABR, B.DOM, A.DAT_P "
-                       "from PROV_OB A join OBJCT B on B.ID_RAION=A.ID_RAION and B.COD_IDENT=A.COD_IDENT") +
+                       "A.KOL_D, C.KLADR_INDEX, C.INFOM_UT, C.ADR_NAME, C.ABR, B.DOM, A.DAT_P from PROV_OB A") +
+        oneObjectCardJoin(QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("COD_IDENT"),
+                          QStringLiteral(" join")) +
         streetJoin(QStringLiteral("C"), QStringLiteral("B")) + organisationJoin(QStringLiteral("ORG"), QStringLiteral("B")) +
         QStringLiteral(" where B.VID_ORGANIZ1 in (7,8,9) and A.DAT_F + 0 is null and A.DAT_BEG + 0 is null"
                        " and A.DAT_OTKAZ + 0 is null and A.TIP_P=1 and A.TYP_NADZOR=1"
@@ -267,10 +269,13 @@ int individuals(const PlanSource& src, const PlanRequest& rq, int year, office::
     QVariantMap p{{QStringLiteral("R"), Global.id_raion}, {QStringLiteral("Y"), year}};
     const QString sql =
         QStringLiteral("select A.ID_RAION, A.COD_IDENT, B.OBJCT_NAME, A.KOL_D, C.KLADR_INDEX, C.INFOM_UT, "
-                       "C.ADR_NAME, C.ABR, B.DOM, B.RUKOV, A.DAT_P "
-                       "from PROV_OB A join OBJCT B on B.ID_RAION=A.ID_RAION and B.COD_IDENT=A.COD_IDENT") +
+                       "C.ADR_NAME, C.ABR, B.DOM, B.RUKOV, A.DAT_P from PROV_OB A") +
+        oneObjectCardJoin(QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("COD_IDENT"),
+                          QStringLiteral(" join")) +
         streetJoin(QStringLiteral("C"), QStringLiteral("B")) +
+        // Planned fire-safety inspections still to do, as in the five-year plan.
         QStringLiteral(" where B.VID_ORGANIZ1=34 and A.DAT_F + 0 is null and A.DAT_BEG + 0 is null"
+                       " and A.DAT_OTKAZ + 0 is null and A.TIP_P=1 and A.TYP_NADZOR=1"
                        " and extract(year from A.DAT_P)=:Y and A.ID_RAION=:R") +
         inspectorCondition(rq, QStringLiteral("B.INSPEK"), p) + QStringLiteral(" order by B.OBJCT_NAME, A.DAT_P, A.UNI");
     const QList<Row> rows = rowsOf(src, sql, p);
@@ -321,8 +326,8 @@ int fireSafety(const PlanSource& src, const PlanRequest& rq, int year, office::X
         QStringLiteral(", B.ABR, B.ADR_NAME, B.INFOM_UT, B.KLADR_INDEX, H.NAME as AGS_OB_NAME "
                        "from PROV_OB C"
                        // Left joins keep the inspections of the year the driving rows.
-                       " left join OB_PROV_TO_OBJCT J on J.ID_RAION=C.ID_RAION and J.UNI_PROVERKA=C.UNI"
-                       " left join OBJCT A on A.ID_RAION=J.ID_RAION and A.COD_IDENT=J.COD_IDENT") +
+                       " left join OB_PROV_TO_OBJCT J on J.ID_RAION=C.ID_RAION and J.UNI_PROVERKA=C.UNI") +
+        oneObjectCardJoin(QStringLiteral("A"), QStringLiteral("J")) +
         streetJoin(QStringLiteral("B"), QStringLiteral("A")) + organisationJoin(QStringLiteral("ORG"), QStringLiteral("A")) +
         QStringLiteral(" left join AGS_OB H on H.COD=left(A.COD_IDENT,3)"
                        " where C.ID_RAION=:R and C.TIP_P=1 and C.TYP_NADZOR=1 and coalesce(C.POD_OBJ,'')=''"
@@ -452,7 +457,8 @@ OrganisationPlan organisationPlan(const PlanSource& src, const PlanRequest& rq, 
         kOrgColumns +
         QStringLiteral(", B.ABR, B.ADR_NAME, P.NAME as PUNKTNAME from OBJCT A"
                        " join PROV_OB C on C.ID_RAION=A.ID_RAION and C.COD_IDENT=A.COD_IDENT and C.TIP_P=1"
-                       " and coalesce(C.POD_OBJ,'')='' and C.NOM_GOD=:Y") +
+                       " and coalesce(C.POD_OBJ,'')='' and C.NOM_GOD=:Y and ") +
+        isOneObjectCard(QStringLiteral("A")) +
         streetJoin(QStringLiteral("B"), QStringLiteral("A")) + organisationJoin(QStringLiteral("ORG"), QStringLiteral("A")) +
         joins +
         QStringLiteral(" left join PUNKT P on P.ID_RAION=A.ID_RAION and P.ID=A.NP_COD where A.ID_RAION=:R") + where +
@@ -700,8 +706,9 @@ int fillPlanSchedule(const PlanSource& src, const PlanRequest& rq, int month, in
         streetJoin(QStringLiteral("B"), QStringLiteral("A")) + organisationJoin(QStringLiteral("ORG"), QStringLiteral("A")) +
         QStringLiteral(" join PROV_OB C on C.ID_RAION=A.ID_RAION and C.COD_IDENT=A.COD_IDENT"
                        " and coalesce(C.POD_OBJ,'')='' and C.NOM_GOD=:Y and extract(month from C.DAT_P)=:M"
-                       " and C.DAT_OTKAZ + 0 is null"
-                       " left join MASTER D on D.UNICOD=C.TIP_P"
+                       " and C.DAT_OTKAZ + 0 is null and ") +
+        isOneObjectCard(QStringLiteral("A")) +
+        QStringLiteral(" left join MASTER D on D.UNICOD=C.TIP_P"
                        " where A.ID_RAION=:R") +
         kNotArchived + inspectorCondition(rq, QStringLiteral("A.INSPEK"), p) +
         QStringLiteral(" order by A.INN, A.OBJCT_NAME, C.DAT_P, C.UNI");

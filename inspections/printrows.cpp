@@ -42,6 +42,13 @@ QString printText(const QVariant& v)
     return v.toString().trimmed();
 }
 
+QString sqlDate(const QString& column)
+{
+    return QStringLiteral("lpad(extract(day from %1), 2, '0') || '.' || lpad(extract(month from %1), 2, '0') || '.' "
+                          "|| extract(year from %1)")
+        .arg(column);
+}
+
 QString lowestStreetJoin(const QString& street, const QString& object)
 {
     return QStringLiteral(" left join NADR ") + street + QStringLiteral(" on ") + street +

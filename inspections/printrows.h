@@ -27,4 +27,7 @@ QString printText(const QVariant& v);
 // code in its department (one row per object).
 QString lowestStreetJoin(const QString& street, const QString& object);
 
+// The date expression column as dd.MM.yyyy in the statement's own text.
+QString sqlDate(const QString& column);
+
 } // namespace inspections

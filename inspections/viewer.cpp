@@ -9,6 +9,7 @@
 #include "shell/global.h"
 #include "shell/login.h"
 #include "shell/mainlogic.h"
+#include "shell/objectcard.h"
 #include "shell/objectkinds.h"
 #include "shell/routines.h"
 
@@ -46,14 +47,11 @@ QString addressJoins(const char* obj, const char* x, const char* z)
 }
 
 // The object a record names by its number (column number of the record
-// owner) in the record's department. A record without a number finds none;
-// its department key is then left empty as well, so that the look-up reads
-// nothing instead of every object of the department that has no number.
+// owner) in the record's department: its one card (shell/objectcard.h). A
+// record without a number finds none.
 QString objectJoin(const char* alias, const char* owner, const char* number = "COD_IDENT")
 {
-    return QStringLiteral(" LEFT JOIN OBJCT %1 ON %1.ID_RAION=iif(%2.%3 is null, null, %2.ID_RAION) AND "
-                          "%1.COD_IDENT=%2.%3")
-        .arg(QLatin1String(alias), QLatin1String(owner), QLatin1String(number));
+    return oneObjectCardJoin(QLatin1String(alias), QLatin1String(owner), QLatin1String(number), s(" LEFT JOIN"));
 }
 
 // One row of a table found by INN (a regional database may hold one INN in
@@ -115,8 +113,9 @@ QList<ViewerJournal> makeJournals()
                     {s("По дате согласования с прокуратурой"), s(" ORDER BY A.DATE_PROCURAT")},
                     {s("По району и № проверки"), s(" ORDER BY A.ID_RAION,A.NOM")}};
         j.head = s("SELECT A.*, C.NAME2 AS TIP_P1, E.FULL_NAME AS RAION, (select list(Q.OBJCT_NAME,'; ') from "
-                   "OB_PROV_TO_OBJCT W left join OBJCT Q on Q.ID_RAION=W.ID_RAION and Q.COD_IDENT=W.COD_IDENT where "
-                   "W.ID_RAION=A.ID_RAION and W.UNI_PROVERKA=A.UNI) as LIST_OBJCT_NAME FROM PROV_OB A LEFT JOIN "
+                   "OB_PROV_TO_OBJCT W left join OBJCT Q on ") +
+                 oneObjectCard(s("Q"), s("W.ID_RAION"), s("W.COD_IDENT")) +
+                 s(" where W.ID_RAION=A.ID_RAION and W.UNI_PROVERKA=A.UNI) as LIST_OBJCT_NAME FROM PROV_OB A LEFT JOIN "
                    "MASTER C on A.TIP_P=C.UNICOD LEFT JOIN DISP_RAION E on A.ID_RAION=E.COD");
         j.kindColumn = s("A.COD_IDENT");
         j.inspectorColumn = s("A.FAM");
@@ -924,12 +923,14 @@ void ViewerLogic::followOrder()
         objects.close();
         if (!d.isOpen() || d.recNo() < 0 || d.value(QStringLiteral("UNI")).isNull())
             return;
-        objects.setSelectSql(QStringLiteral(
-            "select B.REAL_KND, B.OBJCT_NAME, C.NAME as PUNKT_NAME, D.ADR_NAME as STREET_NAME, B.DOM, B.KORP, "
-            "B.LITER from OB_PROV_TO_OBJCT A left join OBJCT B on A.ID_RAION=B.ID_RAION and A.COD_IDENT=B.COD_IDENT "
-            "left join PUNKT C on B.ID_RAION=C.ID_RAION and B.NP_COD=C.ID left join NADR D on "
-            "B.ID_RAION=D.ADMRN_COD and B.ADR_COD=D.ADR_COD and D.UNI=(select min(N9.UNI) from NADR N9 where "
-            "N9.ADMRN_COD=D.ADMRN_COD and N9.ADR_COD=D.ADR_COD) where A.ID_RAION=:R and A.UNI_PROVERKA=:U"));
+        objects.setSelectSql(
+            QStringLiteral("select B.REAL_KND, B.OBJCT_NAME, C.NAME as PUNKT_NAME, D.ADR_NAME as STREET_NAME, B.DOM, "
+                           "B.KORP, B.LITER from OB_PROV_TO_OBJCT A") +
+            oneObjectCardJoin(QStringLiteral("B"), QStringLiteral("A")) +
+            QStringLiteral(" left join PUNKT C on B.ID_RAION=C.ID_RAION and B.NP_COD=C.ID left join NADR D on "
+                           "B.ID_RAION=D.ADMRN_COD and B.ADR_COD=D.ADR_COD and D.UNI=(select min(N9.UNI) from NADR N9 "
+                           "where N9.ADMRN_COD=D.ADMRN_COD and N9.ADR_COD=D.ADR_COD) where A.ID_RAION=:R and "
+                           "A.UNI_PROVERKA=:U"));
         objects.setParam(QStringLiteral("R"), d.value(QStringLiteral("ID_RAION")));
         objects.setParam(QStringLiteral("U"), d.value(QStringLiteral("UNI")));
         objects.open();

@@ -5,6 +5,7 @@
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "shell/objectcard.h"
 #include "platform/settings/paths.h"
 #include "shell/routines.h"
 #include "shell/spravform.h"
@@ -454,15 +455,17 @@ void ViolationEditor::loadObjects()
     if (isSet(raion) && isSet(inspection)) {
         params.insert(QStringLiteral("P"), inspection);
         objectCount_ = selectValue(dm_,
-                                   QStringLiteral("select count(*) from OB_PROV_TO_OBJCT L join OBJCT A on "
-                                                  "A.ID_RAION=L.ID_RAION and A.COD_IDENT=L.COD_IDENT where "
-                                                  "L.ID_RAION=:R and L.UNI_PROVERKA=:P"),
+                                   QStringLiteral("select count(*) from OB_PROV_TO_OBJCT L") +
+                                       oneObjectCardJoin(QStringLiteral("A"), QStringLiteral("L"),
+                                                         QStringLiteral("COD_IDENT"), QStringLiteral(" join")) +
+                                       QStringLiteral(" where L.ID_RAION=:R and L.UNI_PROVERKA=:P"),
                                    params)
                            .toInt();
         if (objectCount_ > 0)
-            sql = QStringLiteral("select A.COD_IDENT, A.OBJCT_NAME, L.UNI as ORD from OB_PROV_TO_OBJCT L join OBJCT A "
-                                 "on A.ID_RAION=L.ID_RAION and A.COD_IDENT=L.COD_IDENT where L.ID_RAION=:R and "
-                                 "L.UNI_PROVERKA=:P");
+            sql = QStringLiteral("select A.COD_IDENT, A.OBJCT_NAME, L.UNI as ORD from OB_PROV_TO_OBJCT L") +
+                  oneObjectCardJoin(QStringLiteral("A"), QStringLiteral("L"), QStringLiteral("COD_IDENT"),
+                                    QStringLiteral(" join")) +
+                  QStringLiteral(" where L.ID_RAION=:R and L.UNI_PROVERKA=:P");
     }
     if (sql.isEmpty()) {
         // Without an order (or an order that lists no object) the document's own object.

@@ -17,6 +17,8 @@ namespace {
 const QString kFine = QStringLiteral("Штраф");
 const QString kReceipt = QStringLiteral("квитанция");
 const QString kBailiff = QStringLiteral("суд.пристав");
+// The caption of the summary's group of fines whose article has no code.
+const QString kNoCode = QStringLiteral("Без КБК");
 
 QString dateText(const QVariant& v)
 {
@@ -245,12 +247,15 @@ std::vector<SummaryRow> summaryRows(db::Database& database, db::Transaction& tra
     QVariantMap params = periodParams(departments, from, to, list);
     params.insert(QStringLiteral("RECEIPT"), kReceipt);
     params.insert(QStringLiteral("BAILIFF"), kBailiff);
-    const QString frame = QStringLiteral(" from OB_ADMPR A join AGS_ST_KBK K on K.COD=A.COD_N and K.ID_RAION=0 "
-                                         "where A.TIP_AD_PR=:FINE and A.SUMMA is not null and K.KBK is not null "
-                                         "and A.ID_RAION in ") +
+    // Fines under an article without a code (no row of the codes, or a row
+    // without its code) form one group of their own and count in the totals.
+    const QString frame = QStringLiteral(" from OB_ADMPR A left join AGS_ST_KBK K on K.COD=A.COD_N and K.ID_RAION=0 "
+                                         "where A.TIP_AD_PR=:FINE and A.SUMMA is not null and A.ID_RAION in ") +
                           list;
-    const QString groups = QStringLiteral(" group by K.KBK order by K.KBK");
-    const QString shares = QStringLiteral("select K.KBK, sum(K.FEDB) as FEDERAL, sum(K.MESB) as MESTN, ");
+    const QString code = QStringLiteral("coalesce(K.KBK,'')");
+    const QString groups = QStringLiteral(" group by ") + code + QStringLiteral(" order by 1");
+    const QString shares =
+        QStringLiteral("select ") + code + QStringLiteral(" as KBK, sum(K.FEDB) as FEDERAL, sum(K.MESB) as MESTN, ");
     const QString paid = QStringLiteral("(coalesce(A.SUM_PL_1,0)+coalesce(A.SUM_PL_2,0)+coalesce(A.SUM_PL_3,0))");
 
     std::map<QString, SummaryRow> rows;
@@ -263,12 +268,17 @@ std::vector<SummaryRow> summaryRows(db::Database& database, db::Transaction& tra
         db::Statement st(database, transaction, sql);
         bind(st, params);
         for (st.execute(); !st.eof(); st.next()) {
+            SummaryRow& row = rowOf(st.value(0).toString());
+            // No share known (no code row behind the group's fines): the
+            // part's cells stay empty, as the sums are.
+            if (st.value(QStringLiteral("FEDERAL")).isNull() && st.value(QStringLiteral("MESTN")).isNull())
+                continue;
             Charges c;
             c.federalShares = decimalOf(st.value(QStringLiteral("FEDERAL")));
             c.otherShares = decimalOf(st.value(QStringLiteral("MESTN")));
             c.federal = decimalOf(st.value(QStringLiteral("FEDB")));
             c.other = decimalOf(st.value(QStringLiteral("MESB")));
-            (receipts ? rowOf(st.value(0).toString()).received : rowOf(st.value(0).toString()).charged) = c;
+            (receipts ? row.received : row.charged) = c;
         }
         st.close();
     };
@@ -284,7 +294,8 @@ std::vector<SummaryRow> summaryRows(db::Database& database, db::Transaction& tra
                 true);
     {
         db::Statement st(database, transaction,
-                         QStringLiteral("select K.KBK, count(A.NOM1) as COUNTNOM1, sum(A.SUMMA) as SUMMA") + frame +
+                         QStringLiteral("select ") + code +
+                             QStringLiteral(" as KBK, count(A.NOM1) as COUNTNOM1, sum(A.SUMMA) as SUMMA") + frame +
                              QStringLiteral(" and A.DAT_POST between :P1 and :P2 and A.NOM1 is not null "
                                             "and A.DAT_PRINUD is not null") +
                              groups);
@@ -326,7 +337,7 @@ std::vector<QStringList> summaryTable(const std::vector<SummaryRow>& rows)
     };
     for (const SummaryRow& r : rows) {
         QStringList cells;
-        cells << QString::number(out.size() + 1) << r.kbk;
+        cells << QString::number(out.size() + 1) << (r.kbk.isEmpty() ? kNoCode : r.kbk);
         part(r.charged, cells, totals);
         part(r.received, cells, totals + 3);
         if (r.enforced) {

@@ -64,7 +64,7 @@ struct Enforced {
     db::Decimal sum;
 };
 struct SummaryRow {
-    QString kbk;
+    QString kbk; // empty for the fines under an article without a code
     std::optional<Charges> charged;
     std::optional<Charges> received;
     std::optional<Enforced> enforced;

@@ -55,11 +55,12 @@ QList<int> entryDepartments()
     const QStringList& codes = Global.subordinate_raion.List_codraion;
     if (!regionalDatabase() || codes.size() < 2)
         return {Global.id_raion};
+    // Every entry in the list's order, the first being "Все районы" (code 0).
     QList<int> out;
-    for (int i = 1; i < codes.size(); ++i) {
+    for (const QString& text : codes) {
         bool ok = false;
-        const int code = codes[i].trimmed().toInt(&ok);
-        if (ok && code != 0 && !out.contains(code))
+        const int code = text.trimmed().toInt(&ok);
+        if (ok && !out.contains(code))
             out << code;
     }
     return out;

@@ -12,6 +12,7 @@
 // F291, F303, F304, F311, F312, F319-F321, F329) are never written.
 #include "reports/form3gpn.h"
 #include "reports/paramcounts.h"
+#include "shell/objectcard.h"
 
 #include <QStringList>
 
@@ -198,7 +199,7 @@ PositionSource publicBodies()
     // A case counts here only with its object (the cases are read first and
     // their objects looked up by identity).
     s.from = codedCases(inPeriod(QStringLiteral("A.DAT_POST")) + QStringLiteral(" and A.COD_IDENT is not null")) +
-             QStringLiteral(" left join OBJCT O on O.ID_RAION=A.ID_RAION and O.COD_IDENT=A.COD_IDENT");
+             oneObjectCardJoin(QStringLiteral("O"), QStringLiteral("A"));
     s.where = QStringLiteral("O.VID_ORGANIZ1 in (7,8,9)");
     std::vector<int> both = kArticle204;
     both.insert(both.end(), kArticle195.begin(), kArticle195.end());

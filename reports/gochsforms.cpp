@@ -5,6 +5,7 @@
 #include "reports/builders.h"
 #include "reports/paramcounts.h"
 #include "shell/datamodule.h"
+#include "shell/objectcard.h"
 #include "shell/routines.h"
 
 #include <map>
@@ -32,13 +33,11 @@ Position sumOf(int row, const QString& condition, const QString& summed)
             WriteRule::NonEmpty};
 }
 
-// The object card of a record: same department and identity.
-const QString kObjectJoin =
-    QStringLiteral(" left join OBJCT B on B.ID_RAION=A.ID_RAION and B.COD_IDENT=A.COD_IDENT");
+// The object card of a record: the one card of its department and identity.
+const QString kObjectJoin = oneObjectCardJoin(QStringLiteral("B"), QStringLiteral("A"));
 
 // The same rows read twice: the totals from the records alone, the rows split
-// by a property of the object through the join (a record whose identity is on
-// two cards counts once in a total, and under each card in the split rows).
+// by a property of the object through the join.
 struct SplitSources {
     PositionSource total;
     PositionSource joined;

@@ -1,6 +1,7 @@
 #include "reports/inspectioncounts.h"
 
 #include "reports/summaries.h"
+#include "shell/objectcard.h"
 
 namespace reports::inspectioncounts {
 
@@ -26,7 +27,7 @@ std::vector<PositionSource> build()
     // The inspections of the period that may count anywhere; each cell takes
     // its kind, its kind of object and its supervision.
     return {{QStringLiteral("Проверки по видам объектов"),
-             QStringLiteral("PROV_OB A left join OBJCT B on A.ID_RAION=B.ID_RAION and A.COD_IDENT=B.COD_IDENT"),
+             QStringLiteral("PROV_OB A") + oneObjectCardJoin(QStringLiteral("B"), QStringLiteral("A")),
              QStringLiteral("A.ID_RAION in {departments} and A.DAT_F between :P1 and :P2 and "
                             "A.TIP_P in (1,2,3,4,24,33,34,35) and A.TYP_NADZOR in (1,2,3)"),
              {countIf("E10", kPlanned, kSmallBusiness, kFire),

@@ -77,11 +77,12 @@ std::vector<FigureSource> build()
                      QStringLiteral("A.ID_RAION"), QStringLiteral("A.FAM"), f});
     }
 
-    // AY: representations sent on objects that have cases; the inspector is the representation's.
+    // AY: representations the inspector sent on objects where the same
+    // inspector has a case.
     s.push_back({QStringLiteral("Представления"),
                  QStringLiteral("OB_PRED B join OB_ADMPR A on A.ID_RAION=B.id_raion and A.cod_ident=B.cod_ident"),
                  ours + QStringLiteral("B.nom is not null and B.cod_p=1 and A.TIP_O not in (10,11) and "
-                                       "B.TYP_NADZOR=1 and ") +
+                                       "B.TYP_NADZOR=1 and A.FAM=B.FAM and ") +
                      inPeriod(QStringLiteral("B.dat_s")),
                  QStringLiteral("A.ID_RAION"), QStringLiteral("B.FAM"),
                  {{QStringLiteral("AY"), QStringLiteral("count(distinct B.nom)"), true}}});

@@ -4,6 +4,7 @@
 #include "platform/office/excel.h"
 #include "reports/buildsteps.h"
 #include "shell/datamodule.h"
+#include "shell/objectcard.h"
 #include "shell/routines.h"
 
 namespace reports::prosecutor {
@@ -65,9 +66,10 @@ std::vector<ActRow> readActs(db::Database& database, db::Transaction& transactio
                 "select P.ID_RAION, P.UNI, P.NOM, P.DAT_BEG, P.DAT_F, P.TIP_P, P.TYP_NADZOR, P.POD_OBJ, "
                 "O.OBJCT_NAME, O.DOM, O.VID_OB, O.VID_ORG, O.COD_IDENT, N.ABR, N.ADR_NAME, M.NAME2, A.UNI "
                 "from PROV_OB P "
-                "join OB_ACT A on A.ID_RAION=P.ID_RAION and A.COD_IDENT=P.COD_IDENT and A.UNI_PROVERKA=P.UNI "
-                "left join OBJCT O on O.ID_RAION=P.ID_RAION and O.COD_IDENT=P.COD_IDENT "
-                "left join NADR N on N.ADMRN_COD=O.ID_RAION and N.ADR_COD=O.ADR_COD and N.UNI=("
+                "join OB_ACT A on A.ID_RAION=P.ID_RAION and A.COD_IDENT=P.COD_IDENT and A.UNI_PROVERKA=P.UNI") +
+                oneObjectCardJoin(QStringLiteral("O"), QStringLiteral("P")) +
+                QStringLiteral(
+                " left join NADR N on N.ADMRN_COD=O.ID_RAION and N.ADR_COD=O.ADR_COD and N.UNI=("
                 "select min(N2.UNI) from NADR N2 where N2.ADMRN_COD=O.ID_RAION and N2.ADR_COD=O.ADR_COD) "
                 "left join MASTER M on M.UNICOD=P.TIP_P "
                 "where ") +
@@ -77,14 +79,7 @@ std::vector<ActRow> readActs(db::Database& database, db::Transaction& transactio
             list));
     bindByName(st, params);
     std::vector<ActRow> out;
-    // An object registered twice under one identity (a copied card) would
-    // repeat its acts: each act keeps the row of its first card.
-    std::pair<int, int> lastAct{0, 0};
     for (st.execute(); !st.eof(); st.next()) {
-        const std::pair<int, int> act{st.value(0).toInt(), st.value(16).toInt()};
-        if (!out.empty() && act == lastAct)
-            continue;
-        lastAct = act;
         ActRow r;
         r.department = st.value(0).toInt();
         r.inspection = st.value(1).toInt();

@@ -1,5 +1,7 @@
 #include "service/portabletransfer.h"
 
+#include "shell/objectcard.h"
+
 namespace portable {
 
 namespace {
@@ -61,9 +63,8 @@ QString listHead(const DocTable& d)
 QString listSql(const DocTable& d)
 {
     const QString t = QString::fromLatin1(d.table);
-    return listHead(d) + t +
-           QStringLiteral(" A left join OBJCT B on A.id_raion=B.id_raion and A.cod_ident=B.cod_Ident"
-                          " where A.id_raion=:R and A.uni in (select pk_uni from MOBILE_TABLE where TABLE_NAME='") +
+    return listHead(d) + t + QStringLiteral(" A") + oneObjectCardJoin(QStringLiteral("B"), QStringLiteral("A")) +
+           QStringLiteral(" where A.id_raion=:R and A.uni in (select pk_uni from MOBILE_TABLE where TABLE_NAME='") +
            t + QStringLiteral("' and pk_id_raion=A.id_raion)");
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/messages.h"
 #include "platform/settings/inifile.h"
 #include "platform/settings/paths.h"
+#include "shell/objectcard.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -100,9 +101,11 @@ TDataModule1::TDataModule1(QObject* parent)
     define("AGS_GO_TERR", {}, "select * from AGS_GO where COD=2");
     define("AGS_CHS_CLASS", {}, "select * from AGS_CHS where COD=1");
     define("OB_PROV_TO_OBJCT", "DS_PROV_TO_OBJCT",
-           "select A.*, B.objct_name, B.inn, B.DOM, B.korp, C.adr_name, C.infom_ut from OB_PROV_TO_OBJCT A left join "
-           "OBJCT B on A.id_raion=B.id_raion and A.cod_ident=B.cod_ident left join NADR C on B.id_raion=C.admrn_cod "
-           "and C.adr_cod=B.adr_cod where A.id_raion=:p1 and A.uni_proverka=:p2",
+           QStringLiteral("select A.*, B.objct_name, B.inn, B.DOM, B.korp, C.adr_name, C.infom_ut from "
+                          "OB_PROV_TO_OBJCT A") +
+               oneObjectCardJoin(QStringLiteral("B"), QStringLiteral("A")) +
+               QStringLiteral(" left join NADR C on B.id_raion=C.admrn_cod and C.adr_cod=B.adr_cod where "
+                              "A.id_raion=:p1 and A.uni_proverka=:p2"),
            "IBU_OB_PROV_TO_OBJCT", "OB_PROV_TO_OBJCT", kIdUni);
     define("POD_OBJ", {}, "select * from POD_OBJ where id_raion=:p1 and cod_ident=:p2", "IBU_POD_OBJ", "POD_OBJ",
            kIdUni);

@@ -7,6 +7,7 @@
 #include "shell/mainlogic.h"
 #include "shell/objectkinds.h"
 #include "tests/inspections/acts_fixture.h"
+#include "tests/support/copiedcards.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -36,6 +37,7 @@ protected:
         Global.mode_work = 1;
         // The journal lists only what the tests write.
         exec(QStringLiteral("update PROV_OB set DAT_BEG=null where ID_RAION=:R"), {{QStringLiteral("R"), kOwn}});
+        testing_support::installCopiedCards(dm().IBDatabase_main);
     }
     void TearDown() override
     {

@@ -7,6 +7,7 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "tests/inspections/acts_fixture.h"
+#include "tests/support/copiedcards.h"
 
 #include <QFile>
 
@@ -36,6 +37,7 @@ protected:
             return true;
         });
         exec(QStringLiteral("update PROV_OB set DAT_BEG=null where ID_RAION=:R"), {{QStringLiteral("R"), kOwn}});
+        testing_support::installCopiedCards(dm().IBDatabase_main);
     }
     void TearDown() override
     {

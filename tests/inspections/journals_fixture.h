@@ -1,8 +1,10 @@
 #pragma once
 // The journals of training, fire-proofing, fires, propaganda and
 // consultations on the demonstration database, emptied of their
-// demonstration rows so that each test sees only what it writes.
+// demonstration rows so that each test sees only what it writes, every
+// object card with a copied card under its code.
 #include "tests/inspections/inspectioncard_fixture.h"
+#include "tests/support/copiedcards.h"
 
 #include <QList>
 
@@ -15,6 +17,7 @@ protected:
         CardTest::SetUp();
         for (const char* t : {"OB_OBUH", "OB_PROP", "POG_OBG", "AGIT_RAB", "OB_KONSULT"})
             exec(QStringLiteral("delete from ") + QString::fromLatin1(t));
+        testing_support::installCopiedCards(dm_->IBDatabase_main);
     }
     void TearDown() override
     {

@@ -45,19 +45,33 @@ protected:
               {QStringLiteral("D"), QDate(year, 6, 1)}});
         return uni;
     }
-    // A representation stored directly.
-    int addRepresentation(int nAdm, int inspection, const QString& text)
+    // A representation stored directly, sent on 01.07 of year (0: no date).
+    int addRepresentation(int nAdm, int inspection, const QString& text, int year = 0)
     {
         const int uni = ++nextUni_;
         exec(QStringLiteral("insert into OB_PRED (ID_RAION, UNI, COD_P, N_ADM, UNI_PROVERKA, COD_IDENT, TYP_NADZOR, "
-                            "TEXT, NOM) values (:R, :U, 1, :N, :P, :C, 1, :T, :U)"),
+                            "TEXT, NOM, DAT_S, GOD) values (:R, :U, 1, :N, :P, :C, 1, :T, :U, :D, :G)"),
              {{QStringLiteral("R"), kOwn},
               {QStringLiteral("U"), uni},
               {QStringLiteral("N"), nAdm},
               {QStringLiteral("P"), inspection ? QVariant(inspection) : QVariant()},
               {QStringLiteral("C"), kSchool},
-              {QStringLiteral("T"), text}});
+              {QStringLiteral("T"), text},
+              {QStringLiteral("D"), year ? QVariant(QDate(year, 7, 1)) : QVariant()},
+              {QStringLiteral("G"), year ? QVariant(year) : QVariant()}});
         return uni;
+    }
+    // The texts of the representations the case's window lists.
+    QStringList caseRepresentations(int kase)
+    {
+        openCase(kase);
+        PapersLogic l(dm(), Paper::Representation);
+        l.OpenLookups(true);
+        l.Range_zap();
+        QStringList out = texts(l.papers());
+        l.closeWindow();
+        out.sort();
+        return out;
     }
     void openCase(int uni)
     {
@@ -181,27 +195,22 @@ TEST_F(PapersTest, CasesOfOneNumberInTwoYearsShowOnlyTheirOwnRepresentations)
     const int caseA = addCase(17, 2014, inspA);
     const int caseB = addCase(17, 2015, inspB);
     const int caseC = addCase(17, 2016, 0);
-    addRepresentation(17, inspA, QStringLiteral("2014"));
-    addRepresentation(17, inspB, QStringLiteral("2015"));
-    addRepresentation(17, 0, QStringLiteral("без проверки"));
+    addRepresentation(17, inspA, QStringLiteral("2014"), 2014);
+    addRepresentation(17, inspA, QStringLiteral("2014, отправлено в 2015"), 2015);
+    addRepresentation(17, inspB, QStringLiteral("2015"), 2015);
+    addRepresentation(17, 0, QStringLiteral("без проверки"), 2016);
+    addRepresentation(17, 0, QStringLiteral("до всех дел"), 2012);
 
     Global.Tag = 60;
-    const struct {
-        int kase;
-        QString text;
-    } cases[] = {{caseA, QStringLiteral("2014")}, {caseB, QStringLiteral("2015")},
-                 {caseC, QStringLiteral("без проверки")}};
-    for (const auto& c : cases) {
-        openCase(c.kase);
-        PapersLogic l(dm(), Paper::Representation);
-        l.OpenLookups(true);
-        l.Range_zap();
-        EXPECT_EQ(texts(l.papers()), QStringList{c.text});
-        l.closeWindow();
-    }
+    // Each representation is the case's whose year is the latest not after
+    // the year it was sent in (the earliest case's when sent before them all).
+    EXPECT_EQ(caseRepresentations(caseA), (QStringList{QStringLiteral("2014"), QStringLiteral("до всех дел")}));
+    EXPECT_EQ(caseRepresentations(caseB),
+              (QStringList{QStringLiteral("2014, отправлено в 2015"), QStringLiteral("2015")}));
+    EXPECT_EQ(caseRepresentations(caseC), QStringList{QStringLiteral("без проверки")});
 
-    // A new representation of the case keeps its number and inspection.
-    openCase(caseB);
+    // A new representation of the latest case keeps its number and inspection.
+    openCase(caseC);
     PapersLogic l(dm(), Paper::Representation);
     EXPECT_TRUE(l.canCreate());
     l.OpenLookups(true);
@@ -210,11 +219,42 @@ TEST_F(PapersTest, CasesOfOneNumberInTwoYearsShowOnlyTheirOwnRepresentations)
     db::Dataset& d = l.papers();
     EXPECT_EQ(d.field(QStringLiteral("COD_P")).asInt(), 1);
     EXPECT_EQ(d.field(QStringLiteral("N_ADM")).asInt(), 17);
-    EXPECT_EQ(d.field(QStringLiteral("UNI_PROVERKA")).asInt(), inspB);
+    EXPECT_TRUE(d.field(QStringLiteral("UNI_PROVERKA")).isNull());
     EXPECT_GT(d.field(QStringLiteral("NOM")).asInt(), 0);
     EXPECT_EQ(d.field(QStringLiteral("GOD")).asInt(), QDate::currentDate().year());
     l.Range_zap();
     EXPECT_EQ(l.papers().recordCount(), 2);
+}
+
+TEST_F(PapersTest, ARepresentationPointedAtAnotherInspectionStaysWithItsCase)
+{
+    const int own = addInspection({.datBeg = QDate(2014, 5, 5)});
+    const int other = addInspection({.nom = 16, .datBeg = QDate(2014, 6, 5)});
+    const int kase = addCase(5, 2014, own);
+    addCase(5, 2013, 0); // the same number a year before
+    Global.Tag = 60;
+    openCase(kase);
+    {
+        PapersLogic l(dm(), Paper::Representation);
+        l.OpenLookups(true);
+        l.Range_zap();
+        l.NEW_ZAP();
+        db::Dataset& d = l.papers();
+        ASSERT_EQ(d.recordCount(), 1);
+        d.edit();
+        d.field(QStringLiteral("TEXT")) = QStringLiteral("по делу 5");
+        d.field(QStringLiteral("UNI_PROVERKA")) = other;
+        d.post();
+        l.Range_zap();
+        EXPECT_EQ(texts(l.papers()), QStringList{QStringLiteral("по делу 5")});
+        l.closeWindow();
+    }
+    EXPECT_EQ(
+        count(QStringLiteral("select count(*) from OB_PRED where UNI_PROVERKA=:P"), {{QStringLiteral("P"), other}}), 1);
+    // Opened again from the case, the window still finds it.
+    TPredst_Form form;
+    EXPECT_EQ(texts(form.logic().papers()), QStringList{QStringLiteral("по делу 5")});
+    form.logic().closeWindow();
 }
 
 TEST_F(PapersTest, TheJournalShowsOneRepresentationWithoutNew)

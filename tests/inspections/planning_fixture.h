@@ -1,14 +1,16 @@
 #pragma once
 // The planning tests work in a department of their own (123077, "ОНД
 // тестовый") inside the demonstration database, with the clock fixed at
-// 12.12.2026, so that what they see is only what they write: objects,
-// sub-objects, streets, organisations and inspections with their links.
+// 12.12.2026, so that what they see is only what they write: objects (each
+// with a copied card, tests/support/copiedcards.h), sub-objects, streets,
+// organisations and inspections with their links.
 #include "documents/datamodule3.h"
 #include "platform/office/desktop.h"
 #include "shell/clock.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "tests/inspections/acts_fixture.h"
+#include "tests/support/copiedcards.h"
 
 #include <QDate>
 #include <QFile>
@@ -63,6 +65,7 @@ protected:
         Global.who_rab = QStringLiteral("Петренко А.В.");
         Global.Path_save_doc = QStringLiteral("C:\\GPN\\Docs\\Print");
         addDepartment(kDep, kDepName);
+        testing_support::installCopiedCards(dm().IBDatabase_main);
         previousHook_ = office::setOpenFileHook([this](const QString& path) {
             opened_ << path;
             return true;

@@ -81,7 +81,7 @@ TEST_F(PlanningWindowTest, TitlesFollowTheStartYearWhileTheFieldNamesFollowTheCu
     EXPECT_EQ(form.logic().grid().field(QStringLiteral("DAT_P12026")).asString(), QStringLiteral("апрель"));
 }
 
-TEST_F(PlanningWindowTest, OneRowPerObjectAndSubObjectWithTheEarliestOpenDateOfEachYearAndKind)
+TEST_F(PlanningWindowTest, OneRowPerObjectAndSubObjectWithEveryOpenDateOfEachYearAndKind)
 {
     const QString school = QStringLiteral("1921000001");
     addObject({.codIdent = school});
@@ -91,12 +91,15 @@ TEST_F(PlanningWindowTest, OneRowPerObjectAndSubObjectWithTheEarliestOpenDateOfE
     addObject({.codIdent = QStringLiteral("1921000003"), .arj = QStringLiteral("Y")});       // archived
     addObject({.codIdent = QStringLiteral("1921000004"), .raion = acttest::kOwn});            // another department
     plan({.codIdent = school, .datP = QDate(2027, 5, 20)});
-    plan({.codIdent = school, .datP = QDate(2027, 3, 1)}); // two open ones: one row, the earlier date
+    plan({.codIdent = school, .datP = QDate(2027, 3, 1)}); // several open ones: one row, every date
     plan({.codIdent = school, .datP = QDate(2027, 1, 5), .datF = QDate(2027, 1, 6)});      // finished
     plan({.codIdent = school, .datP = QDate(2027, 2, 5), .datOtkaz = QDate(2027, 1, 6)});  // cancelled
     plan({.codIdent = school, .datP = QDate(2027, 7, 7), .pod = QStringLiteral("А")});
     plan({.codIdent = school, .datP = QDate(2027, 8, 8), .pod = QString()});               // empty key: own row
     plan({.codIdent = school, .typ = 2, .datP = QDate(2027, 9, 9)});                       // civil defence
+    // Five in one year, written out of order.
+    for (const int month : {8, 2, 10, 6, 4})
+        plan({.codIdent = QStringLiteral("1921000002"), .datP = QDate(2027, month, 1)});
 
     auto l = logic(2);
     l->monthView = false;
@@ -105,15 +108,24 @@ TEST_F(PlanningWindowTest, OneRowPerObjectAndSubObjectWithTheEarliestOpenDateOfE
     const auto r = rows(*l, f);
     EXPECT_EQ(r.keys(), (QStringList{QStringLiteral("1921000001/"), QStringLiteral("1921000001/А"),
                                      QStringLiteral("1921000001/Б"), QStringLiteral("1921000002/")}));
-    EXPECT_EQ(r.value(QStringLiteral("1921000001/")), QStringList{QStringLiteral("01.03.2027")});
+    EXPECT_EQ(r.value(QStringLiteral("1921000001/")), QStringList{QStringLiteral("01.03.2027, 20.05.2027, 08.08.2027")});
     EXPECT_EQ(r.value(QStringLiteral("1921000001/А")), QStringList{QStringLiteral("07.07.2027")});
     EXPECT_EQ(r.value(QStringLiteral("1921000001/Б")), QStringList{QString()});
+    EXPECT_EQ(r.value(QStringLiteral("1921000002/")),
+              QStringList{QStringLiteral("01.02.2027, 01.04.2027, 01.06.2027, 01.08.2027, 01.10.2027")});
 
-    // The completed view: the latest completion instead.
+    // The month view names the month of each.
+    l->monthView = true;
+    ASSERT_TRUE(l->apply());
+    EXPECT_EQ(rows(*l, f).value(QStringLiteral("1921000001/")), QStringList{QStringLiteral("март, май, август")});
+    l->monthView = false;
+
+    // The completed view: every completion instead.
     plan({.codIdent = school, .datP = QDate(2027, 1, 1), .datF = QDate(2027, 4, 4)});
     l->completedView = true;
     ASSERT_TRUE(l->apply());
-    EXPECT_EQ(rows(*l, f).value(QStringLiteral("1921000001/")), QStringList{QStringLiteral("04.04.2027")});
+    EXPECT_EQ(rows(*l, f).value(QStringLiteral("1921000001/")),
+              QStringList{QStringLiteral("06.01.2027, 04.04.2027")});
 
     // Civil defence inspections with their supervision type.
     l->completedView = false;

@@ -115,6 +115,11 @@ TEST_F(PlanPrintTest, TheIndividualsPlanTakesTheStartYear)
     plan({.codIdent = QStringLiteral("2761000001"), .nomGod = 2027, .datP = QDate(2027, 9, 1)});
     plan({.codIdent = QStringLiteral("2761000001"), .nomGod = 2028, .datP = QDate(2028, 9, 1)});
     plan({.codIdent = QStringLiteral("2761000001"), .nomGod = 2020, .datP = QDate(2020, 9, 1), .datF = QDate(2020, 9, 2)});
+    // Left out as in the five-year plan: cancelled, unscheduled, civil defence.
+    plan({.codIdent = QStringLiteral("2761000001"), .nomGod = 2027, .datP = QDate(2027, 3, 1),
+          .datOtkaz = QDate(2026, 1, 1)});
+    plan({.codIdent = QStringLiteral("2761000001"), .tipP = 2, .nomGod = 2027, .datP = QDate(2027, 4, 1)});
+    plan({.codIdent = QStringLiteral("2761000001"), .typ = 2, .nomGod = 2027, .datP = QDate(2027, 5, 1)});
     PlanRequest rq;
     rq.startYear = QStringLiteral("2027");
     const office::Xlsx b = workbook(PlanKind::Individuals, rq);

@@ -1,7 +1,8 @@
-// The journal viewer over two departments with the clock fixed on an
-// afternoon: each journal's period, departments and filters, its count, the
-// rows a duplicate-prone join could repeat, the weekly summary against the
-// reference statement, the correction checks and the window itself.
+// The journal viewer over two departments, every object card with a copied
+// card, with the clock fixed on an afternoon: each journal's period,
+// departments and filters, its count, the rows a duplicate-prone join could
+// repeat, the weekly summary against the reference statement, the correction
+// checks and the window itself.
 #include "inspections/actsshared.h"
 #include "inspections/viewer.h"
 #include "inspections/viewerform.h"
@@ -17,6 +18,7 @@
 #include "shell/routines.h"
 #include "tests/inspections/acts_fixture.h"
 #include "tests/inspections/weekly_reference.h"
+#include "tests/support/copiedcards.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,6 +83,7 @@ protected:
         ObjectKindFilter.clear();
         objectCod_ = value(QStringLiteral("select OBJCT_COD from OBJCT where ID_RAION=:R and COD_IDENT=:C"),
                            {{QStringLiteral("R"), kOwn}, {QStringLiteral("C"), kSchool}});
+        testing_support::installCopiedCards(dm().IBDatabase_main);
     }
     void TearDown() override
     {
@@ -749,6 +752,7 @@ protected:
         dm_ = &env_->startDataModule();
         installDataModuleHandlers(*dm_);
         Global.id_raion = kOwn;
+        testing_support::installCopiedCards(dm_->IBDatabase_main);
     }
     void TearDown() override
     {
@@ -769,6 +773,44 @@ protected:
     std::unique_ptr<testing_support::AppEnv> env_;
     TDataModule1* dm_ = nullptr;
 };
+
+TEST_F(ViewerDemoTest, EveryJournalListsEachDemonstrationRecordOnceWhateverCardsItsObjectHas)
+{
+    // The demonstration's own copied card and a copy of every card.
+    ASSERT_GT(env_->value(QStringLiteral("select count(*) from OBJCT where ID_RAION=:R and COD_IDENT=:C and ARJ is "
+                                         "distinct from 'Y'"),
+                          {{QStringLiteral("R"), kOwn}, {QStringLiteral("C"), kSchool}})
+                  .toInt(),
+              1);
+    Global.tip_bd = 1;
+    const QDate from = QDate::currentDate().addYears(-3);
+    const QDate to = QDate::currentDate().addYears(1);
+    for (const JournalCase& c : kCases) {
+        SCOPED_TRACE(c.tag);
+        const QString table = QString::fromLatin1(c.table);
+        const QString date = QString::fromLatin1(c.date);
+        // The records of the journal's table in the period, counted by themselves.
+        QString sql = QStringLiteral("select count(*) from ") + table + QStringLiteral(" A");
+        if (c.tag == 15)
+            sql += QStringLiteral(" left join OB_PREDP B on B.ID_RAION=A.ID_RAION and B.UNI=A.PREDP");
+        sql += QStringLiteral(" where A.ID_RAION=:R and A.") + date + QStringLiteral(" between :P1 and :P2");
+        if (c.tag == 11)
+            sql += QStringLiteral(" and A.COD_P=1");
+        if (c.tag == 12)
+            sql += QStringLiteral(" and A.COD_P>29");
+        if (c.bySupervision)
+            sql += c.tag == 15 ? QStringLiteral(" and B.TYP_NADZOR=1") : QStringLiteral(" and A.TYP_NADZOR=1");
+        const qint64 records =
+            env_->value(sql, {{QStringLiteral("R"), kOwn}, {QStringLiteral("P1"), from}, {QStringLiteral("P2"), to}})
+                .toLongLong();
+        ViewerLogic l(*dm_, c.tag);
+        l.from = from;
+        l.to = to;
+        l.apply();
+        EXPECT_EQ(l.count(), records);
+        EXPECT_EQ(l.rows().recordCount(), records);
+    }
+}
 
 TEST_F(ViewerDemoTest, EveryJournalShowsDemonstrationRowsInItsFirstWeek)
 {

@@ -204,6 +204,8 @@ protected:
                  {kA, 10, 208, 300, d(20, 1), 10, {}, receipt, kIn, 300},   // decided before, paid in the period
                  {kA, 11, 205, 50, kIn, 11},
                  {kA, 12, 209, 70, kIn, 12},                                // an empty code
+                 // An article without a code row, sent for enforced collection.
+                 {kA, 13, 299, 500, kIn, 13, {}, {}, {}, {}, {}, {}, kIn},
              })
             fine(f);
     }
@@ -404,13 +406,15 @@ TEST_F(BudgetTest, SummaryPutsEveryPartInItsCodesRowWithTotals)
     EXPECT_TRUE(text.contains(QStringLiteral("Петренко П.И.")));
     const QString none = QStringLiteral("***");
     const std::vector<QStringList> expected = {
-        {"1", "18'8", "50.00", none, none, "", "", "", "", ""},
+        // The fines whose article has an empty code (70, federal) or none (500, enforced).
+        {"1", "Без КБК", "70.00", none, none, "", "", "", "1", "500.00"},
+        {"2", "18'8", "50.00", none, none, "", "", "", "", ""},
         // The charges count the fine without a resolution number too (900).
-        {"2", "FED", "2025.00", none, none, "1000.00", none, none, "", ""},
-        {"3", "HALF", "130.00", "130.00", none, "", "", "", "", ""},
-        {"4", "PAIDONLY", "", "", "", none, none, "300.00", "", ""},
-        {"5", "SPLIT", "400.00", "600.00", none, "400.00", "600.00", none, "1", "1000.00"},
-        {"", "Итого", "2605.00", "730.00", "0.00", "1400.00", "600.00", "300.00", "1", "1000.00"},
+        {"3", "FED", "2025.00", none, none, "1000.00", none, none, "", ""},
+        {"4", "HALF", "130.00", "130.00", none, "", "", "", "", ""},
+        {"5", "PAIDONLY", "", "", "", none, none, "300.00", "", ""},
+        {"6", "SPLIT", "400.00", "600.00", none, "400.00", "600.00", none, "1", "1000.00"},
+        {"", "Итого", "2675.00", "730.00", "0.00", "1400.00", "600.00", "300.00", "2", "1500.00"},
     };
     ASSERT_EQ(doc->rowCount(kSummaryTable), 2 + int(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i)
@@ -460,14 +464,16 @@ TEST_F(BudgetTest, SummaryRowsMatchPerCodeStatements)
         summaryRows(dm().IBDatabase_main, dm().IBTransaction1, {kGen}, QDate(2014, 1, 1), QDate(2014, 12, 31), true);
     ASSERT_GE(rows.size(), 3u);
     bool apostrophe = false;
+    qint64 enforcedTotal = 0;
     for (const SummaryRow& r : rows) {
         SCOPED_TRACE(r.kbk.toStdString());
         apostrophe |= r.kbk.contains(QLatin1Char('\''));
         const QVariantMap p = {{QStringLiteral("K"), r.kbk}, {QStringLiteral("R"), kGen},
                                {QStringLiteral("P1"), QDate(2014, 1, 1)}, {QStringLiteral("P2"), QDate(2014, 12, 31)}};
-        const QString base = QStringLiteral(" from OB_ADMPR A, AGS_ST_KBK K where K.ID_RAION=0 and K.COD=A.COD_N and "
-                                            "K.KBK=:K and A.ID_RAION=:R and A.TIP_AD_PR='Штраф' and "
-                                            "A.SUMMA is not null");
+        // The codes joined to the fines (a fine without one is in the group without a code).
+        const QString base = QStringLiteral(" from OB_ADMPR A left join AGS_ST_KBK K on K.ID_RAION=0 and "
+                                            "K.COD=A.COD_N where coalesce(K.KBK,'')=:K and A.ID_RAION=:R and "
+                                            "A.TIP_AD_PR='Штраф' and A.SUMMA is not null");
         const QVariant charged = value(QStringLiteral("select cast(sum(A.SUMMA*K.FEDB/100) as numeric(18,2))") + base +
                                            QStringLiteral(" and A.DAT_POST>=:P1 and A.DAT_POST<=:P2"),
                                        p);
@@ -486,8 +492,18 @@ TEST_F(BudgetTest, SummaryRowsMatchPerCodeStatements)
                                                            "A.NOM1 is not null and A.DAT_PRINUD is not null"),
                                         p);
         EXPECT_EQ(r.enforced ? r.enforced->count : 0, enforced.toLongLong());
+        enforcedTotal += r.enforced ? r.enforced->count : 0;
     }
     EXPECT_TRUE(apostrophe);
+    // Every fine sent for enforced collection is in some group, with a code or without.
+    const QVariant all = value(QStringLiteral("select count(A.NOM1) from OB_ADMPR A where A.ID_RAION=:R and "
+                                              "A.TIP_AD_PR='Штраф' and A.SUMMA is not null and A.DAT_POST>=:P1 and "
+                                              "A.DAT_POST<=:P2 and A.NOM1 is not null and A.DAT_PRINUD is not null"),
+                               {{QStringLiteral("R"), kGen},
+                                {QStringLiteral("P1"), QDate(2014, 1, 1)},
+                                {QStringLiteral("P2"), QDate(2014, 12, 31)}});
+    EXPECT_GT(all.toLongLong(), 0);
+    EXPECT_EQ(enforcedTotal, all.toLongLong());
 }
 
 } // namespace

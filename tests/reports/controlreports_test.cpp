@@ -189,19 +189,25 @@ TEST_F(ControlReportsTest, DataEntryOnARegionalDatabaseListsTheWholeTreeWhatever
     makeRegional({kOwn, kSecond, kThird}, {"N", "N", "Y", "N"});
     act(kSecond, 1, QDate(2014, 3, 1), 2, 2);
     act(kThird, 1, QDate(2014, 3, 1), 1, 0);
-    EXPECT_EQ(entryDepartments(), (QList<int>{kOwn, kSecond, kThird}));
+    act(0, 1, QDate(2014, 3, 1), 4, 1); // a record of no department
+    EXPECT_EQ(entryDepartments(), (QList<int>{0, kOwn, kSecond, kThird}));
 
     RecordingProgress progress;
     buildEntryControl(QDate(2014, 1, 1), QDate(2014, 5, 31), progress);
     const office::Xlsx wb = shown();
-    EXPECT_EQ(text(wb, "A4"), QStringLiteral("ОНД-1")) << "no row for \"Все районы\"";
-    EXPECT_EQ(text(wb, "A5"), QStringLiteral("ОНД-2"));
-    EXPECT_EQ(text(wb, "A6"), QStringLiteral("ОНД-3"));
-    EXPECT_EQ(text(wb, "E5"), QStringLiteral("2"));
-    EXPECT_EQ(color(wb, 5, 5), QString());
-    EXPECT_EQ(text(wb, "E6"), QStringLiteral("0"));
-    EXPECT_EQ(color(wb, 6, 5), kRed);
-    EXPECT_EQ(wb.lastRow(1), 6);
+    // "Все районы" first: no name, the counts of the records of code 0.
+    const QStringList all{"", "0", "1", "4", "1", "0", "", "0"};
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(text(wb, QChar(u'A' + c) + QStringLiteral("4")), all[c]) << c;
+    EXPECT_EQ(color(wb, 4, 5), kRed);
+    EXPECT_EQ(text(wb, "A5"), QStringLiteral("ОНД-1"));
+    EXPECT_EQ(text(wb, "A6"), QStringLiteral("ОНД-2"));
+    EXPECT_EQ(text(wb, "A7"), QStringLiteral("ОНД-3"));
+    EXPECT_EQ(text(wb, "E6"), QStringLiteral("2"));
+    EXPECT_EQ(color(wb, 6, 5), QString());
+    EXPECT_EQ(text(wb, "E7"), QStringLiteral("0"));
+    EXPECT_EQ(color(wb, 7, 5), kRed);
+    EXPECT_EQ(wb.lastRow(1), 7);
     // The bar moves once per department and the box is hidden at the end.
     EXPECT_EQ(progress.positions.back(), progress.maximum);
     EXPECT_GE(progress.positions.size(), 3u);

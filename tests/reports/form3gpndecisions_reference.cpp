@@ -119,8 +119,10 @@ Statements statements()
         for (int kind : {7, 8, 9})
             for (int l = 0; l < 4; ++l) {
                 const QString where =
+                    // The case's object card: one per object code (the lowest key).
                     QStringLiteral(" from OB_ADMPR A, OBJCT O where A.id_raion in L and O.ID_RAION=A.ID_RAION and "
-                                   "O.COD_IDENT=A.COD_IDENT and A.TYP_NADZOR=1 and A.DAT_POST between :P1 and :P2 "
+                                   "O.OBJCT_COD=(select min(O9.OBJCT_COD) from OBJCT O9 where O9.ID_RAION=A.ID_RAION "
+                                   "and O9.COD_IDENT=A.COD_IDENT) and A.TYP_NADZOR=1 and A.DAT_POST between :P1 and :P2 "
                                    "and O.VID_ORGANIZ1=") +
                     QString::number(kind) + QStringLiteral(" and A.LISO='") + QString::fromUtf8(b.liso) +
                     QStringLiteral("' and ") + lines[l];

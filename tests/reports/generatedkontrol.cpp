@@ -1,6 +1,7 @@
 #include "tests/reports/generatedkontrol.h"
 
 #include "platform/db/statement.h"
+#include "tests/support/copiedcards.h"
 
 #include <QVariantMap>
 
@@ -34,7 +35,11 @@ void addKontrolRecords(db::Database& database, int raion, unsigned seed)
         const int inspections =
             first(database, t, QStringLiteral("select max(UNI) from PROV_OB where ID_RAION=:R"), raion).toInt();
         const int objects =
-            first(database, t, QStringLiteral("select max(OBJCT_COD) from OBJCT where ID_RAION=:R"), raion).toInt();
+            first(database, t,
+                  QStringLiteral("select max(OBJCT_COD) from OBJCT where ID_RAION=:R and ") +
+                      testing_support::ownCards(QStringLiteral("OBJCT")),
+                  raion)
+                .toInt();
         if (inspections == 0 || objects == 0)
             return;
         const QVariantMap p = {{QStringLiteral("R"), raion},

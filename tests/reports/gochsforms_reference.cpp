@@ -18,8 +18,12 @@ const QString kKinds[] = {QStringLiteral(" and B.VID_ORGANIZ1 not in (7,8,9)"), 
                           QStringLiteral(" and B.VID_ORGANIZ1=8"), QStringLiteral(" and B.VID_ORGANIZ1=7")};
 const QString kDoc = QStringLiteral(" and A.DOCUMENTAR='Y'");
 const QString kOnSite = QStringLiteral(" and ((A.DOCUMENTAR is null) or (A.DOCUMENTAR<>'Y'))");
-const QString kInner = QStringLiteral(" inner join OBJCT B on A.id_raion=B.id_raion and A.cod_ident=B.cod_ident");
-const QString kLeft = QStringLiteral(" left join OBJCT B on A.id_raion=B.id_raion and A.cod_ident=B.cod_ident");
+// The form's joins of a record to its object card, one card per object code
+// (the lowest key): a copied card under the same code takes no record twice.
+const QString kOneCard = QStringLiteral(" OBJCT B on A.id_raion=B.id_raion and B.OBJCT_COD=(select min(B9.OBJCT_COD) "
+                                        "from OBJCT B9 where B9.id_raion=A.id_raion and B9.cod_ident=A.cod_ident)");
+const QString kInner = QStringLiteral(" inner join") + kOneCard;
+const QString kLeft = QStringLiteral(" left join") + kOneCard;
 const QString kDept = QStringLiteral(" AND A.id_raion in L");
 
 QString cell(int row) { return QStringLiteral("J") + QString::number(row); }

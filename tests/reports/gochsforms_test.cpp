@@ -125,8 +125,9 @@ protected:
         const QVariant none;
         // Objects of A: kinds 1 (ordinary), 9, 8, 7 and none; an archived
         // one; an emergency one; one under both supervisions; a copy of
-        // object 1's card under another kind (its records count once in the
-        // totals, under both cards in the kind split). B: one ordinary object.
+        // object 1's card under another kind (its records count once, under
+        // object 1's own kind: the card with the lowest key). B: one ordinary
+        // object.
         object(kA, 1, "Y", "N", 1, none);
         object(kA, 2, "Y", "N", 9, none, QStringLiteral("N"));
         object(kA, 3, "Y", "N", 8, none);
@@ -263,12 +264,12 @@ std::vector<Expect> form10Expected()
     return {
         {"J18", 6, 1}, {"J19", 1, 1}, {"J20", 2}, {"J21", 1}, {"J22", 1},
         {"J23", 8, 1}, {"J24", 2}, {"J25", 1}, {"J26", 1}, {"J28", 1},
-        {"J31", 2, 1}, {"J32", 1}, {"J33", 1, 1}, {"J34", 1, 1}, {"J35", 1},
+        {"J31", 2, 1}, {"J32", 1}, {"J33", 1, 1}, {"J34", 1, 1},
         {"J38", 3, kNone}, {"J41", 5}, {"J42", 1}, {"J43", 4}, {"J44", 1}, {"J45", 2}, {"J46", 1}, {"J47", 1},
-        {"J48", 1}, {"J49", 2}, {"J50", 1}, {"J51", 1},
+        {"J48", 1}, {"J49", 1}, {"J50", 1}, {"J51", 1},
         {"J52", 4, 2}, {"J55", 7, kNone},
-        {"J56", 3, 1}, {"J57", 1, 1}, {"J58", 3, kNone},
-        {"J61", 10, 9}, {"J62", 9, 9}, {"J63", 10, kNone},
+        {"J56", 3, 1}, {"J57", 1, 1}, {"J58", 2, kNone},
+        {"J61", 10, 9}, {"J62", 9, 9}, {"J63", 1, kNone},
         {"J66", 61.67, 90, 71.11},
         {"J74", 2}, {"J76", 1}, {"J78", 1},
         {"J79", 3}, {"J87", 1}, {"J89", 1}, {"J93", 1},
@@ -480,4 +481,30 @@ TEST(GochsStatements, AreFewAndBindTheirValues)
         EXPECT_FALSE(sql.contains(QStringLiteral("лицо")));
         EXPECT_FALSE(sql.contains(QStringLiteral("Штраф")));
     }
+}
+
+TEST_F(GochsFormsTest, MeasuresOfAPrescriptionOnAnObjectWithTwoCardsCountOnce)
+{
+    Global.id_raion = kA;
+    Global.tip_bd = 1;
+    // Object 1's code is on two cards of the department (objects 1 and 10),
+    // each with its copy: five measures proposed in one emergency prescription.
+    ASSERT_EQ(value(QStringLiteral("select count(*) from OBJCT where ID_RAION=:r and COD_IDENT=:c"),
+                    {{QStringLiteral("r"), kA}, {QStringLiteral("c"), ident(1)}})
+                  .toInt(),
+              4);
+    prescription(kA, 3, d(15, 5), ident(1), QDate(), 5, QVariant());
+    const QString path = buildForm(&gochs::ReportForm12Gochs, gochs::kTag12, kFrom, kTo);
+    // J46 sums the measures of the emergency prescriptions themselves.
+    const QVariant measures = value(QStringLiteral("select sum(KOL_M) from OB_PREDP where ID_RAION=:r and "
+                                                   "TYP_NADZOR=3 and DAT between :p1 and :p2"),
+                                    {{QStringLiteral("r"), kA},
+                                     {QStringLiteral("p1"), kFrom},
+                                     {QStringLiteral("p2"), kTo}});
+    EXPECT_EQ(measures.toInt(), 18);
+    EXPECT_EQ(textAt(path, QStringLiteral("J46")), QStringLiteral("18"));
+    // Neither card of object 1 is under emergency supervision: the rows split
+    // by the object stay as they were.
+    EXPECT_EQ(textAt(path, QStringLiteral("J39")), QStringLiteral("2"));
+    EXPECT_EQ(textAt(path, QStringLiteral("J47")), QStringLiteral("6"));
 }

@@ -188,6 +188,9 @@ protected:
         representation(kD1, kAbramov, 6, 2, kIn); // another kind of letter
         representation(kD1, kAbramov, 7, 1, kIn, QStringLiteral("0090009")); // an object without cases
         representation(kD1, kAbramov, 8, 1, kOut);
+        // An object whose only case is another inspector's: not counted.
+        protocol(kD1, QStringLiteral("Дмитриев Д.Д."), 1, kIn, {}, {}, {}, 1, 1, QStringLiteral("0070007"));
+        representation(kD1, kAbramov, 9, 1, kIn, QStringLiteral("0070007"));
         fire(kD1, kAbramov, kIn, kIn, 4);
         fire(kD1, kAbramov, kIn, kIn2, 1);
         fire(kD1, kAbramov, kBefore, kIn, 1);

@@ -52,7 +52,7 @@ std::vector<Query> queries()
                  QStringLiteral("select count(DISTINCT B.nom) as CC from OB_PRED B, OB_ADMPR A  where "
                                 "A.ID_RAION=B.id_raion and A.cod_ident=B.cod_ident AND B.nom is not null AND B.cod_p=1 "
                                 "AND A.TIP_O not in (10,11) AND B.TYP_NADZOR=1 and B.FAM=:T"),
-                 QStringLiteral("B.dat_s"), false, false});
+                 QStringLiteral("B.dat_s"), false, true});
     const QString fires = QStringLiteral("select count(A.uni) as CC from POG_OBG A where (1=1)");
     q.push_back({QStringLiteral("AZ"), fires, QStringLiteral("A.DAT_POG"), false, true});
     const char* results[] = {"BA", "BB", "BC", "BD"};

@@ -13,6 +13,7 @@
 #include "shell/global.h"
 #include "shell/objectkinds.h"
 #include "tests/reports/reportfixture.h"
+#include "tests/support/copiedcards.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,6 +52,9 @@ protected:
         ReportsTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The journal lists the cards themselves, archived ones too: a copied
+        // card is a row of its own here (see OneCodeOnTwoCardsGivesTwoRows).
+        testing_support::removeCopiedCards(dm().IBDatabase_main);
         department(kA, QStringLiteral("ОНД Северного района"), QStringLiteral("КНД-"));
         department(kB, QStringLiteral("ОНД Южного района"), QStringLiteral("Ю-"));
         makeRegional({kA, kB}, {QStringLiteral("N"), QStringLiteral("Y"), QStringLiteral("N")});
@@ -380,6 +384,18 @@ TEST_F(ObjectJournalTest, AnOrderShowsAtEveryObjectItCoversInTheFireLayoutOnly)
     EXPECT_EQ(column(12), QStringList({"Плановая 01.06.2013", "", ""}));
     // One row per object, none left empty below the last.
     EXPECT_EQ(column(2), QStringList({"Первый", "Второй", "Без проверок"}));
+}
+
+TEST_F(ObjectJournalTest, OneCodeOnTwoCardsGivesTwoRowsEachWithItsInspectionsOnce)
+{
+    object({kA, 1, QStringLiteral("4020001"), QStringLiteral("Северный"), QStringLiteral("1")});
+    object({kA, 2, QStringLiteral("4020001"), QStringLiteral("Северный (копия карточки)"), QStringLiteral("1")});
+    inspection({kA, 1, QStringLiteral("4020001"), 2011, 2, kPlanned, QDate(2011, 2, 1)});
+    ASSERT_TRUE(build(1));
+    QStringList names = column(2);
+    names.sort();
+    EXPECT_EQ(names, QStringList({"Северный", "Северный (копия карточки)"}));
+    EXPECT_EQ(column(10), QStringList({"Плановая 01.02.2011", "Плановая 01.02.2011"}));
 }
 
 TEST_F(ObjectJournalTest, OneIdentityInTwoDepartmentsGivesTwoObjects)

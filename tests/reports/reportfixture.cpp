@@ -7,6 +7,7 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/login.h"
+#include "tests/support/copiedcards.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@ void ReportsTest::SetUp()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, env_->root() + QStringLiteral("/settings"));
     clock_ = std::make_unique<appclock::FixedNow>(QDateTime(kToday, QTime(10, 30)));
     dm_ = &env_->startDataModule();
+    testing_support::installCopiedCards(dm_->IBDatabase_main);
     dm3_ = std::make_unique<TDataModule3>(*dm_);
     LoginLogic login;
     login.activate();

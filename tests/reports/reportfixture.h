@@ -1,6 +1,7 @@
 #pragma once
 // The environment of the report tests: the demonstration databases (blank 21
-// among the system blanks), the data module and the documents data module,
+// among the system blanks) where every object card has a copied card under its
+// code (tests/support/copiedcards.h), the data module and the documents data module,
 // the inspector "1111" (Петренко) identified, the documents folder inside
 // the test's data root, the desktop's opening of files recorded instead of
 // done, and the program's clock fixed on Friday 16.05.2014.

@@ -115,8 +115,10 @@ reports::CellValues inspectionCountsPerCell(db::Database& database, db::Transact
         for (const QString& supervision : {QStringLiteral("A.typ_nadzor=1"), QStringLiteral("A.typ_nadzor in (2,3)")})
             out[QString::fromLatin1(cells[k++])] =
                 first(database, transaction,
+                      // The inspection's object card: one per object code (the lowest key).
                       QStringLiteral("select count(*) AS CC from PROV_OB A LEFT JOIN OBJCT B ON A.ID_RAIOn=B.ID_RAIOn "
-                                     "and A.cod_ident=B.cod_ident") +
+                                     "and B.OBJCT_COD=(select min(B9.OBJCT_COD) from OBJCT B9 where "
+                                     "B9.ID_RAION=A.ID_RAION and B9.cod_ident=A.cod_ident)") +
                           condition + QStringLiteral(" and ") + supervision,
                       params, QStringLiteral("CC"));
     }
