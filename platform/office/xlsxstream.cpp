@@ -393,7 +393,6 @@ bool XlsxStreamWriter::finish(QString* error)
         zip_discard(za);
         return failed();
     }
-    d->sheets.clear();
     return true;
 }
 
