@@ -5,12 +5,13 @@
 // part of a fine. The printed record is the case (OB_ADMPR); its companion
 // row is the data module's OB_ADMDELO standing on the case.
 //
-// The receipt blank's own macros (copying the receipt for instalments,
-// drawing the barcode) are not run: the document layer runs no macros. The
-// receipt therefore carries no barcode and no instalment copies.
+// The receipt blank's own macros are not run: the document layer runs no
+// macros. The receipt is copied once per instalment here instead (the
+// copies numbered as the instalment tokens are); the barcode is not drawn.
 #include "documents/check_digits.h"
 #include "documents/doc_masking.h"
 #include "documents/fill_p.h"
+#include "platform/office/docx.h"
 #include "platform/office/word.h"
 #include "platform/text/russian_text.h"
 #include "shell/datamodule.h"
@@ -654,11 +655,35 @@ void Filler::caseWide()
 
 // ==================================================================== family 16: payment
 
+void Filler::copyReceiptPerInstalment()
+{
+    // The receipt is the table holding the amount; a blank without one is filled as it is.
+    const int receipt = doc_.findTable(QStringLiteral("SUMMA3"));
+    if (receipt == 0 || !doc_.repeatTable(receipt, kInstalments))
+        return;
+    // Copy k (from 0) is the k-th instalment: its due date, its identifier,
+    // and the last one the rest of the fine.
+    for (int k = 0; k < kInstalments; ++k) {
+        const int table = receipt + k;
+        auto rename = [&](const QString& from, const QString& to) {
+            if (from != to)
+                doc_.replaceInTable(table, from, to, office::Docx::WholeToken);
+        };
+        rename(QStringLiteral("SUMMA3"), k == kInstalments - 1 ? QStringLiteral("SUMMA4") : QStringLiteral("SUMMA3"));
+        rename(QStringLiteral("DAT_POS1"), QStringLiteral("DAT_POS%1").arg(k));
+        rename(QStringLiteral("#DAT_POS_D1#"), QStringLiteral("#DAT_POS_D%1#").arg(k + 1));
+        rename(QStringLiteral("#DAT_POSMS1#"), QStringLiteral("#DAT_POSMS%1#").arg(k));
+        rename(QStringLiteral("#DAT_POSY1#"), QStringLiteral("#DAT_POSY%1#").arg(k));
+        rename(QStringLiteral("IND_DOC1"), QStringLiteral("IND_DOC%1").arg(k));
+    }
+}
+
 void Filler::payment()
 {
     const bool plan = !value(QStringLiteral("OP_DAT_V7")).isNull() && value(QStringLiteral("OP_DAT_V7")).isValid();
     const QString amount = trimDecimal(text(QStringLiteral("SUMMA")));
     if (plan && kind_ == u"admpr_kvitan") {
+        copyReceiptPerInstalment();
         const Instalments i = instalments(rutext::ParseAmountKopecks(amount));
         auto money = [](qint64 kopecks) {
             return trimDecimal(QString::number(kopecks / 100) + QLatin1Char(',') +

@@ -98,6 +98,9 @@ public:
     void representation();    // 14
     void caseWide();          // 15
     void payment();           // 16
+    // The receipt table repeated once per instalment, each copy's tokens
+    // numbered for its instalment.
+    void copyReceiptPerInstalment();
     void hearingPlace();
     void protocolViolations();
     // An identity document: label by kind, unmasked series and number, issuer and date.
@@ -141,6 +144,8 @@ struct Instalments {
     qint64 last = 0; // kopecks of the last
 };
 Instalments instalments(const std::optional<qint64>& fineKopecks);
+// A fine paid by instalments is paid in this many.
+constexpr int kInstalments = 3;
 // The 46th day after the resolution was handed over, moved off a weekend.
 QDate dueDate46(const QDate& handed);
 

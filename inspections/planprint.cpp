@@ -27,7 +27,17 @@ namespace {
 using rutext::CapitalizeName;
 using rutext::MonthNameRu;
 using Row = QVariantMap;
-using Cells = QMap<int, QString>; // column (1 = A) → text
+// Column (1 = A) → value: a text is written as text, whatever it reads like
+// (INN, OGRN, OKATO, house numbers); a number as a number.
+using Cells = QMap<int, QVariant>;
+
+// A count the database keeps as text or a number: a number when it reads as a whole one.
+QVariant countOf(const QString& text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? QVariant(n) : QVariant(text);
+}
 
 const QString kBr = QStringLiteral("\n");
 const QString kRequirements = QStringLiteral("Выполнение обязательных требований пожарной безопасности");
@@ -40,6 +50,8 @@ QList<Row> rowsOf(const PlanSource& src, const QString& sql, const QVariantMap& 
 {
     return statementRows(src.database, src.reading, sql, params);
 }
+
+QString daysOr20(const Row& r) { return txt(r, "KOL_D").isEmpty() ? QStringLiteral("20") : txt(r, "KOL_D"); }
 
 Row firstRow(const PlanSource& src, const QString& sql, const QVariantMap& params)
 {
@@ -188,7 +200,8 @@ void writeRows(office::Xlsx& book, int r0, const QList<Cells>& rows, bool insert
         throw db::Error(QStringLiteral("Не удалось вставить строки в лист плана"));
     for (int i = 0; i < n; ++i) {
         for (auto it = rows[i].begin(); it != rows[i].end(); ++it)
-            if (!book.setValue(1, r0 + i, it.key(), it.value()))
+            if (!(it.value().typeId() == QMetaType::QString ? book.setText(1, r0 + i, it.key(), it.value().toString())
+                                                           : book.setValue(1, r0 + i, it.key(), it.value())))
                 throw db::Error(QStringLiteral("Не удалось записать ячейку строки ") + QString::number(r0 + i) +
                                 QStringLiteral(" плана"));
         if (progress)
@@ -243,14 +256,14 @@ int fiveYears(const PlanSource& src, const PlanRequest& rq, office::Xlsx& book)
     int n = 0;
     for (const Row& r : rows) {
         Cells c;
-        c[1] = QString::number(++n);
+        c[1] = ++n;
         c[2] = objectAddress(r);
         c[3] = txt(r, "ORGNAME");
         c[4] = txt(r, "OKATO");
         c[5] = kRequirements;
         c[6] = last.value(txt(r, "COD_IDENT"));
         c[7] = monthOf(r) + QLatin1Char(' ') + yearOf(r) + QStringLiteral(" года");
-        c[8] = QStringLiteral("20");
+        c[8] = 20;
         out << c;
     }
     writeRows(book, 26, out, false, {});
@@ -284,14 +297,14 @@ int individuals(const PlanSource& src, const PlanRequest& rq, int year, office::
     int n = 0;
     for (const Row& r : rows) {
         Cells c;
-        c[2] = QString::number(++n);
+        c[2] = ++n;
         c[3] = txt(r, "OBJCT_NAME") + QStringLiteral(",") + kBr + objectAddress(r);
         c[4] = txt(r, "RUKOV");
         c[5] = kRequirements;
         const QString f = last.value(txt(r, "COD_IDENT"));
         c[6] = f.isEmpty() ? QString() : QStringLiteral("дата окончания\nпоследней проверки\n") + f;
         c[7] = monthOf(r);
-        c[8] = QStringLiteral("20");
+        c[8] = 20;
         out << c;
     }
     writeRows(book, 26, out, false, {});
@@ -371,9 +384,9 @@ int fireSafety(const PlanSource& src, const PlanRequest& rq, int year, office::X
         c[column("M")] = inspectionGrounds(last.value(txt(r, "COD_IDENT")), txt(r, "COD_IDENT"));
         c[column("N")] = monthOf(r);
         if (txt(r, "KOL_HOURS").isEmpty())
-            c[column("O")] = txt(r, "KOL_D").isEmpty() ? QStringLiteral("20") : txt(r, "KOL_D");
+            c[column("O")] = countOf(daysOr20(r));
         else
-            c[column("P")] = txt(r, "KOL_HOURS");
+            c[column("P")] = countOf(txt(r, "KOL_HOURS"));
         c[column("Q")] = QStringLiteral("Выездная");
         out << c;
     }
@@ -482,8 +495,6 @@ QString organisationCell(const Row& r)
 }
 
 QString orUnderscore(const QString& s) { return s.isEmpty() ? QStringLiteral("_") : s; }
-QString daysOr20(const Row& r) { return txt(r, "KOL_D").isEmpty() ? QStringLiteral("20") : txt(r, "KOL_D"); }
-
 int civilDefence(const PlanSource& src, const PlanRequest& rq, int type, int year, office::Xlsx& book,
                  const std::function<void(int, int)>& progress)
 {
@@ -503,7 +514,7 @@ int civilDefence(const PlanSource& src, const PlanRequest& rq, int type, int yea
             c[column("J")] = plan.last.value(txt(r, "COD_IDENT"));
             c[column("K")] = QStringLiteral("_");
             c[column("L")] = txt(r, "DAT_P");
-            c[column("M")] = daysOr20(r);
+            c[column("M")] = countOf(daysOr20(r));
             c[column("O")] = txt(r, "DOCUMENTAR") == QLatin1String("Y") ? QStringLiteral("Документарная")
                                                                          : QStringLiteral("Выездная");
             c[column("P")] = plan.department;
@@ -511,7 +522,7 @@ int civilDefence(const PlanSource& src, const PlanRequest& rq, int type, int yea
             return c;
         },
         [&](Cells c, const Row& o, int n) {
-            c[column("A")] = QString::number(n);
+            c[column("A")] = n;
             c[column("D")] = settlementPrefix() + txt(o, "PUNKTNAME");
             c[column("E")] = objectStreet(o);
             return c;
@@ -546,7 +557,7 @@ int organisations(const PlanSource& src, const PlanRequest& rq, int year, office
             c[column("H")] = txt(r, "NAME1") + QLatin1Char('(') + txt(r, "VEDOM") + QLatin1Char(')');
             c[column("K")] = plan.last.value(txt(r, "COD_IDENT"));
             c[column("M")] = txt(r, "DAT_P");
-            c[column("N")] = daysOr20(r);
+            c[column("N")] = countOf(daysOr20(r));
             c[column("P")] = QStringLiteral("Документарная и выездная");
             c[column("Q")] = plan.department;
             c[column("R")] = orUnderscore(txt(r, "SOVMESTNO"));
@@ -560,7 +571,7 @@ int organisations(const PlanSource& src, const PlanRequest& rq, int year, office
             if (!txt(o, "DOM").isEmpty())
                 i += QLatin1Char(',') + txt(o, "DOM");
             c[column("I")] = i;
-            c[column("J")] = txt(o, "CREATE_YEAR");
+            c[column("J")] = countOf(txt(o, "CREATE_YEAR"));
             return c;
         });
     writeRows(book, 21, out, true, progress);

@@ -1,7 +1,7 @@
 #include "organisations/importmodule.h"
 
 #include "platform/db/statement.h"
-#include "platform/office/xlsx.h"
+#include "shell/workbookexport.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/messages.h"
 
@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <algorithm>
 
 namespace taxreg {
 
@@ -142,6 +143,7 @@ ImportModule::~ImportModule()
 {
     importProgress_.stopRequested = true;
     exportProgress_.stopRequested = true;
+    workbookProgress_.stopRequested = true;
     waitForWorkers();
     ip_->close();
     ul_->close();
@@ -465,7 +467,7 @@ void ImportModule::loadDistricts(const QString& region)
         });
 }
 
-void ImportModule::exportWorkbook(FileKind kind, const QString& path)
+void ImportModule::exportWorkbook(FileKind kind, const QString& path, const QList<WorkbookColumn>& columns)
 {
     if (workbookThread_)
         return;
@@ -477,42 +479,83 @@ void ImportModule::exportWorkbook(FileKind kind, const QString& path)
     Query q = ul ? ulQuery_ : ipQuery_;
     if (q.sql.isEmpty())
         q.sql = ul ? QStringLiteral("select * from UL") : QStringLiteral("select * from IP");
-    auto error = std::make_shared<QString>();
+    workbookProgress_.written = 0;
+    workbookProgress_.total = 0;
+    workbookProgress_.stopRequested = false;
+    auto result = std::make_shared<WorkbookResult>();
     const db::ConnectParams p = staging_;
+    WorkbookProgress* progress = &workbookProgress_;
     runWorker(
         workbookThread_,
         [=] {
             try {
                 db::Database d(p);
                 d.connect();
-                office::Xlsx book;
-                book.create();
                 db::inTransaction(d, kReadFlags, [&](db::Transaction& tr) {
+                    // The count first, for the rows left to show.
+                    db::Statement count(d, tr, QStringLiteral("select count(*) from (") + q.sql + QLatin1Char(')'));
+                    for (auto it = q.params.begin(); it != q.params.end(); ++it)
+                        count.setParam(it.key(), it.value());
+                    count.execute();
+                    if (!count.eof())
+                        progress->total = count.value(0).toLongLong();
                     db::Statement s(d, tr, q.sql);
                     for (auto it = q.params.begin(); it != q.params.end(); ++it)
                         s.setParam(it.key(), it.value());
                     s.execute();
                     const auto& cols = s.columns();
-                    for (int c = 0; c < int(cols.size()); ++c) {
-                        book.setValue(1, 1, c + 1, cols[size_t(c)].name);
-                        book.setBold(1, 1, c + 1, true);
-                    }
-                    for (int r = 2; !s.eof(); s.next(), ++r)
-                        for (int c = 0; c < int(cols.size()); ++c) {
-                            const QVariant v = s.value(c);
-                            if (!v.isNull())
-                                book.setValue(1, r, c + 1, v);
+                    // The grid's columns in its order under its captions; the
+                    // selection's own columns when no grid is given.
+                    std::vector<int> at;
+                    QStringList captions;
+                    for (const WorkbookColumn& c : columns)
+                        for (int i = 0; i < int(cols.size()); ++i)
+                            if (cols[size_t(i)].name.compare(c.field, Qt::CaseInsensitive) == 0) {
+                                at.push_back(i);
+                                captions << c.caption;
+                                break;
+                            }
+                    if (at.empty())
+                        for (int i = 0; i < int(cols.size()); ++i) {
+                            at.push_back(i);
+                            captions << cols[size_t(i)].name;
                         }
+                    WorkbookExport book(path, captions);
+                    std::vector<office::XlsxStreamWriter::Cell> row(at.size());
+                    for (; !s.eof(); s.next()) {
+                        if (progress->stopRequested) {
+                            result->stopped = true;
+                            break;
+                        }
+                        for (size_t c = 0; c < at.size(); ++c)
+                            row[c] = ExportCell(s.value(at[c]), cols[size_t(at[c])].type);
+                        if (!book.add(row))
+                            break;
+                        ++progress->written;
+                    }
+                    result->rows = book.rows();
+                    if (!book.finish(&result->error))
+                        return;
+                    result->note = book.overflowNote();
                 });
                 d.disconnect();
-                QString why;
-                if (!book.saveAs(path, &why))
-                    *error = why;
             } catch (const std::exception& e) {
-                *error = QString::fromUtf8(e.what());
+                result->error = QString::fromUtf8(e.what());
             }
         },
-        [this, error] { emit workbookFinished(*error); });
+        [this, result] {
+            if (result->error.isEmpty() && result->stopped)
+                result->note = QStringLiteral("Экспорт в Excel остановлен: записано строк ") +
+                               QString::number(result->rows) + QLatin1Char('.');
+            emit workbookFinished(result->error, result->note);
+        });
+}
+
+QString ImportModule::workbookStatusLine() const
+{
+    const qint64 written = workbookProgress_.written, total = workbookProgress_.total;
+    return QStringLiteral("Экспорт в Excel: записано ") + QString::number(written) + QStringLiteral(", осталось ") +
+           QString::number(std::max<qint64>(0, total - written));
 }
 
 ImportModule::CloseVerdict ImportModule::closeQuery()
@@ -524,6 +567,7 @@ ImportModule::CloseVerdict ImportModule::closeQuery()
     stopAsked_ = true;
     importProgress_.stopRequested = true;
     exportProgress_.stopRequested = true;
+    workbookProgress_.stopRequested = true;
     return CloseVerdict::Stopping;
 }
 

@@ -17,9 +17,28 @@
 #include <QPointer>
 #include <QThread>
 #include <QVariantMap>
+#include <atomic>
 #include <memory>
 
 namespace taxreg {
+
+// A grid column of a workbook export: the selected column and its caption.
+struct WorkbookColumn {
+    QString field;
+    QString caption;
+};
+
+struct WorkbookProgress {
+    std::atomic<qint64> written{0};
+    std::atomic<qint64> total{0};
+    std::atomic<bool> stopRequested{false};
+};
+
+struct WorkbookResult {
+    qint64 rows = 0;
+    bool stopped = false;
+    QString error, note;
+};
 
 // Opening contexts (the window's Tag).
 enum ModuleTag : int { kFromSearch = 1, kFromMenu = 2, kRefresh = 3 };
@@ -116,8 +135,14 @@ public:
     bool pickListsLoaded() const { return pickListsLoaded_; }
     void loadDistricts(const QString& region);
     bool districtsLoading() const { return districtThread_ != nullptr; }
-    void exportWorkbook(FileKind kind, const QString& path);
+    // Writes the rows of the panel's query as they are read, the given grid
+    // columns under their captions (every selected column under its name
+    // when none is given); the rows that do not fit on a sheet go on to the next.
+    void exportWorkbook(FileKind kind, const QString& path, const QList<WorkbookColumn>& columns = {});
     bool workbookRunning() const { return workbookThread_ != nullptr; }
+    WorkbookProgress& workbookProgress() { return workbookProgress_; }
+    // "Экспорт в Excel: записано N, осталось M".
+    QString workbookStatusLine() const;
 
     // ---- closing
     bool busy() const { return importRunning() || exportRunning() || workbookRunning(); }
@@ -135,7 +160,9 @@ signals:
     void exportFinished(const QString& text);
     void pickListsReady(const QStringList& regions, const QStringList& districts);
     void districtsReady(const QStringList& districts);
-    void workbookFinished(const QString& error);
+    // error: the workbook could not be written; note: what the user is told
+    // about a written one (rows over a sheet's limit, a stopped export).
+    void workbookFinished(const QString& error, const QString& note);
     void busyChanged();
     // The work stopped by the close guard has ended: the window closes.
     void closeNow();
@@ -158,6 +185,7 @@ private:
     RowCounts counts_;
     ImportProgress importProgress_;
     ExportProgress exportProgress_;
+    WorkbookProgress workbookProgress_;
     FileKind exportKind_ = FileKind::Entrepreneurs;
     qint64 exportStarted_ = 0;
     QThread* importThread_ = nullptr;

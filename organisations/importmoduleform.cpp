@@ -202,10 +202,13 @@ TForm1_XML::TForm1_XML(std::unique_ptr<ImportModule> module, QWidget* parent)
         district_->addItems(districts);
         district_->setCurrentIndex(-1);
     });
-    connect(m, &ImportModule::workbookFinished, this, [this](const QString& error) {
+    connect(m, &ImportModule::workbookFinished, this, [this](const QString& error, const QString& note) {
         setBusyButtons();
+        status_->showMessage(module_->workbookStatusLine());
         if (!error.isEmpty())
             ui::messages().error(error);
+        else if (!note.isEmpty())
+            ui::messages().spravka(note);
     });
 
     const QString base = QStringLiteral("Путь к базе XML.GDB: ") + m->stagingParams().path;
@@ -532,6 +535,8 @@ void TForm1_XML::pollProgress()
                            QStringLiteral("\nОбработка файла: ") + file);
     if (module_->exportRunning())
         status_->showMessage(module_->exportStatusLine());
+    else if (module_->workbookRunning())
+        status_->showMessage(module_->workbookStatusLine());
 }
 
 void TForm1_XML::importEnded(const QString& message)
@@ -566,7 +571,7 @@ void TForm1_XML::setBusyButtons()
     importButton_->setEnabled(!module_->importRunning());
     ipExcel_->setEnabled(!module_->workbookRunning());
     ulExcel_->setEnabled(!module_->workbookRunning());
-    if (exporting && !timer2_->isActive())
+    if ((exporting || module_->workbookRunning()) && !timer2_->isActive())
         timer2_->start();
 }
 
@@ -582,7 +587,16 @@ void TForm1_XML::toExcel(FileKind kind)
             QStringLiteral("Книга Excel (*.xlsx)"));
         if (path.isEmpty())
             return;
-        module_->exportWorkbook(kind, path);
+        // The grid's visible columns, in its order and under its captions.
+        const QTableView* grid = kind == FileKind::LegalEntities ? ulGrid_ : ipGrid_;
+        const ui::DatasetModel* model = kind == FileKind::LegalEntities ? ulModel_ : ipModel_;
+        QList<WorkbookColumn> columns;
+        for (int i = 0; i < model->columns().size(); ++i) {
+            const int at = grid->horizontalHeader()->logicalIndex(i);
+            if (at >= 0 && at < model->columns().size() && !grid->isColumnHidden(at))
+                columns.append({model->columns()[at].field, model->columns()[at].title});
+        }
+        module_->exportWorkbook(kind, path, columns);
         setBusyButtons();
     });
 }

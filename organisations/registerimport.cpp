@@ -83,8 +83,9 @@ QString RegisterRecord::displayName() const
         }
         return parts.join(QLatin1Char(' '));
     }
-    const QString full = text(Field::FULL_NAME).trimmed();
-    return full.isEmpty() ? text(Field::SOCR_NAME).trimmed() : full;
+    // A legal entity by its short name, the full one only when it has none.
+    const QString brief = text(Field::SOCR_NAME).trimmed();
+    return brief.isEmpty() ? text(Field::FULL_NAME).trimmed() : brief;
 }
 
 QString RegisterRecord::okbadO() const
@@ -432,6 +433,7 @@ ReadResult readRegisterFile(const QString& path, FileKind kind, const std::funct
                 header = name == QByteArrayView("HEADER");
                 if (header) {
                     stamp = parseHeaderStamp(xml.attributes().value(QLatin1String("TIMESTAMP")).toString());
+                    res.stamped = res.stamped || stamp.isValid();
                     continue;
                 }
                 inRecord = true;
@@ -1395,6 +1397,7 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
             }
         } catch (const std::exception& e) {
             rr.ok = false;
+            rr.failedInside = true;
             rr.error = QString::fromUtf8(e.what());
         }
         if (rr.ok) {
@@ -1402,6 +1405,7 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
                 tr.commit();
             } catch (const std::exception& e) {
                 rr.ok = false;
+                rr.failedInside = true;
                 rr.error = QString::fromUtf8(e.what());
             }
         }
@@ -1411,11 +1415,21 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
             progress.added -= added;
             progress.changed -= changed;
             progress.records -= records;
-            writeLog(name + QStringLiteral(" Синтаксическая ошибка:\"") + QStringLiteral("строка %1: ").arg(rr.errorLine) +
-                     rr.error + QLatin1Char('"'));
-            sum.rejected.push_back({name, rr.errorLine, rr.error});
-        } else if (skipped > 0) {
-            sum.withSkips.push_back({name, imported, skipped});
+            if (rr.failedInside) {
+                // Not the file: the database refused its rows.
+                writeLog(QStringLiteral("Ошибка файла: ") + name + QStringLiteral(": ") + rr.error);
+                sum.rejected.push_back({name, 0, QStringLiteral("Ошибка файла: ") + rr.error});
+            } else {
+                writeLog(name + QStringLiteral(" Синтаксическая ошибка:\"") +
+                         QStringLiteral("строка %1: ").arg(rr.errorLine) + rr.error + QLatin1Char('"'));
+                sum.rejected.push_back({name, rr.errorLine, rr.error});
+            }
+        } else {
+            if (records > 0 && !rr.stamped)
+                writeLog(name + QStringLiteral(" Предупреждение: в файле нет заголовка с датой выгрузки (HEADER "
+                                               "TIMESTAMP), дата актуальности данных не заполнена"));
+            if (skipped > 0)
+                sum.withSkips.push_back({name, imported, skipped});
         }
         ++progress.files;
     }
@@ -1444,7 +1458,8 @@ QString finalMessage(const ImportSummary& s)
     if (!s.rejected.empty()) {
         QString list;
         for (const RejectedFile& f : s.rejected)
-            list += f.file + QStringLiteral(" (строка %1: ").arg(f.line) + f.reason + QStringLiteral(")\r");
+            list += f.file + (f.line > 0 ? QStringLiteral(" (строка %1: ").arg(f.line) : QStringLiteral(" (")) +
+                    f.reason + QStringLiteral(")\r");
         text = QStringLiteral(" Время работы:") + elapsedText(s.elapsedMs) + QStringLiteral("\r\r Файлы:\r") + list +
                QStringLiteral(" не могут быть импортированы.\r\r Для справки, обратитесь к разработчикам");
     } else {

@@ -97,7 +97,8 @@ struct RegisterRecord {
     QString text(const QString& column) const;
     bool has(const QString& column) const;
     QString inn() const { return text(Field::INN).trimmed(); }
-    // The name as messages give it: the person's or the entity's.
+    // The name as messages give it: the person's, or the entity's short name
+    // (its full name when it has none).
     QString displayName() const;
     // OKBAD_O: each code followed by "|", cut within 1100 characters after a whole code.
     QString okbadO() const;
@@ -116,6 +117,8 @@ struct ReadResult {
     qint64 errorLine = 0;
     QString error;
     int records = 0; // records handed to the sink (the header not counted)
+    bool stamped = false; // a header with a time stamp was read
+    bool failedInside = false; // the database (not the file) failed: error holds the cause
 };
 
 // Streams one file; calls sink for every record. The declared encoding is

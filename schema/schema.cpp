@@ -12,6 +12,7 @@ static void initSchemaResources()
 {
     Q_INIT_RESOURCE(schema);
     Q_INIT_RESOURCE(blanks);
+    Q_INIT_RESOURCE(manual);
 }
 
 namespace schema {
@@ -133,6 +134,9 @@ const std::vector<SystemBlank>& systemBlanks()
          QStringLiteral("Системный бланк извещения судебному приставу о неуплате штрафа физическим лицом")},
         {139, QStringLiteral("uvedomlenie"), QStringLiteral("Уведомление субъекту ДАП"),
          QStringLiteral("Системный бланк уведомления лица, привлечённого к ответственности, о неуплате штрафа")},
+        {142, QStringLiteral("predstavlen"), QStringLiteral("Представление (ст.29.13)"),
+         QStringLiteral("Системный бланк представления об устранении причин и условий, способствовавших совершению "
+                        "административного правонарушения")},
         {140, QStringLiteral("protocol_vp_ul"), QStringLiteral("Протокол о запрете деятельности (ЮЛ)"),
          QStringLiteral("Системный бланк протокола о временном запрете деятельности юридического лица")},
         {141, QStringLiteral("protocol_vp_fl"), QStringLiteral("Протокол о запрете деятельности (ФЛ)"),
@@ -334,6 +338,17 @@ void ensureDemoClassifier(const QString& root)
     createDatabase(p, {kladrScript(), demoKladrScript()});
 }
 
+void ensureUserManual(const QString& root)
+{
+    const QString path = root + QStringLiteral("/GPN/") + kUserManual;
+    if (QFile::exists(path))
+        return;
+    ensureResources();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::copy(QStringLiteral(":/manual/manual.docx"), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
 void createDataRoot(const QString& root, bool demo, bool overwrite, const std::function<void(const QString&)>& log)
 {
     const QString base = root + QStringLiteral("/GPN/Base/ProjectBase");
@@ -350,6 +365,17 @@ void createDataRoot(const QString& root, bool demo, bool overwrite, const std::f
         QFile::remove(docsPath);
         createPair(mainPath, docsPath, demo, log, true);
         fresh = true;
+        if (!demo) {
+            // Every new documents database holds the blanks the program ships.
+            if (log)
+                log(QStringLiteral("Системные бланки"));
+            db::ConnectParams d;
+            d.path = docsPath;
+            db::Database docs(d);
+            docs.connect();
+            insertSystemBlanks(docs);
+            docs.disconnect();
+        }
         if (demo) {
             // The payment window's registries pay fines the demonstration data holds.
             db::ConnectParams m;
@@ -367,6 +393,7 @@ void createDataRoot(const QString& root, bool demo, bool overwrite, const std::f
     }
     for (const char* sub : {"GPN/ExeFile", "GPN/LOG", "GPN/Import", "GPN/Docs"})
         QDir().mkpath(root + QLatin1Char('/') + QString::fromLatin1(sub));
+    ensureUserManual(root);
     const QString ini = root + QStringLiteral("/GPN/kestor.ini");
     if (overwrite || !QFile::exists(ini)) {
         QFile f(ini);

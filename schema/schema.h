@@ -77,9 +77,15 @@ QString demoClassifierPath(const QString& root);
 // Creates it with the demonstration rows when it is missing.
 void ensureDemoClassifier(const QString& root);
 
+// The user manual of the program, relative to the program folder <root>/GPN
+// (what "Справка → Документация → Новое в версии 14.02" opens).
+inline const QString kUserManual = QStringLiteral("Описание/Новое КЕСТОР14.02.docx");
+// Writes it into the program folder of a data root when it is not there.
+void ensureUserManual(const QString& root);
+
 // Lays out a data root: <root>/GPN/Base/ProjectBase/KESTOR.GDB,
 // KESTOR_DOCS.GDB and the staging database XML.GDB beside them, and <root>/GPN/kestor.ini pointing at them.
-// Existing files are left alone unless overwrite is true.
+// Existing files are left alone unless overwrite is true. Every data root gets the user manual.
 void createDataRoot(const QString& root, bool demo, bool overwrite = false,
                     const std::function<void(const QString&)>& log = {});
 

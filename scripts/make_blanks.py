@@ -1057,7 +1057,7 @@ def report_blanks():
 
 LEDGER_ARTICLES = [1, 2, 3, 4, 5, 6, 44, 45, 19, 14, 15, 20, 40, 61, 62, 63, 64, 65, 16, 17,
                    66, 67, 7, 68, 69, 70, 46, 47, 48, 71, 9, 10, 50, 13, 21, 22, 23, 72, 24]
-ARTICLE_NAMES = {1: '20.4 ч.1', 2: '20.4 ч.2', 3: '20.4 ч.4', 4: '20.4 ч.6', 5: '19.5 ч.12', 6: '19.5 ч.13',
+ARTICLE_NAMES = {1: '20.4 ч.1', 2: '20.4 ч.2', 3: '20.4 ч.4', 4: '20.4 ч.6', 5: '20.4 ч.5', 6: '19.5 ч.13',
                  7: '19.5 ч.1', 8: '19.7', 9: '20.6 ч.1', 10: '20.7 ч.1', 11: '20.25 ч.1', 46: '19.5 ч.12',
                  47: '19.5 ч.13', 48: '19.5 ч.14'}
 LEDGER_LAST = 56  # BD
@@ -1549,6 +1549,8 @@ def plan_schedule():
 #     protocol_vp_ul      table 4: the particulars, 24 rows; violations from row 25
 #     protocol_vp_fl      table 4: the ban, 14 rows; violations from row 15
 #     postanovl_nakaz_*   table 3: violations of the joined protocols, a header row, data from row 2
+#     predstavlen         table 3: the representation's violations column by column from the first cell
+#                         (its header is table 2 above it)
 # The receipt (admpr_kvitan) carries no macros: it is printed without barcode.
 
 def form_rows(rows, widths=(3600, 6038)):
@@ -1985,6 +1987,45 @@ def uvedomlenie():
     return body
 
 
+def predstavlen():
+    """The representation on removing the causes of an offence (art. 29.13). Table 2 heads the violations,
+    table 3 holds them without a header: one row, the number, the violation and the rule broken."""
+    w = [900, 5938, 2800]
+    body = [letterhead(), case_place_date('«D_PRSTV1» D_PRSTMS1')]
+    body += [
+        para('ПРЕДСТАВЛЕНИЕ', align='center', b=True, sz=14, before=240),
+        para('об устранении причин и условий, способствовавших совершению административного правонарушения',
+             align='center', b=True),
+        para('(ст. 29.13 КоАП РФ)', align='center', sz=11, after=240),
+        para('Кому: LISY FIO_NAK1, MEST_J', align='both', sz=12, after=120),
+        para('Я, KEM_W_PRD KEM_W_PRF2, рассмотрев дело об административном правонарушении № NOM1 в отношении LISA '
+             'INFO1, установил(а):', align='both', first=567),
+        para('постановлением № NOM3 от «DAT_PDN1» DAT_PMS1 LISO FIO_NAK2 признан(о) виновным(ой) в совершении '
+             'административного правонарушения, предусмотренного statya КоАП РФ, и подвергнут(о) наказанию в виде '
+             'VID_NAK1 (проверка: #NOM_DAT_ACT#, #NOM_DAT_PREDP#).', align='both', first=567),
+        para('Совершению правонарушения способствовали следующие нарушения требований TYP_BEZ:', align='both',
+             first=567, after=60, keep_next=True),
+        table(w, [[cell([para('№ п/п', align='center', b=True, sz=10)], w[0], shade='F2F2F2'),
+                   cell([para('Нарушение', align='center', b=True, sz=10)], w[1], shade='F2F2F2'),
+                   cell([para('Нарушенный нормативный документ', align='center', b=True, sz=10)], w[2],
+                        shade='F2F2F2')]]),
+        para('', sz=1),
+        table(w, [[cell([para('', align='center', sz=10)], w[0]), cell([para('', align='both', sz=10)], w[1]),
+                   cell([para('', align='both', sz=10)], w[2])]]),
+        para('Руководствуясь статьей 29.13 КоАП РФ,', align='both', first=567, before=120),
+        para('ПРЕДЛАГАЮ:', align='center', b=True, before=120, after=120),
+        numbered(1, 'Рассмотреть настоящее представление и принять меры по устранению причин и условий, '
+                    'способствовавших совершению административного правонарушения.'),
+        numbered(2, 'О принятых мерах сообщить в ORGAN_FULL_NAME в течение одного месяца со дня получения настоящего '
+                    'представления.', after=120),
+        para('Неисполнение представления влечёт ответственность по ст. 19.6 КоАП РФ.', align='both', first=567,
+             after=240),
+        signature_table([('KEM_W_PRD', 'KEM_W_PRF1')]),
+        para('Представление получил(а) «____» ____________ 20___ г. ____________ #FIO_PRED_2#', before=240),
+    ]
+    return body
+
+
 def case_blanks():
     return [
         ('opred_vozbug', 'Определение о возбуждении дела и административном расследовании', opred_vozbug()),
@@ -1998,6 +2039,7 @@ def case_blanks():
         ('izv_syd_pr_ul', 'Извещение судебному приставу (ЮЛ)', izv_syd_pr(True)),
         ('izv_syd_pr_fl', 'Извещение судебному приставу (ФЛ)', izv_syd_pr(False)),
         ('uvedomlenie', 'Уведомление субъекту административного дела', uvedomlenie()),
+        ('predstavlen', 'Представление об устранении причин (ст.29.13)', predstavlen()),
         ('protocol_vp_ul', 'Протокол о временном запрете деятельности (ЮЛ)', protocol_vp(True)),
         ('protocol_vp_fl', 'Протокол о временном запрете деятельности (ФЛ)', protocol_vp(False)),
     ]

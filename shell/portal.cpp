@@ -33,14 +33,27 @@ int& replyTimeout()
 struct Manual {
     const char* item;
     const char* file;
+    const char* title; // the menu item's caption
+    bool shipped;      // every data root carries it
 };
+// The first is the program's own user manual (schema::kUserManual); the
+// others are the inspectorate's documents, which the program does not bring.
 const Manual kManuals[] = {
-    {"N14021", "Описание/Новое КЕСТОР14.02.docx"},
-    {"N13101", "Описание/Новое КЕСТОР13.5-10.doc"},
-    {"N94", "Инструкции/РО КЕСТОР V2013_08_p.doc"},
-    {"N39", "Инструкции/RO АИС Ордемар_V2013_9V.doc"},
-    {"N40", "Инструкции/РП ТЕЛМАР V2013.doc"},
+    {"N14021", "Описание/Новое КЕСТОР14.02.docx", "Новое в версии 14.02", true},
+    {"N13101", "Описание/Новое КЕСТОР13.5-10.doc", "Новое в версии 13.10", false},
+    {"N94", "Инструкции/РО КЕСТОР V2013_08_p.doc", "Руководство оператора", false},
+    {"N39", "Инструкции/RO АИС Ордемар_V2013_9V.doc", "Руководство оператора АИС Ордемар", false},
+    {"N40", "Инструкции/РП ТЕЛМАР V2013.doc", "Руководство пользователя \"ТЕЛМАР\"", false},
 };
+
+const Manual* manualOf(const QString& relative)
+{
+    const QString wanted = QDir::cleanPath(QDir::fromNativeSeparators(relative));
+    for (const Manual& m : kManuals)
+        if (QString::fromUtf8(m.file) == wanted)
+            return &m;
+    return nullptr;
+}
 
 } // namespace
 
@@ -166,7 +179,17 @@ void openManual(const QString& relative)
 {
     const QString path = QDir(paths::programDir()).filePath(relative);
     if (!QFileInfo::exists(path)) {
-        ui::messages().plain(QStringLiteral("Файл ") + QDir::toNativeSeparators(path) + QStringLiteral(" не найден!"));
+        const Manual* m = manualOf(relative);
+        if (m && !m->shipped)
+            ui::messages().plain(QStringLiteral("Документ «") + QString::fromUtf8(m->title) +
+                                 QStringLiteral("» не входит в поставку программы: это документ инспекции, его "
+                                                "получают в управлении и кладут в папку ") +
+                                 QDir::toNativeSeparators(QFileInfo(path).absolutePath()) +
+                                 QStringLiteral(".\rКраткое руководство пользователя программы открывает пункт "
+                                                "«Справка → Документация → ") +
+                                 QString::fromUtf8(kManuals[0].title) + QStringLiteral("»."));
+        else
+            ui::messages().plain(QStringLiteral("Файл ") + QDir::toNativeSeparators(path) + QStringLiteral(" не найден!"));
         return;
     }
     office::openInDefaultProgram(path);

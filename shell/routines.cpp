@@ -3,7 +3,6 @@
 #include "platform/text/russian_text.h"
 #include "platform/office/desktop.h"
 #include "platform/office/lockfile.h"
-#include "platform/office/xlsx.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
@@ -12,6 +11,7 @@
 #include "shell/global.h"
 #include "shell/inspekpicker.h"
 #include "shell/mainlogic.h"
+#include "shell/workbookexport.h"
 
 #include <QAbstractItemView>
 #include <QDesktopServices>
@@ -21,15 +21,19 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QStylePainter>
 #include <QTableView>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 const QString kAllDistricts = QStringLiteral("Все районы");
+// From this many rows on, a grid export shows its progress.
+constexpr int kExportProgressRows = 2000;
 const char* const kCheckBound = "kestorRequiredCheckBound";
 
 TDataModule1& dataModule()
@@ -538,53 +542,67 @@ QString ExportGridToExcelFile(const QString& name, QTableView* grid)
         int width;
     };
     std::vector<Col> cols;
+    QStringList captions;
+    std::vector<double> widths;
     const auto& all = model->columns();
     for (int i = 0; i < all.size(); ++i)
-        if (!grid->isColumnHidden(i))
+        if (!grid->isColumnHidden(i)) {
             cols.push_back({ds->fieldIndex(all[i].field), all[i], grid->columnWidth(i)});
-
-    office::Xlsx book;
-    book.create();
-    for (int c = 0; c < int(cols.size()); ++c) {
-        book.setValue(1, 1, c + 1, cols[size_t(c)].column.title);
-        book.setBold(1, 1, c + 1, true);
-        // About seven pixels to one of Excel's characters.
-        book.setColumnWidth(1, c + 1, c + 1, std::max(8, cols[size_t(c)].width / 7));
-    }
-    ds->fetchAll();
-    for (int r = 0; r < ds->fetchedCount(); ++r) {
-        for (int c = 0; c < int(cols.size()); ++c) {
-            const Col& col = cols[size_t(c)];
-            if (col.field < 0)
-                continue;
-            const QVariant v = ds->valueAt(r, col.field);
-            QVariant cell;
-            if (col.column.masked) {
-                cell = v.isNull() || v.toString().isEmpty() ? QVariant() : QVariant(QStringLiteral("*****"));
-            } else if (col.column.format) {
-                cell = col.column.format(v);
-            } else {
-                switch (ds->column(col.field).type) {
-                case db::FieldType::Integer:
-                case db::FieldType::BigInt:
-                case db::FieldType::Date:
-                case db::FieldType::Timestamp:
-                    cell = v;
-                    break;
-                default:
-                    // Exact decimals and texts as the grid shows them.
-                    cell = v.isNull() ? QVariant() : QVariant(db::Dataset::displayText(v, ds->column(col.field).type));
-                    break;
-                }
-            }
-            if (cell.isValid() && !cell.isNull())
-                book.setValue(1, r + 2, c + 1, cell);
+            captions << all[i].title;
+            // About seven pixels to one of Excel's characters.
+            widths.push_back(std::max(8, grid->columnWidth(i) / 7));
         }
+
+    using Cell = office::XlsxStreamWriter::Cell;
+    WorkbookExport book(path, captions, widths);
+    ds->fetchAll();
+    const int total = ds->fetchedCount();
+    // A long table shows how many rows are left and may be stopped.
+    std::unique_ptr<QProgressDialog> progress;
+    if (total >= kExportProgressRows) {
+        progress = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Остановить"), 0, total,
+                                                     grid->window());
+        progress->setObjectName(QStringLiteral("ExportProgress"));
+        progress->setWindowTitle(QStringLiteral("Экспорт в Excel"));
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(500);
     }
+    std::vector<Cell> row(cols.size());
+    bool stopped = false;
+    for (int r = 0; r < total; ++r) {
+        if (progress && r % 500 == 0) {
+            progress->setValue(r);
+            progress->setLabelText(QStringLiteral("Осталось строк: ") + QString::number(total - r));
+            if (progress->wasCanceled()) {
+                stopped = true;
+                break;
+            }
+        }
+        for (size_t c = 0; c < cols.size(); ++c) {
+            const Col& col = cols[c];
+            const QVariant v = col.field < 0 ? QVariant() : ds->valueAt(r, col.field);
+            if (col.field < 0 || v.isNull())
+                row[c] = Cell::empty();
+            else if (col.column.masked)
+                row[c] = Cell::fromText(v.toString().isEmpty() ? QString() : QStringLiteral("*****"));
+            else if (col.column.format)
+                row[c] = Cell::fromText(col.column.format(v));
+            else
+                row[c] = ExportCell(v, ds->column(col.field).type);
+        }
+        if (!book.add(row))
+            break;
+    }
+    progress.reset();
     QString error;
-    if (!book.saveAs(path, &error))
+    if (!book.finish(&error))
         throw db::Error(QStringLiteral("Невозможно записать файл ") + QDir::toNativeSeparators(path) +
                         QStringLiteral(": ") + error);
+    if (stopped)
+        spravka(QStringLiteral("Экспорт остановлен: записано строк ") + QString::number(book.rows()) +
+                QStringLiteral(" из ") + QString::number(total) + QLatin1Char('.'));
+    else if (!book.overflowNote().isEmpty())
+        spravka(book.overflowNote());
     office::openInDefaultProgram(path);
     return path;
 }

@@ -1085,8 +1085,29 @@ bool tokenChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') |
 
 int Docx::replaceAll(const QString& token, const QString& text, int match)
 {
+    return replaceWithin(token, text, match, pugi::xml_node());
+}
+
+int Docx::replaceInTable(int table, const QString& token, const QString& text, int match)
+{
+    if (table < 1 || table > int(d->tables.size()))
+        return 0;
+    return replaceWithin(token, text, match, d->tables[size_t(table - 1)]);
+}
+
+int Docx::replaceWithin(const QString& token, const QString& text, int match, const pugi::xml_node& within)
+{
     if (token.isEmpty())
         return 0;
+    // Whether a paragraph lies inside `within` (every paragraph when it is null).
+    auto inside = [&](const pugi::xml_node& para) {
+        if (!within)
+            return true;
+        for (pugi::xml_node n = para.parent(); n; n = n.parent())
+            if (n == within)
+                return true;
+        return false;
+    };
     const QString repl = normalizeInsert(text);
     const bool matchCase = match & MatchCase;
     const bool whole = match & WholeToken;
@@ -1101,9 +1122,11 @@ int Docx::replaceAll(const QString& token, const QString& text, int match)
     int count = 0;
     for (auto& sp : d->stories) {
         Story& s = *sp;
+        if (within && &s != &d->main())
+            continue;
         ensureParas(s);
         for (Para& para : s.paras) {
-            if (para.text.size() < token.size() || !tokenPairs.within(para.pairs))
+            if (para.text.size() < token.size() || !tokenPairs.within(para.pairs) || !inside(para.node))
                 continue;
             qsizetype from = 0;
             for (;;) {
@@ -1334,6 +1357,34 @@ bool Docx::appendRowsFromTemplate(int table, int templateRow, int count,
     }
     auto& rs = *d->rowCache[size_t(table - 1)];
     rs.insert(rs.begin() + templateRow, added.begin(), added.end());
+    d->mainChanged();
+    return true;
+}
+
+int Docx::findTable(const QString& text) const
+{
+    for (int t = 1; t <= int(d->tables.size()); ++t)
+        if (paragraphsText(d->main(), d->tables[size_t(t - 1)]).contains(text, Qt::CaseInsensitive))
+            return t;
+    return 0;
+}
+
+bool Docx::repeatTable(int table, int copies)
+{
+    if (table < 1 || table > int(d->tables.size()) || copies < 1)
+        return false;
+    const Names& n = d->main().names;
+    const pugi::xml_node original = d->tables[size_t(table - 1)];
+    pugi::xml_node last = original;
+    for (int k = 1; k < copies; ++k) {
+        pugi::xml_node gap = last.parent().insert_child_after(n.p.c_str(), last);
+        pugi::xml_node copy = last.parent().insert_copy_after(original, gap);
+        stripIds(copy);
+        last = copy;
+    }
+    d->tables.clear();
+    d->rowCache.clear();
+    collectTables(n, d->main().doc.document_element().child(n.body.c_str()), d->tables);
     d->mainChanged();
     return true;
 }

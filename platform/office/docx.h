@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+namespace pugi {
+class xml_node;
+}
+
 namespace office {
 
 class Docx {
@@ -43,6 +47,8 @@ public:
     // digit, '_' or '#' (not part of a longer word or token).
     enum Match { IgnoreCase = 0, MatchCase = 1, WholeToken = 2 };
     int replaceAll(const QString& token, const QString& text, int match);
+    // The same within one table of the main story (its cells, nested tables included).
+    int replaceInTable(int table, const QString& token, const QString& text, int match);
 
     // Selection in the main story.
     void selectionToStart();
@@ -85,6 +91,12 @@ public:
     bool appendRowsFromTemplate(int table, int templateRow, int count,
                                 const std::function<QStringList(int)>& texts);
     bool underlineCell(int table, int row, int column);
+    // The first table whose text holds `text` (letter case ignored); 0 when none does.
+    int findTable(const QString& text) const;
+    // The table followed by copies of itself, `copies` tables in all, each
+    // copy after an empty paragraph (tables side by side would join). The
+    // copies become the tables numbered after it; false for no such table.
+    bool repeatTable(int table, int copies);
 
     // Paragraph texts of the main story joined by '\n'.
     QString text() const;
@@ -127,6 +139,7 @@ public:
     std::vector<Paragraph> paragraphs() const;
 
 private:
+    int replaceWithin(const QString& token, const QString& text, int match, const pugi::xml_node& within);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

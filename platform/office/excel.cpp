@@ -206,6 +206,13 @@ bool SetCellValue(const QVariant& sheet, const QString& range, const QVariant& v
     });
 }
 
+bool SetCellString(const QVariant& sheet, const QString& range, const QString& text)
+{
+    return forEachCell(sheet, range, [&](Xlsx& wb, int s, int r, int c, int, int) {
+        return wb.setText(s, r, c, text);
+    });
+}
+
 bool SetCellFormula(const QVariant& sheet, const QString& range, const QVariant& formula)
 {
     const QString text = formula.toString();

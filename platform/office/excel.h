@@ -31,6 +31,9 @@ bool CloseWorkbook();
 bool QuitExcel();
 // Every cell of the range receives the value (see Xlsx::setValue).
 bool SetCellValue(const QVariant& sheet, const QString& range, const QVariant& value);
+// Every cell of the range receives the text as text (see Xlsx::setText):
+// for values read from text columns, codes and numbers of documents.
+bool SetCellString(const QVariant& sheet, const QString& range, const QString& text);
 // A text starting with "=" is a formula, moved for each cell of the range
 // as Excel moves relative references; anything else is a value.
 bool SetCellFormula(const QVariant& sheet, const QString& range, const QVariant& formula);

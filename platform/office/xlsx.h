@@ -72,6 +72,9 @@ public:
     // starting with "=" as a formula, as Excel does. An invalid or null
     // QVariant empties the cell (its format stays).
     bool setValue(int sheet, int row, int col, const QVariant& value);
+    // Text as text, always: "55.10", "007" or "=A1" are kept as they read
+    // (a shared string; an empty text empties the cell, its format stays).
+    bool setText(int sheet, int row, int col, const QString& text);
     // `formula` starts with "=", else it is a value as for setValue.
     bool setFormula(int sheet, int row, int col, const QString& formula);
 

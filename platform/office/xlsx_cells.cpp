@@ -375,6 +375,19 @@ bool Xlsx::setValue(int sheet, int row, int col, const QVariant& value)
     return true;
 }
 
+bool Xlsx::setText(int sheet, int row, int col, const QString& text)
+{
+    Sheet* s = d->sheet(sheet);
+    if (!s || row < 1 || row > xl::kMaxRow || col < 1 || col > xl::kMaxCol)
+        return false;
+    Cell& c = d->clearCell(*s, row, col);
+    if (text.isEmpty())
+        return true;
+    c.kind = Cell::Shared;
+    c.sst = d->addString(text);
+    return true;
+}
+
 bool Xlsx::setFormula(int sheet, int row, int col, const QString& formula)
 {
     if (!formula.startsWith(QLatin1Char('=')) || formula.size() < 2)

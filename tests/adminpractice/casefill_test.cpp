@@ -5,6 +5,8 @@
 #include "documents/doc_masking.h"
 #include "tests/documents/fill_fixture.h"
 
+#include <QRegularExpression>
+
 using namespace fill_tests;
 
 namespace {
@@ -26,7 +28,7 @@ const QStringList& caseTokens()
         "#statyi#", "#sovok#", "ZAK_PRED_FIO", "#FIO_PRED_", "MEST_RAB_NAK", "INN", "REKV_BANK", "DAT_VR1",
         "DAT_VRDN1", "DAT_VRMS1", "KEM_W_PR", "LISO", "LISA", "LISY", "TYP_BEZ", "DAT_POSTS", "DAT_PDNS", "DAT_PMSS",
         "OGRN", "BANK_POLUCH", "ZEMK_NAIM", "INP", "BIKB", "SCHEB", "SCHEP", "KPB", "OKATO", "OKTMO", "KBK",
-        "DAT_POS1", "NOM1",
+        "DAT_POS", "NOM1", "D_PRST",
         // the ban protocol's own
         "NOM2", "DAT_VDN2", "DAT_VMS2", "DAT_VRDN2", "DAT_VRMS2", "DAT_V3",
     };
@@ -368,6 +370,72 @@ TEST_F(CaseFill, TheReceiptsPayeeInstalmentsAndDueDates)
     EXPECT_EQ(line(r, "b:"), QStringLiteral("15000"));
 }
 
+// The receipt blank printed for a fine paid by instalments: one receipt per
+// instalment, each with its own amount, due date and identifier; without a
+// plan the one receipt of the whole fine.
+TEST_F(CaseFill, AReceiptByInstalmentsPrintsOneReceiptPerInstalment)
+{
+    struct Case {
+        const char* name;
+        QVariant plan;
+        QStringList amounts, dates;
+    };
+    const Case cases[] = {
+        {"by instalments", QDate(2014, 8, 30), {"333", "333", "334"}, {"01.02.2014", "01.03.2014", "01.04.2014"}},
+        {"at once", QVariant(), {"1000"}, {"01.03.2014"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearCases();
+        seedCase({{QStringLiteral("S"), 1000}, {QStringLiteral("PLAN"), c.plan}, {QStringLiteral("DP"), QDate(2014, 1, 20)}});
+        const Result r = fill(QStringLiteral("admpr_kvitan"), &caseRecord(), QStringLiteral("admpr_kvitan"));
+        EXPECT_EQ(caseTokensIn(r.text), QStringList()) << r.text.toStdString();
+        const QString id = docs::AppendCheckDigit(QStringLiteral("12300100271411"));
+        // The receipts are the tables holding an amount, in order.
+        QStringList amounts, dates;
+        for (int t = 1; t <= r.doc.tableCount(); ++t) {
+            QString all;
+            for (int row = 1; row <= r.doc.rowCount(t); ++row) {
+                QString cell;
+                r.doc.cellText(t, row, 2, &cell);
+                all += cell + QLatin1Char('\n');
+            }
+            static const QRegularExpression amount(QStringLiteral("Сумма платежа: (\\S+) руб\\."));
+            static const QRegularExpression due(QStringLiteral("УИН (\\S+)\\s+Оплатить до (\\S+)"));
+            const auto a = amount.match(all);
+            if (!a.hasMatch())
+                continue;
+            const auto d = due.match(all);
+            ASSERT_TRUE(d.hasMatch()) << all.toStdString();
+            amounts << a.captured(1);
+            dates << d.captured(2);
+            EXPECT_EQ(d.captured(1), id);
+            // The notice and the receipt of one table are the same instalment.
+            EXPECT_EQ(all.count(QStringLiteral("Сумма платежа: ") + a.captured(1) + QStringLiteral(" руб.")), 2);
+            EXPECT_EQ(all.count(QStringLiteral("Оплатить до ") + d.captured(2)), 2);
+        }
+        EXPECT_EQ(amounts, c.amounts);
+        EXPECT_EQ(dates, c.dates);
+    }
+}
+
+// The representation (art. 29.13) is printed from the system blank: the
+// date of the representation, the case's violations in its table.
+TEST_F(CaseFill, TheRepresentationListsItsViolations)
+{
+    seedCase();
+    sql(QStringLiteral("insert into OB_PRED (ID_RAION, UNI, COD_IDENT, N_ADM, DAT_S) values (:R, 1, '1721001', 27, "
+                       ":D)"),
+        {{QStringLiteral("R"), kRaion}, {QStringLiteral("D"), QDate(2014, 3, 25)}});
+    const Result r = fill(QStringLiteral("predstavlen"), &caseRecord(), QStringLiteral("predstavlen"));
+    EXPECT_EQ(caseTokensIn(r.text), QStringList()) << r.text.toStdString();
+    EXPECT_TRUE(r.text.contains(QStringLiteral("«25» марта  2014г."))) << r.text.toStdString();
+    EXPECT_EQ(column(r.doc, 3, 1, 1).mid(0, 2), (QStringList{"1", "2"}));
+    EXPECT_EQ(column(r.doc, 3, 2, 1).mid(0, 2), (QStringList{"Загромождены пути эвакуации", "Нет знака «Выход»"}));
+    EXPECT_EQ(column(r.doc, 3, 3, 1).mid(0, 2), (QStringList{"п. 36 ППР", "п. 36 ППР"}));
+    EXPECT_TRUE(r.text.contains(QStringLiteral("Кому: юридическому лицу МБОУ СОШ № 47")));
+}
+
 TEST_F(CaseFill, ACaseNumberAboveFourDigitsSaysWhyThereIsNoIdentifier)
 {
     seedCase();
@@ -384,7 +452,7 @@ TEST_F(CaseFill, TheDemoBlanksOfACaseAreFilledWithoutATokenLeft)
                             "postanovl_nakaz_fl", "postanovl_prd_ul", "postanovl_prd_fl", "admpr_kvitan",
                             "opred_istreb",       "opred_naznach_time", "opred_pered",      "opred_ekspert",
                             "izv_syd_pr_ul",      "izv_syd_pr_fl",    "uvedomlenie",
-                            "protocol_vp_ul",     "protocol_vp_fl"};
+                            "protocol_vp_ul",     "protocol_vp_fl",   "predstavlen"};
     for (const char* b : blanks) {
         SCOPED_TRACE(b);
         const QString kind = QString::fromLatin1(b);

@@ -43,7 +43,7 @@ TEST_F(FillBlanks, TheDemoDocumentsDatabaseShipsTheSystemBlanksWithTheirTables)
         {"izv_syd_pr_ul", 0, 0, 0},      {"izv_syd_pr_fl", 0, 0, 0},      {"uvedomlenie", 0, 0, 0},
         {"opred_istreb", 0, 0, 7},       {"opred_naznach_time", 0, 0, 7}, {"opred_pered", 0, 0, 7},
         {"opred_ekspert", 0, 0, 7},      {"prot_pered_pod", 0, 0, 7},     {"dap_otkaz", 0, 0, 7},
-        {"protocol_vp_ul", 4, 2, 7},     {"protocol_vp_fl", 4, 2, 7},
+        {"protocol_vp_ul", 4, 2, 7},     {"protocol_vp_fl", 4, 2, 7},     {"predstavlen", 3, 3, 7},
     };
     // The blanks chosen by kind are documents; the report blanks (by code) are workbooks.
     const auto documents = std::count_if(schema::systemBlanks().begin(), schema::systemBlanks().end(),

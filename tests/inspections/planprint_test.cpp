@@ -240,6 +240,11 @@ TEST_F(PlanPrintTest, TheCivilDefencePlanListsEachOrganisationOnceWithItsObjects
         EXPECT_EQ(cell(b, 14 + i, "E"), QStringLiteral("улСадовая ,") + QString::number(i + 1));
         EXPECT_EQ(cell(b, 14 + i, "C"), QStringLiteral("23"));
         EXPECT_EQ(cell(b, 14 + i, "P"), kDepName);
+        // The organisation's OGRN and INN stay texts, the row's number is a number.
+        EXPECT_EQ(b.value(1, 14 + i, 6), QVariant(QStringLiteral("1022300000000")));
+        EXPECT_EQ(b.value(1, 14 + i, 7), QVariant(QStringLiteral("2310000001")));
+        EXPECT_EQ(b.value(1, 14 + i, 1), QVariant(double(i + 2)));
+        EXPECT_EQ(b.value(1, 14 + i, 13), QVariant(15.0)); // the days
     }
     EXPECT_EQ(cell(b, 17, "A"), QStringLiteral("5"));
     EXPECT_EQ(cell(b, 17, "B"), QStringLiteral("ООО Бета\n"));

@@ -2,6 +2,8 @@
 
 #include "organisations/orgregister.h"
 #include "platform/db/statement.h"
+#include "platform/office/xlsx.h"
+#include "platform/office/xlsxstream.h"
 #include "shell/datamodule.h"
 #include "shell/mainlogic.h"
 #include "platform/ui/screenshot.h"
@@ -83,6 +85,18 @@ int rows(QWidget* w, const char* grid)
     while (m->canFetchMore({}))
         m->fetchMore({});
     return m->rowCount();
+}
+
+// The module window over the staging database, opened as from the menu and shown.
+std::unique_ptr<TForm1_XML> menuWindow()
+{
+    auto m = std::make_unique<ImportModule>(DataModule1->IBDatabase_main.params(), testing_support::AppEnv::kDemoRaion);
+    if (!m->open())
+        return {};
+    auto f = std::make_unique<TForm1_XML>(std::move(m));
+    f->setTag(kFromMenu);
+    f->show();
+    return f;
 }
 
 } // namespace
@@ -304,12 +318,9 @@ TEST(ImportModule, ImportRunOverTheDemonstrationFilesAndItsPanels)
     ModuleEnv env;
     schema::writeDemoImportFiles(env.org.env().root());
     const QString shots = qEnvironmentVariable("KESTOR_SCREENSHOT_DIR", env.org.env().root());
-    std::unique_ptr<ImportModule> m =
-        std::make_unique<ImportModule>(DataModule1->IBDatabase_main.params(), testing_support::AppEnv::kDemoRaion);
-    ASSERT_TRUE(m->open());
-    TForm1_XML f(std::move(m));
-    f.setTag(kFromMenu);
-    f.show();
+    const std::unique_ptr<TForm1_XML> window = menuWindow();
+    ASSERT_TRUE(window);
+    TForm1_XML& f = *window;
     find<QPushButton>(&f, "Button1")->click();
     f.logic().waitForWorkers();
     const QStringList said = env.messages().texts(MessageKind::Warning);
@@ -333,6 +344,66 @@ TEST(ImportModule, ImportRunOverTheDemonstrationFilesAndItsPanels)
     f.logic().waitForWorkers();
     EXPECT_EQ(rows(&f, "DBGridUl"), 25);
     EXPECT_TRUE(ui::saveScreenshot(&f, shots + QStringLiteral("/kestor_import_ul.png")));
+    f.close();
+}
+
+// "В Excel" of the entrepreneurs' panel writes the grid's columns under its
+// captions; registration numbers and INNs stay texts, dates dates. Over a
+// sheet's limit the rows go on to the next sheet and the user is told.
+TEST(ImportModule, ExcelExportWritesTheGridsColumnsAsTexts)
+{
+    ModuleEnv env;
+    const std::unique_ptr<TForm1_XML> window = menuWindow();
+    ASSERT_TRUE(window);
+    TForm1_XML& f = *window;
+    f.showPanel(TForm1_XML::IpPanel);
+    ASSERT_EQ(rows(&f, "DBGridIp"), 2);
+    find<QTableView>(&f, "DBGridIp")->setColumnHidden(2, true); // "Фамилия"
+    const QString path = env.org.env().root() + QStringLiteral("/ИП.xlsx");
+    struct Run {
+        int sheetRows;
+        int sheets;
+    };
+    for (const Run run : {Run{office::XlsxStreamWriter::kSheetRows, 1}, Run{2, 2}}) {
+        SCOPED_TRACE(run.sheetRows);
+        env.messages().said.clear();
+        const int previous = office::XlsxStreamWriter::setDefaultSheetRows(run.sheetRows);
+        env.messages().files.push_back(path);
+        find<QPushButton>(&f, "BitBtn3")->click();
+        f.logic().waitForWorkers();
+        office::XlsxStreamWriter::setDefaultSheetRows(previous);
+        EXPECT_TRUE(find<QPushButton>(&f, "BitBtn3")->isEnabled());
+        EXPECT_TRUE(env.messages().texts(MessageKind::Error).isEmpty());
+
+        office::Xlsx book;
+        QString error;
+        ASSERT_TRUE(book.open(path, &error)) << error.toStdString();
+        ASSERT_EQ(book.sheetCount(), run.sheets);
+        EXPECT_EQ(book.value(1, 1, 1), QVariant(QStringLiteral("ОГРНИП")));
+        EXPECT_EQ(book.value(1, 1, 2), QVariant(QStringLiteral("ИНН ФЛ")));
+        EXPECT_EQ(book.value(1, 1, 3), QVariant(QStringLiteral("Имя")));
+        QStringList ogrn, inn;
+        for (int s = 1; s <= book.sheetCount(); ++s)
+            for (int r = 2; r <= book.lastRow(s); ++r) {
+                EXPECT_EQ(book.value(s, r, 1).typeId(), QMetaType::QString);
+                ogrn << book.value(s, r, 1).toString();
+                inn << book.value(s, r, 2).toString();
+                // "Актуальность", the time stamp of the file's header.
+                EXPECT_EQ(book.value(s, r, 10), QVariant(double(QDate(1899, 12, 30).daysTo(QDate(2013, 7, 15))) +
+                                                         QTime(10, 20, 30).msecsSinceStartOfDay() / 86400000.0));
+                EXPECT_EQ(book.numberFormat(s, r, 10), QStringLiteral("dd.mm.yyyy hh:mm"));
+            }
+        ogrn.sort();
+        inn.sort();
+        EXPECT_EQ(ogrn, (QStringList{"304230100000301", "304230100000302"}));
+        EXPECT_EQ(inn, (QStringList{kIpA, kIpB}));
+        const QStringList told = env.messages().texts(MessageKind::Spravka);
+        if (run.sheets == 1)
+            EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+        else
+            EXPECT_TRUE(told.size() == 1 && told[0].contains(QStringLiteral("записано 2 строк на 2 листах")))
+                << told.join('\n').toStdString();
+    }
     f.close();
 }
 

@@ -1091,3 +1091,57 @@ TEST(RegisterImport, AFirstImportFindsItsOwnRowsAcrossBatchesAndFiles)
     EXPECT_EQ(again.changed, 0);
     EXPECT_EQ(env.count(QStringLiteral("IP")), 601);
 }
+
+// What the log and the final message say of a file: one without a header is
+// named in a warning line (its rows imported with an empty stamp); a file
+// whose rows the database cannot take is "Ошибка файла: " with the cause, not
+// a syntax error at line 0; a skipped legal entity is named by its short name.
+TEST(RegisterImport, TheLogNamesAFileWithoutAHeaderADatabaseFailureAndASkippedEntity)
+{
+    {
+        SCOPED_TRACE("no header");
+        StagingEnv env;
+        env.writeXml(QStringLiteral("RIV_nohead.xml"),
+                     egrip(ipRecord(validInn(QStringLiteral("2301000021")), QStringLiteral("Безшапкин"),
+                                    QStringLiteral("01.01.2010")),
+                           QString()));
+        env.writeXml(QStringLiteral("RIV_head.xml"), egrip(ipRecord(validInn(QStringLiteral("2301000022")),
+                                                                    QStringLiteral("Сшапкой"), QStringLiteral("01.01.2010"))));
+        const ImportSummary s = runImport(env);
+        EXPECT_TRUE(s.rejected.empty());
+        EXPECT_EQ(env.count(QStringLiteral("IP")), 2);
+        EXPECT_TRUE(ipValue(env, QStringLiteral("DATE_FNS"), validInn(QStringLiteral("2301000021"))).isNull());
+        const QString log = env.logText();
+        EXPECT_TRUE(log.contains(QStringLiteral("RIV_nohead.xml Предупреждение: в файле нет заголовка")))
+            << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("RIV_head.xml Предупреждение")));
+    }
+    {
+        SCOPED_TRACE("the database fails");
+        StagingEnv env;
+        env.exec(QStringLiteral("alter table IP drop OKBAD_O"));
+        env.writeXml(QStringLiteral("RIV_db.xml"), egrip(ipRecord(validInn(QStringLiteral("2301000023")),
+                                                                  QStringLiteral("Базов"), QStringLiteral("01.01.2010"))));
+        const ImportSummary s = runImport(env);
+        ASSERT_EQ(s.rejected.size(), 1u);
+        const QString log = env.logText();
+        EXPECT_TRUE(log.contains(QStringLiteral("Ошибка файла: RIV_db.xml: "))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("OKBAD_O"))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("Синтаксическая ошибка")));
+        const QString msg = finalMessage(s);
+        EXPECT_TRUE(msg.contains(QStringLiteral("RIV_db.xml (Ошибка файла: "))) << msg.toStdString();
+        EXPECT_FALSE(msg.contains(QStringLiteral("строка 0")));
+    }
+    {
+        SCOPED_TRACE("a skipped legal entity");
+        StagingEnv env;
+        env.writeXml(QStringLiteral("RUV_bad.xml"),
+                     QStringLiteral("<EGRUL>\n<UL INN=\"12\" OGRN=\"1022300000399\"><UL_NAME NAMEP=\"Общество с "
+                                    "ограниченной ответственностью Длинное\" NAMES=\"ООО Короткое\"/>"
+                                    "<REGEGRUL DTREG=\"01.02.2011\"/></UL>\n</EGRUL>\n"));
+        runImport(env);
+        const QString log = env.logText();
+        EXPECT_TRUE(log.contains(QStringLiteral("ИНН 12 ООО Короткое: неверный ИНН"))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("Длинное")));
+    }
+}

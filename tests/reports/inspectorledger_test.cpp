@@ -7,6 +7,7 @@
 #include "platform/office/excel.h"
 #include "platform/office/xlsx.h"
 #include "reports/inspectorledger.h"
+#include "schema/schema.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "tests/reports/reportfixture.h"
@@ -365,4 +366,22 @@ TEST_F(LedgerTest, ABuildFailingPartWayLeavesNothingThatLooksFinished)
     Global.id_raion = kD1;
     execRaw(QStringLiteral("alter table POG_OBG alter column DAT_RAZ to DAT_RAZ_OLD"));
     expectUnfinished(&ledger::ReportInspectorLedger, requestFor(21, kFrom, kTo));
+}
+
+// The articles' columns are headed as they count: column M counts article
+// code 5, part 5 of article 20.4 (not part 12 of article 19.5, which AI counts).
+TEST(LedgerBlank, TheArticleColumnsAreHeadedAsTheyCount)
+{
+    const schema::SystemBlank* blank = nullptr;
+    for (const schema::SystemBlank& b : schema::systemBlanks())
+        if (b.uni == 700009)
+            blank = &b;
+    ASSERT_NE(blank, nullptr);
+    office::Xlsx book;
+    QString error;
+    ASSERT_TRUE(book.openData(schema::systemBlankData(*blank), &error)) << error.toStdString();
+    const std::map<int, QString> heads = {{9, "20.4 ч.1"},  {10, "20.4 ч.2"},  {13, "20.4 ч.5"},
+                                          {35, "19.5 ч.12"}, {36, "19.5 ч.13"}, {37, "19.5 ч.14"}};
+    for (const auto& [column, head] : heads)
+        EXPECT_EQ(book.value(1, 10, column).toString(), head) << column;
 }

@@ -2,11 +2,13 @@
 // library program.
 #include "shell/portal.h"
 #include "platform/office/desktop.h"
+#include "platform/office/docx.h"
 #include "platform/settings/paths.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/login.h"
 #include "shell/routines.h"
+#include "schema/schema.h"
 #include "tests/support/appenv.h"
 
 #include <QDir>
@@ -224,11 +226,26 @@ TEST_F(Portal, ManualsOpenInTheirProgramOrAreReportedMissing)
     f.close();
     portal::openManual(QStringLiteral("Инструкции/РО КЕСТОР V2013_08_p.doc"));
     EXPECT_EQ(files, QStringList{f.fileName()});
-    portal::openManual(QStringLiteral("Описание/Новое КЕСТОР14.02.docx"));
-    EXPECT_EQ(said(ui::MessageKind::Plain),
-              QStringList{QStringLiteral("Файл ") +
-                          QDir::toNativeSeparators(QDir(paths::programDir()).filePath(QStringLiteral("Описание/Новое КЕСТОР14.02.docx"))) +
-                          QStringLiteral(" не найден!")});
+    // The user manual every data root carries opens; one of the inspectorate's
+    // documents the program does not bring is said to be such.
+    portal::openManual(schema::kUserManual);
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[1], QDir(paths::programDir()).filePath(schema::kUserManual));
+    office::Docx manual;
+    QString error;
+    ASSERT_TRUE(manual.open(files[1], &error)) << error.toStdString();
+    for (const char* part : {"Первый запуск", "Реестр объектов", "Карточка объекта", "акт и предписание",
+                             "Административное дело и постановление", "Отчёты", "Обмен с управлением"})
+        EXPECT_TRUE(manual.text().contains(QString::fromUtf8(part))) << part;
+    EXPECT_TRUE(said(ui::MessageKind::Plain).isEmpty());
+    portal::openManual(QStringLiteral("Инструкции/RO АИС Ордемар_V2013_9V.doc"));
+    const QStringList plain = said(ui::MessageKind::Plain);
+    ASSERT_EQ(plain.size(), 1);
+    EXPECT_TRUE(plain[0].startsWith(QStringLiteral("Документ «Руководство оператора АИС Ордемар» не входит в поставку")));
+    EXPECT_FALSE(plain[0].contains(QStringLiteral("не найден")));
+    // A file nobody names is still just missing.
+    portal::openManual(QStringLiteral("Описание/Другое.docx"));
+    EXPECT_TRUE(said(ui::MessageKind::Plain).last().endsWith(QStringLiteral(" не найден!")));
 }
 
 TEST_F(Portal, TheLibraryProgramByItsPath)

@@ -2,6 +2,7 @@
 
 #include "platform/office/desktop.h"
 #include "platform/office/xlsx.h"
+#include "platform/office/xlsxstream.h"
 #include "platform/ui/datasetmodel.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -404,6 +405,77 @@ TEST_F(ExportTest, WritesTheVisibleColumnsOfAllRowsToAWorkbookAndOpensIt)
     EXPECT_EQ(book.value(1, 3, 2).toString(), QStringLiteral("старший; \"ведущий\""));
     EXPECT_EQ(book.value(1, 4, 3).toDouble(), 30.0);
     EXPECT_FALSE(book.value(1, 5, 1).isValid());
+}
+
+// Texts of a grid stay texts, whatever they read like (codes with a trailing
+// zero, numbers with leading zeros, INNs, 15-digit registration numbers,
+// a text starting with "="); numbers and dates of numeric columns stay
+// numbers and dates, exact decimals exact.
+TEST_F(ExportTest, TextsStayTextsAndNumbersAndDatesKeepTheirTypes)
+{
+    db::Dataset ds(dm->IBDatabase_main, dm->IBTransaction1);
+    ds.setSelectSql(
+        "select cast('366509123456' as varchar(12)) as INN, cast('55.10' as varchar(8)) as OKVED, "
+        "cast('007' as varchar(5)) as DOM, cast('304231012345678' as varchar(15)) as OGRNIP, "
+        "cast('=1+2' as varchar(10)) as NOTE, cast(1234567890123.45 as numeric(18,2)) as SUMMA, "
+        "cast(2.75 as double precision) as RATE, cast('2014-03-20' as date) as DAT, cast(42 as integer) as N "
+        "from RDB$DATABASE union all "
+        "select '770123456789', '01.11', '0', '314231012345670', '', -0.5, 0.1, cast('2014-12-31' as date), -3 "
+        "from RDB$DATABASE");
+    ds.open();
+    ui::DatasetModel m(&ds);
+    for (const char* f : {"INN", "OKVED", "DOM", "OGRNIP", "NOTE", "SUMMA", "RATE", "DAT", "N"})
+        m.addColumn(QString::fromLatin1(f), QStringLiteral("Заголовок ") + QString::fromLatin1(f), 60);
+    QTableView view;
+    ui::bindTableView(&view, &m);
+
+    const QString path = ExportGridToExcelFile("Типы.xls", &view);
+    ASSERT_FALSE(path.isEmpty());
+    office::Xlsx book;
+    QString error;
+    ASSERT_TRUE(book.open(path, &error)) << error.toStdString();
+    EXPECT_EQ(book.value(1, 1, 1).toString(), QStringLiteral("Заголовок INN"));
+    const auto text = [](const char* t) { return QVariant(QString::fromUtf8(t)); };
+    const QVariant expected[2][9] = {
+        {text("366509123456"), text("55.10"), text("007"), text("304231012345678"), text("=1+2"),
+         QVariant(1234567890123.45), QVariant(2.75), QVariant(double(QDate(1899, 12, 30).daysTo(QDate(2014, 3, 20)))),
+         QVariant(42.0)},
+        {text("770123456789"), text("01.11"), text("0"), text("314231012345670"), QVariant(), QVariant(-0.5),
+         QVariant(0.1), QVariant(double(QDate(1899, 12, 30).daysTo(QDate(2014, 12, 31)))), QVariant(-3.0)},
+    };
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 9; ++c) {
+            SCOPED_TRACE(testing::Message() << "row " << r + 2 << " column " << c + 1);
+            const QVariant v = book.value(1, r + 2, c + 1);
+            EXPECT_EQ(v.typeId(), expected[r][c].typeId());
+            EXPECT_EQ(v, expected[r][c]);
+            EXPECT_TRUE(book.formula(1, r + 2, c + 1).isEmpty());
+        }
+    EXPECT_EQ(book.numberFormat(1, 2, 8), QStringLiteral("dd.mm.yyyy"));
+}
+
+// More rows than a sheet holds go on to further sheets, each under the
+// captions, and the user is told how many were written where.
+TEST_F(ExportTest, RowsOverASheetsLimitGoOnTheNextSheetAndTheUserIsTold)
+{
+    const int previous = office::XlsxStreamWriter::setDefaultSheetRows(3);
+    const QString path = ExportGridToExcelFile("Лимит.xls", &grid);
+    office::XlsxStreamWriter::setDefaultSheetRows(previous);
+    ASSERT_FALSE(path.isEmpty());
+    office::Xlsx book;
+    QString error;
+    ASSERT_TRUE(book.open(path, &error)) << error.toStdString();
+    ASSERT_EQ(book.sheetCount(), 2);
+    for (int s = 1; s <= 2; ++s)
+        EXPECT_EQ(book.value(s, 1, 1).toString(), QStringLiteral("Фамилия"));
+    EXPECT_EQ(book.value(1, 2, 1).toString(), QStringLiteral("Экспортов1"));
+    EXPECT_EQ(book.value(1, 3, 1).toString(), QStringLiteral("Экспортов2"));
+    EXPECT_EQ(book.value(2, 2, 1).toString(), QStringLiteral("Экспортов3"));
+    EXPECT_FALSE(book.value(2, 3, 1).isValid());
+    const QStringList told = env.messages().texts(ui::MessageKind::Spravka);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("записано 3 строк на 2 листах"))) << told[0].toStdString();
+    EXPECT_EQ(opened, QStringList{path});
 }
 
 TEST_F(ExportTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees)

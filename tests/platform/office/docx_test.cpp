@@ -459,3 +459,43 @@ TEST(Docx, PatchedParagraphsReadTheSameAsTheSavedDocument)
         EXPECT_EQ(again.text(), model.join(QLatin1Char('\n')));
     }
 }
+
+// A table repeated: the copies follow it as tables of their own, each after a
+// paragraph, and a replacement within one table leaves the others alone.
+TEST(DocxRepeat, ATableIsRepeatedAndItsCopiesFilledOneByOne)
+{
+    Docx d;
+    d.create();
+    d.appendTable({{QStringLiteral("Первая")}}, false);
+    d.appendParagraph({{QStringLiteral("между")}});
+    d.appendTable({{QStringLiteral("Сумма SUMMA3"), QStringLiteral("до DAT_POS1")}}, false);
+    d.appendParagraph({{QStringLiteral("после DAT_POS1")}});
+    EXPECT_EQ(d.findTable(QStringLiteral("summa3")), 2);
+    EXPECT_EQ(d.findTable(QStringLiteral("нет такого")), 0);
+    EXPECT_FALSE(d.repeatTable(3, 2));
+    ASSERT_TRUE(d.repeatTable(2, 3));
+    ASSERT_EQ(d.tableCount(), 4);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(d.replaceInTable(2 + k, QStringLiteral("DAT_POS1"), QStringLiteral("DAT_POS%1").arg(k), Docx::WholeToken),
+                  1);
+    EXPECT_EQ(d.replaceInTable(4, QStringLiteral("SUMMA3"), QStringLiteral("SUMMA4"), Docx::WholeToken), 1);
+    QString t;
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(d.cellText(2 + k, 1, 2, &t));
+        EXPECT_EQ(t, QStringLiteral("до DAT_POS%1").arg(k));
+        ASSERT_TRUE(d.cellText(2 + k, 1, 1, &t));
+        EXPECT_EQ(t, k == 2 ? QStringLiteral("Сумма SUMMA4") : QStringLiteral("Сумма SUMMA3"));
+    }
+    // The paragraph after the tables and the table before them are untouched.
+    EXPECT_TRUE(d.text().endsWith(QStringLiteral("после DAT_POS1")));
+    ASSERT_TRUE(d.cellText(1, 1, 1, &t));
+    EXPECT_EQ(t, QStringLiteral("Первая"));
+    // The copies survive saving and reading again.
+    QString error;
+    const QByteArray data = d.toData(&error);
+    Docx again;
+    ASSERT_TRUE(again.openData(data, &error)) << error.toStdString();
+    EXPECT_EQ(again.tableCount(), 4);
+    ASSERT_TRUE(again.cellText(4, 1, 2, &t));
+    EXPECT_EQ(t, QStringLiteral("до DAT_POS2"));
+}
