@@ -5,6 +5,7 @@
 #include "platform/settings/paths.h"
 
 #include <QRegularExpression>
+#include <QThread>
 #include <algorithm>
 #include <set>
 
@@ -173,18 +174,27 @@ void ensureJournal(db::Database& common)
                 throw;
         }
     }
-    if (exists(key))
-        return;
     // An archive is one entry by its department, export time and checksum:
     // an older writer's archives of one day share their time (the day's
     // midnight). A journal keyed by the first two alone loses that key.
-    try {
-        if (exists(QStringLiteral("select 1 from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = 'PK_MERGE_JOURNAL'")))
-            ddl(QStringLiteral("alter table MERGE_JOURNAL drop constraint PK_MERGE_JOURNAL"));
-        ddl(QStringLiteral("create unique index MERGE_JOURNAL_KEY on MERGE_JOURNAL (ID_RAION, EXPORTED, CHECKSUM)"));
-    } catch (const db::Error&) {
-        if (!exists(key))
-            throw;
+    // Another run may be changing the key at the same time: its change is
+    // waited for.
+    for (int attempt = 0;; ++attempt) {
+        if (exists(key))
+            return;
+        try {
+            if (exists(QStringLiteral("select 1 from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = 'PK_MERGE_JOURNAL'")))
+                ddl(QStringLiteral("alter table MERGE_JOURNAL drop constraint PK_MERGE_JOURNAL"));
+            ddl(QStringLiteral("create unique index MERGE_JOURNAL_KEY on MERGE_JOURNAL (ID_RAION, EXPORTED, CHECKSUM)"));
+            return;
+        } catch (const db::Error&) {
+            if (attempt == 50) {
+                if (exists(key))
+                    return;
+                throw;
+            }
+            QThread::msleep(100);
+        }
     }
 }
 

@@ -65,11 +65,11 @@ const QString kManifest = QStringLiteral("manifest.xml");
 // The lock a run holds in its private folder while it lasts.
 const QString kRunLock = QStringLiteral("run.lock");
 
-// The most a member of a received archive may unpack to: a change set, a
-// whole database's backup, a manifest.
-constexpr exchange::ExtractLimits kChangeSetLimit{qint64(256) << 20};
-constexpr exchange::ExtractLimits kBackupLimit{qint64(4) << 30};
-constexpr exchange::ExtractLimits kManifestLimit{qint64(1) << 20};
+// The most a member of a received archive may unpack to (a change set, a
+// whole database's backup, a manifest), and all its members together.
+constexpr exchange::ExtractLimits kChangeSetLimit{qint64(256) << 20, qint64(512) << 20};
+constexpr exchange::ExtractLimits kBackupLimit{qint64(4) << 30, qint64(5) << 30};
+constexpr exchange::ExtractLimits kManifestLimit{qint64(1) << 20, qint64(5) << 30};
 
 // The result text of an archive that did not unpack, by the cause.
 QString unpackReason(const exchange::ArchiveOutcome& x)

@@ -136,6 +136,7 @@ ArchiveOutcome extractMember(const QString& archivePath, const QString& memberNa
     const QString tooLarge = QStringLiteral("файл %1 в архиве больше допустимого (%2)").arg(memberName, megabytes(limits.member));
     bool found = false;
     bool written = false; // target is ours to remove
+    qint64 declared = 0;  // the sizes the archive gives its members, so far
     auto fail = [&](ArchiveFault fault, const QString& message) {
         if (written)
             QFile::remove(target);
@@ -154,6 +155,11 @@ ArchiveOutcome extractMember(const QString& archivePath, const QString& memberNa
         const bool wanted = archive_entry_filetype(e) == AE_IFREG && name.compare(memberName, Qt::CaseInsensitive) == 0;
         if (wanted && found)
             return fail(ArchiveFault::Forged, QStringLiteral("файл %1 встречается в архиве дважды").arg(memberName));
+        if (archive_entry_size_is_set(e))
+            declared += archive_entry_size(e);
+        if (declared > limits.archive)
+            return fail(ArchiveFault::TooLarge, QStringLiteral("архив распаковывается больше допустимого (%1)")
+                                                    .arg(megabytes(limits.archive)));
         if (!wanted) {
             if (archive_read_data_skip(a.get()) != ARCHIVE_OK)
                 return fail(ArchiveFault::Damaged, lastError(a.get()));

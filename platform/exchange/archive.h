@@ -26,10 +26,11 @@ struct ArchiveOutcome {
     ArchiveFault fault = ArchiveFault::None;
 };
 
-// The most bytes one extraction may unpack. The size the archive declares is
-// checked before anything is written, the bytes unpacked as they come.
+// The most bytes one extraction may unpack. The sizes the archive declares
+// are checked before anything is written, the bytes unpacked as they come.
 struct ExtractLimits {
-    qint64 member = qint64(1) << 30;
+    qint64 member = qint64(1) << 30;  // the member taken out
+    qint64 archive = qint64(2) << 30; // every member of the archive together
 };
 
 // Where unpacked bytes are written: the file's own write unless a test sets

@@ -178,3 +178,21 @@ TEST_F(ArchiveTest, LocalFailuresAreToldApartAndFollowNoLink)
     EXPECT_TRUE(r.message.startsWith(QStringLiteral("Не удалось записать"))) << r.message.toStdString();
     EXPECT_TRUE(QDir(full.path()).isEmpty());
 }
+
+TEST_F(ArchiveTest, MembersTogetherPastTheArchivesLimitAreRefused)
+{
+    writeAll(path("small.xml"), "<a/>");
+    writeAll(path("filler.bin"), QByteArray(3 << 20, 'f'));
+    ASSERT_TRUE(writeZip(path("mixed.zip"), {{QStringLiteral("filler.bin"), path("filler.bin")},
+                                             {QStringLiteral("small.xml"), path("small.xml")}})
+                    .ok);
+    QTemporaryDir out;
+    const ArchiveOutcome r = extractMember(path("mixed.zip"), QStringLiteral("small.xml"), out.path(),
+                                           ExtractLimits{qint64(1) << 20, qint64(2) << 20});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.fault, ArchiveFault::TooLarge);
+    EXPECT_EQ(r.message, QStringLiteral("архив распаковывается больше допустимого (2 МБ)"));
+    EXPECT_TRUE(extractMember(path("mixed.zip"), QStringLiteral("small.xml"), out.path(),
+                              ExtractLimits{qint64(1) << 20, qint64(4) << 20})
+                    .ok);
+}
