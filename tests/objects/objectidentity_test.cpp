@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 
 #include <QSet>
 
@@ -615,28 +616,27 @@ TEST_F(ObjectIdentity, AKindChosenOnTheCardKeepsTheNumberAndTheFieldsAroundItThr
         type(card.EditTelefon, phone);
         leave(card);
     }
-    EXPECT_EQ(stored("OBJCT_NAME"), name);
-    EXPECT_EQ(stored("TELEFON"), phone);
-    {
+    // The card opened again shows what was stored, and the database holds it.
+    const auto reopened = [&](const char* when, const QString& yearShown) {
+        EXPECT_EQ(stored("OBJCT_NAME"), name) << when;
+        EXPECT_EQ(stored("TELEFON"), phone) << when;
+        EXPECT_EQ(stored("CREATE_YEAR"), yearShown) << when;
         openObject(kSchool);
-        objects::TKOD_FORM card;
-        card.show();
-        checkIdentity(card, "opened again");
-        EXPECT_EQ(card.EditTelefon->text(), phone);
-        type(card.EditCreateYear, year);
-        leave(card);
+        auto card = std::make_unique<objects::TKOD_FORM>();
+        card->show();
+        checkIdentity(*card, when);
+        EXPECT_EQ(card->EditTelefon->text(), phone) << when;
+        EXPECT_EQ(card->EditCreateYear->text(), yearShown) << when;
+        return card;
+    };
+    const QString yearBefore = stored("CREATE_YEAR");
+    ASSERT_NE(yearBefore, year);
+    {
+        auto card = reopened("opened again", yearBefore);
+        type(card->EditCreateYear, year);
+        leave(*card);
     }
-    EXPECT_EQ(stored("COD_IDENT"), fresh);
-    EXPECT_EQ(stored("OBJCT_NAME"), name);
-    EXPECT_EQ(stored("TELEFON"), phone);
-    EXPECT_EQ(stored("CREATE_YEAR"), year);
-    openObject(kSchool);
-    objects::TKOD_FORM card;
-    card.show();
-    checkIdentity(card, "opened the third time");
-    EXPECT_EQ(card.EditTelefon->text(), phone);
-    EXPECT_EQ(card.EditCreateYear->text(), year);
-    leave(card);
+    leave(*reopened("opened the third time", year));
     EXPECT_TRUE(errors().isEmpty()) << errors().join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(spravki().isEmpty()) << spravki().join(QStringLiteral(" | ")).toStdString();
 }
