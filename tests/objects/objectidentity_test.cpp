@@ -1,6 +1,8 @@
 // The object's identity: numbers, kinds, the change of kind with the rows
 // that carry the number, KND numbers, the planned-inspection period and the
 // deletion rule.
+#include "objects/kindpicker.h"
+#include "objects/objectcard.h"
 #include "objects/objectcardlogic.h"
 #include "objects/objectidentity.h"
 #include "platform/db/statement.h"
@@ -8,6 +10,11 @@
 #include "shell/global.h"
 #include "platform/settings/inifile.h"
 #include "tests/objects/objfixture.h"
+#include "tests/platform/ui/typetext.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
 
 #include <QSet>
 
@@ -546,6 +553,92 @@ TEST_F(ObjectIdentity, TheCardDeletesOnlyAnObjectThatNoDocumentNames)
     openObject(5, kNeighbour);
     EXPECT_FALSE(card.deleteObject());
     EXPECT_TRUE(spravki().back().startsWith(QStringLiteral("Нельзя удалять данные за чужой ОНД.")));
+}
+
+// The kind changed on the card as an inspector does it: the name typed, a
+// new kind chosen through "Вид объекта :" (a new number carried to the
+// object's documents), the phone typed, "Выход", the card opened again and
+// another field changed. The number, the kind and every typed value must be
+// in the card and in the database each time.
+TEST_F(ObjectIdentity, AKindChosenOnTheCardKeepsTheNumberAndTheFieldsAroundItThroughAReopen)
+{
+    addRow("OB_ACT", "UNI", 500, "COD_IDENT", kSchoolCode);
+    addRow("POD_OBJ", "UNI", 501, "COD_IDENT", kSchoolCode);
+    const QString fresh = QStringLiteral("1711026");
+    const QString kindName = value(QStringLiteral("select NAME from AGS_OB where COD=171")).toString();
+    ASSERT_FALSE(kindName.isEmpty());
+    const QString name = QStringLiteral("Здание МБОУ СОШ № 47 (новый корпус)");
+    const QString phone = QStringLiteral("22-33-44");
+    const QString year = QStringLiteral("1987");
+    const auto type = [](QLineEdit* e, const QString& text) {
+        e->setFocus();
+        e->selectAll();
+        e->del();
+        typeText(e, text);
+        emit e->editingFinished();
+    };
+    const auto stored = [&](const char* column) {
+        return value(QStringLiteral("select ") + QLatin1String(column) +
+                         QStringLiteral(" from OBJCT where ID_RAION=:R and OBJCT_COD=:O"),
+                     {{"R", kOwn}, {"O", kSchool}})
+            .toString();
+    };
+    const auto leave = [](objects::TKOD_FORM& card) {
+        card.BtnExit->click();
+        EXPECT_FALSE(card.isVisible()) << "the card did not close";
+    };
+    const auto checkIdentity = [&](objects::TKOD_FORM& card, const char* when) {
+        EXPECT_EQ(card.EditCodIdent->text(), fresh) << when;
+        EXPECT_EQ(card.EditKindName->text(), kindName) << when;
+        EXPECT_EQ(card.EditName->text(), name) << when;
+        EXPECT_EQ(codeOf(kSchool), fresh) << when;
+        EXPECT_EQ(objects::countRowsCarrying(dm(), kOwn, fresh), 2) << when;
+        EXPECT_EQ(objects::countRowsCarrying(dm(), kOwn, kSchoolCode), 0) << when;
+    };
+    {
+        openObject(kSchool);
+        objects::TKOD_FORM card;
+        card.show();
+        type(card.EditName, name);
+        messages().answers = {true};
+        messages().dialogs.push_back([](QDialog* d) {
+            auto* p = qobject_cast<objects::Tvib_objct*>(d);
+            if (!p)
+                return int(QDialog::Rejected);
+            p->selectKind(171);
+            p->apply();
+            return p->result();
+        });
+        card.BtnKind->click();
+        EXPECT_EQ(questions(), QStringList{QStringLiteral("Изменить идентификационный номер объекта ?")});
+        checkIdentity(card, "after the kind was chosen");
+        EXPECT_EQ(stored("VAGN").toInt(), 9);
+        type(card.EditTelefon, phone);
+        leave(card);
+    }
+    // The card opened again shows what was stored, and the database holds it.
+    const auto reopened = [&](const char* when, const QString& yearShown) {
+        EXPECT_EQ(stored("OBJCT_NAME"), name) << when;
+        EXPECT_EQ(stored("TELEFON"), phone) << when;
+        EXPECT_EQ(stored("CREATE_YEAR"), yearShown) << when;
+        openObject(kSchool);
+        auto card = std::make_unique<objects::TKOD_FORM>();
+        card->show();
+        checkIdentity(*card, when);
+        EXPECT_EQ(card->EditTelefon->text(), phone) << when;
+        EXPECT_EQ(card->EditCreateYear->text(), yearShown) << when;
+        return card;
+    };
+    const QString yearBefore = stored("CREATE_YEAR");
+    ASSERT_NE(yearBefore, year);
+    {
+        auto card = reopened("opened again", yearBefore);
+        type(card->EditCreateYear, year);
+        leave(*card);
+    }
+    leave(*reopened("opened the third time", year));
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(spravki().isEmpty()) << spravki().join(QStringLiteral(" | ")).toStdString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "shell/handlers.h"
 #include "shell/inspectors.h"
 #include "shell/login.h"
+#include "tests/platform/ui/ui_fixture.h"
 #include "tests/support/appenv.h"
 
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
+#include <vector>
 
 using testing_support::AppEnv;
 
@@ -108,6 +110,100 @@ TEST_F(Administration, CancelWritesNothing)
     EXPECT_TRUE(seen("select PATH_SAVE_DOC from NASTR").toString().isEmpty());
     EXPECT_TRUE(seen("select PATHYEAR from NASTR").toString().isEmpty());
     EXPECT_EQ(Global.Path_save_doc, pathBefore);
+}
+
+// The settings as a head of department goes through them: a field of each
+// page typed and a numbering chosen, "OK", the window opened again on the
+// stored values, other fields changed, "OK" again, and a last look.
+TEST_F(Administration, EveryPageKeepsItsValuesThroughASecondOkAndAReopen)
+{
+    const auto edit = [](TFNastr& f, const char* name) {
+        auto* e = f.findChild<QLineEdit*>(QString::fromLatin1(name));
+        EXPECT_NE(e, nullptr) << name;
+        return e;
+    };
+    const auto type = [&](TFNastr& f, const char* name, const QString& text) {
+        QLineEdit* e = edit(f, name);
+        e->selectAll();
+        e->del();
+        typeText(e, text);
+        emit e->editingFinished();
+    };
+    const QString byCase = QStringLiteral("По номеру ДАП(№ постановления = № ДАП)");
+    // Field, table and column, value of the first "OK" and of the second.
+    struct Entry {
+        const char* edit;
+        const char* sql;
+        QString first, second;
+    };
+    const std::vector<Entry> entries = {
+        {"EditNAME", "select NAME from DISP_RAION where COD=:R", QStringLiteral("ОНДиПР по Центральному округу"), {}},
+        {"EditTEL", "select TEL from DISP_RAION where COD=:R", {}, QStringLiteral("8(861)255-00-01")},
+        {"EditOBJ_EDUC", "select OBJ_EDUC from OB_NEED_DATA where ID_RAION=:R and UNI=1", QStringLiteral("12"), {}},
+        {"EditOBJ_HEALTH", "select OBJ_HEALTH from OB_NEED_DATA where ID_RAION=:R and UNI=1", {}, QStringLiteral("3")},
+        {"EditPATHPCKGPN", "select first 1 PATHPCKGPN from NASTR order by UNI", QStringLiteral("/srv/pak"), {}},
+        {"EditPATH_AIS", "select first 1 PATH_AIS from NASTR order by UNI", {}, QStringLiteral("https://zemk.local")},
+        {"EditPATHYEAR", "select first 1 PATHYEAR from NASTR order by UNI", QStringLiteral("/srv/nsis"), {}},
+    };
+    const auto expected = [](const Entry& e, int round) { return round == 1 || e.second.isEmpty() ? e.first : e.second; };
+    const auto checkWindow = [&](TFNastr& f, int round) {
+        for (const Entry& e : entries)
+            if (!expected(e, round).isEmpty())
+                EXPECT_EQ(edit(f, e.edit)->text(), expected(e, round)) << e.edit << " in the window, round " << round;
+        EXPECT_EQ(f.ComboTIP_NUMERIC_DAP->currentText(), byCase);
+    };
+    const auto checkDatabase = [&](int round) {
+        for (const Entry& e : entries)
+            if (!expected(e, round).isEmpty())
+                EXPECT_EQ(value(QString::fromLatin1(e.sql),
+                                QString::fromLatin1(e.sql).contains(QLatin1String(":R")) ? QVariantMap{{"R", kRaion}}
+                                                                                          : QVariantMap{})
+                              .toString(),
+                          expected(e, round))
+                    << e.edit << " in the database, round " << round;
+        EXPECT_EQ(value("select TIP_NUMERIC_DAP from DISP_RAION where COD=:R", {{"R", kRaion}}).toInt(), 2);
+    };
+    const auto ok = [](TFNastr& f) {
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_FALSE(f.isVisible()) << "the window did not close";
+    };
+
+    {
+        TFNastr f;
+        f.show();
+        type(f, "EditNAME", entries[0].first);
+        f.BtnPageCounts->click();
+        type(f, "EditOBJ_EDUC", entries[2].first);
+        f.BtnPageProgram->click();
+        type(f, "EditPATHPCKGPN", entries[4].first);
+        type(f, "EditPATHYEAR", entries[6].first);
+        const int i = f.ComboTIP_NUMERIC_DAP->findText(byCase);
+        ASSERT_GE(i, 0);
+        f.ComboTIP_NUMERIC_DAP->setCurrentIndex(i);
+        emit f.ComboTIP_NUMERIC_DAP->activated(i);
+        checkWindow(f, 1);
+        ok(f);
+    }
+    checkDatabase(1);
+    {
+        TFNastr f;
+        f.show();
+        checkWindow(f, 1);
+        type(f, "EditTEL", entries[1].second);
+        f.BtnPageCounts->click();
+        type(f, "EditOBJ_HEALTH", entries[3].second);
+        f.BtnPageProgram->click();
+        type(f, "EditPATH_AIS", entries[5].second);
+        checkWindow(f, 2);
+        ok(f);
+    }
+    checkDatabase(2);
+    TFNastr f;
+    f.show();
+    checkWindow(f, 2);
+    f.BtnCancel->click();
+    checkDatabase(2);
 }
 
 TEST_F(Administration, TheSuperiorListLeavesOutTheDescendantsAndKind3HidesIt)

@@ -4,6 +4,7 @@
 #include "platform/ui/screenshot.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "tests/platform/ui/ui_fixture.h"
 #include "tests/support/appenv.h"
 
 #include <QComboBox>
@@ -275,6 +276,97 @@ TEST_F(Structure, TheWindowListsTreesAndAddsForTheChosenRegion)
     if (!shots.isEmpty()) {
         EXPECT_TRUE(ui::saveScreenshot(&f, QDir(shots).filePath(QStringLiteral("structure_editor.png"))));
     }
+}
+
+// A department added in the window as an administrator does it: named,
+// given a kind and a superior, renumbered, the window left through "Выход"
+// and opened again on the region, another field changed, left and opened
+// once more. Every value must be in the window and in the database each time.
+TEST_F(Structure, AnAddedDepartmentKeepsEveryValueThroughTheNextEditsAndAReopen)
+{
+    dept(123002, 123001);
+    generator(9);
+    const auto open = [&] {
+        auto f = std::make_unique<TAdd_raion_form>(dm);
+        f->show();
+        f->ListBox1->setCurrentRow(0); // subject 1
+        const auto regions = f->logic().regions();
+        for (int i = 0; i < regions.size(); ++i)
+            if (regions[i].first == QLatin1String("23"))
+                f->ListBox2->setCurrentRow(i);
+        EXPECT_TRUE(f->BitBtn1->isEnabled()) << "region 23 was not chosen";
+        return f;
+    };
+    const auto type = [](QLineEdit* e, const QString& text) {
+        e->selectAll();
+        e->del();
+        typeText(e, text);
+        emit e->editingFinished();
+    };
+    const auto choose = [](QComboBox* c, const QVariant& data) {
+        const int i = c->findData(data);
+        ASSERT_GE(i, 0) << data.toString().toStdString();
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    };
+    const auto leave = [](TAdd_raion_form& f) {
+        f.BitBtn3->click();
+        EXPECT_FALSE(f.isVisible()) << "the window did not close";
+    };
+    struct Values {
+        int cod;
+        QString fullName, name;
+        int tipBd, predok;
+    };
+    const auto check = [&](TAdd_raion_form& f, const Values& v, const char* when) {
+        EXPECT_EQ(f.current(), v.cod) << when;
+        EXPECT_EQ(f.SpinEdit1->value(), v.cod % 1000) << when;
+        EXPECT_EQ(f.DBEdit1->text(), v.fullName) << when;
+        EXPECT_EQ(f.DBEdit2->text(), v.name) << when;
+        EXPECT_EQ(f.DBComboBox1->currentData().toInt(), v.tipBd) << when;
+        EXPECT_EQ(f.DBLookupComboBox1->currentData().toInt(), v.predok) << when;
+        const QVariantMap c{{"c", v.cod}};
+        EXPECT_EQ(value(QStringLiteral("select FULL_NAME from DISP_RAION where COD=:c"), c).toString(), v.fullName) << when;
+        EXPECT_EQ(value(QStringLiteral("select NAME from DISP_RAION where COD=:c"), c).toString(), v.name) << when;
+        EXPECT_EQ(value(QStringLiteral("select TIP_BD from DISP_RAION where COD=:c"), c).toInt(), v.tipBd) << when;
+        EXPECT_EQ(value(QStringLiteral("select COD_PREDOK from DISP_RAION where COD=:c"), c).toInt(), v.predok) << when;
+    };
+
+    Values v{123010, QStringLiteral("ОНД Центрального округа"), {}, 1, 123002};
+    {
+        auto f = open();
+        f->BitBtn1->click();
+        ASSERT_EQ(f->current(), 123010);
+        type(f->DBEdit1, v.fullName);
+        choose(f->DBComboBox1, 1);
+        choose(f->DBLookupComboBox1, 123002);
+        check(*f, v, "named, with a kind and a superior");
+        // Another field: the code. What was set goes along.
+        f->SpinEdit1->setValue(11);
+        emit f->SpinEdit1->editingFinished();
+        v.cod = 123011;
+        v.name = QStringLiteral("Отдел надзорной деятельности Центрального округа");
+        type(f->DBEdit2, v.name);
+        check(*f, v, "renumbered and named in full");
+        EXPECT_FALSE(hasDept(123010));
+        leave(*f);
+    }
+    {
+        auto f = open();
+        f->selectDepartment(v.cod);
+        check(*f, v, "opened again");
+        v.tipBd = 4;
+        choose(f->DBComboBox1, 4);
+        v.fullName = QStringLiteral("ОНД Центрального района");
+        type(f->DBEdit1, v.fullName);
+        check(*f, v, "changed again");
+        leave(*f);
+    }
+    auto f = open();
+    f->selectDepartment(v.cod);
+    check(*f, v, "opened the third time");
+    EXPECT_TRUE(hasAdmin(v.cod));
+    leave(*f);
 }
 
 } // namespace

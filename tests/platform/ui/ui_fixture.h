@@ -5,6 +5,7 @@
 #include "platform/ui/messages.h"
 #include "tests/support/testdb.h"
 #include "qt_print.h"
+#include "typetext.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -12,17 +13,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-
-// Types text into a widget key by key (any alphabet, unlike QTest::keyClicks).
-inline void typeText(QWidget* w, const QString& text)
-{
-    for (QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QApplication::sendEvent(w, &release);
-    }
-}
 
 class UiDbTest : public ::testing::Test {
 protected:
