@@ -30,6 +30,8 @@ QString templateDir(bool demo)
     static std::mutex m;
     std::lock_guard<std::mutex> lock(m);
     QCryptographicHash h(QCryptographicHash::Sha1);
+    // Templates kept from before their writes went through the cache are not taken.
+    h.addData(QByteArrayLiteral("cached writes"));
     h.addData(schema::mainScript().toUtf8());
     h.addData(schema::docsScript().toUtf8());
     if (demo) {
@@ -60,6 +62,16 @@ QString templateDir(bool demo)
         QFile::remove(dir + QStringLiteral("/KESTOR.GDB"));
         QFile::remove(dir + QStringLiteral("/KESTOR_DOCS.GDB"));
         schema::createPair(dir + QStringLiteral("/KESTOR.GDB"), dir + QStringLiteral("/KESTOR_DOCS.GDB"), demo);
+        // The program leaves its databases writing straight to the disk; a
+        // test's copies need no durability across a power cut.
+        for (const char* file : {"/KESTOR.GDB", "/KESTOR_DOCS.GDB"}) {
+            db::ConnectParams p;
+            p.path = dir + QString::fromLatin1(file);
+            p.forcedWrites = 0;
+            db::Database d(p);
+            d.connect();
+            d.disconnect();
+        }
         QFile f(done);
         f.open(QIODevice::WriteOnly);
     }

@@ -7,7 +7,11 @@ namespace testing_support {
 TempDatabase::TempDatabase(const QString& name)
 {
     path_ = dir_.path() + QLatin1Char('/') + name + QStringLiteral(".fdb");
-    db::Database::create(params());
+    // A test's database needs no durability across a power cut: its pages
+    // are written through the system's cache.
+    db::ConnectParams p = params();
+    p.forcedWrites = 0;
+    db::Database::create(p);
 }
 
 db::ConnectParams TempDatabase::params() const
