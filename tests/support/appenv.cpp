@@ -1,4 +1,5 @@
 #include "tests/support/appenv.h"
+#include "tests/support/testdb.h"
 
 #include "platform/db/statement.h"
 #include "schema/schema.h"
@@ -11,7 +12,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
-#include <QLockFile>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -49,16 +49,8 @@ QString templateDir(bool demo)
         for (const schema::SystemBlank& b : schema::systemBlanks())
             h.addData(QStringLiteral("%1 %2 %3\n").arg(b.uni).arg(b.kind, b.name).toUtf8());
     }
-    const QString dir = QDir::tempPath() + QStringLiteral("/kestor-test-templates/") +
-                        QString::fromLatin1(h.result().toHex().left(16)) + (demo ? QStringLiteral("-demo") : QString());
-    const QString done = dir + QStringLiteral("/ready");
-    if (QFile::exists(done))
-        return dir;
-    QDir().mkpath(dir);
-    QLockFile fileLock(dir + QStringLiteral(".lock"));
-    fileLock.setStaleLockTime(10 * 60 * 1000);
-    fileLock.lock();
-    if (!QFile::exists(done)) {
+    const QString key = QString::fromLatin1(h.result().toHex().left(16)) + (demo ? QStringLiteral("-demo") : QString());
+    return sharedTemplateDir(key, [demo](const QString& dir) {
         QFile::remove(dir + QStringLiteral("/KESTOR.GDB"));
         QFile::remove(dir + QStringLiteral("/KESTOR_DOCS.GDB"));
         schema::createPair(dir + QStringLiteral("/KESTOR.GDB"), dir + QStringLiteral("/KESTOR_DOCS.GDB"), demo);
@@ -72,10 +64,7 @@ QString templateDir(bool demo)
             d.connect();
             d.disconnect();
         }
-        QFile f(done);
-        f.open(QIODevice::WriteOnly);
-    }
-    return dir;
+    });
 }
 } // namespace
 
