@@ -1,4 +1,5 @@
 #include "tests/support/appenv.h"
+#include "tests/support/testdb.h"
 
 #include "platform/db/statement.h"
 #include "schema/schema.h"
@@ -11,7 +12,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
-#include <QLockFile>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -30,6 +30,8 @@ QString templateDir(bool demo)
     static std::mutex m;
     std::lock_guard<std::mutex> lock(m);
     QCryptographicHash h(QCryptographicHash::Sha1);
+    // Templates kept from before their writes went through the cache are not taken.
+    h.addData(QByteArrayLiteral("cached writes"));
     h.addData(schema::mainScript().toUtf8());
     h.addData(schema::docsScript().toUtf8());
     if (demo) {
@@ -47,23 +49,22 @@ QString templateDir(bool demo)
         for (const schema::SystemBlank& b : schema::systemBlanks())
             h.addData(QStringLiteral("%1 %2 %3\n").arg(b.uni).arg(b.kind, b.name).toUtf8());
     }
-    const QString dir = QDir::tempPath() + QStringLiteral("/kestor-test-templates/") +
-                        QString::fromLatin1(h.result().toHex().left(16)) + (demo ? QStringLiteral("-demo") : QString());
-    const QString done = dir + QStringLiteral("/ready");
-    if (QFile::exists(done))
-        return dir;
-    QDir().mkpath(dir);
-    QLockFile fileLock(dir + QStringLiteral(".lock"));
-    fileLock.setStaleLockTime(10 * 60 * 1000);
-    fileLock.lock();
-    if (!QFile::exists(done)) {
+    const QString key = QString::fromLatin1(h.result().toHex().left(16)) + (demo ? QStringLiteral("-demo") : QString());
+    return sharedTemplateDir(key, [demo](const QString& dir) {
         QFile::remove(dir + QStringLiteral("/KESTOR.GDB"));
         QFile::remove(dir + QStringLiteral("/KESTOR_DOCS.GDB"));
         schema::createPair(dir + QStringLiteral("/KESTOR.GDB"), dir + QStringLiteral("/KESTOR_DOCS.GDB"), demo);
-        QFile f(done);
-        f.open(QIODevice::WriteOnly);
-    }
-    return dir;
+        // The program leaves its databases writing straight to the disk; a
+        // test's copies need no durability across a power cut.
+        for (const char* file : {"/KESTOR.GDB", "/KESTOR_DOCS.GDB"}) {
+            db::ConnectParams p;
+            p.path = dir + QString::fromLatin1(file);
+            p.forcedWrites = 0;
+            db::Database d(p);
+            d.connect();
+            d.disconnect();
+        }
+    });
 }
 } // namespace
 
