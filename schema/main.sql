@@ -1753,6 +1753,24 @@ CREATE TABLE MOBILE_TABLE (
     CONSTRAINT PK_MOBILE_TABLE PRIMARY KEY (TABLE_NAME, PK_ID_RAION, PK_UNI)
 );
 
+/* The identity of a portable copy (one row, written at its first transfer). */
+CREATE TABLE MOBILE_COPY (
+    COPY_ID      VARCHAR(38) NOT NULL,
+    CONSTRAINT PK_MOBILE_COPY PRIMARY KEY (COPY_ID)
+);
+
+/* Documents of portable copies carried into this database: the copy, the
+   document's table and key there, and the key it got here. A repeated
+   transfer of the same document finds its row and updates it. */
+CREATE TABLE MOBILE_CARRIED (
+    COPY_ID      VARCHAR(38) NOT NULL,
+    TABLE_NAME   VARCHAR(31) NOT NULL,
+    PK_ID_RAION  INTEGER NOT NULL,
+    PK_UNI       INTEGER NOT NULL,
+    MAIN_UNI     INTEGER NOT NULL,
+    CONSTRAINT PK_MOBILE_CARRIED PRIMARY KEY (COPY_ID, TABLE_NAME, PK_ID_RAION, PK_UNI)
+);
+
 /* Remarks to the developers. */
 CREATE TABLE BUG_MESSAGE (
     ID_RAION      INTEGER NOT NULL,

@@ -3,10 +3,12 @@
 #include "platform/db/statement.h"
 #include "platform/settings/inifile.h"
 #include "platform/settings/paths.h"
+#include "schema/schema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace portable {
@@ -170,6 +172,9 @@ int RestoreDatabaseFromFile(const QString& backup, const db::ConnectParams& data
         }
         if (markRaion != 0) {
             try {
+                // A main database of an earlier build: the copy still marks what is written in it.
+                ensurePortableTables(restored);
+                createMissingMarkingTriggers(restored);
                 db::inTransaction(restored, db::ReadCommitted | db::RecVersion | db::NoWait, [&](db::Transaction& t) {
                     db::Statement mark(restored, t,
                                        QStringLiteral("update DISP_RAION set TIP_BD=:kind where COD=:cod"));
@@ -181,6 +186,9 @@ int RestoreDatabaseFromFile(const QString& backup, const db::ConnectParams& data
                     // A fresh copy has made nothing of its own yet.
                     db::Statement clear(restored, t, QStringLiteral("delete from MOBILE_TABLE"));
                     clear.execute();
+                    // and gets an identity of its own at its first transfer.
+                    db::Statement identity(restored, t, QStringLiteral("delete from MOBILE_COPY"));
+                    identity.execute();
                 });
             } catch (const db::Error& e) {
                 try {
@@ -228,6 +236,74 @@ int countMarks(const db::ConnectParams& database)
     }
 }
 
+namespace {
+
+// The statements of the main script whose object name matches: "CREATE TABLE"
+// statements end with ";", trigger statements with the script's "^".
+std::vector<ScriptObject> scriptObjects(const QString& pattern)
+{
+    std::vector<ScriptObject> out;
+    const QRegularExpression re(pattern, QRegularExpression::DotMatchesEverythingOption);
+    const QString script = schema::mainScript();
+    for (auto it = re.globalMatch(script); it.hasNext();) {
+        const auto m = it.next();
+        out.push_back({m.captured(1), m.captured(0).chopped(1).trimmed()});
+    }
+    return out;
+}
+
+bool catalogueHas(db::Database& d, const QString& sql, const QString& name)
+{
+    bool has = false;
+    db::inTransaction(d, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& t) {
+        db::Statement q(d, t, sql);
+        q.setParam(QStringLiteral("n"), name);
+        q.execute();
+        has = !q.eof();
+        q.close();
+    });
+    return has;
+}
+
+QStringList createMissing(db::Database& d, const std::vector<ScriptObject>& objects, const QString& probe)
+{
+    QStringList made;
+    for (const ScriptObject& o : objects) {
+        if (catalogueHas(d, probe, o.name))
+            continue;
+        db::inTransaction(d, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
+            db::Statement q(d, t);
+            q.setSqlRaw(o.statement);
+            q.execute();
+        });
+        made << o.name;
+    }
+    return made;
+}
+
+} // namespace
+
+const std::vector<ScriptObject>& markingTriggers()
+{
+    static const std::vector<ScriptObject> triggers =
+        scriptObjects(QStringLiteral("CREATE TRIGGER (\\w+_MOBILE) FOR \\w+[^^]*\\^"));
+    return triggers;
+}
+
+QStringList ensurePortableTables(db::Database& d)
+{
+    static const std::vector<ScriptObject> tables =
+        scriptObjects(QStringLiteral("CREATE TABLE (MOBILE_\\w+) \\(.*?\\n\\);"));
+    return createMissing(d, tables,
+                         QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = :n"));
+}
+
+QStringList createMissingMarkingTriggers(db::Database& d)
+{
+    return createMissing(d, markingTriggers(),
+                         QStringLiteral("select 1 from RDB$TRIGGERS where RDB$TRIGGER_NAME = :n"));
+}
+
 QString datedCopyName(const QString& file, const QDateTime& when)
 {
     const QFileInfo f(file);
@@ -235,8 +311,27 @@ QString datedCopyName(const QString& file, const QDateTime& when)
            when.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QLatin1Char('.') + f.suffix();
 }
 
+QStringList keptCopies(const QString& database)
+{
+    const QFileInfo f(database);
+    const QRegularExpression dated(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(f.completeBaseName()) + QStringLiteral("_\\d{8}_\\d{6}\\.") +
+        QRegularExpression::escape(f.suffix())));
+    QStringList out;
+    for (const QString& name : f.dir().entryList(QDir::Files, QDir::Name))
+        if (dated.match(name).hasMatch())
+            out << f.dir().filePath(name);
+    return out;
+}
+
 QString marksQuestion(int marks, const QString& keptAs)
 {
+    if (marks < 0)
+        return QStringLiteral("Старую мобильную базу не удалось прочитать: в ней могут быть документы, не "
+                              "перенесённые в основную базу. Если продолжить, она будет сохранена как \"%1\"; "
+                              "документы из неё можно перенести на вкладке \"Передача данных из мобильной в БД "
+                              "ОНД\". Продолжить?")
+            .arg(native(keptAs));
     return QStringLiteral("В мобильной базе есть документы, не перенесённые в основную базу: %1. "
                           "Если продолжить, старая мобильная база будет сохранена как \"%2\", а документы "
                           "не попадут в новую. Продолжить?")
@@ -329,22 +424,26 @@ BuildResult BuildMobileVersion(const BuildInputs& in, const std::function<void(c
     };
     for (const Copy& c : copies) {
         step(QStringLiteral("Резервирование базы данных ") + QFileInfo(c.database).fileName());
-        const int backup = BackupDatabaseToFile(c.source, c.backup, in.gbak);
+        QString detail;
+        const int backup = BackupDatabaseToFile(c.source, c.backup, in.gbak, &detail);
         if (backup == FileBlocked)
             return fail(QStringLiteral(" Удалите или переместите файл \"") + native(c.backup) +
                         QStringLiteral("\" и повторите попытку!"));
+        if (backup == ToolMissing)
+            detail = QStringLiteral("не найдена программа резервного копирования gbak");
         if (backup != ToolOk)
-            return fail(c.backupFailed);
+            return fail(c.backupFailed + failureCause(detail));
         step(QStringLiteral("Восстановление базы данных ") + QFileInfo(c.database).fileName());
         db::ConnectParams target = c.source;
         target.path = c.database;
-        const int restore = RestoreDatabaseFromFile(c.backup, target, in.gbak, c.mark, c.keepOld);
+        const int restore = RestoreDatabaseFromFile(c.backup, target, in.gbak, c.mark, c.keepOld, &detail);
         if (restore == OpenFailed && c.mark != 0)
-            return fail(QStringLiteral("Ошибка подключения к мобильной базе.") + kRetryRestart);
+            return fail(QStringLiteral("Ошибка подключения к мобильной базе.") + kRetryRestart + failureCause(detail));
         if (restore == MarkFailed)
-            return fail(QStringLiteral("Ошибка обновления мобильной базы данных.") + kRetryRestart);
+            return fail(QStringLiteral("Ошибка обновления мобильной базы данных.") + kRetryRestart +
+                        failureCause(detail));
         if (restore != ToolOk)
-            return fail(c.restoreFailed);
+            return fail(c.restoreFailed + failureCause(detail));
     }
 
     step(QStringLiteral("Запись файла настроек"));
@@ -352,17 +451,31 @@ BuildResult BuildMobileVersion(const BuildInputs& in, const std::function<void(c
         return fail(QStringLiteral("Ошибка при записи файла настроек \"") + native(l.settings()) +
                     QLatin1Char('"') + kRetryReboot);
 
-    // The launcher is a convenience: a desktop that cannot take it is not reported.
-    if (!in.desktop.isEmpty()) {
-        QSaveFile link(QDir(in.desktop).filePath(launcherFileName()));
-        if (link.open(QIODevice::WriteOnly)) {
-            link.write(launcherText(l).toUtf8());
-            if (link.commit())
-                QFile::setPermissions(link.fileName(), QFile::permissions(link.fileName()) | QFile::ExeOwner |
-                                                           QFile::ExeUser);
-        }
+    // The launcher goes to the desktop folder (made when the user has none
+    // yet); when it cannot, into the program folder, and the message says where.
+    auto writeLauncher = [&](const QString& folder) {
+        if (folder.isEmpty() || (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)))
+            return QString();
+        QSaveFile link(QDir(folder).filePath(launcherFileName()));
+        if (!link.open(QIODevice::WriteOnly))
+            return QString();
+        link.write(launcherText(l).toUtf8());
+        if (!link.commit())
+            return QString();
+        QFile::setPermissions(link.fileName(), QFile::permissions(link.fileName()) | QFile::ExeOwner | QFile::ExeUser);
+        return link.fileName();
+    };
+    QString done = QStringLiteral("Операция выполнена успешно.");
+    if (writeLauncher(in.desktop).isEmpty()) {
+        const QString desktop = in.desktop.isEmpty() ? QStringLiteral("не определена") : QLatin1Char('"') + native(in.desktop) + QLatin1Char('"');
+        const QString placed = writeLauncher(l.programFolder());
+        done += QStringLiteral(" Ярлык на рабочий стол не записан (папка рабочего стола ") + desktop +
+                (placed.isEmpty() ? QStringLiteral(" недоступна), запускайте программу \"") + native(l.program()) +
+                                        QStringLiteral("\".")
+                                  : QStringLiteral(" недоступна); файл запуска записан в \"") + native(placed) +
+                                        QStringLiteral("\"."));
     }
-    return {true, QStringLiteral("Операция выполнена успешно.")};
+    return {true, done};
 }
 
 // ---------------------------------------------------------------- refresh
@@ -396,8 +509,9 @@ bool samePath(const QString& typed, const QString& current, const QString& host)
                           (!host.isEmpty() && server.compare(host, Qt::CaseInsensitive) == 0);
         return here ? p.mid(colon + 1) : QString();
     };
-    const QString a = local(typed);
-    const QString b = local(current);
+    // Each folder and the file found whatever the case of its letters.
+    const QString a = mapIgnoringCase(local(typed));
+    const QString b = mapIgnoringCase(local(current));
     if (a.isEmpty() || b.isEmpty())
         return false;
     const QFileInfo fa(a), fb(b);
@@ -410,7 +524,48 @@ bool samePath(const QString& typed, const QString& current, const QString& host)
 #endif
 }
 
-QString refreshBackupMessage(int code, const QString& backupFile, const QString& toolPath)
+QString failureCause(const QString& detail)
+{
+    const QString text = detail.simplified();
+    if (text.isEmpty())
+        return {};
+    static const struct {
+        const char* found;
+        const char* cause;
+    } known[] = {
+        {"shutdown", "база данных закрыта для подключений (shutdown)"},
+        {"lock time-out", "база данных занята другой программой"},
+        {"deadlock", "база данных занята другой программой"},
+        {"in use", "база данных занята другой программой"},
+        {"already opened", "база данных занята другой программой"},
+        {"resource busy", "база данных занята другой программой"},
+        {"resource temporarily unavailable", "база данных занята другой программой"},
+        {"user name and password", "неверное имя пользователя или пароль"},
+        {"no permission", "нет прав на файл базы данных или резервной копии"},
+        {"permission denied", "нет прав на файл базы данных или резервной копии"},
+        {"no space left", "на диске нет места"},
+        {"unable to complete network request", "нет связи с сервером базы данных"},
+        {"failed to establish", "нет связи с сервером базы данных"},
+        {"connection refused", "нет связи с сервером базы данных"},
+        {"no such file", "файл не найден"},
+        {"not found", "файл не найден"},
+        {"not a valid database", "файл не является базой данных"},
+        {"wrong file format", "файл не является базой данных или её резервной копией"},
+        {"unsupported on-disk structure", "файл базы данных другой версии сервера"},
+        {"unavailable database", "сервер базы данных недоступен"},
+    };
+    for (const auto& k : known)
+        if (text.contains(QLatin1String(k.found), Qt::CaseInsensitive))
+            return QStringLiteral(" Причина: ") + QString::fromUtf8(k.cause) + QStringLiteral(" (") + text +
+                   QStringLiteral(").");
+    // The program's own texts are Russian already; the engine's others are shown as they are.
+    static const QRegularExpression cyrillic(QStringLiteral("^[^A-Za-z]*[А-Яа-яЁё]"));
+    if (cyrillic.match(text).hasMatch())
+        return QStringLiteral(" Причина: ") + text + (text.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
+    return QStringLiteral(" Причина: сообщение сервера базы данных \"") + text + QStringLiteral("\".");
+}
+
+QString refreshBackupMessage(int code, const QString& backupFile, const QString& toolPath, const QString& detail)
 {
     if (code == FileBlocked)
         return QStringLiteral("Найден файл ") + native(backupFile) +
@@ -419,18 +574,15 @@ QString refreshBackupMessage(int code, const QString& backupFile, const QString&
         return QStringLiteral("Не найден файл ") + exchange::toolFileName(QStringLiteral("gbak")) +
                QStringLiteral(" по указанному пути:") + native(toolPath);
     return QStringLiteral("Ошибка при попытке резервировать основную базу данных. Номер ошибки ") +
-           QString::number(code - ToolFailed) + QLatin1Char('.');
+           QString::number(code - ToolFailed) + QLatin1Char('.') + failureCause(detail);
 }
 
-QString refreshRestoreMessage(int code, const QString& backupFile)
+QString refreshRestoreMessage(int code, const QString& backupFile, const QString& detail)
 {
     if (code == FileBlocked)
         return QStringLiteral("Отсутствует файл ") + native(backupFile);
-    if (code >= ToolFailed)
-        return QStringLiteral("Ошибка при попытке восстановить основную базу данных. Номер ошибки ") +
-               QString::number(code - ToolFailed) + QLatin1Char('.');
     return QStringLiteral("Ошибка при попытке восстановить основную базу данных. Номер ошибки ") +
-           QString::number(code) + QLatin1Char('.');
+           QString::number(code >= ToolFailed ? code - ToolFailed : code) + QLatin1Char('.') + failureCause(detail);
 }
 
 } // namespace portable

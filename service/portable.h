@@ -10,7 +10,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace portable {
 
@@ -70,11 +72,28 @@ int RestoreDatabaseFromFile(const QString& backup, const db::ConnectParams& data
 // The marks (documents not yet carried back) that a database holds; -1 when
 // it cannot be read. Opens a connection of its own.
 int countMarks(const db::ConnectParams& database);
+
+// The tables of the portable road (marks, the copy's identity, the carried
+// documents) and the triggers that mark what a portable copy writes, as the
+// main database's script makes them. A database of an earlier build may lack
+// them; these create what is missing, each statement committed, and return
+// the names created. Raise db::Error.
+QStringList ensurePortableTables(db::Database& d);
+QStringList createMissingMarkingTriggers(db::Database& d);
+// The marking triggers' names and their statements.
+struct ScriptObject {
+    QString name;
+    QString statement;
+};
+const std::vector<ScriptObject>& markingTriggers();
 // "<file stem>_<yyyyMMdd_HHmmss>.<suffix>" beside the file: where an old
 // portable database with marks is kept.
 QString datedCopyName(const QString& file, const QDateTime& when = QDateTime::currentDateTime());
-// The question before a database holding marks is replaced.
+// The question before a database holding marks (or one that cannot be
+// read, marks -1, which may hold some) is replaced.
 QString marksQuestion(int marks, const QString& keptAs);
+// The dated copies kept beside a portable database, oldest first.
+QStringList keptCopies(const QString& database);
 
 // ---------------------------------------------------------------- build
 
@@ -117,9 +136,14 @@ bool samePath(const QString& typed, const QString& current, const QString& host)
 // The refresh's steps whose times are shown.
 enum class RefreshStep { None, Backup, Disconnect, Restore, Marking };
 
-// Messages of the refresh.
-QString refreshBackupMessage(int code, const QString& backupFile, const QString& toolPath);
-QString refreshRestoreMessage(int code, const QString& backupFile);
+// The cause of a failed backup or restore in the user's words, from the
+// engine's or the tool's text; " Причина: ...", empty without a text.
+QString failureCause(const QString& detail);
+
+// Messages of the refresh; detail is what the failure said.
+QString refreshBackupMessage(int code, const QString& backupFile, const QString& toolPath,
+                             const QString& detail = {});
+QString refreshRestoreMessage(int code, const QString& backupFile, const QString& detail = {});
 extern const QString kSamePathMessage;
 extern const QString kRefreshDoneMessage;
 

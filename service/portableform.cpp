@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -257,6 +259,9 @@ void TMobile_insp_form::build()
         ComboBox1 = ui::combo(QStringLiteral("ComboBox1"), TabSheet3);
         ComboBox1->addItems(docKindCaptions());
         head->addWidget(ComboBox1);
+        head->addWidget(new QLabel(QStringLiteral("Документы из"), TabSheet3));
+        ComboSource = ui::combo(QStringLiteral("ComboSource"), TabSheet3);
+        head->addWidget(ComboSource);
         head->addStretch(1);
         l->addLayout(head);
         auto* body = new QHBoxLayout;
@@ -296,6 +301,13 @@ void TMobile_insp_form::build()
         logic_->kind = DocKind(std::max(0, i));
         logic_->refreshList();
     });
+    connect(ComboSource, &QComboBox::activated, this, [this](int i) {
+        if (!logic_->setSource(ComboSource->itemData(i).toString())) {
+            QSignalBlocker still(ComboSource);
+            ComboSource->setCurrentIndex(0);
+        }
+        logic_->refreshList();
+    });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (MobileInspLogic::portableMode() && isVisible())
             logic_->refreshList();
@@ -312,10 +324,22 @@ void TMobile_insp_form::showEvent(QShowEvent* e)
     Edit1->setText(Global.Path_main_from_mobile);
     Edit2->setText(defaultTempFolder());
     if (MobileInspLogic::portableMode()) {
+        fillSources();
         logic_->refreshList();
         if (!logic_->rows().empty())
             DBGrid1->setCurrentIndex(model_->index(0, 2));
     }
+}
+
+void TMobile_insp_form::fillSources()
+{
+    // A copy kept when the portable database was replaced can still be carried back.
+    QSignalBlocker quiet(ComboSource);
+    ComboSource->clear();
+    ComboSource->addItem(QStringLiteral("текущей мобильной базы"), QString());
+    for (const QString& kept : logic_->keptSources())
+        ComboSource->addItem(QStringLiteral("сохранённой копии ") + QFileInfo(kept).fileName(), kept);
+    ComboSource->setEnabled(ComboSource->count() > 1);
 }
 
 void TMobile_insp_form::listRead()

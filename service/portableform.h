@@ -73,6 +73,7 @@ public:
     QPushButton* BitBtn3 = nullptr; // "Обновить мобильную базу"
     QTextEdit* RichEdit2 = nullptr;
     QComboBox* ComboBox1 = nullptr;
+    QComboBox* ComboSource = nullptr; // the running portable database or a kept copy
     QTableView* DBGrid1 = nullptr;
     QPushButton* BitBtn1 = nullptr; // "Перенести данные"
 
@@ -94,6 +95,7 @@ private:
     void onStep(RefreshStep step);
     void onRefreshFinished(const QString& message);
     void listRead();
+    void fillSources();
 
     std::unique_ptr<MobileInspLogic> logic_;
     TransferListModel* model_ = nullptr;

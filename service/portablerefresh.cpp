@@ -70,7 +70,7 @@ bool RefreshRun::start(const Inputs& in)
     }
     keepOldAs_.clear();
     const int marks = countMarks(in.current);
-    if (marks > 0) {
+    if (marks != 0) { // an unreadable database may hold documents too
         const QString kept = datedCopyName(in.current.path);
         if (!askNoByDefault(marksQuestion(marks, kept)))
             return false;
@@ -106,14 +106,14 @@ void RefreshRun::beginStep(RefreshStep s)
     timer_.start();
 }
 
-void RefreshRun::backupDone(int code, const QString& /*detail*/)
+void RefreshRun::backupDone(int code, const QString& detail)
 {
     if (code != ToolOk) {
         const QString tool = in_.gbak.isEmpty()
                                  ? QCoreApplication::applicationDirPath() + QStringLiteral("/ExeFile/") +
                                        exchange::toolFileName(QStringLiteral("gbak"))
                                  : in_.gbak;
-        finish(refreshBackupMessage(code, backupFile(), tool));
+        finish(refreshBackupMessage(code, backupFile(), tool, detail));
         return;
     }
     beginStep(RefreshStep::Disconnect);
@@ -140,9 +140,7 @@ void RefreshRun::restoreDone(int code, const QString& detail)
 {
     QString message;
     if (code != ToolOk) {
-        message = refreshRestoreMessage(code, backupFile());
-        if (code < ToolFailed && !detail.isEmpty())
-            message += QLatin1Char(' ') + detail;
+        message = refreshRestoreMessage(code, backupFile(), detail);
     } else {
         beginStep(RefreshStep::Marking);
         message = kRefreshDoneMessage;

@@ -1,6 +1,9 @@
 #include "service/portabletransfer.h"
 
+#include "service/portable.h"
 #include "shell/objectcard.h"
+
+#include <QUuid>
 
 namespace portable {
 
@@ -153,7 +156,8 @@ void Transfer::Image::set(const QString& name, const QVariant& v)
 Transfer::Transfer(db::Database& portable, db::Database& main, int ownRaion)
     : portable_(portable), main_(main), own_(ownRaion),
       portableRead_(portable, db::ReadCommitted | db::RecVersion | db::ReadOnly),
-      both_(main, portable, db::ReadCommitted | db::RecVersion | db::NoWait)
+      mainWrite_(main, db::ReadCommitted | db::RecVersion | db::NoWait),
+      portableWrite_(portable, db::ReadCommitted | db::RecVersion | db::NoWait)
 {
 }
 
@@ -162,9 +166,14 @@ Transfer::~Transfer()
     portableStatements_.clear();
     mainStatements_.clear();
     unmark_.reset();
+    for (db::Transaction* t : {&mainWrite_, &portableWrite_}) {
+        try {
+            if (t->active())
+                t->rollback();
+        } catch (const db::Error&) {
+        }
+    }
     try {
-        if (both_.active())
-            both_.rollback();
         if (portableRead_.active())
             portableRead_.commit();
     } catch (const db::Error&) {
@@ -183,7 +192,7 @@ db::Statement& Transfer::mainStatement(const QString& sql)
 {
     auto& s = mainStatements_[sql];
     if (!s)
-        s = std::make_unique<db::Statement>(main_, both_, sql);
+        s = std::make_unique<db::Statement>(main_, mainWrite_, sql);
     return *s;
 }
 
@@ -363,13 +372,20 @@ int Transfer::CheckDocumentTransferable(const QString& table, const QVariant& ob
     return 0;
 }
 
-void Transfer::writeDocument(const QString& table, const Image& doc, DocCounts& counts)
+void Transfer::writeDocument(const QString& table, const Image& doc, qint64 carried, DocCounts& counts)
 {
     const DocTable& d = *docTable(table);
     const QVariant oldKey = doc.value(QStringLiteral("UNI"));
     const QVariant code = doc.value(QStringLiteral("ID_RAION"));
-    const qint64 key = nextKey(QString::fromLatin1(d.generator));
-    insertRow(table, doc, QStringLiteral("UNI"), key);
+    qint64 key = carried;
+    if (carried != 0) {
+        // Carried before: its row takes the copy's state, its items are written anew.
+        overwriteRow(table, doc, carried);
+        deleteItems(table, code, carried);
+    } else {
+        key = nextKey(QString::fromLatin1(d.generator));
+        insertRow(table, doc, QStringLiteral("UNI"), key);
+    }
     for (const ItemTable& it : kItems) {
         if (table != QLatin1String(it.document))
             continue;
@@ -409,14 +425,121 @@ void Transfer::writeDocument(const QString& table, const Image& doc, DocCounts& 
                 counts.controlled = updateRow(QStringLiteral("OB_PREDP"), QStringLiteral("UNI"), controlled) ? 1 : 0;
         }
     }
+    db::Statement& carriedRow = mainStatement(
+        QStringLiteral("update or insert into MOBILE_CARRIED (COPY_ID, TABLE_NAME, PK_ID_RAION, PK_UNI, MAIN_UNI) "
+                       "values (:I, :T, :R, :U, :M) matching (COPY_ID, TABLE_NAME, PK_ID_RAION, PK_UNI)"));
+    carriedRow.setParam(QStringLiteral("I"), copyId_);
+    carriedRow.setParam(QStringLiteral("T"), table);
+    carriedRow.setParam(QStringLiteral("R"), code);
+    carriedRow.setParam(QStringLiteral("U"), oldKey);
+    carriedRow.setParam(QStringLiteral("M"), key);
+    carriedRow.execute();
+}
+
+bool Transfer::prepare()
+{
+    try {
+        ensurePortableTables(main_);
+        ensurePortableTables(portable_);
+        db::inTransaction(portable_, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
+            db::Statement q(portable_, t, QStringLiteral("select first 1 COPY_ID from MOBILE_COPY"));
+            q.execute();
+            copyId_ = q.eof() ? QString() : q.value(0).toString().trimmed();
+            q.close();
+            if (!copyId_.isEmpty())
+                return;
+            copyId_ = QUuid::createUuid().toString(QUuid::WithBraces);
+            db::Statement add(portable_, t, QStringLiteral("insert into MOBILE_COPY (COPY_ID) values (:I)"));
+            add.setParam(QStringLiteral("I"), copyId_);
+            add.execute();
+        });
+        return true;
+    } catch (const db::Error& e) {
+        report_ += QStringLiteral(" Перенос не начат: ") + e.message().simplified() + QLatin1Char(';');
+        return false;
+    }
+}
+
+bool Transfer::stillMarked(const ListRow& row)
+{
+    db::Statement& q = portableQuery(
+        QStringLiteral("select 1 from MOBILE_TABLE where TABLE_NAME=:T and PK_ID_RAION=:R and PK_UNI=:U"));
+    q.setParam(QStringLiteral("T"), row.tableName);
+    q.setParam(QStringLiteral("R"), row.idRaion);
+    q.setParam(QStringLiteral("U"), row.uni);
+    q.execute();
+    const bool marked = !q.eof();
+    q.close();
+    return marked;
+}
+
+qint64 Transfer::carriedAs(const QString& table, const QVariant& raion, const QVariant& uni)
+{
+    db::Statement& q = mainStatement(QStringLiteral(
+        "select MAIN_UNI from MOBILE_CARRIED where COPY_ID=:I and TABLE_NAME=:T and PK_ID_RAION=:R and PK_UNI=:U"));
+    q.setParam(QStringLiteral("I"), copyId_);
+    q.setParam(QStringLiteral("T"), table);
+    q.setParam(QStringLiteral("R"), raion);
+    q.setParam(QStringLiteral("U"), uni);
+    q.execute();
+    const qint64 key = q.eof() ? 0 : q.value(0).toLongLong();
+    q.close();
+    // A row deleted in the main database since is written again.
+    if (key == 0 || !mainHas(QStringLiteral("select first 1 1 from ") + table +
+                                 QStringLiteral(" where ID_RAION=:R and UNI=:K"),
+                             {{QStringLiteral("R"), raion}, {QStringLiteral("K"), key}}))
+        return 0;
+    return key;
+}
+
+void Transfer::overwriteRow(const QString& table, const Image& image, qint64 key)
+{
+    const std::set<QString>& known = mainColumns(table);
+    QStringList sets;
+    std::vector<QVariant> values;
+    for (int i = 0; i < image.names.size(); ++i) {
+        const QString n = image.names[i].toUpper();
+        if (n == QLatin1String("ID_RAION") || n == QLatin1String("UNI") || !known.count(n))
+            continue;
+        values.push_back(image.values[size_t(i)]);
+        sets << image.names[i] + QStringLiteral("=:V%1").arg(values.size());
+    }
+    if (sets.isEmpty())
+        return;
+    db::Statement& q = mainStatement(QStringLiteral("update ") + table + QStringLiteral(" set ") +
+                                     sets.join(QLatin1Char(',')) + QStringLiteral(" where ID_RAION=:WR and UNI=:WK"));
+    for (size_t i = 0; i < values.size(); ++i)
+        q.setParam(QStringLiteral("V%1").arg(i + 1), values[i]);
+    q.setParam(QStringLiteral("WR"), image.value(QStringLiteral("ID_RAION")));
+    q.setParam(QStringLiteral("WK"), key);
+    q.execute();
+}
+
+void Transfer::deleteItems(const QString& table, const QVariant& raion, qint64 key)
+{
+    for (const ItemTable& it : kItems) {
+        if (table != QLatin1String(it.document))
+            continue;
+        db::Statement& q = mainStatement(QStringLiteral("delete from ") + QString::fromLatin1(it.table) +
+                                         QStringLiteral(" where ID_RAION=:R and ") + QString::fromLatin1(it.link) +
+                                         QStringLiteral("=:D"));
+        q.setParam(QStringLiteral("R"), raion);
+        q.setParam(QStringLiteral("D"), key);
+        q.execute();
+    }
+}
+
+void Transfer::unmark(const QString& table, const QVariant& raion, const QVariant& uni)
+{
     if (!unmark_)
         unmark_ = std::make_unique<db::Statement>(
-            portable_, both_,
+            portable_, portableWrite_,
             QStringLiteral("delete from MOBILE_TABLE where TABLE_NAME=:T and PK_ID_RAION=:R and PK_UNI=:U"));
     unmark_->setParam(QStringLiteral("T"), table);
-    unmark_->setParam(QStringLiteral("R"), code);
-    unmark_->setParam(QStringLiteral("U"), oldKey);
+    unmark_->setParam(QStringLiteral("R"), raion);
+    unmark_->setParam(QStringLiteral("U"), uni);
     unmark_->execute();
+    portableWrite_.commit();
 }
 
 void Transfer::transferOne(ListRow& row)
@@ -428,6 +551,9 @@ void Transfer::transferOne(ListRow& row)
     const QString sql = QStringLiteral("select * from ") + table + QStringLiteral(" where ID_RAION=:R and UNI=:U");
     std::vector<Image> docs;
     try {
+        // A row whose mark is gone (carried since the list was read) is passed over.
+        if (!stillMarked(row))
+            return;
         docs = readPortable(sql, {{QStringLiteral("R"), row.idRaion}, {QStringLiteral("U"), row.uni}});
     } catch (const db::Error&) {
         report_ += QStringLiteral(" Ошибка запроса: ") + sql + QLatin1Char(';');
@@ -442,19 +568,24 @@ void Transfer::transferOne(ListRow& row)
     int* notAdded = table == QLatin1String("OB_ACT")     ? &counters_.actsNotAdded
                     : table == QLatin1String("OB_PREDP") ? &counters_.prescriptionsNotAdded
                                                          : &counters_.protocolsNotAdded;
+    const QString head = QString::fromUtf8(d->head) + row.blancNom + QLatin1Char(' ');
     DocCounts counts;
+    qint64 carried = 0;
     bool ok = false;
     try {
+        carried = carriedAs(table, doc.value(QStringLiteral("ID_RAION")), doc.value(QStringLiteral("UNI")));
+        // A document carried before is its own row in the main database: the checks against doubles do not apply.
         const int refusal =
-            CheckDocumentTransferable(table, doc.value(QStringLiteral("COD_IDENT")),
-                                      doc.value(QStringLiteral("UNI_PROVERKA")).toLongLong(), row.blancNom,
-                                      doc.value(QStringLiteral("NOM")));
+            carried != 0 ? 0
+                         : CheckDocumentTransferable(table, doc.value(QStringLiteral("COD_IDENT")),
+                                                     doc.value(QStringLiteral("UNI_PROVERKA")).toLongLong(),
+                                                     row.blancNom, doc.value(QStringLiteral("NOM")));
         if (refusal == 0) {
-            writeDocument(table, doc, counts);
-            both_.commit();
+            writeDocument(table, doc, carried, counts);
+            mainWrite_.commit();
             ok = true;
         } else {
-            both_.rollback();
+            mainWrite_.rollback();
         }
     } catch (const KeyFailure&) {
         if (table == QLatin1String("OB_ADMPR"))
@@ -465,24 +596,43 @@ void Transfer::transferOne(ListRow& row)
                                                          : QStringLiteral(" Нарушения по предписанию № ")) +
                        row.blancNom + QStringLiteral(" не были добавлены из-за ошибки уникального номера(=0) ;");
     } catch (const db::Error& e) {
-        report_ += QString::fromUtf8(d->head) + row.blancNom + QLatin1Char(' ') + QString::fromUtf8(d->refused) +
-                   QStringLiteral(": ") + e.message().simplified() + QLatin1Char(';');
+        report_ += head + QString::fromUtf8(d->refused) + QStringLiteral(": ") + e.message().simplified() +
+                   QLatin1Char(';');
     }
     if (!ok) {
         try {
-            both_.rollback();
+            if (mainWrite_.active())
+                mainWrite_.rollback();
         } catch (const db::Error&) {
         }
         ++*notAdded;
         return;
     }
-    ++*added;
-    if (table == QLatin1String("OB_ACT"))
-        counters_.actItemsAdded += counts.items;
-    else if (table == QLatin1String("OB_PREDP"))
-        counters_.measuresAdded += counts.items;
-    else
-        counters_.protocolItemsAdded += counts.items;
+    // The document is in the main database; its mark goes now. A mark that
+    // stays is found carried by the next transfer, which only updates.
+    try {
+        unmark(table, doc.value(QStringLiteral("ID_RAION")), doc.value(QStringLiteral("UNI")));
+    } catch (const db::Error& e) {
+        try {
+            if (portableWrite_.active())
+                portableWrite_.rollback();
+        } catch (const db::Error&) {
+        }
+        report_ += head + QStringLiteral("- документ записан в основную базу, но отметка в мобильной базе не "
+                                         "снята (при следующем переносе он будет обновлён): ") +
+                   e.message().simplified() + QLatin1Char(';');
+    }
+    if (carried != 0)
+        report_ += head + QStringLiteral("- документ уже был перенесён ранее и обновлён в основной базе;");
+    else {
+        ++*added;
+        if (table == QLatin1String("OB_ACT"))
+            counters_.actItemsAdded += counts.items;
+        else if (table == QLatin1String("OB_PREDP"))
+            counters_.measuresAdded += counts.items;
+        else
+            counters_.protocolItemsAdded += counts.items;
+    }
     auto tally = [](int outcome, int& yes, int& no) {
         if (outcome == 1)
             ++yes;
@@ -496,12 +646,17 @@ void Transfer::transferOne(ListRow& row)
 
 void Transfer::run(std::vector<ListRow>& rows)
 {
+    bool ready = false;
     for (ListRow& row : rows) {
         if (!row.ticked)
             continue;
         row.ticked = false;
+        if (!ready && !(ready = prepare()))
+            break;
         transferOne(row);
     }
+    for (ListRow& row : rows)
+        row.ticked = false;
     if (portableRead_.active())
         portableRead_.commit();
 }

@@ -1,14 +1,22 @@
 #pragma once
 // Documents made in a portable copy carried back into the main database. The
 // list shows the own department's marked acts, prescriptions and
-// administrative cases of the portable database; each ticked document is
-// checked against the main database and, when it passes, written there with
-// new keys from the main database's generators, followed by its items (and,
-// for an act, the changes of its inspection, object card and controlled
-// prescription), while its mark is deleted in the portable database: all of
-// one document in one transaction over both databases, committed by
-// two-phase commit. Values are copied as the database gives them, never
-// through text.
+// administrative cases of the portable database, each once; each ticked
+// document still marked is checked against the main database and, when it
+// passes, written there with new keys from the main database's generators,
+// followed by its items (and, for an act, the changes of its inspection,
+// object card and controlled prescription). Values are copied as the
+// database gives them, never through text.
+//
+// A document is written into the main database in one transaction of that
+// database alone, together with a row of MOBILE_CARRIED naming the copy
+// (MOBILE_COPY), the document's key there and the key it got here; only then
+// is its mark deleted in the copy. A transfer stopped between the two leaves
+// the document marked, and the next one finds it carried: the main row is
+// brought up to the copy's state (its items written anew) and the mark goes.
+// A document edited again in the copy after its transfer is carried the same
+// way. So a document is never in the main database twice, and one whose
+// transfer did not end is still marked.
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 
@@ -85,6 +93,12 @@ private:
     };
     struct DocCounts;
 
+    bool prepare();
+    bool stillMarked(const ListRow& row);
+    qint64 carriedAs(const QString& table, const QVariant& raion, const QVariant& uni);
+    void overwriteRow(const QString& table, const Image& image, qint64 key);
+    void deleteItems(const QString& table, const QVariant& raion, qint64 key);
+    void unmark(const QString& table, const QVariant& raion, const QVariant& uni);
     db::Statement& portableQuery(const QString& sql);
     db::Statement& mainStatement(const QString& sql);
     bool mainHas(const QString& sql, const QVariantMap& params);
@@ -94,16 +108,18 @@ private:
     void insertRow(const QString& table, Image image, const QString& keyColumn, qint64 key);
     bool updateRow(const QString& table, const QString& keyColumn, const QVariant& keyValue);
     void transferOne(ListRow& row);
-    void writeDocument(const QString& table, const Image& doc, DocCounts& counts);
+    void writeDocument(const QString& table, const Image& doc, qint64 carried, DocCounts& counts);
 
     db::Database& portable_;
     db::Database& main_;
     int own_;
     db::Transaction portableRead_;
-    db::Transaction both_;
+    db::Transaction mainWrite_;
+    db::Transaction portableWrite_;
     std::map<QString, std::unique_ptr<db::Statement>> portableStatements_;
     std::map<QString, std::unique_ptr<db::Statement>> mainStatements_;
     std::unique_ptr<db::Statement> unmark_;
+    QString copyId_;
     std::map<QString, std::set<QString>> columns_;
     QString report_;
     TransferCounters counters_;

@@ -90,11 +90,40 @@ MobileInspLogic::MobileInspLogic(TDataModule1& dm, QObject* parent) : QObject(pa
 
 MobileInspLogic::~MobileInspLogic()
 {
-    try {
-        mainBase_.disconnect();
-    } catch (const db::Error&) {
+    for (db::Database* d : {&mainBase_, &kept_}) {
+        try {
+            d->disconnect();
+        } catch (const db::Error&) {
+        }
     }
 }
+
+bool MobileInspLogic::setSource(const QString& keptCopy)
+{
+    try {
+        kept_.disconnect();
+    } catch (const db::Error&) {
+    }
+    source_.clear();
+    if (keptCopy.isEmpty())
+        return true;
+    db::ConnectParams p = dm_.IBDatabase_main.params();
+    p.path = keptCopy;
+    kept_.setParams(p);
+    try {
+        kept_.connect();
+    } catch (const db::Error& e) {
+        ui::messages().error(QStringLiteral("Не удалось открыть сохранённую мобильную базу ") +
+                             QDir::toNativeSeparators(keptCopy) + QStringLiteral(": ") + ui::failureText(e));
+        return false;
+    }
+    source_ = keptCopy;
+    return true;
+}
+
+QStringList MobileInspLogic::keptSources() const { return keptCopies(dm_.IBDatabase_main.params().path); }
+
+db::Database& MobileInspLogic::sourceBase() { return source_.isEmpty() ? dm_.IBDatabase_main : kept_; }
 
 bool MobileInspLogic::portableMode() { return Global.tip_bd == kPortableKind; }
 
@@ -123,7 +152,7 @@ BuildResult MobileInspLogic::build()
         db::ConnectParams old = in.main;
         old.path = in.layout.mainDatabase();
         const int marks = countMarks(old);
-        if (marks > 0) {
+        if (marks != 0) { // an unreadable copy may hold documents too
             const QString kept = datedCopyName(old.path);
             if (!askNoByDefault(marksQuestion(marks, kept)))
                 return {};
@@ -165,7 +194,7 @@ void MobileInspLogic::refreshList()
 {
     rows_.clear();
     try {
-        rows_ = readTransferList(dm_.IBDatabase_main, Global.id_raion, kind);
+        rows_ = readTransferList(sourceBase(), Global.id_raion, kind);
     } catch (const db::Error& e) {
         ui::messages().error(ui::failureText(e));
     }
@@ -200,13 +229,20 @@ bool MobileInspLogic::ConnectMainBase(const QString& path)
 QString MobileInspLogic::transfer(const QString& mainPath)
 {
     QString summary;
+    // The copy's own database typed as the main one would take its documents into itself.
+    const QString host = hostName();
+    if (samePath(mainPath, dm_.IBDatabase_main.params().path, host) ||
+        samePath(mainPath, sourceBase().params().path, host)) {
+        ui::messages().error(kSamePathMessage);
+        return kSamePathMessage;
+    }
     if (!ConnectMainBase(mainPath)) {
         summary = transferSummary(QString(), TransferCounters{});
     } else if (rows_.empty()) {
         ui::messages().spravka(QStringLiteral("Нет данных для передачи"));
         summary = transferSummary(QString(), TransferCounters{});
     } else {
-        Transfer t(dm_.IBDatabase_main, mainBase_, Global.id_raion);
+        Transfer t(sourceBase(), mainBase_, Global.id_raion);
         t.run(rows_);
         summary = t.summary();
     }

@@ -49,6 +49,14 @@ public:
 
     // ---- transfer
     DocKind kind = DocKind::All;
+    // Where the documents are carried from: the running portable database
+    // (empty) or a copy kept beside it under a dated name. False, after the
+    // error, when the kept copy cannot be opened (the running one is used).
+    bool setSource(const QString& keptCopy);
+    // The dated copies beside the running portable database.
+    QStringList keptSources() const;
+    const QString& source() const { return source_; }
+    db::Database& sourceBase();
     std::vector<ListRow>& rows() { return rows_; }
     // Reads the list again (ticks are dropped).
     void refreshList();
@@ -71,6 +79,8 @@ private:
     RefreshRun refresh_;
     std::vector<ListRow> rows_;
     db::Database mainBase_;
+    QString source_;
+    db::Database kept_;
 };
 
 } // namespace portable

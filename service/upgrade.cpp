@@ -6,6 +6,7 @@
 #include "platform/office/xlsx.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/messages.h"
+#include "service/portable.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/mainlogic.h"
@@ -494,6 +495,16 @@ void SchemaUpgrade::UpgradeFrom28()
                                           "values (gen_id(GEN_STATISTICS_DEL_INFO, 1), 'BUG_MESSAGE', old.ID_RAION, old.UNI);"));
     CreateIndexIfMissing(QStringLiteral("BUG_MESSAGE"), QStringLiteral("#ID_RAION##DATA#"),
                          QStringLiteral("BUG_MESSAGE_IDX_DATA"));
+
+    // A portable copy built from this database marks what is written in it
+    // and carries it back once.
+    guarded(QStringLiteral(" Create table MOBILE_TABLE, MOBILE_COPY, MOBILE_CARRIED; "),
+            [&] { portable::ensurePortableTables(main_); });
+    for (const portable::ScriptObject& trigger : portable::markingTriggers())
+        if (!found(main_, QStringLiteral("select 1 from rdb$triggers where rdb$trigger_name = :n"),
+                   {{QStringLiteral("n"), trigger.name}}))
+            guarded(QStringLiteral("CREATE TRIGGER ") + trigger.name + QStringLiteral(";"),
+                    [&] { execRaw(main_, trigger.statement); });
 
     AddFireStatisticsBlank(payload::kFireStatistics);
 

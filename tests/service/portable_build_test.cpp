@@ -44,6 +44,20 @@ protected:
     {
         return valueOn(path, QStringLiteral("select count(*) from MOBILE_TABLE")).toInt();
     }
+    QStringList gdbFiles() const
+    {
+        return QDir(layout().databaseFolder()).entryList({QStringLiteral("*.gdb")}, QDir::Files, QDir::Name);
+    }
+    // A build over an old copy that the user declines at its question: the
+    // question asked; both databases stay as they were.
+    QString declinedBuild()
+    {
+        EXPECT_FALSE(logic_->build().ok);
+        const QStringList asked = env_.messages().texts(ui::MessageKind::Question);
+        EXPECT_EQ(asked.size(), 1);
+        EXPECT_EQ(gdbFiles().size(), 2);
+        return asked.value(0);
+    }
 
     AppEnv env_;
     TDataModule1* dm_ = nullptr;
@@ -172,7 +186,7 @@ TEST_F(PortableBuild, AServedDatabaseWithoutTheBackupToolEndsWithTheBackupMessag
     const BuildResult r = BuildMobileVersion(in);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, QStringLiteral("Ошибка резервирования основной базы данных. Перезапустите программу и "
-                                        "попробуйте ещё раз!"));
+                                        "попробуйте ещё раз! Причина: не найдена программа резервного копирования gbak."));
     EXPECT_FALSE(QFileInfo::exists(layout().mainDatabase()));
 }
 
@@ -202,15 +216,10 @@ TEST_F(PortableBuild, AnOldCopyWithMarksIsReplacedOnlyOnYesAndKeptBeside)
     execOn(layout().mainDatabase(),
            {QStringLiteral("insert into MOBILE_TABLE (TABLE_NAME, PK_ID_RAION, PK_UNI) values ('OB_ACT', 123001, 7)")});
     const QString folder = layout().databaseFolder();
-    auto gdbFiles = [&] { return QDir(folder).entryList({QStringLiteral("*.gdb")}, QDir::Files, QDir::Name); };
 
     // No (the default answer): the copy stays as it is.
-    const BuildResult declined = logic_->build();
-    EXPECT_FALSE(declined.ok);
-    ASSERT_EQ(env_.messages().texts(ui::MessageKind::Question).size(), 1);
-    EXPECT_TRUE(env_.messages().texts(ui::MessageKind::Question).front().contains(QStringLiteral(": 1.")));
+    EXPECT_TRUE(declinedBuild().contains(QStringLiteral(": 1.")));
     EXPECT_EQ(marks(layout().mainDatabase()), 1);
-    EXPECT_EQ(gdbFiles().size(), 2);
 
     // Yes: a new copy, the old one kept under a dated name with its mark.
     env_.messages().answers.push_back(true);
@@ -221,6 +230,118 @@ TEST_F(PortableBuild, AnOldCopyWithMarksIsReplacedOnlyOnYesAndKeptBeside)
     const QString kept = files.filter(QStringLiteral("kestor_mob_")).value(0);
     ASSERT_FALSE(kept.isEmpty());
     EXPECT_EQ(marks(folder + QLatin1Char('/') + kept), 1);
+}
+
+// An old copy that cannot be read may hold documents: the build asks, and on
+// "Да" keeps it, byte for byte, under its dated name.
+TEST_F(PortableBuild, AnUnreadableOldCopyIsReplacedOnlyOnYesAndKeptBeside)
+{
+    ASSERT_TRUE(logic_->build().ok);
+    const QByteArray garbage(64 * 1024, 'x');
+    {
+        QFile f(layout().mainDatabase());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(garbage);
+    }
+    EXPECT_EQ(countMarks(fileParams(layout().mainDatabase())), -1);
+    EXPECT_TRUE(declinedBuild().contains(QStringLiteral("не удалось прочитать")));
+
+    env_.messages().answers.push_back(true);
+    ASSERT_TRUE(logic_->build().ok);
+    EXPECT_EQ(tipBd(layout().mainDatabase()), QStringLiteral("99"));
+    const QStringList kept = keptCopies(layout().mainDatabase());
+    ASSERT_EQ(kept.size(), 1) << gdbFiles().join(QLatin1Char(' ')).toStdString();
+    QFile f(kept.front());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), garbage);
+}
+
+// A main database of an earlier build, without the marking triggers and the
+// portable tables: the copy built from it gets them and marks what is made in it.
+TEST_F(PortableBuild, ACopyOfAnOlderBuildsDatabaseMarksWhatIsWrittenInIt)
+{
+    QStringList drops;
+    for (const ScriptObject& t : markingTriggers())
+        drops << QStringLiteral("drop trigger ") + t.name;
+    drops << QStringLiteral("drop table MOBILE_CARRIED") << QStringLiteral("drop table MOBILE_COPY")
+          << QStringLiteral("drop table MOBILE_TABLE");
+    execOn(env_.mainPath(), drops);
+    EXPECT_EQ(markingTriggers().size(), 7u);
+
+    ASSERT_TRUE(logic_->build().ok);
+    const QString copy = layout().mainDatabase();
+    EXPECT_EQ(valueOn(copy, QStringLiteral("select count(*) from RDB$TRIGGERS where trim(RDB$TRIGGER_NAME) like '%\\_MOBILE' escape '\\'"))
+                  .toInt(),
+              7);
+    execOn(copy, {QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, COD_IDENT, BLANC_NOM) values (123001, 800090, '1721001', 'П-90')"),
+                  QStringLiteral("insert into OB_ACT (ID_RAION, UNI, COD_IDENT, BLANC_NOM) values (123001, 800091, '1721001', 'А-91')")});
+    EXPECT_EQ(marks(copy), 2);
+    // The main database itself is left as it is: "Обновить базу" brings it up to date.
+    EXPECT_EQ(valueOn(env_.mainPath(), QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME='MOBILE_TABLE'")).toInt(), 0);
+}
+
+// A failed backup says why, in Russian, after the build's own message.
+TEST(PortableFailure, TheCauseOfAFailedBackupOrRestoreIsSaid)
+{
+    const struct {
+        const char* detail;
+        const char* cause;
+    } cases[] = {
+        {"lock time-out on wait transaction", " Причина: база данных занята другой программой"},
+        {"database /srv/KESTOR.GDB shutdown", " Причина: база данных закрыта для подключений (shutdown)"},
+        {"I/O error during \"open\" operation for file \"/x.gdb\" -Error while trying to open file -No such file or directory",
+         " Причина: файл не найден"},
+        {"Your user name and password are not defined.", " Причина: неверное имя пользователя или пароль"},
+        {"Unable to complete network request to host \"ond\".", " Причина: нет связи с сервером базы данных"},
+        {"Файл резервной копии не создан", " Причина: Файл резервной копии не создан."},
+        {"something unusual", " Причина: сообщение сервера базы данных \"something unusual\"."},
+    };
+    EXPECT_TRUE(failureCause(QString()).isEmpty());
+    for (const auto& c : cases)
+        EXPECT_TRUE(failureCause(QString::fromUtf8(c.detail)).startsWith(QString::fromUtf8(c.cause)))
+            << c.detail << " -> " << failureCause(QString::fromUtf8(c.detail)).toStdString();
+    EXPECT_EQ(refreshBackupMessage(ToolFailed + 1, QStringLiteral("/t/kestor_mob.gbk"), QString(),
+                                   QStringLiteral("lock time-out on wait transaction")),
+              QStringLiteral("Ошибка при попытке резервировать основную базу данных. Номер ошибки 1. Причина: база "
+                             "данных занята другой программой (lock time-out on wait transaction)."));
+}
+
+TEST_F(PortableBuild, ABackupThatFailsNamesItsCause)
+{
+    BuildInputs in = logic_->buildInputs();
+    in.main.path = env_.root() + QStringLiteral("/нет/KESTOR.GDB");
+    const BuildResult r = BuildMobileVersion(in);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("Ошибка резервирования основной базы данных. Перезапустите "
+                                                    "программу и попробуйте ещё раз! Причина: ")))
+        << r.message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(layout().mainDatabase()));
+}
+
+// The desktop folder the user has not got yet is made; where none can be,
+// the launcher goes into the program folder and the message says so.
+TEST_F(PortableBuild, TheLauncherGoesToADesktopMadeForItOrTheMessageSaysWhere)
+{
+    logic_->desktopFolder = desktop_.filePath(QStringLiteral("Рабочий стол"));
+    ASSERT_TRUE(logic_->build().ok);
+    EXPECT_TRUE(QFileInfo(desktop_.filePath(QStringLiteral("Рабочий стол/Мобильная версия КЕСТОР.desktop"))).isFile());
+    EXPECT_EQ(env_.messages().texts(ui::MessageKind::Spravka), QStringList{kOk});
+
+    env_.messages().said.clear();
+    const QString blocked = desktop_.filePath(QStringLiteral("файл"));
+    {
+        QFile f(blocked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    logic_->desktopFolder = blocked + QStringLiteral("/Desktop");
+    const BuildResult r = logic_->build();
+    ASSERT_TRUE(r.ok);
+    const QString placed = layout().programFolder() + QStringLiteral("/Мобильная версия КЕСТОР.desktop");
+    EXPECT_TRUE(QFileInfo(placed).isFile());
+    EXPECT_EQ(r.message, kOk + QStringLiteral(" Ярлык на рабочий стол не записан (папка рабочего стола \"") +
+                             QDir::toNativeSeparators(logic_->desktopFolder) +
+                             QStringLiteral("\" недоступна); файл запуска записан в \"") +
+                             QDir::toNativeSeparators(placed) + QStringLiteral("\"."));
 }
 
 } // namespace

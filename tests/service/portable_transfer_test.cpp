@@ -9,8 +9,12 @@
 #include "shell/global.h"
 #include "tests/service/portable_fixture.h"
 #include "tests/support/appenv.h"
+#include "tests/support/copiedcards.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace portable;
@@ -249,7 +253,10 @@ TEST_F(PortableTransfer, AColumnOnlyThePortableTableHasIsLeftOut)
     EXPECT_EQ(inMain(QStringLiteral("select BLANC_NOM from OB_PREDP where UNI=6001")).toString(), QStringLiteral("П-20"));
 }
 
-TEST_F(PortableTransfer, AFailingItemOrMarkDeletionLeavesTheDocumentInNeitherHalf)
+// A document whose items fail is in neither database; one whose mark cannot
+// be deleted is in the main database once and still marked, and the next
+// transfer only brings it up to date and deletes the mark.
+TEST_F(PortableTransfer, AFailingItemKeepsTheDocumentOutAndAMarkThatStaysOnlyDelaysItsEnd)
 {
     execOn(main_, {QStringLiteral("alter table ACT_NAR add constraint CHK_TEST_NAME check (NAME is null or NAME <> 'сбой')")});
     env_.execRaw(QStringLiteral("create exception E_TEST_MARK 'метка занята'"));
@@ -260,6 +267,7 @@ TEST_F(PortableTransfer, AFailingItemOrMarkDeletionLeavesTheDocumentInNeitherHal
         QStringLiteral("insert into ACT_NAR (ID_RAION, COD, ACT, NAME) values (123001, 810030, 800030, 'верно')"),
         QStringLiteral("insert into ACT_NAR (ID_RAION, COD, ACT, NAME) values (123001, 810031, 800030, 'сбой')"),
         QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, COD_IDENT, BLANC_NOM) values (123001, 800031, '1721001', 'П-31')"),
+        QStringLiteral("insert into AGS_WORK (ID_RAION, COD, PREDP, NAME) values (123001, 820031, 800031, 'мера')"),
         QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, COD_IDENT, BLANC_NOM) values (123001, 800032, '1721001', 'П-32')"),
     };
     for (const QString& s : made)
@@ -267,19 +275,164 @@ TEST_F(PortableTransfer, AFailingItemOrMarkDeletionLeavesTheDocumentInNeitherHal
     const auto t = transfer({800030, 800031, 800032});
     EXPECT_TRUE(t->report().contains(QStringLiteral(" Акт № А-30 не перенесён: "))) << t->report().toStdString();
     EXPECT_TRUE(t->report().contains(QStringLiteral("CHK_TEST_NAME"))) << t->report().toStdString();
-    EXPECT_TRUE(t->report().contains(QStringLiteral(" Предписание № П-31 не перенесено: "))) << t->report().toStdString();
+    EXPECT_TRUE(t->report().contains(QStringLiteral(" Предписание № П-31 - документ записан в основную базу, но "
+                                                    "отметка в мобильной базе не снята")))
+        << t->report().toStdString();
     EXPECT_TRUE(t->report().contains(QStringLiteral("метка занята"))) << t->report().toStdString();
     EXPECT_EQ(t->counters().actsNotAdded, 1);
     EXPECT_EQ(t->counters().actItemsAdded, 0);
-    EXPECT_EQ(t->counters().prescriptionsNotAdded, 1);
-    EXPECT_EQ(t->counters().prescriptionsAdded, 1);
+    EXPECT_EQ(t->counters().prescriptionsAdded, 2);
     EXPECT_EQ(inMain(QStringLiteral("select count(*) from OB_ACT where BLANC_NOM='А-30'")).toInt(), 0);
     EXPECT_EQ(inMain(QStringLiteral("select count(*) from ACT_NAR where NAME='верно'")).toInt(), 0);
-    EXPECT_EQ(inMain(QStringLiteral("select count(*) from OB_PREDP where BLANC_NOM='П-31'")).toInt(), 0);
+    EXPECT_EQ(inMain(QStringLiteral("select count(*) from OB_PREDP where BLANC_NOM='П-31'")).toInt(), 1);
     EXPECT_EQ(inMain(QStringLiteral("select count(*) from OB_PREDP where BLANC_NOM='П-32'")).toInt(), 1);
     EXPECT_TRUE(marked(QStringLiteral("OB_ACT"), 800030));
     EXPECT_TRUE(marked(QStringLiteral("OB_PREDP"), 800031));
     EXPECT_FALSE(marked(QStringLiteral("OB_PREDP"), 800032));
+
+    // The mark can go now: the prescription is not written a second time.
+    env_.execRaw(QStringLiteral("drop trigger MOBILE_TABLE_BD_TEST"));
+    const auto again = transfer({800031});
+    EXPECT_TRUE(again->report().contains(
+        QStringLiteral(" Предписание № П-31 - документ уже был перенесён ранее и обновлён в основной базе;")))
+        << again->report().toStdString();
+    EXPECT_EQ(again->counters().prescriptionsAdded, 0);
+    EXPECT_EQ(again->counters().prescriptionsNotAdded, 0);
+    EXPECT_EQ(inMain(QStringLiteral("select count(*) from OB_PREDP where BLANC_NOM='П-31'")).toInt(), 1);
+    EXPECT_EQ(inMain(QStringLiteral("select count(*) from AGS_WORK W join OB_PREDP P on P.ID_RAION=W.ID_RAION and "
+                                    "P.UNI=W.PREDP where P.BLANC_NOM='П-31' and W.NAME='мера'"))
+                  .toInt(),
+              1);
+    EXPECT_FALSE(marked(QStringLiteral("OB_PREDP"), 800031));
+}
+
+// Acts and prescriptions without an inspection, edited in the copy after
+// they were carried back, update their own rows and items in the main
+// database on the next transfer; nothing is inserted twice.
+TEST_F(PortableTransfer, ADocumentEditedAfterItsTransferUpdatesItsRowOnTheNextOne)
+{
+    for (const QString& s : {
+             QStringLiteral("insert into OB_ACT (ID_RAION, UNI, COD_IDENT, BLANC_NOM, PRIM) values (123001, 800050, '1721001', 'А-50', 'первично')"),
+             QStringLiteral("insert into ACT_NAR (ID_RAION, COD, ACT, NAME) values (123001, 810050, 800050, 'первое')"),
+             QStringLiteral("insert into ACT_NAR (ID_RAION, COD, ACT, NAME) values (123001, 810051, 800050, 'второе')"),
+             QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, COD_IDENT, BLANC_NOM, PRIM) values (123001, 800051, '1721001', 'П-51', 'первично')"),
+             QStringLiteral("insert into AGS_WORK (ID_RAION, COD, PREDP, NAME) values (123001, 820051, 800051, 'мера 1')"),
+         })
+        env_.execRaw(s);
+    const auto first = transfer({800050, 800051});
+    EXPECT_EQ(first->counters().actsAdded, 1);
+    EXPECT_EQ(first->counters().prescriptionsAdded, 1);
+    const qint64 act = inMain(QStringLiteral("select UNI from OB_ACT where BLANC_NOM='А-50'")).toLongLong();
+    const qint64 predp = inMain(QStringLiteral("select UNI from OB_PREDP where BLANC_NOM='П-51'")).toLongLong();
+    ASSERT_GT(act, 5000);
+    ASSERT_GT(predp, 6000);
+    EXPECT_FALSE(marked(QStringLiteral("OB_ACT"), 800050));
+
+    // Out in the field again: the act's note, one violation gone and one new; a second measure.
+    env_.execRaw(QStringLiteral("update OB_ACT set PRIM='дополнено' where UNI=800050"));
+    env_.execRaw(QStringLiteral("delete from ACT_NAR where COD=810051"));
+    env_.execRaw(QStringLiteral("insert into ACT_NAR (ID_RAION, COD, ACT, NAME) values (123001, 810052, 800050, 'третье')"));
+    env_.execRaw(QStringLiteral("insert into AGS_WORK (ID_RAION, COD, PREDP, NAME) values (123001, 820052, 800051, 'мера 2')"));
+    EXPECT_TRUE(marked(QStringLiteral("OB_ACT"), 800050));
+    EXPECT_TRUE(marked(QStringLiteral("OB_PREDP"), 800051));
+
+    const auto second = transfer({800050, 800051});
+    EXPECT_EQ(second->counters().actsAdded + second->counters().prescriptionsAdded, 0);
+    EXPECT_EQ(second->counters().actsNotAdded + second->counters().prescriptionsNotAdded, 0);
+    EXPECT_EQ(inMain(QStringLiteral("select count(*) from OB_ACT where BLANC_NOM='А-50'")).toInt(), 1);
+    EXPECT_EQ(inMain(QStringLiteral("select count(*) from OB_PREDP where BLANC_NOM='П-51'")).toInt(), 1);
+    EXPECT_EQ(inMain(QStringLiteral("select PRIM from OB_ACT where UNI=:u"), {{QStringLiteral("u"), act}}).toString(),
+              QStringLiteral("дополнено"));
+    EXPECT_EQ(inMain(QStringLiteral("select list(NAME, ',') from (select NAME from ACT_NAR where ID_RAION=123001 and "
+                                    "ACT=:u order by NAME)"),
+                     {{QStringLiteral("u"), act}})
+                  .toString(),
+              QStringLiteral("первое,третье"));
+    EXPECT_EQ(inMain(QStringLiteral("select count(*) from AGS_WORK where ID_RAION=123001 and PREDP=:u"),
+                     {{QStringLiteral("u"), predp}})
+                  .toInt(),
+              2);
+    EXPECT_FALSE(marked(QStringLiteral("OB_ACT"), 800050));
+    EXPECT_FALSE(marked(QStringLiteral("OB_PREDP"), 800051));
+
+    // A row deleted in the main database meanwhile is written anew, once.
+    execOn(main_, {QStringLiteral("delete from OB_PREDP where BLANC_NOM='П-51'")});
+    env_.execRaw(QStringLiteral("update OB_PREDP set PRIM='третий раз' where UNI=800051"));
+    const auto third = transfer({800051});
+    EXPECT_EQ(third->counters().prescriptionsAdded, 1);
+    EXPECT_EQ(inMain(QStringLiteral("select count(*) from OB_PREDP where BLANC_NOM='П-51' and PRIM='третий раз'")).toInt(), 1);
+}
+
+// With copied cards (two cards under one object code) each document is
+// listed once; carried with every row ticked it is in the main database once,
+// and a list read before the transfer passes over what has lost its mark.
+TEST_F(PortableTransfer, CopiedCardsListEachDocumentOnceAndAStaleListCarriesNothingTwice)
+{
+    testing_support::installCopiedCards(dm_->IBDatabase_main);
+    for (const QString& s : {
+             QStringLiteral("insert into OB_ACT (ID_RAION, UNI, COD_IDENT, BLANC_NOM) values (123001, 800070, '1721001', 'А-70')"),
+             QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, COD_IDENT, BLANC_NOM) values (123001, 800071, '1721001', 'П-71')"),
+             QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, COD_IDENT, BLANC_NOM) values (123001, 800072, '1721001', 'П-72')"),
+             QStringLiteral("insert into OB_ADMPR (ID_RAION, UNI, COD_IDENT, NOM) values (123001, 800073, '1721001', 73)"),
+         })
+        env_.execRaw(s);
+    const QList<qint64> all{800070, 800071, 800072, 800073};
+    const auto t = transfer(all);
+    QList<qint64> listed;
+    for (const ListRow& r : rows_)
+        listed << r.uni;
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, all);
+    EXPECT_EQ(t->counters().actsAdded + t->counters().prescriptionsAdded + t->counters().protocolsAdded, 4);
+
+    // The same rows ticked again before the list is read anew.
+    for (ListRow& r : rows_)
+        r.ticked = true;
+    Transfer stale(dm_->IBDatabase_main, mainDb_, AppEnv::kDemoRaion);
+    stale.run(rows_);
+    EXPECT_EQ(stale.counters().actsAdded + stale.counters().prescriptionsAdded + stale.counters().protocolsAdded, 0);
+    EXPECT_EQ(stale.report(), QString());
+    EXPECT_EQ(inMain(QStringLiteral("select count(*) from OB_ACT where BLANC_NOM='А-70'")).toInt(), 1);
+    EXPECT_EQ(inMain(QStringLiteral("select count(*) from OB_PREDP where BLANC_NOM in ('П-71', 'П-72')")).toInt(), 2);
+    EXPECT_EQ(inMain(QStringLiteral("select count(*) from OB_ADMPR where NOM=73")).toInt(), 1);
+}
+
+// The copy's own database typed as the main one, however it is written, is
+// refused before anything is carried.
+TEST_F(PortableTransfer, TheCopysOwnDatabaseIsRefusedAsTheMainOne)
+{
+    env_.execRaw(QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, COD_IDENT, BLANC_NOM) values (123001, 800080, '1721001', 'П-80')"));
+    const QFileInfo own(env_.mainPath());
+    QString flipped = own.fileName();
+    for (QChar& c : flipped)
+        c = c.isUpper() ? c.toLower() : c.toUpper();
+    const QString linkedFile = dir_.filePath(QStringLiteral("link.gdb"));
+    const QString linkedFolder = dir_.filePath(QStringLiteral("Base"));
+    ASSERT_TRUE(QFile::link(own.absoluteFilePath(), linkedFile));
+    ASSERT_TRUE(QFile::link(own.absolutePath(), linkedFolder));
+    Global.id_raion = AppEnv::kDemoRaion;
+    MobileInspLogic logic(*dm_);
+    for (const QString& typed : {own.absoluteFilePath(), QStringLiteral("  ") + own.absoluteFilePath(),
+                                 own.absolutePath() + QLatin1Char('/') + flipped, linkedFile,
+                                 linkedFolder + QLatin1Char('/') + flipped,
+                                 QStringLiteral("localhost:") + own.absoluteFilePath()}) {
+        env_.messages().said.clear();
+        logic.refreshList();
+        ASSERT_EQ(logic.rows().size(), 1u);
+        logic.toggle(0);
+        EXPECT_EQ(logic.transfer(typed), kSamePathMessage) << typed.toStdString();
+        EXPECT_EQ(env_.messages().texts(ui::MessageKind::Error), QStringList{kSamePathMessage}) << typed.toStdString();
+        EXPECT_TRUE(marked(QStringLiteral("OB_PREDP"), 800080)) << typed.toStdString();
+        EXPECT_EQ(env_.value(QStringLiteral("select count(*) from OB_PREDP where BLANC_NOM='П-80'")).toInt(), 1);
+    }
+    // The main database itself is taken.
+    env_.messages().said.clear();
+    logic.refreshList();
+    logic.toggle(0);
+    logic.transfer(main_);
+    EXPECT_TRUE(env_.messages().texts(ui::MessageKind::Error).isEmpty());
+    EXPECT_FALSE(marked(QStringLiteral("OB_PREDP"), 800080));
+    EXPECT_EQ(inMain(QStringLiteral("select count(*) from OB_PREDP where BLANC_NOM='П-80'")).toInt(), 1);
 }
 
 TEST_F(PortableTransfer, AKeyTheMainDatabaseCannotGiveStopsTheDocument)

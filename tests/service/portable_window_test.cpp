@@ -10,6 +10,8 @@
 #include "tests/support/appenv.h"
 
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -138,6 +140,56 @@ TEST_F(PortableWindow, TheTickColumnKeepsItsValueUntilTheListIsReadAgain)
     f.ComboBox1->setCurrentIndex(0);
     EXPECT_EQ(f.listModel().rowCount(), 0);
     EXPECT_FALSE(f.DBGrid1->isEnabled());
+}
+
+// A copy kept under its dated name when the portable database was replaced
+// is chosen in the window, its documents listed and carried back; the
+// running copy's own list comes back afterwards.
+TEST_F(PortableWindow, AKeptCopyIsOpenedAndCarriedBackFromTheWindow)
+{
+    portable();
+    env_.execRaw(QStringLiteral("delete from MOBILE_TABLE"));
+    const QString kept = datedCopyName(env_.mainPath(), QDateTime(QDate(2026, 11, 30), QTime(18, 5, 0)));
+    testing_support::copyMainTemplate(true, kept);
+    execOn(kept, {QStringLiteral("update DISP_RAION set TIP_BD=99 where COD=123001"),
+                  QStringLiteral("delete from MOBILE_TABLE"),
+                  QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, COD_IDENT, BLANC_NOM, DAT) values "
+                                 "(123001, 800100, '1721001', 'П-старое', '2026-11-30')"),
+                  QStringLiteral("insert into AGS_WORK (ID_RAION, COD, PREDP, NAME) values (123001, 820100, 800100, 'мера')")});
+    QTemporaryDir other;
+    const QString mainPath = other.filePath(QStringLiteral("KESTOR.GDB"));
+    testing_support::copyMainTemplate(true, mainPath);
+
+    TMobile_insp_form f;
+    f.show();
+    QApplication::processEvents();
+    EXPECT_EQ(f.listModel().rowCount(), 0);
+    ASSERT_EQ(f.ComboSource->count(), 2);
+    EXPECT_TRUE(f.ComboSource->isEnabled());
+    EXPECT_EQ(f.ComboSource->itemText(1), QStringLiteral("сохранённой копии ") + QFileInfo(kept).fileName());
+    f.ComboSource->setCurrentIndex(1);
+    emit f.ComboSource->activated(1);
+    ASSERT_EQ(f.listModel().rowCount(), 1);
+    EXPECT_EQ(f.listModel().index(0, 3).data().toString(), QStringLiteral("П-старое"));
+    const QRect r = f.DBGrid1->visualRect(f.listModel().index(0, 0));
+    QTest::mouseClick(f.DBGrid1->viewport(), Qt::LeftButton, {}, r.center());
+    f.Edit1->setText(mainPath);
+    f.BitBtn1->click();
+    EXPECT_TRUE(env_.messages().texts(ui::MessageKind::Error).isEmpty())
+        << env_.messages().texts(ui::MessageKind::Error).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(f.listModel().rowCount(), 0);
+    EXPECT_EQ(valueOn(mainPath, QStringLiteral("select count(*) from OB_PREDP P join AGS_WORK W on W.ID_RAION=P.ID_RAION "
+                                               "and W.PREDP=P.UNI where P.BLANC_NOM='П-старое'"))
+                  .toInt(),
+              1);
+    // Back to the running copy.
+    emit f.ComboSource->activated(0);
+    env_.execRaw(QStringLiteral("insert into OB_ACT (ID_RAION, UNI, COD_IDENT, BLANC_NOM) values (123001, 800101, '1721001', 'А-новое')"));
+    f.ComboBox1->setCurrentIndex(1);
+    ASSERT_EQ(f.listModel().rowCount(), 1);
+    EXPECT_EQ(f.listModel().index(0, 3).data().toString(), QStringLiteral("А-новое"));
+    f.close();
+    EXPECT_EQ(valueOn(kept, QStringLiteral("select count(*) from MOBILE_TABLE")).toInt(), 0);
 }
 
 TEST_F(PortableWindow, TheRefreshHoldsTheWindowAndShowsItsStepsAndTimes)

@@ -2,6 +2,7 @@
 
 #include "platform/office/xlsx.h"
 #include "schema/schema.h"
+#include "service/portable.h"
 #include "service/upgrade.h"
 #include "shell/global.h"
 #include "tests/support/appenv.h"
@@ -134,6 +135,11 @@ void downgradeToBuild27(db::Database& main, db::Database& docs)
              "DROP INDEX OB_ORGANIZ_IDX_INN_COD",
          })
         exec(M, QString::fromLatin1(sql));
+    // An earlier build had neither the portable copy's marking triggers nor its tables.
+    for (const portable::ScriptObject& t : portable::markingTriggers())
+        exec(M, QStringLiteral("DROP TRIGGER ") + t.name);
+    for (const char* table : {"MOBILE_CARRIED", "MOBILE_COPY", "MOBILE_TABLE"})
+        exec(M, QStringLiteral("DROP TABLE ") + QString::fromLatin1(table));
     for (const service::UpgradeIndex& i : service::upgradeIndexes())
         if (qstrcmp(i.name, "OB_ACT_I_DAT") != 0)
             exec(M, QStringLiteral("DROP INDEX ") + QString::fromLatin1(i.name));
