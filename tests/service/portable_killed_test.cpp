@@ -135,13 +135,13 @@ protected:
             said += child.readAllStandardOutput();
         EXPECT_TRUE(said.contains("carrying")) << child.readAllStandardError().toStdString();
         bool killed = false;
-        if (delay >= 0) {
-            if (!child.waitForFinished(delay)) {
-                child.kill();
-                killed = true;
-            }
+        // A run with little left may have ended already.
+        if (delay >= 0 && !child.waitForFinished(delay) && child.state() != QProcess::NotRunning) {
+            child.kill();
+            killed = true;
         }
-        EXPECT_TRUE(child.waitForFinished(120000));
+        if (child.state() != QProcess::NotRunning)
+            EXPECT_TRUE(child.waitForFinished(120000));
         said += child.readAllStandardOutput();
         if (!killed) {
             EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
@@ -238,7 +238,13 @@ TEST_P(KilledTransfer, EveryDocumentIsCarriedOnceOrStaysMarkedAndTheRerunEndsIt)
     // runs before left: together they fall anywhere in the transfer.
     const int window = 600;
     int killedWhileCarrying = 0;
-    for (int k = 0; k < kills && marks() > 0; ++k) {
+    for (int k = 0; k < kills; ++k) {
+        // All carried before the kills are spent: every document edited again
+        // in the copy, so that the next runs carry updates.
+        if (marks() == 0)
+            execOn(copy_, {QStringLiteral("update OB_ACT set PRIM='правка %1' where BLANC_NOM starting with 'K-'").arg(k),
+                           QStringLiteral("update OB_PREDP set PRIM='правка %1' where BLANC_NOM starting with 'K-'").arg(k),
+                           QStringLiteral("update OB_ADMPR set PRIM='правка %1' where NOM > 50000").arg(k)});
         const int delay = int(random.bounded(window));
         killedWhileCarrying += runChild(delay) ? 1 : 0;
         checkEachDocument();
