@@ -115,7 +115,10 @@ TEST_F(PortableRefresh, ABackupFailureLeavesThePortableDatabaseConnectedAndUntou
     QList<RefreshStep> steps;
     QObject::connect(&run_, &RefreshRun::stepStarted, [&](RefreshStep s) { steps << s; });
     const QString message = runTo(dir_.filePath(QStringLiteral("нет/такой.gdb")));
-    EXPECT_EQ(message, QStringLiteral("Ошибка при попытке резервировать основную базу данных. Номер ошибки 1."));
+    // The number, and the cause in words.
+    EXPECT_TRUE(message.startsWith(QStringLiteral(
+        "Ошибка при попытке резервировать основную базу данных. Номер ошибки 1. Причина: файл не найден (")))
+        << message.toStdString();
     EXPECT_EQ(steps, QList<RefreshStep>{RefreshStep::Backup});
     EXPECT_TRUE(dm_->IBDatabase_main.connected());
     EXPECT_EQ(name(), QStringLiteral("мобильная"));
