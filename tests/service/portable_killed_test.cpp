@@ -4,12 +4,10 @@
 // in the main database once with all its items, or still marked in the copy;
 // every table stays readable, and a last run carries the rest.
 // KESTOR_PORTABLE_KILLS sets the number of kills (a handful by default).
-#include "service/portabletransfer.h"
 #include "tests/service/portable_fixture.h"
 #include "tests/support/appenv.h"
 #include "tests/support/testserver.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -18,10 +16,10 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 
-using namespace portable;
 using namespace portable_testing;
 using testing_support::AppEnv;
 
@@ -29,31 +27,6 @@ namespace {
 
 constexpr int kActs = 60, kPrescriptions = 120, kProtocols = 40;
 constexpr int kDocuments = kActs + kPrescriptions + kProtocols;
-
-// The child: carries every listed document of the copy into the main database.
-TEST(PortableKilledChild, DISABLED_Transfer)
-{
-    const QString copyPath = qEnvironmentVariable("KESTOR_KILL_COPY");
-    const QString mainPath = qEnvironmentVariable("KESTOR_KILL_MAIN");
-    if (copyPath.isEmpty() || mainPath.isEmpty())
-        GTEST_SKIP() << "started by KilledTransfer only";
-    db::Database copy(fileParams(copyPath)), main(fileParams(mainPath));
-    copy.connect();
-    main.connect();
-    std::vector<ListRow> rows = readTransferList(copy, AppEnv::kDemoRaion, DocKind::All);
-    for (ListRow& r : rows)
-        r.ticked = true;
-    std::printf("carrying %d\n", int(rows.size()));
-    std::fflush(stdout);
-    {
-        Transfer t(copy, main, AppEnv::kDemoRaion);
-        t.run(rows);
-        EXPECT_EQ(t.counters().actsNotAdded + t.counters().prescriptionsNotAdded + t.counters().protocolsNotAdded, 0)
-            << t.report().toStdString();
-    }
-    std::printf("carried\n");
-    std::fflush(stdout);
-}
 
 class KilledTransfer : public ::testing::TestWithParam<bool> {
 protected:
@@ -122,13 +95,8 @@ protected:
     bool runChild(int delay)
     {
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KESTOR_KILL_COPY"), copy_);
-        env.insert(QStringLiteral("KESTOR_KILL_MAIN"), main_);
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=PortableKilledChild.DISABLED_Transfer"),
-                     QStringLiteral("--gtest_also_run_disabled_tests")});
+        child.start(QStringLiteral(PORTABLE_TRANSFER_CHILD),
+                    {copy_, main_, QString::number(AppEnv::kDemoRaion)});
         EXPECT_TRUE(child.waitForStarted());
         QByteArray said;
         while (!said.contains("carrying") && child.state() == QProcess::Running && child.waitForReadyRead(60000))
@@ -145,7 +113,7 @@ protected:
         said += child.readAllStandardOutput();
         if (!killed) {
             EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(child.exitCode(), 0) << said.toStdString();
+            EXPECT_EQ(child.exitCode(), 0) << said.toStdString() << child.readAllStandardError().toStdString();
             EXPECT_TRUE(said.contains("carried")) << said.toStdString();
         }
         return killed;
