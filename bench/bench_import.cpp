@@ -6,7 +6,7 @@
 // one. The files are generated here from a fixed seed.
 //
 // Each round imports, into a fresh staging database, a first file of
-// KESTOR_BENCH_IMPORT_RECORDS records (60,000 unless set) and then a second
+// KESTOR_BENCH_IMPORT_RECORDS records (40,000 unless set) and then a second
 // delivery of the same records in which one in fifty has a later version.
 // It reports records per second (wall and processor time) of both imports,
 // the peak resident memory of the process (VmHWM) after each, and beside
@@ -15,7 +15,7 @@
 // made ahead, in one transaction, with the same filter indexes switched off
 // and rebuilt at the end as the first import does. The row counts kept by
 // the triggers are checked against the tables after each import.
-// KESTOR_BENCH_IMPORT_ROUNDS sets the number of rounds (2 unless set); the
+// KESTOR_BENCH_IMPORT_ROUNDS sets the number of rounds (3 unless set); the
 // best and the middle rates are reported.
 #include "bench/runstats.h"
 #include "organisations/registerimport.h"
@@ -53,8 +53,8 @@ int envInt(const char* name, int fallback)
     return n > 0 ? n : fallback;
 }
 
-int recordCount() { return envInt("KESTOR_BENCH_IMPORT_RECORDS", 60000); }
-int roundCount() { return envInt("KESTOR_BENCH_IMPORT_ROUNDS", 2); }
+int recordCount() { return envInt("KESTOR_BENCH_IMPORT_RECORDS", 40000); }
+int roundCount() { return envInt("KESTOR_BENCH_IMPORT_ROUNDS", 3); }
 
 // ---------------------------------------------------------------- the files
 
