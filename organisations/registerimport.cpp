@@ -1045,6 +1045,26 @@ void StagingWriter::readAhead(const std::vector<RegisterRecord>& records)
             d->known.erase(inn);
 }
 
+int StagingWriter::writesAmong(const std::vector<RegisterRecord>& records) const
+{
+    int writes = 0;
+    for (const RegisterRecord& r : records) {
+        if (!r.problem.isEmpty())
+            continue;
+        const auto it = d->known.find(r.inn());
+        if (it == d->known.end()) {
+            ++writes;
+            continue;
+        }
+        const KindStatements& k = r.kind == FileKind::Entrepreneurs ? d->ip : d->ul;
+        const QDate date = r.bound.ready ? r.bound.date : parseDate(r.text(k.dateField));
+        const Impl::Known& was = it->second;
+        if (!was.exists || (date.isValid() && (!was.date.isValid() || date > was.date)))
+            ++writes;
+    }
+    return writes;
+}
+
 void StagingWriter::Impl::readKnown(db::Statement& q, const std::vector<QString>& inns,
                                     const std::function<void(const QString&, Known&)>& row)
 {
@@ -1205,30 +1225,79 @@ namespace {
 
 // What a large delivery switches off for its run: the filter indexes of the
 // tables it writes into, and their triggers counting inserted rows (the run
-// counts its own). Both are switched on again at the end.
+// counts its own). Both are switched on again at the end. Into a table that
+// already has rows, a delivery large by its size may still write little (a
+// later delivery repeating most of what is stored): its indexes are switched
+// off only once the run meets its first record to write there, and then only
+// when the share of the records looked up so far that are written makes the
+// delivery a large one. A run that writes nothing so rebuilds nothing.
 struct SwitchedOff {
-    std::unique_ptr<db::SuspendedIndexes> indexes;
+    std::vector<std::unique_ptr<db::SuspendedIndexes>> indexes;
     std::unique_ptr<db::SuspendedTriggers> triggers;
+    // By kind (entrepreneurs, legal entities): left to the first write.
+    bool deferred[2] = {false, false};
+    qint64 bytes[2] = {0, 0};
+    qint64 rows[2] = {0, 0};
+    qint64 lookedUp[2] = {0, 0}; // records of the kind looked up so far
+
+    // After a batch of the kind has been read ahead: switches the table's
+    // indexes off when its first writes make the delivery a large one.
+    void atBatch(db::Database& base, int kind, const StagingWriter& writer, const std::vector<RegisterRecord>& batch);
 };
+
+int kindIndex(FileKind kind) { return kind == FileKind::Entrepreneurs ? 0 : 1; }
+
+// Switches the indexes off, logging the outcome; null when they stay on.
+std::unique_ptr<db::SuspendedIndexes> switchOff(db::Database& base, const QStringList& names)
+{
+    auto off = std::make_unique<db::SuspendedIndexes>(base, names);
+    if (off->suspended().isEmpty()) {
+        writeLog(QStringLiteral("Индексы фильтров не отключены: ") + off->error());
+        return {};
+    }
+    writeLog(QStringLiteral("Индексы фильтров отключены на время импорта: ") + names.join(QStringLiteral(", ")));
+    return off;
+}
+
+void SwitchedOff::atBatch(db::Database& base, int kind, const StagingWriter& writer,
+                          const std::vector<RegisterRecord>& batch)
+{
+    if (!deferred[kind])
+        return;
+    lookedUp[kind] += qint64(batch.size());
+    const int writes = writer.writesAmong(batch);
+    if (writes == 0)
+        return;
+    deferred[kind] = false;
+    // The delivery's bytes in the share of its records that are written.
+    const qint64 written = qint64(double(bytes[kind]) * writes / double(std::max<qint64>(1, lookedUp[kind])));
+    if (!largeDelivery(written, rows[kind]))
+        return;
+    // The file's transaction has written nothing into the table so far, and
+    // its statements use no filter index: they are switched off beside it.
+    if (auto off = switchOff(base, filterIndexes(kind == 0 ? kIp : kUl)))
+        indexes.push_back(std::move(off));
+}
 
 SwitchedOff suspendFilterIndexes(db::Database& base, const QString& folder, const QStringList& names, FilterIndexes mode)
 {
+    SwitchedOff s;
     if (mode == FilterIndexes::Keep)
-        return {};
-    qint64 bytes[2] = {0, 0}; // entrepreneurs, legal entities
+        return s;
     bool any[2] = {false, false};
     for (const QString& name : names) {
         const FileKind kind = fileKindOf(name);
         if (kind == FileKind::None)
             continue;
-        const int k = kind == FileKind::Entrepreneurs ? 0 : 1;
+        const int k = kindIndex(kind);
         any[k] = true;
-        bytes[k] += QFileInfo(QDir(folder).filePath(name)).size();
+        s.bytes[k] += QFileInfo(QDir(folder).filePath(name)).size();
     }
-    RowCounts rows;
     if (mode == FilterIndexes::BySize) {
         try {
-            rows = readRowCounts(base);
+            const RowCounts rows = readRowCounts(base);
+            s.rows[0] = rows.ip;
+            s.rows[1] = rows.ul;
         } catch (const db::Error& e) {
             writeLog(QStringLiteral("Индексы фильтров не отключены: ") + e.message());
             return {};
@@ -1236,21 +1305,22 @@ SwitchedOff suspendFilterIndexes(db::Database& base, const QString& folder, cons
     }
     QStringList off, counting;
     const QString tables[2] = {kIp, kUl};
-    const qint64 counts[2] = {rows.ip, rows.ul};
-    for (int k = 0; k < 2; ++k)
-        if (any[k] && (mode == FilterIndexes::Suspend || largeDelivery(bytes[k], counts[k]))) {
+    for (int k = 0; k < 2; ++k) {
+        if (!any[k])
+            continue;
+        if (mode == FilterIndexes::BySize && s.rows[k] > 0 && largeDelivery(s.bytes[k], s.rows[k])) {
+            s.deferred[k] = true;
+        } else if (mode == FilterIndexes::Suspend || largeDelivery(s.bytes[k], s.rows[k])) {
             off << filterIndexes(tables[k]);
             counting << insertCountingTriggers(tables[k]);
         }
-    if (off.isEmpty())
-        return {};
-    SwitchedOff s;
-    s.indexes = std::make_unique<db::SuspendedIndexes>(base, off);
-    if (s.indexes->suspended().isEmpty()) {
-        writeLog(QStringLiteral("Индексы фильтров не отключены: ") + s.indexes->error());
-        return {};
     }
-    writeLog(QStringLiteral("Индексы фильтров отключены на время импорта: ") + off.join(QStringLiteral(", ")));
+    if (off.isEmpty())
+        return s;
+    auto indexes = switchOff(base, off);
+    if (!indexes)
+        return s;
+    s.indexes.push_back(std::move(indexes));
     s.triggers = std::make_unique<db::SuspendedTriggers>(base, counting);
     if (s.triggers->suspended().isEmpty()) {
         if (!counting.isEmpty())
@@ -1288,15 +1358,15 @@ void restoreFilterIndexes(SwitchedOff& off)
         writeLog(QStringLiteral("Триггеры счётчиков не включены (включатся при следующем подключении): ") +
                  off.triggers->suspended().join(QStringLiteral(", ")) + QStringLiteral("; ") + off.triggers->error());
     off.triggers.reset();
-    std::unique_ptr<db::SuspendedIndexes>& suspended = off.indexes;
-    if (!suspended)
-        return;
-    if (suspended->restore())
-        writeLog(QStringLiteral("Индексы фильтров перестроены"));
-    else
-        writeLog(QStringLiteral("Индексы фильтров не включены (включатся при следующем подключении): ") +
-                 suspended->suspended().join(QStringLiteral(", ")) + QStringLiteral("; ") + suspended->error());
-    suspended.reset();
+    for (std::unique_ptr<db::SuspendedIndexes>& suspended : off.indexes) {
+        if (suspended->restore())
+            writeLog(QStringLiteral("Индексы фильтров перестроены"));
+        else
+            writeLog(QStringLiteral("Индексы фильтров не включены (включатся при следующем подключении): ") +
+                     suspended->suspended().join(QStringLiteral(", ")) + QStringLiteral("; ") + suspended->error());
+        suspended.reset();
+    }
+    off.indexes.clear();
 }
 
 } // namespace
@@ -1362,6 +1432,7 @@ ImportSummary importFolder(const db::ConnectParams& staging, const QString& fold
             std::vector<RegisterRecord> batch;
             while (reader.next(batch)) {
                 writer.readAhead(batch);
+                suspended.atBatch(base, kindIndex(kind), writer, batch);
                 for (RegisterRecord& r : batch) {
                     ++records;
                     ++progress.records;

@@ -174,6 +174,9 @@ public:
     // Reads the stored rows of the records' INNs in a few exchanges, so that
     // storing these records needs no look-up of its own.
     void readAhead(const std::vector<RegisterRecord>& records);
+    // How many of the records, read ahead, storing would write (add or
+    // change); a sound record whose row was not read ahead counts as one.
+    int writesAmong(const std::vector<RegisterRecord>& records) const;
 
     // The reason a record is not stored, or empty when it is sound.
     QString check(const RegisterRecord& r) const;
@@ -236,7 +239,12 @@ struct ImportSummary {
 // What becomes of the window's filter indexes (staging filterIndexes) of a
 // table while a run writes into it.
 enum class FilterIndexes {
-    BySize,  // switched off for a large delivery (largeDelivery), else kept up
+    // Switched off for a large delivery (largeDelivery), else kept up. Into
+    // a table with rows, only once the run meets its first record to write
+    // there, and only when the share of the records looked up so far that
+    // are written still makes it a large one: a run that writes nothing
+    // rebuilds nothing.
+    BySize,
     Suspend, // switched off whenever the run has files for the table
     Keep,    // kept up row by row
 };

@@ -1032,6 +1032,60 @@ TEST(RegisterImport, FilterIndexesLeftOffAreSwitchedOnByTheNextUpgrade)
     EXPECT_TRUE(indexed);
 }
 
+// A delivery large by its size into a table that already has rows: the
+// filter indexes go off only when the run writes much of it. Delivered
+// again unchanged, or with one record later, it rebuilds nothing; with
+// every record later they go off at its first write, beside the file's
+// transaction, and are on again at its end.
+TEST(RegisterImport, FilterIndexesOfAFilledTableGoOffOnlyForAManyWritesDelivery)
+{
+    // 24 entrepreneurs padded to 12 MB: a large delivery by its size.
+    const QString pad = QStringLiteral("<NOTE TEXT=\"%1\"/>").arg(QString(500 * 1024, QLatin1Char('x')));
+    auto inn = [](int i) { return validInn(QStringLiteral("23010002%1").arg(i, 2, 10, QLatin1Char('0'))); };
+    auto delivery = [&](const QString& later, int laterCount) {
+        QString records;
+        for (int i = 0; i < 24; ++i)
+            records += ipRecord(inn(i), i % 2 ? QStringLiteral("Щукин") : QStringLiteral("Орлов"),
+                                i < laterCount ? later : QStringLiteral("01.02.2013"), pad);
+        return egrip(records);
+    };
+    StagingEnv env;
+    env.writeXml(QStringLiteral("RIV_big.xml"), delivery({}, 0));
+    ASSERT_EQ(runImport(env).added, 24);
+    EXPECT_TRUE(env.logText().contains(kSwitchedOff + QStringLiteral("IP_OGRN")));
+    struct Step {
+        const char* what;
+        const char* later;
+        int laterCount;
+        bool off;
+    } steps[] = {
+        {"delivered again", "01.02.2013", 0, false},
+        {"one record later", "01.03.2014", 1, false},
+        {"every record later", "01.04.2015", 24, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        env.writeXml(QStringLiteral("RIV_big.xml"), delivery(QString::fromLatin1(step.later), step.laterCount));
+        const qsizetype logged = env.logText().size();
+        const ImportSummary s = runImport(env);
+        EXPECT_TRUE(s.rejected.empty());
+        EXPECT_EQ(s.added, 0);
+        EXPECT_EQ(s.changed, step.laterCount);
+        const QString log = env.logText().mid(logged);
+        EXPECT_EQ(log.contains(kSwitchedOff + QStringLiteral("IP_OGRN")), step.off) << log.toStdString();
+        EXPECT_EQ(log.contains(kRebuilt), step.off);
+        EXPECT_FALSE(log.contains(kNotSwitchedOff)) << log.toStdString();
+        EXPECT_EQ(inactiveFilterIndexes(env), 0);
+        EXPECT_EQ(ipValue(env, QStringLiteral("DATE_ZAP"), inn(0)).toDate(),
+                  QDate::fromString(QString::fromLatin1(step.laterCount > 0 ? step.later : "01.02.2013"),
+                                    QStringLiteral("dd.MM.yyyy")));
+        const auto [rows, indexed] = surnameFilter(env, QStringLiteral("ЩУКИН"));
+        EXPECT_EQ(rows, 12);
+        EXPECT_TRUE(indexed);
+        expectCountsEqualRows(env);
+    }
+}
+
 // ---------------------------------------------------------------- a first import
 
 TEST(RegisterImportRules, WrittenInnsNeverForgetAndRarelyImagine)
