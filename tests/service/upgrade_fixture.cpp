@@ -84,10 +84,14 @@ QMap<QString, QString> catalogue(db::Database& d)
                        "where coalesce(T.RDB$SYSTEM_FLAG, 0) = 0"));
     add(QStringLiteral("index "),
         QStringLiteral("select trim(I.RDB$INDEX_NAME), trim(I.RDB$RELATION_NAME), coalesce(I.RDB$INDEX_INACTIVE, 0), "
-                       "coalesce(I.RDB$UNIQUE_FLAG, 0), coalesce(I.RDB$INDEX_TYPE, 0), "
-                       "(select list(trim(S.RDB$FIELD_NAME), ',') from RDB$INDEX_SEGMENTS S "
-                       "where S.RDB$INDEX_NAME = I.RDB$INDEX_NAME) "
+                       "coalesce(I.RDB$UNIQUE_FLAG, 0), coalesce(I.RDB$INDEX_TYPE, 0) "
                        "from RDB$INDICES I where coalesce(I.RDB$SYSTEM_FLAG, 0) = 0"));
+    // A segment a line, keyed by its position: list() would join them in
+    // whatever order the engine reads them.
+    add(QStringLiteral("index segment "),
+        QStringLiteral("select trim(S.RDB$INDEX_NAME) || '.' || S.RDB$FIELD_POSITION, trim(S.RDB$FIELD_NAME) "
+                       "from RDB$INDEX_SEGMENTS S join RDB$INDICES I on I.RDB$INDEX_NAME = S.RDB$INDEX_NAME "
+                       "where coalesce(I.RDB$SYSTEM_FLAG, 0) = 0"));
     add(QStringLiteral("generator "),
         QStringLiteral("select trim(RDB$GENERATOR_NAME), 1 from RDB$GENERATORS where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
     add(QStringLiteral("trigger "),
