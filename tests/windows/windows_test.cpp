@@ -563,8 +563,9 @@ TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
 }
 
 // The windows of cases, payments, reports, the portable copy and the program's
-// information: each opens whole on the screen with its title readable.
-TEST_F(Windows, TheOtherWindowsFitTheScreen)
+// information: each opens whole on the screen with its title readable, and
+// nothing on its first page is cut off.
+TEST_F(Windows, TheOtherWindowsFitTheScreenWithNothingCutOff)
 {
     ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1366, 768));
     Global.Tag = 10; // the cases of the object card
@@ -595,6 +596,8 @@ TEST_F(Windows, TheOtherWindowsFitTheScreen)
         w->show();
         settle();
         fitsTheScreen(w.get(), false);
+        const QStringList cut = clippedIn(w.get());
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(ui::saveScreenshot(w.get(), shotPath(name) + QStringLiteral(".png")));
         w->hide();
     }
