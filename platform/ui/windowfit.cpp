@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
+#include <QVariant>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -15,6 +17,8 @@ namespace {
 
 // A title bar and the borders of a common desktop at 96 dpi.
 constexpr QMargins kFrameAllowance(8, 31, 8, 8);
+// Marks the scroll area that holds a window's controls.
+constexpr char kScrolledContent[] = "scrolledContent";
 
 class Fitter : public QObject {
 public:
@@ -82,7 +86,20 @@ void fitOnScreen(QWidget* window)
         return;
     const QMargins frame = windowFrame(window);
     const QSize room = area.size().shrunkBy(frame);
-    const QSize size = window->size().boundedTo(room).expandedTo(window->minimumSize());
+    QSize wanted = window->size();
+    // Controls that scroll are shown whole as far as the screen allows.
+    for (const QScrollArea* area : window->findChildren<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!area->property(kScrolledContent).toBool() || !area->widget())
+            continue;
+        QSize need = area->widget()->minimumSizeHint() + (window->size() - area->viewport()->size());
+        const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+        if (need.height() > room.height())
+            need.rwidth() += bar;
+        if (need.width() > room.width())
+            need.rheight() += bar;
+        wanted = wanted.expandedTo(need);
+    }
+    const QSize size = wanted.boundedTo(room).expandedTo(window->minimumSize());
     QRect inner(window->geometry().topLeft(), size);
     if (size == window->size() && area.contains(inner.marginsAdded(frame)))
         return;
@@ -108,6 +125,7 @@ QWidget* scrolledContent(QWidget* window)
     area->setObjectName(window->objectName() + QStringLiteral("Scroll"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
+    area->setProperty(kScrolledContent, true);
     auto* content = new QWidget(area);
     content->setObjectName(window->objectName() + QStringLiteral("Content"));
     area->setWidget(content);

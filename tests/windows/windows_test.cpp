@@ -96,6 +96,7 @@
 #include <QListView>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionButton>
@@ -306,6 +307,10 @@ protected:
             EXPECT_TRUE(area.contains(outer)) << "opens at " << outer.x() << "," << outer.y() << " " << outer.width()
                                               << "x" << outer.height() << ", narrowest " << w->minimumWidth() << "x"
                                               << w->minimumHeight();
+        // Controls that scroll do not scroll sideways while the screen has room for them.
+        for (QScrollArea* a : w->findChildren<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+            if (a->widget() && a->widget()->minimumSizeHint().width() + 20 < area.width() - frame.left() - frame.right())
+                EXPECT_GE(a->viewport()->width(), a->widget()->minimumSizeHint().width()) << "scrolls sideways";
         // The window's icon and its three buttons take about 180 pixels of the title bar.
         const int title = QFontMetrics(QApplication::font()).horizontalAdvance(w->windowTitle());
         EXPECT_LE(title + 180, outer.width()) << "title '" << w->windowTitle().toStdString() << "'";
