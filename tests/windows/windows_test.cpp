@@ -71,6 +71,8 @@
 #include "reports/reportwindow.h"
 #include "service/portableform.h"
 #include "shell/aboutwindow.h"
+// the merge tool
+#include "fusion/form1.h"
 // database upkeep
 #include "service/dataqualityform.h"
 #include "service/optimisationform.h"
@@ -567,9 +569,9 @@ TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
     }
 }
 
-// The windows of cases, payments, reports, the portable copy and the program's
-// information: each opens whole on the screen with its title readable, and
-// nothing on its first page is cut off.
+// The windows of cases, payments, reports, the portable copy, the program's
+// information and the merge tool: each opens whole on the screen with its
+// title readable, and nothing on its first page is cut off.
 TEST_F(Windows, TheOtherWindowsFitTheScreenWithNothingCutOff)
 {
     ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1366, 768));
@@ -594,6 +596,7 @@ TEST_F(Windows, TheOtherWindowsFitTheScreenWithNothingCutOff)
         {"reports_orvel", [] { return new reports::TForm_otchet_orvel; }},
         {"portable_copy", [] { return new portable::TMobile_insp_form; }},
         {"about", [] { return new TfrmOProgram; }},
+        {"fusion", [] { return new fusion::TForm1; }},
     };
     for (const auto& [name, make] : windows) {
         SCOPED_TRACE(name);
