@@ -9,6 +9,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
+#include "platform/ui/windowfit.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/launch.h"
@@ -129,7 +130,7 @@ QPushButton* TADM_DELO::docButton(const QString& name, int tag, QWidget* parent)
 
 void TADM_DELO::build()
 {
-    auto* root = new QHBoxLayout(this);
+    auto* root = new QHBoxLayout(ui::scrolledContent(this));
     auto* left = new QVBoxLayout;
     root->addLayout(left, 1);
 

@@ -264,20 +264,21 @@ void TADMPR_PROSM_FORM::build()
     }
     top->addWidget(nadzor, 1, 3);
 
-    auto* idBox = new QGroupBox(QStringLiteral("Поиск по индентификационному №"), this);
-    auto* ih = new QHBoxLayout(idBox);
-    Edit1 = ui::edit(QStringLiteral("Edit1"), idBox, 15);
+    // The searches in a row of their own under the filters: the window fits a laptop's screen.
+    auto* search = new QHBoxLayout;
+    search->addWidget(ui::caption(QStringLiteral("Поиск по индентификационному №"), this));
+    Edit1 = ui::edit(QStringLiteral("Edit1"), this, 15);
     Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,15}")), Edit1));
-    ih->addWidget(Edit1);
-    top->addWidget(idBox, 0, 4);
-
-    auto* viol = new QHBoxLayout;
+    Edit1->setFixedWidth(Edit1->fontMetrics().horizontalAdvance(QStringLiteral("0").repeated(16)) + 12);
+    search->addWidget(Edit1);
+    search->addSpacing(16);
     ChBxFIO_nar = ui::checkBox(QStringLiteral("ChBxFIO_nar"), QStringLiteral("Поиск по ФИО нарушителя:"), this);
     EditFIO_nar = ui::edit(QStringLiteral("EditFIO_nar"), this, 200);
     EditFIO_nar->setVisible(false);
-    viol->addWidget(ChBxFIO_nar);
-    viol->addWidget(EditFIO_nar, 1);
-    top->addLayout(viol, 1, 4);
+    search->addWidget(ChBxFIO_nar);
+    search->addWidget(EditFIO_nar, 3);
+    search->addStretch(1);
+    top->addLayout(search, 3, 0, 1, 5);
 
     auto* buttons = new QVBoxLayout;
     BitBtn5 = ui::button(QStringLiteral("BitBtn5"), QStringLiteral("Корректировка"), this,
@@ -291,7 +292,7 @@ void TADMPR_PROSM_FORM::build()
     for (QPushButton* b : {BitBtn5, BitBtn2, BitBtn3, BitBtn7, BitBtn1})
         buttons->addWidget(b);
     buttons->addStretch(1);
-    top->addLayout(buttons, 0, 5, 3, 1);
+    top->addLayout(buttons, 0, 5, 4, 1);
 
     auto* third = new QHBoxLayout;
     CheckBox3 = ui::checkBox(QStringLiteral("CheckBox3"), QStringLiteral("Отображать состояние ДАП"), this);
@@ -313,7 +314,7 @@ void TADMPR_PROSM_FORM::build()
     third->addWidget(PanelFormation, 1);
     third->addStretch(1);
     top->addLayout(third, 2, 0, 1, 5);
-    top->setColumnStretch(4, 1);
+    top->setColumnStretch(3, 1);
 
     auto* summary = new QHBoxLayout;
     LabelSummary = new QLabel(this);

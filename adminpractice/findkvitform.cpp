@@ -222,6 +222,7 @@ void TfrmFindKvit::bind()
     reg->addColumn(QStringLiteral("DATA_PL"), QStringLiteral("Дата документа"), 110);
     reg->addColumn(QStringLiteral("STATUS"), QStringLiteral("Статус плательщика"), 140);
     ui::bindTableView(DBGrid1, reg);
+    ui::fitColumnsToTitles(DBGrid1);
     auto* cand = new ui::DatasetModel(&logic_->candidates(), DBGrid2);
     const std::tuple<const char*, const char*, int> columns[] = {
         {"FULL_NAME", "ОНД", 77},         {"NUM_POST", "№ пост-я", 71},        {"FIO_NAK", "Фамилия/Название организации", 211},
@@ -233,6 +234,7 @@ void TfrmFindKvit::bind()
     for (const auto& [f, t, w] : columns)
         cand->addColumn(QString::fromLatin1(f), QString::fromUtf8(t), w);
     ui::bindTableView(DBGrid2, cand);
+    ui::fitColumnsToTitles(DBGrid2);
 
     DBLookupComboBox1->addItem(QString(), 0);
 

@@ -3,6 +3,7 @@
 #include "fusion/form1.h"
 #include "platform/ui/termination.h"
 #include "platform/ui/translations.h"
+#include "platform/ui/windowfit.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("fusion"));
     QApplication::setOrganizationName(QStringLiteral("ORVEL"));
     ui::installQtTranslations();
+    ui::fitWindowsOnScreen();
     fusion::TForm1 window;
     if (!window.FormCreate())
         return 1;

@@ -38,6 +38,7 @@
 #include "reports/form1kontrol.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/translations.h"
+#include "platform/ui/windowfit.h"
 #include "shell/startup.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("KESTOR"));
     QApplication::setOrganizationName(QStringLiteral("ORVEL"));
     ui::installQtTranslations();
+    ui::fitWindowsOnScreen();
 
     std::unique_ptr<TDataModule3> documentsModule;
     startup::Subsystems s;

@@ -1,6 +1,7 @@
 #include "fusion/form1.h"
 
 #include "fusion/run.h"
+#include "platform/settings/paths.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -278,8 +279,14 @@ void TForm1::refresh()
         if (e->text() != t)
             e->setText(t);
     };
-    setText(pathBd_, s.PATHBD);
-    setText(pathArchive_, s.PATHARCHIV);
+    // The paths as they are on this machine (the stored ones may be written the Windows way, "C:\\GPN\\..."); a
+    // path being typed stays as typed.
+    auto setPath = [&](QLineEdit* e, const QString& stored) {
+        if (paths::mapPath(e->text()) != paths::mapPath(stored) || e->text().isEmpty() != stored.isEmpty())
+            e->setText(paths::mapPath(stored));
+    };
+    setPath(pathBd_, s.PATHBD);
+    setPath(pathArchive_, s.PATHARCHIV);
     setText(days_, QString::number(s.KOL_D));
     const QSignalBlocker block(oneBackup_);
     oneBackup_->setChecked(s.ONE_BACKUP);

@@ -5,6 +5,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
+#include "platform/ui/windowfit.h"
 #include "shell/datamodule.h"
 #include "shell/routines.h"
 
@@ -68,7 +69,7 @@ DocumentWindow::~DocumentWindow() = default;
 
 QGridLayout* DocumentWindow::beginCard(const QString& cardTitle, int listHeight)
 {
-    root_ = new QHBoxLayout(this);
+    root_ = new QHBoxLayout(ui::scrolledContent(this));
     root_->setContentsMargins(8, 8, 8, 8);
     root_->setSpacing(8);
     left_ = new QVBoxLayout;

@@ -140,7 +140,7 @@ void TPlanirovanie_Form::build(bool adminButtons)
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(3);
 
-    // ---- column 0: year, sort, inspector, kinds
+    // ---- column 0: year, sort, inspector, kinds, the view boxes
     auto* yearRow = new QHBoxLayout;
     yearRow->addWidget(ui::caption(QStringLiteral("Начинать просмотр с года:"), top));
     EditYear = ui::edit(QStringLiteral("EditYear"), top, 4);
@@ -193,27 +193,30 @@ void TPlanirovanie_Form::build(bool adminButtons)
     orgRow->addWidget(BitBtnOrgTypeClear);
     g->addLayout(orgRow, 4, 0);
 
-    // ---- column 1: supervision groups and view boxes
+    // ---- column 1: supervision groups
     auto* objects = new QGroupBox(QStringLiteral("Объекты надзора"), top);
     objects->setObjectName(QStringLiteral("RadioGroupObjects"));
-    auto* oh = new QHBoxLayout(objects);
+    // Two buttons a row: the panel keeps to a laptop's screen.
+    auto* oh = new QGridLayout(objects);
     oh->setContentsMargins(6, 2, 6, 2);
+    oh->setVerticalSpacing(0);
     const char* objectCaptions[] = {"Все", "ГПН", "ГНГО", "ГНЗНТЧС"};
     for (int i = 0; i < 4; ++i) {
         RadioObjects[i] = new QRadioButton(QString::fromUtf8(objectCaptions[i]), objects);
         RadioObjects[i]->setObjectName(QStringLiteral("RadioObjects") + QString::number(i));
-        oh->addWidget(RadioObjects[i]);
+        oh->addWidget(RadioObjects[i], i / 2, i % 2);
     }
     g->addWidget(objects, 0, 1, 2, 1);
     auto* shown = new QGroupBox(QStringLiteral("Отображать проверки"), top);
     shown->setObjectName(QStringLiteral("RadioGroupInspections"));
-    auto* sh = new QHBoxLayout(shown);
+    auto* sh = new QGridLayout(shown);
     sh->setContentsMargins(6, 2, 6, 2);
+    sh->setVerticalSpacing(0);
     const char* inspectionCaptions[] = {"ГПН", "ГНГО", "ГНЗНТЧС"};
     for (int i = 0; i < 3; ++i) {
         RadioInspections[i] = new QRadioButton(QString::fromUtf8(inspectionCaptions[i]), shown);
         RadioInspections[i]->setObjectName(QStringLiteral("RadioInspections") + QString::number(i));
-        sh->addWidget(RadioInspections[i]);
+        sh->addWidget(RadioInspections[i], i / 2, i % 2);
     }
     g->addWidget(shown, 2, 1, 2, 1);
     auto* boxes = new QVBoxLayout;
@@ -225,7 +228,7 @@ void TPlanirovanie_Form::build(bool adminButtons)
         ui::checkBox(QStringLiteral("CheckBoxHideUnplanned"), QStringLiteral("Убрать из таблицы внепл."), top);
     for (QCheckBox* b : {CheckBoxMonth, CheckBoxCompleted, CheckBoxHideUnplanned})
         boxes->addWidget(b);
-    g->addLayout(boxes, 4, 1, 2, 1);
+    g->addLayout(boxes, 5, 0);
 
     // ---- column 2: typed filters
     auto* filters = new QGridLayout;
@@ -276,9 +279,9 @@ void TPlanirovanie_Form::build(bool adminButtons)
     view->addWidget(BitBtnApply);
     g->addLayout(view, 0, 3, 5, 1);
 
-    // ---- column 4: actions
-    auto* actions = new QGridLayout;
-    actions->setVerticalSpacing(2);
+    // ---- the actions
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(4);
     BitBtnCarryOut = ui::button(QStringLiteral("BitBtnCarryOut"), QStringLiteral("Отработать проверку"), top,
                                 QStyle::SP_DialogApplyButton);
     BitBtnPlanWork = ui::button(QStringLiteral("BitBtnPlanWork"), QStringLiteral("Запланировать плановые проверки"),
@@ -299,19 +302,15 @@ void TPlanirovanie_Form::build(bool adminButtons)
                               QStyle::SP_FileDialogContentsView);
     BitBtn14 = ui::button(QStringLiteral("BitBtn14"), QStringLiteral("План по организациям"), top);
     BitBtnExit = ui::button(QStringLiteral("BitBtnExit"), QStringLiteral("Выход"), top, QStyle::SP_DialogCloseButton);
-    actions->addWidget(BitBtnCarryOut, 0, 0, 1, 2);
-    actions->addWidget(BitBtnPlanWork, 1, 0, 1, 2);
-    actions->addWidget(BitBtnPlan5, 2, 0);
-    actions->addWidget(BitBtnPlan1, 2, 1);
-    actions->addWidget(BitBtnSchedule, 3, 0);
-    actions->addWidget(BitBtnPlanFl, 3, 1);
-    actions->addWidget(BitBtnWeb, 4, 0);
-    actions->addWidget(BitBtnExport, 4, 1);
-    actions->addWidget(BitBtn14, 5, 0);
-    actions->addWidget(BitBtnExit, 5, 1);
-    g->addLayout(actions, 0, 4, 6, 1);
+    for (QPushButton* b : {BitBtnCarryOut, BitBtnPlanWork, BitBtnPlan5, BitBtnPlan1, BitBtnSchedule, BitBtnPlanFl,
+                           BitBtnWeb, BitBtnExport, BitBtn14})
+        actions->addWidget(b);
+    actions->addStretch(1);
+    actions->addWidget(BitBtnExit);
     g->setColumnStretch(2, 1);
     root->addWidget(top);
+    // The actions in a row of their own under the filters: the window fits a laptop's screen.
+    root->addLayout(actions);
 
     DBGrid1 = ui::grid(QStringLiteral("DBGrid1"), this, ui::kCompactGrid);
     DBGrid1->setItemDelegate(new OverdueDelegate(this, DBGrid1));

@@ -4,6 +4,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
+#include "platform/ui/windowfit.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/pickers.h"
@@ -328,7 +329,7 @@ void TPPA_FORM::build()
 {
     TDataModule1& dm = *DataModule1;
     db::DataSource* src = &dm.src(QStringLiteral("DS_SR_PPA"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = new QVBoxLayout(ui::scrolledContent(this));
 
     auto* objRow = new QHBoxLayout;
     objRow->addWidget(new QLabel(QStringLiteral("Объект"), this));

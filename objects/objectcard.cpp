@@ -6,6 +6,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
+#include "platform/ui/windowfit.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "platform/settings/paths.h"
@@ -134,7 +135,7 @@ TKOD_FORM::~TKOD_FORM() = default;
 
 void TKOD_FORM::build()
 {
-    auto* root = new QVBoxLayout(this);
+    auto* root = new QVBoxLayout(ui::scrolledContent(this));
     root->setContentsMargins(8, 6, 8, 8);
     root->setSpacing(6);
 

@@ -4,6 +4,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
+#include "platform/ui/windowfit.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/launch.h"
@@ -349,7 +350,7 @@ TPKB_FORM::TPKB_FORM(const QVariantMap& options, QWidget* parent)
     setObjectName(QStringLiteral("PKB_FORM"));
     setWindowTitle(QStringLiteral("Паспорт комплексной безопасности учреждения (заполняется для объектов МКБ)"));
     db::DataSource* src = &DataModule1->src(QStringLiteral("DS_OB_PASPORT_OBJ"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = new QVBoxLayout(ui::scrolledContent(this));
     auto* strip = new QHBoxLayout;
     strip->addWidget(ui::caption(QStringLiteral("Объект"), this));
     LabelObject = new QLabel(this);

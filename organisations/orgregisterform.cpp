@@ -7,6 +7,7 @@
 #include "platform/ui/debounce.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
+#include "platform/ui/windowfit.h"
 #include "shell/datamodule.h"
 #include "shell/launch.h"
 #include "shell/mainlogic.h"
@@ -77,7 +78,7 @@ Turidit_org_form::~Turidit_org_form() = default;
 
 void Turidit_org_form::build()
 {
-    auto* root = new QVBoxLayout(this);
+    auto* root = new QVBoxLayout(ui::scrolledContent(this));
     root->setContentsMargins(8, 8, 8, 8);
     root->setSpacing(6);
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/windowfit.h"
 #include "shell/datamodule.h"
 
 #include <QHBoxLayout>
@@ -150,7 +151,7 @@ TFormCheckTreeView::TFormCheckTreeView(QWidget* parent) : QDialog(parent)
     auto* root = new QVBoxLayout(this);
     root->addWidget(TreeView1);
     root->addLayout(buttons);
-    resize(520, 420);
+    resize(std::max(520, ui::titleWidth(this)), 420);
 }
 
 QTreeWidgetItem* TFormCheckTreeView::item(int i) const

@@ -54,8 +54,10 @@ TEST(DemoRoad, ADemonstrationExportMergesByHandInTheMergeTool)
     fusion::TForm1 w;
     w.logic().openFile = [](const QString&) {};
     ASSERT_TRUE(w.FormCreate());
+    // The settings kestor-db wrote show where the files are on this machine.
     EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("DBEdit1"))->text(),
-              QStringLiteral("C:\\GPN\\Base\\Common\\KESTOR_COMMON.GDB"));
+              QDir(env.root()).filePath(QStringLiteral("GPN/Base/Common/KESTOR_COMMON.GDB")));
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("DBEdit2"))->text(), QDir(env.root()).filePath(QStringLiteral("GPN/Archive")));
     w.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
     if (w.logic().runState() == 1) {
         QEventLoop loop;

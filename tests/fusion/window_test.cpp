@@ -146,6 +146,33 @@ TEST_F(FusionWindow, MissingSettingsDatabaseIsMadeAndSettingsAreKept)
     EXPECT_FALSE(again.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->isChecked()); // not stored
 }
 
+TEST_F(FusionWindow, SettingsShowTheDataRootsPathsAndKeepWhatIsTyped)
+{
+    writeIni({});
+    const QString commonThere = root.filePath(QStringLiteral("GPN/Base/Common/KESTOR_COMMON.GDB"));
+    {
+        fusion::TForm1 w;
+        ASSERT_TRUE(w.FormCreate());
+        // Written the installations' way.
+        w.logic().setCommonDatabase(QStringLiteral("C:\\GPN\\Base\\Common\\KESTOR_COMMON.GDB"));
+        w.logic().setArchiveFolder(QStringLiteral("C:\\GPN\\Archive\\"));
+        EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("DBEdit1"))->text(), commonThere);
+    }
+    fusion::TForm1 w;
+    ASSERT_TRUE(w.FormCreate());
+    auto* path = w.findChild<QLineEdit*>(QStringLiteral("DBEdit1"));
+    EXPECT_EQ(path->text(), commonThere);
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("DBEdit2"))->text(), root.filePath(QStringLiteral("GPN/Archive")));
+    EXPECT_EQ(w.logic().settings().PATHBD, QStringLiteral("C:\\GPN\\Base\\Common\\KESTOR_COMMON.GDB"));
+    // A path typed letter by letter stays as typed, and is what is kept.
+    for (const char* typed : {"B", "Base/", "Base/merged.gdb"}) {
+        path->setText(QString::fromLatin1(typed));
+        emit path->textEdited(path->text());
+        EXPECT_EQ(path->text(), QString::fromLatin1(typed));
+    }
+    EXPECT_EQ(w.logic().settings().PATHBD, QStringLiteral("Base/merged.gdb"));
+}
+
 TEST_F(FusionWindow, SettingsDatabaseThatCannotBeOpenedEndsTheProgram)
 {
     const QString bad = root.filePath(QStringLiteral("broken.gdb"));

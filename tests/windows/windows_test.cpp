@@ -1,7 +1,9 @@
-// Every window of the program opened offscreen at its default size over the
-// demonstration department: no caption of a label, button or check box and no
-// grid header is cut off, nor an item of a list. A picture of each window is
-// written into the test's own temporary folder.
+// Every window of the program opened offscreen over the demonstration
+// department on the screen of a small laptop (1366x768): it opens at its
+// default size as far as the screen allows, its frame and title bar on the
+// screen and its title readable; no caption of a label, button or check box
+// and no grid header is cut off, nor an item of a list. A picture of each
+// window is written into the test's own temporary folder.
 #include "documents/blankdesigner.h"
 #include "documents/datamodule3.h"
 #include "documents/docjournal.h"
@@ -39,6 +41,7 @@
 #include "objects/watersupply.h"
 #include "organisations/orgregisterform.h"
 #include "platform/ui/screenshot.h"
+#include "platform/ui/windowfit.h"
 #include "shell/datamodule.h"
 #include "shell/deptsettings.h"
 #include "shell/formstart.h"
@@ -50,6 +53,26 @@
 #include "shell/mainwindow.h"
 #include "shell/spravform.h"
 #include "tests/support/appenv.h"
+// administrative practice, reports, the portable copy, the program's information
+#include "adminpractice/admdeloform.h"
+#include "adminpractice/admjournalform.h"
+#include "adminpractice/appealsform.h"
+#include "adminpractice/bankform.h"
+#include "adminpractice/determinationform.h"
+#include "adminpractice/findkvitform.h"
+#include "adminpractice/groundsform.h"
+#include "adminpractice/partycopyform.h"
+#include "adminpractice/protocolform.h"
+#include "adminpractice/resolutionform.h"
+#include "objects/infmapform.h"
+#include "objects/printobjects.h"
+#include "reports/helpwindow.h"
+#include "reports/orvelwindow.h"
+#include "reports/reportwindow.h"
+#include "service/portableform.h"
+#include "shell/aboutwindow.h"
+// the merge tool
+#include "fusion/form1.h"
 // database upkeep
 #include "service/dataqualityform.h"
 #include "service/optimisationform.h"
@@ -74,6 +97,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionButton>
@@ -91,6 +116,14 @@ using namespace objreg;
 using namespace orgs;
 
 namespace {
+
+// The offscreen screen is the small laptop's unless another platform is chosen.
+const bool kSmallScreen = [] {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + KESTOR_SMALL_SCREEN);
+    return true;
+}();
 
 // The widest line of a caption as drawn ("&" marks a shortcut, not a character).
 int textWidth(const QFontMetrics& fm, QString text)
@@ -194,6 +227,7 @@ protected:
         l.submit(QString::fromLatin1(testing_support::AppEnv::kAdminPassword));
         ObjectKindFilter = ObjectKinds{};
         openSchool();
+        ui::fitWindowsOnScreen();
     }
     // The demonstration school as the current object.
     void openSchool()
@@ -220,6 +254,12 @@ protected:
         }
     }
 
+    // Pictures go to the test's folder, or to KESTOR_SCREENSHOT_DIR when it is set.
+    QString shotPath(const char* name) const
+    {
+        return QDir(qEnvironmentVariable("KESTOR_SCREENSHOT_DIR", shots_.path())).filePath(QString::fromLatin1(name));
+    }
+
     // Shows the window as it first appears, looks for what is cut off and keeps a picture.
     void check(const char* name, QWidget* w, bool maximized = false)
     {
@@ -229,9 +269,8 @@ protected:
         else
             w->show();
         settle();
-        // Pictures go to the test's folder, or to KESTOR_SCREENSHOT_DIR when it is set.
-        const QString shot = QDir(qEnvironmentVariable("KESTOR_SCREENSHOT_DIR", shots_.path()))
-                                 .filePath(QString::fromLatin1(name));
+        fitsTheScreen(w, maximized);
+        const QString shot = shotPath(name);
         EXPECT_TRUE(ui::saveScreenshot(w, shot + QStringLiteral(".png")));
         QStringList cut = clippedIn(w);
         // Every page of the window's tabs and page stacks, one stack at a time.
@@ -255,6 +294,28 @@ protected:
         }
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         w->hide();
+    }
+
+    // The window and its frame are on the screen, and its title is not cut off in its title bar.
+    static void fitsTheScreen(QWidget* w, bool maximized)
+    {
+        const QRect area = ui::screenArea(w);
+        const QMargins frame = ui::windowFrame(w);
+        const QRect outer = w->geometry().marginsAdded(frame);
+        if (maximized)
+            EXPECT_TRUE(area.size().shrunkBy(frame).expandedTo(w->minimumSize()) == area.size().shrunkBy(frame))
+                << "narrowest " << w->minimumWidth() << "x" << w->minimumHeight();
+        else
+            EXPECT_TRUE(area.contains(outer)) << "opens at " << outer.x() << "," << outer.y() << " " << outer.width()
+                                              << "x" << outer.height() << ", narrowest " << w->minimumWidth() << "x"
+                                              << w->minimumHeight();
+        // Controls that scroll do not scroll sideways while the screen has room for them.
+        for (QScrollArea* a : w->findChildren<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+            if (a->widget() && a->widget()->minimumSizeHint().width() + 20 < area.width() - frame.left() - frame.right())
+                EXPECT_GE(a->viewport()->width(), a->widget()->minimumSizeHint().width()) << "scrolls sideways";
+        // The window's icon and its three buttons take about 180 pixels of the title bar.
+        const int title = QFontMetrics(QApplication::font()).horizontalAdvance(w->windowTitle());
+        EXPECT_LE(title + 180, outer.width()) << "title '" << w->windowTitle().toStdString() << "'";
     }
 
     // A row of each journal of the school, dated today, and the school as the current object.
@@ -301,6 +362,7 @@ protected:
 
 TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
 {
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1366, 768));
     const std::pair<const char*, std::function<QWidget*()>> windows[] = {
         {"main", [] { return new TMain; }},
         {"login", [] { return new TPAS_FORM; }},
@@ -504,6 +566,48 @@ TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
     for (const auto& [name, make] : windows) {
         std::unique_ptr<QWidget> w(make());
         check(name, w.get(), std::string(name) == "main");
+    }
+}
+
+// The windows of cases, payments, reports, the portable copy, the program's
+// information and the merge tool: each opens whole on the screen with its
+// title readable, and nothing on its first page is cut off.
+TEST_F(Windows, TheOtherWindowsFitTheScreenWithNothingCutOff)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1366, 768));
+    Global.Tag = 10; // the cases of the object card
+    adminpractice::TADM_DELO card;
+    adminpractice::AdmCaseLogic& cases = card.logic();
+    const std::pair<const char*, std::function<QWidget*()>> windows[] = {
+        {"case_card", [] { return new adminpractice::TADM_DELO; }},
+        {"case_protocol", [&] { return new adminpractice::Tprotocol_form(cases, 1); }},
+        {"case_resolution", [&] { return new adminpractice::Tpostan_form(cases, 1); }},
+        {"case_determination", [&] { return new adminpractice::TOpred_form(cases, 1); }},
+        {"case_appeals", [&] { return new adminpractice::TADMGALOB_FORM(cases); }},
+        {"case_grounds", [&] { return new adminpractice::TfrmPovod(cases, false); }},
+        {"case_journal", [] { return new adminpractice::TADMPR_PROSM_FORM; }},
+        {"payment_search", [] { return new adminpractice::TfrmFindKvit; }},
+        {"banks", [this] { return new adminpractice::TBANK_Form(*dm_, 1); }},
+        {"party_copy", [this] { return new adminpractice::Tinformation_copy_Form(*dm_, 0); }},
+        {"information_card", [] { return new TInfMap_Form; }},
+        {"print_objects", [] { return new Tprintobjct_form; }},
+        {"help", [] { return new THelp_form(1); }},
+        {"reports", [] { return new TForm1_APD; }},
+        {"reports_orvel", [] { return new reports::TForm_otchet_orvel; }},
+        {"portable_copy", [] { return new portable::TMobile_insp_form; }},
+        {"about", [] { return new TfrmOProgram; }},
+        {"fusion", [] { return new fusion::TForm1; }},
+    };
+    for (const auto& [name, make] : windows) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QWidget> w(make());
+        w->show();
+        settle();
+        fitsTheScreen(w.get(), false);
+        const QStringList cut = clippedIn(w.get());
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(ui::saveScreenshot(w.get(), shotPath(name) + QStringLiteral(".png")));
+        w->hide();
     }
 }
 
