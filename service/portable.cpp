@@ -4,9 +4,11 @@
 #include "platform/settings/inifile.h"
 #include "platform/settings/paths.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace portable {
@@ -410,7 +412,41 @@ bool samePath(const QString& typed, const QString& current, const QString& host)
 #endif
 }
 
-QString refreshBackupMessage(int code, const QString& backupFile, const QString& toolPath)
+QString backupFailureCause(const QString& detail, const QString& database)
+{
+    if (!detail.isEmpty())
+        qWarning().noquote() << "backup:" << detail;
+    const auto has = [&](std::initializer_list<const char*> words) {
+        for (const char* w : words)
+            if (detail.contains(QLatin1String(w), Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
+    const QString where = database.trimmed().isEmpty() ? QString() : QStringLiteral(" (") + database.trimmed() + QLatin1Char(')');
+    if (has({"user name and password", "login", "password"}))
+        return QStringLiteral("сервер базы данных отказал во входе: неверное имя пользователя или пароль");
+    if (has({"Unable to complete network request", "network", "connection refused", "Failed to establish",
+             "host name", "nodename"}))
+        return QStringLiteral("нет связи с сервером базы данных") + where;
+    if (has({"not a valid database", "wrong page type", "unsupported on-disk structure"}))
+        return QStringLiteral("указанный файл не является базой данных или повреждён") + where;
+    if (has({"Permission denied", "Access is denied"}))
+        return QStringLiteral("нет прав на чтение базы данных или на запись в папку резервной копии") + where;
+    if (has({"No space left", "disk full", "There is not enough space"}))
+        return QStringLiteral("на диске не хватает места для резервной копии");
+    if (has({"No such file", "cannot find", "I/O error", "unavailable database", "Error while trying to open"}))
+        return QStringLiteral("файл базы данных не найден или недоступен") + where;
+    if (detail.trimmed().isEmpty())
+        return QStringLiteral("программа резервирования не сообщила причину");
+    // Our own texts are Russian already; any other is kept for the log alone.
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]{3,}"));
+    if (!detail.contains(latin))
+        return detail.trimmed();
+    return QStringLiteral("неизвестная ошибка сервера базы данных, её текст записан в журнал программы");
+}
+
+QString refreshBackupMessage(int code, const QString& backupFile, const QString& toolPath, const QString& detail,
+                             const QString& database)
 {
     if (code == FileBlocked)
         return QStringLiteral("Найден файл ") + native(backupFile) +
@@ -419,16 +455,18 @@ QString refreshBackupMessage(int code, const QString& backupFile, const QString&
         return QStringLiteral("Не найден файл ") + exchange::toolFileName(QStringLiteral("gbak")) +
                QStringLiteral(" по указанному пути:") + native(toolPath);
     return QStringLiteral("Ошибка при попытке резервировать основную базу данных. Номер ошибки ") +
-           QString::number(code - ToolFailed) + QLatin1Char('.');
+           QString::number(code - ToolFailed) + QLatin1Char('.') + QStringLiteral(" Причина: ") +
+           backupFailureCause(detail, database) + QLatin1Char('.');
 }
 
-QString refreshRestoreMessage(int code, const QString& backupFile)
+QString refreshRestoreMessage(int code, const QString& backupFile, const QString& detail)
 {
     if (code == FileBlocked)
         return QStringLiteral("Отсутствует файл ") + native(backupFile);
     if (code >= ToolFailed)
         return QStringLiteral("Ошибка при попытке восстановить основную базу данных. Номер ошибки ") +
-               QString::number(code - ToolFailed) + QLatin1Char('.');
+               QString::number(code - ToolFailed) + QLatin1Char('.') + QStringLiteral(" Причина: ") +
+               backupFailureCause(detail, QString()) + QLatin1Char('.');
     return QStringLiteral("Ошибка при попытке восстановить основную базу данных. Номер ошибки ") +
            QString::number(code) + QLatin1Char('.');
 }

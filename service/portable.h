@@ -117,9 +117,15 @@ bool samePath(const QString& typed, const QString& current, const QString& host)
 // The refresh's steps whose times are shown.
 enum class RefreshStep { None, Backup, Disconnect, Restore, Marking };
 
-// Messages of the refresh.
-QString refreshBackupMessage(int code, const QString& backupFile, const QString& toolPath);
-QString refreshRestoreMessage(int code, const QString& backupFile);
+// Messages of the refresh. detail is the engine's or the tool's own text of
+// a failed backup or restore: the message names its cause in Russian, the
+// text itself goes to the log.
+QString refreshBackupMessage(int code, const QString& backupFile, const QString& toolPath,
+                             const QString& detail = {}, const QString& database = {});
+QString refreshRestoreMessage(int code, const QString& backupFile, const QString& detail = {});
+// The cause of a failed backup or restore named in Russian from the engine's
+// or the tool's text; the text itself is written to the log.
+QString backupFailureCause(const QString& detail, const QString& database);
 extern const QString kSamePathMessage;
 extern const QString kRefreshDoneMessage;
 

@@ -106,14 +106,14 @@ void RefreshRun::beginStep(RefreshStep s)
     timer_.start();
 }
 
-void RefreshRun::backupDone(int code, const QString& /*detail*/)
+void RefreshRun::backupDone(int code, const QString& detail)
 {
     if (code != ToolOk) {
         const QString tool = in_.gbak.isEmpty()
                                  ? QCoreApplication::applicationDirPath() + QStringLiteral("/ExeFile/") +
                                        exchange::toolFileName(QStringLiteral("gbak"))
                                  : in_.gbak;
-        finish(refreshBackupMessage(code, backupFile(), tool));
+        finish(refreshBackupMessage(code, backupFile(), tool, detail, in_.mainPath.trimmed()));
         return;
     }
     beginStep(RefreshStep::Disconnect);
@@ -140,7 +140,7 @@ void RefreshRun::restoreDone(int code, const QString& detail)
 {
     QString message;
     if (code != ToolOk) {
-        message = refreshRestoreMessage(code, backupFile());
+        message = refreshRestoreMessage(code, backupFile(), detail);
         if (code < ToolFailed && !detail.isEmpty())
             message += QLatin1Char(' ') + detail;
     } else {

@@ -114,8 +114,12 @@ TEST_F(PortableRefresh, ABackupFailureLeavesThePortableDatabaseConnectedAndUntou
 {
     QList<RefreshStep> steps;
     QObject::connect(&run_, &RefreshRun::stepStarted, [&](RefreshStep s) { steps << s; });
-    const QString message = runTo(dir_.filePath(QStringLiteral("нет/такой.gdb")));
-    EXPECT_EQ(message, QStringLiteral("Ошибка при попытке резервировать основную базу данных. Номер ошибки 1."));
+    const QString missing = dir_.filePath(QStringLiteral("нет/такой.gdb"));
+    const QString message = runTo(missing);
+    // The number, then the cause the engine gave, in Russian.
+    EXPECT_EQ(message, QStringLiteral("Ошибка при попытке резервировать основную базу данных. Номер ошибки 1. "
+                                      "Причина: файл базы данных не найден или недоступен (") +
+                           missing + QStringLiteral(")."));
     EXPECT_EQ(steps, QList<RefreshStep>{RefreshStep::Backup});
     EXPECT_TRUE(dm_->IBDatabase_main.connected());
     EXPECT_EQ(name(), QStringLiteral("мобильная"));
@@ -215,6 +219,39 @@ TEST(PortableRestore, TheOldFileStaysUntilTheRestoredOneIsRenamedOverIt)
     EXPECT_EQ(RestoreDatabaseFromFile(dir.filePath(QStringLiteral("нет.gbk")), fileParams(target), QString()),
               int(FileBlocked));
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.part")}).isEmpty());
+}
+
+TEST(BackupFailureCause, TheEnginesTextIsNamedInRussian)
+{
+    const QString db = QStringLiteral("ond:/data/kestor.gdb");
+    const struct {
+        const char* detail;
+        const char* cause;
+    } cases[] = {
+        {"I/O error during \"open\" operation for file \"/data/kestor.gdb\"\n-Error while trying to open file\n-No "
+         "such file or directory",
+         "файл базы данных не найден или недоступен (ond:/data/kestor.gdb)"},
+        {"gbak: код 1, gbak: ERROR:Your user name and password are not defined. Ask your database administrator to set "
+         "up a Firebird login.",
+         "сервер базы данных отказал во входе: неверное имя пользователя или пароль"},
+        {"gbak: код 1, gbak: ERROR:Unable to complete network request to host \"ond\".",
+         "нет связи с сервером базы данных (ond:/data/kestor.gdb)"},
+        {"file /data/kestor.gdb is not a valid database",
+         "указанный файл не является базой данных или повреждён (ond:/data/kestor.gdb)"},
+        {"gbak: код 1, gbak: ERROR:No space left on device", "на диске не хватает места для резервной копии"},
+        {"", "программа резервирования не сообщила причину"},
+        {"Файл резервной копии не создан", "Файл резервной копии не создан"},
+        {"gbak: код 5, internal gds software consistency check",
+         "неизвестная ошибка сервера базы данных, её текст записан в журнал программы"},
+    };
+    for (const auto& c : cases) {
+        const QString cause = backupFailureCause(QString::fromUtf8(c.detail), db);
+        EXPECT_EQ(cause, QString::fromUtf8(c.cause)) << c.detail;
+    }
+    EXPECT_EQ(refreshRestoreMessage(ToolFailed + 2, QStringLiteral("/tmp/kestor_mob.gbk"),
+                                    QStringLiteral("gbak: код 2, gbak: ERROR:No space left on device")),
+              QStringLiteral("Ошибка при попытке восстановить основную базу данных. Номер ошибки 2. Причина: на диске "
+                             "не хватает места для резервной копии."));
 }
 
 } // namespace
