@@ -639,7 +639,11 @@ void TADM_DELO::documentClick(QPushButton* button)
         OpredFont(4);
         return;
     }
-    if (c.field(QStringLiteral("LISO")).asString().trimmed().isEmpty()) {
+    // The appeals of a case are shown whatever its status; the status is
+    // needed only before a first appeal.
+    const bool hasAppeals =
+        name == u"btnObgalov" && logic_->appeals().isOpen() && !logic_->appeals().isEmpty();
+    if (!hasAppeals && c.field(QStringLiteral("LISO")).asString().trimmed().isEmpty()) {
         ui::messages().spravka(kStatusMissing);
         return;
     }
@@ -687,8 +691,21 @@ void TADM_DELO::whoHeardClick()
             });
         return;
     }
-    DataModule1->FIO().fetchAll();
-    ChooseInspector(c, QStringLiteral("KEM_W_PR"));
+    // The inspector who heard the case, with his post: "DOLG FAM I.O.".
+    db::Dataset& obj = DataModule1->OBJ();
+    const QVariant raion = obj.isOpen() && obj.recNo() >= 0 ? obj.value(QStringLiteral("ID_RAION"))
+                                                            : QVariant(Global.id_raion);
+    if (!PickInspector(raion))
+        return;
+    db::Dataset& fio = DataModule1->FIO();
+    if (!c.editing())
+        c.edit();
+    c.field(QStringLiteral("KEM_W_PR")) =
+        (fio.field(QStringLiteral("DOLG")).asString().trimmed() + QLatin1Char(' ') +
+         TDataModule1::shortName(fio.field(QStringLiteral("FAM")).asString(),
+                                 fio.field(QStringLiteral("NAME")).asString(),
+                                 fio.field(QStringLiteral("OTCH")).asString()))
+            .left(200);
 }
 
 void TADM_DELO::inspectorClick()

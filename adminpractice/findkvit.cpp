@@ -2,6 +2,7 @@
 
 #include "adminpractice/casenumbers.h"
 #include "documents/fill.h"
+#include "platform/db/search.h"
 #include "platform/db/statement.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
@@ -232,6 +233,16 @@ DepartmentChoice FindKvitLogic::departments() const
     return out;
 }
 
+namespace {
+
+// A text compared with "=" to a column of the width given: one longer than
+// the column matches nothing however much longer it is, so it is sent cut
+// one character past the width (a value of thousands of characters goes
+// beyond what the server takes into a statement).
+QString beyondWidth(const QString& text, int width) { return text.left(width + 1); }
+
+} // namespace
+
 void FindKvitLogic::search(const FineSearch& s)
 {
     if (!hasRow(*registry_))
@@ -246,21 +257,26 @@ void FindKvitLogic::search(const FineSearch& s)
                   {QStringLiteral("NGOD"), 2000 + id->year},
                   {QStringLiteral("NTYP"), id->supervisionType}};
     } else {
-        const auto add = [&](bool when, const char* condition, const char* name, const QVariant& value) {
+        const auto add = [&](bool when, const QString& condition, const char* name, const QVariant& value) {
             if (!when)
                 return;
-            where += QString::fromLatin1(condition);
+            where += condition;
             params.insert(QString::fromLatin1(name), value);
         };
-        add(!s.name.trimmed().isEmpty(), " and UPPER(B.FIO_NAK) like UPPER(:NAME)", "NAME",
-            QLatin1Char('%') + s.name.trimmed() + QLatin1Char('%'));
+        // Typed texts are compared as texts of any length: a long or odd one finds nothing.
+        add(!s.name.trimmed().isEmpty(),
+             QStringLiteral(" and UPPER(B.FIO_NAK) like ") + db::searchParam(QStringLiteral("NAME")) + db::kLikeEscape,
+             "NAME", db::likeContaining(s.name.trimmed().toUpper()));
         add(s.year.trimmed().toInt() > 0, " and B.NOM_GOD=:YEAR", "YEAR", s.year.trimmed().toInt());
-        add(!s.resolution.trimmed().isEmpty(), " and B.NUM_POST=:NUMPOST", "NUMPOST", s.resolution.trimmed());
+        add(!s.resolution.trimmed().isEmpty(),
+             QStringLiteral(" and B.NUM_POST=") + db::searchParam(QStringLiteral("NUMPOST")), "NUMPOST",
+             db::searchText(beyondWidth(s.resolution.trimmed(), 20)));
         add(s.department != 0, " and B.ID_RAION=:DEP", "DEP", s.department);
         add(s.resolvedOn.isValid(), " and B.DAT_POST=:DPOST", "DPOST", s.resolvedOn);
         const auto amount = parseRegistryAmount(s.amount);
         add(amount.has_value(), " and B.SUMMA=:SUM", "SUM", amount ? QVariant::fromValue(*amount) : QVariant());
-        add(!s.inn.trimmed().isEmpty(), " and C.INN=:INN", "INN", s.inn.trimmed());
+        add(!s.inn.trimmed().isEmpty(), QStringLiteral(" and C.INN=") + db::searchParam(QStringLiteral("INN")), "INN",
+             db::searchText(beyondWidth(s.inn.trimmed(), 50)));
     }
     reopen(*candidates_, kCandidateSelect + where + QStringLiteral(" order by B.DAT_POST"), params);
 }

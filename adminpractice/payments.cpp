@@ -673,12 +673,12 @@ RegistrationReport registerPayments(db::Database& db)
         for (const Pending& p : pending) {
             int free = 0;
             const int holding = slotOf(slotQuery, p.raion, p.uni, p.key.id, &free);
-            if (!holding) {
-                if (!free) {
-                    report.lines << QStringLiteral(" Платеж № ") + QString::number(p.key.id) +
-                                        QStringLiteral(": у штрафа нет свободной графы для платежа");
-                    continue;
-                }
+            if (!holding && !free) {
+                // The fine's three slots are taken: reported, written nowhere,
+                // and marked registered so that it is not offered again.
+                report.lines << QStringLiteral(" Платеж № ") + QString::number(p.key.id) +
+                                    QStringLiteral(" был зарегистрирован ранее");
+            } else if (!holding) {
                 db::Statement& w = *writes[size_t(free - 1)];
                 w.setParam(QStringLiteral("N"), QString::number(p.key.id));
                 w.setParam(QStringLiteral("S"), QVariant::fromValue(p.key.amount));

@@ -135,7 +135,7 @@ QString assignPayment(db::Database& db, const PaymentKey& key, int raion, int un
 QString unassignPayment(db::Database& db, const PaymentKey& key);
 
 struct RegistrationReport {
-    QStringList lines; // payments left unregistered, with the reason
+    QStringList lines; // payments whose fine had no free slot
     int written = 0;
     int automatic = 0;
     // The message box's text: the lines or "Готово", then the counts.
@@ -144,7 +144,8 @@ struct RegistrationReport {
 // "Занести определенные платежи в базу": each assigned payment goes into the
 // first free slot of its fine, in one transaction with its registered mark;
 // a fine already holding it marks it without writing; a fine with three
-// full slots leaves it unregistered. Nothing is kept when anything fails.
+// full slots is reported and the payment marked without writing. Nothing is
+// kept when anything fails.
 RegistrationReport registerPayments(db::Database& db);
 
 // The assigned payments not yet registered (the window may not close while any).

@@ -269,7 +269,9 @@ void ProtocolLogic::hearingOnSite()
         QString abr, street;
         if (!obj.field(QStringLiteral("ADR_COD")).isNull()) {
             db::Statement q(dm.IBDatabase_main, dm.IBTransaction1,
-                            QStringLiteral("select ABR, ADR_NAME from NADR where ADR_COD=:A"));
+                            QStringLiteral("select ABR, ADR_NAME from NADR where ADMRN_COD=:R and ADR_COD=:A"));
+            // Street codes are the department's own: another department may use the same code.
+            q.setParam(QStringLiteral("R"), obj.field(QStringLiteral("ID_RAION")).value());
             q.setParam(QStringLiteral("A"), obj.field(QStringLiteral("ADR_COD")).value());
             q.execute();
             if (!q.eof()) {

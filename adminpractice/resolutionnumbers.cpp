@@ -5,6 +5,10 @@
 #include "shell/datamodule.h"
 
 #include <QDate>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QThread>
+#include <utility>
 #include <vector>
 
 namespace adminpractice {
@@ -22,31 +26,60 @@ ResolutionCase resolutionCase(db::Dataset& c)
     return rc;
 }
 
+namespace {
+
+std::chrono::milliseconds seriesWait{3000};
+
+} // namespace
+
+const QString kSeriesBusy = QStringLiteral("Номер постановления сейчас выдаётся другому пользователю. Подождите "
+                                           "несколько секунд и повторите.");
+
+std::chrono::milliseconds setSeriesLockWait(std::chrono::milliseconds wait)
+{
+    return std::exchange(seriesWait, wait);
+}
+
 void withSeriesLock(TDataModule1& dm, std::initializer_list<db::Dataset*> datasets, const ResolutionSeries& s,
                     const std::function<void(db::Transaction&)>& work)
 {
-    for (int attempt = 1;; ++attempt) {
-        db::WriteUnit unit = dm.writeUnit(datasets);
-        try {
-            db::Statement lock(dm.IBDatabase_main, unit.transaction(),
-                               QStringLiteral("update or insert into SERIAL_NOM (TABLE_NAME, TYP_NADZOR, ID_RAION, "
-                                              "NOM_GOD, NOM) values (:N, :T, :R, :G, 0) matching (TABLE_NAME, "
-                                              "TYP_NADZOR, ID_RAION, NOM_GOD)"));
-            lock.setParam(QStringLiteral("N"), s.typed ? QStringLiteral("OB_ADMPR.NOM1.TYPED")
-                                                       : QStringLiteral("OB_ADMPR.NOM1"));
-            lock.setParam(QStringLiteral("T"), s.typNadzor);
-            lock.setParam(QStringLiteral("R"), s.raion);
-            lock.setParam(QStringLiteral("G"), s.year);
-            lock.execute();
-        } catch (const db::Error& e) {
-            // Another user stored in the series while we waited: draw again.
-            if (attempt < 10 && e.failure() == db::Failure::LockConflict)
-                continue;
-            throw;
-        }
-        work(unit.transaction());
-        unit.commit();
-        return;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        {
+            db::WriteUnit unit = dm.writeUnit(datasets);
+            bool taken = false;
+            try {
+                db::Statement lock(dm.IBDatabase_main, unit.transaction(),
+                                   QStringLiteral("update or insert into SERIAL_NOM (TABLE_NAME, TYP_NADZOR, ID_RAION, "
+                                                  "NOM_GOD, NOM) values (:N, :T, :R, :G, 0) matching (TABLE_NAME, "
+                                                  "TYP_NADZOR, ID_RAION, NOM_GOD)"));
+                lock.setParam(QStringLiteral("N"), s.typed ? QStringLiteral("OB_ADMPR.NOM1.TYPED")
+                                                           : QStringLiteral("OB_ADMPR.NOM1"));
+                lock.setParam(QStringLiteral("T"), s.typNadzor);
+                lock.setParam(QStringLiteral("R"), s.raion);
+                lock.setParam(QStringLiteral("G"), s.year);
+                lock.execute();
+                taken = true;
+            } catch (const db::Error& e) {
+                // Another user holds the series, or wrote its first row of the
+                // year at the same moment (the key is then already there):
+                // wait until he has stored his number and draw again.
+                const db::Failure f = e.failure();
+                if (f != db::Failure::LockConflict && f != db::Failure::UniqueKey)
+                    throw;
+                if (waited.elapsed() >= seriesWait.count()) {
+                    qWarning().noquote() << "resolution series:" << e.message();
+                    throw db::Error(kSeriesBusy);
+                }
+            }
+            if (taken) {
+                work(unit.transaction());
+                unit.commit();
+                return;
+            }
+        } // the failed attempt rolled back: nothing is held while waiting
+        QThread::msleep(50);
     }
 }
 

@@ -9,7 +9,9 @@
 // and then sees it.
 #include "platform/db/dataset.h"
 
+#include <QString>
 #include <QVariant>
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -37,8 +39,12 @@ struct ResolutionSeries {
 };
 
 // Runs work in one write transaction that first takes the series' lock; the
-// given datasets post into it. A lock held by another user is waited for
-// (and the draw repeated when he stored meanwhile).
+// given datasets post into it. A lock held by another user, or the series'
+// first row written by him at the same moment, is waited for and the draw
+// repeated; when he holds it past the wait, db::Error with kSeriesBusy.
+extern const QString kSeriesBusy;
+// The longest wait for another user's lock (3 s); returns the former wait.
+std::chrono::milliseconds setSeriesLockWait(std::chrono::milliseconds wait);
 void withSeriesLock(TDataModule1& dm, std::initializer_list<db::Dataset*> datasets, const ResolutionSeries& series,
                     const std::function<void(db::Transaction&)>& work);
 

@@ -10,6 +10,7 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -152,8 +153,10 @@ ExchangeOutcome BlankExchange::importArchive(const QString& archive, const std::
     try {
         received = exchange::attachReceived(exchangeParams(docs_, pat));
     } catch (const db::Error& e) {
+        qWarning().noquote() << "blank archive:" << e.message();
         out.message = QStringLiteral("Файл ") + kPat + QStringLiteral(" из архива не открывается как база данных Firebird 3: ") +
-                      e.message();
+                      (e.failure() == db::Failure::None ? e.message()
+                                                        : QStringLiteral("файл повреждён или это не база данных."));
         return out;
     }
     db::Database& ex = *received;

@@ -298,6 +298,11 @@ QDate Filler::date(const QString& field) const { return toDate(value(field)); }
 
 void Filler::put(const QString& token, const QString& text) { office::ReplaceAll(token, text); }
 
+void Filler::putToken(const QString& token, const QString& text)
+{
+    doc_.replaceAll(token, text, office::Docx::WholeToken);
+}
+
 bool Filler::contains(const QString& token) const
 {
     return doc_.text().contains(token, Qt::CaseInsensitive)

@@ -271,8 +271,10 @@ void Filler::parties()
         const QString pre = QString::fromLatin1(p.prefix);
         const QString fam = delo(QString::fromLatin1(p.fam)), name = delo(QString::fromLatin1(p.name)),
                       ot = delo(QString::fromLatin1(p.ot));
-        // The longer tokens first: "…FULLNAME" holds "…NAME".
-        put(pre + QStringLiteral("FULLNAME"), FullName(fam, name, ot));
+        // The longer tokens first: "…FULLNAME" holds "…NAME". A person not
+        // recorded leaves the place empty.
+        const bool nobody = fam.trimmed().isEmpty() && name.trimmed().isEmpty() && ot.trimmed().isEmpty();
+        put(pre + QStringLiteral("FULLNAME"), nobody ? QString() : FullName(fam, name, ot));
         put(pre + QStringLiteral("FAM"), fam);
         put(pre + QStringLiteral("NAME"), name);
         put(pre + QStringLiteral("OT"), ot);
@@ -465,7 +467,8 @@ void Filler::resolutionPenalty()
         });
     if (kind_ != u"admpr_kvitan") {
         const bool fine = outcome == u"Штраф" || outcome == u"Штраф с конфискацией";
-        put(QStringLiteral("IND_DOC"), fine ? caseIdentifierText() : QString());
+        // "IND_DOC1" and the other receipts' identifiers are the payment's own.
+        putToken(QStringLiteral("IND_DOC"), fine ? caseIdentifierText() : QString());
     }
 }
 

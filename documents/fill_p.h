@@ -66,6 +66,8 @@ public:
 
     // ---- the document
     void put(const QString& token, const QString& text);
+    // The same for the token standing alone: not where it begins a longer token.
+    void putToken(const QString& token, const QString& text);
     bool contains(const QString& token) const;
 
     // ---- look-ups on the main database (reading transaction)

@@ -2,6 +2,8 @@
 
 #include "platform/exchange/xmlguard.h"
 
+#include <QDebug>
+
 namespace fusion {
 
 namespace {
@@ -44,12 +46,12 @@ ChangeSetReader::ChangeSetReader(const QString& path) : file_(path)
         if (name != QLatin1String("ver") && name != QLatin1String("sender") && name != QLatin1String("exported")) {
             xml_.skipCurrentElement(); // "day", and what later writers may add
             if (xml_.hasError())
-                fail(xml_.errorString());
+                fail(readFault());
             continue;
         }
         const QString text = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         if (xml_.hasError())
-            fail(xml_.errorString());
+            fail(readFault());
         if (name == QLatin1String("ver")) {
             head_.hasVersion = true;
             head_.version = text;
@@ -63,6 +65,22 @@ ChangeSetReader::ChangeSetReader(const QString& path) : file_(path)
             if (!head_.exported.isValid())
                 fail(QStringLiteral("неверное время выгрузки: ") + text);
         }
+    }
+}
+
+QString ChangeSetReader::readFault() const
+{
+    qWarning().noquote() << "change set" << file_.fileName() << xml_.errorString();
+    const QString at = QStringLiteral(" (строка %1, позиция %2)").arg(xml_.lineNumber()).arg(xml_.columnNumber());
+    switch (xml_.error()) {
+    case QXmlStreamReader::PrematureEndOfDocumentError:
+        return QStringLiteral("документ оборван") + at;
+    case QXmlStreamReader::UnexpectedElementError:
+        return QStringLiteral("элемент там, где его не может быть") + at;
+    case QXmlStreamReader::NotWellFormedError:
+        return QStringLiteral("нарушена разметка XML") + at;
+    default:
+        return QStringLiteral("XML не читается") + at;
     }
 }
 
@@ -85,14 +103,14 @@ bool ChangeSetReader::nextElement()
                     fail(QStringLiteral("элемент после конца документа"));
             }
             if (xml_.hasError())
-                fail(xml_.errorString());
+                fail(readFault());
             return false;
         }
         if (t == QXmlStreamReader::Characters && !xml_.isWhitespace())
             fail(QStringLiteral("текст вне элементов"));
     }
     if (xml_.hasError())
-        fail(xml_.errorString());
+        fail(readFault());
     fail(QStringLiteral("документ оборван"));
 }
 
@@ -110,7 +128,7 @@ bool ChangeSetReader::next(ExchangeItem& item)
                 // Children an older reader would pass over ("day" or later additions).
                 xml_.skipCurrentElement();
                 if (xml_.hasError())
-                    fail(xml_.errorString());
+                    fail(readFault());
                 continue;
             }
         }
@@ -129,7 +147,7 @@ bool ChangeSetReader::next(ExchangeItem& item)
                 continue;
             if (t != QXmlStreamReader::StartElement) {
                 if (xml_.hasError())
-                    fail(xml_.errorString());
+                    fail(readFault());
                 fail(QStringLiteral("текст внутри item таблицы ") + item.table);
             }
             ItemField f;
@@ -138,7 +156,7 @@ bool ChangeSetReader::next(ExchangeItem& item)
             f.text = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
             if (xml_.hasError())
                 fail(QStringLiteral("неверное поле ") + f.name + QStringLiteral(" таблицы ") + item.table + QStringLiteral(": ") +
-                     xml_.errorString());
+                     readFault());
             if (f.isNull && !f.text.isEmpty())
                 fail(QStringLiteral("поле ") + f.name + QStringLiteral(" отмечено пустым, но имеет значение"));
             if (item.field(f.name))
@@ -146,7 +164,7 @@ bool ChangeSetReader::next(ExchangeItem& item)
             item.fields.push_back(std::move(f));
         }
         if (xml_.hasError())
-            fail(xml_.errorString());
+            fail(readFault());
         return true;
     }
 }

@@ -62,6 +62,9 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& why) const;
+    // The parser's failure named in Russian, with its place; the parser's
+    // own text goes to the log.
+    QString readFault() const;
     bool nextElement(); // the next start element among the root's children; false at the root's end
     QFile file_;
     QXmlStreamReader xml_;

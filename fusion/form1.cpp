@@ -21,6 +21,7 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace fusion {
 
@@ -150,6 +151,8 @@ void TForm1::build()
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setMaximumWidth(220);
+    // The wheel over the list moves to the previous or next run.
+    grid_->viewport()->installEventFilter(this);
     pl->addWidget(grid_);
     auto* memoBox = new QVBoxLayout;
     memoBox->addWidget(new QLabel(QStringLiteral("Лог")));
@@ -309,6 +312,19 @@ void TForm1::showSelectedLog()
     const int r = grid_->currentRow();
     const auto& rows = logic_.logRows();
     memo_->setPlainText(r >= 0 && size_t(r) < rows.size() ? rows[size_t(r)].log : QString());
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (grid_ && watched == grid_->viewport() && event->type() == QEvent::Wheel) {
+        const int dy = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        const int row = grid_->currentRow() + (dy > 0 ? -1 : dy < 0 ? 1 : 0);
+        if (row >= 0 && row < grid_->rowCount() && row != grid_->currentRow())
+            grid_->setCurrentCell(row, 0);
+        grid_->viewport()->update();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::closeEvent(QCloseEvent* e)

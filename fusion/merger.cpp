@@ -3,6 +3,7 @@
 #include "platform/db/statement.h"
 #include "platform/exchange/codec.h"
 #include "platform/settings/paths.h"
+#include "platform/ui/messages.h"
 
 #include <QRegularExpression>
 #include <QThread>
@@ -470,6 +471,7 @@ class ChangeSetSource : public ItemSource {
 public:
     ChangeSetSource(const QString& path, PrefetchingChangeSetReader::Prepare prepare) : reader_(path, std::move(prepare)) {}
     QString version() override { return reader_.head().version; }
+    bool hasVersion() override { return reader_.head().hasVersion; }
     QSet<int> districts(Merger& m) override { return m.senderDistricts(sender); }
     void mergeInto(Merger& m) override
     {
@@ -559,7 +561,7 @@ ArchiveResult Merger::merge(const ArchiveInput& in, ItemSource& source)
         deletions_.clear();
     };
     try {
-        if (!versionAccepted(in.sender, source.version())) {
+        if (source.hasVersion() && !versionAccepted(in.sender, source.version())) {
             log_(QStringLiteral(" Присланная база имеет более раннюю версию чем должна!"));
             return {Verdict::OldVersion, QStringLiteral(" Данные не добавлены(прислана старая версия).")};
         }
@@ -1190,7 +1192,7 @@ bool Merger::writeRow(db::Statement& st, const QString& what, const ExchangeItem
         // merged without it, the archive could never be merged whole again.
         if (!fk)
             throw Refusal(QStringLiteral("запись таблицы ") + item.table + QStringLiteral(" с ключом ") + keyOf(item) +
-                          QStringLiteral(" не принята общей базой: ") + e.message().simplified());
+                          QStringLiteral(" не принята общей базой: ") + ui::failureText(e));
         tally_.add(&Counters::errors);
         if (fk)
             tally_.add(&Counters::fkErrors);
@@ -1321,8 +1323,11 @@ void Merger::applyDeletion(const ExchangeItem& item)
         throw Refusal(QStringLiteral("распоряжение об удалении строки другого подразделения (") + QString::number(dept) +
                       QLatin1Char(')'));
     const auto key = exchange::deletionOrderKey(target);
+    // The inspectors, settlements and departments are never deleted through
+    // the exchange: no department writes such an order.
     if (!key)
-        return; // the table keeps no deletion orders
+        throw Refusal(QStringLiteral("распоряжение об удалении строки таблицы ") + target +
+                      QStringLiteral(" подделано: строки этой таблицы через обмен не удаляются"));
     tally_.add(&Counters::processed);
     if (brought_.count({target, dept, uni}))
         return; // the same archive brought that row: the order is older than the row

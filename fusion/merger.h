@@ -87,6 +87,9 @@ public:
     virtual ~ItemSource() = default;
     // The version text the archive was sent by (its build is checked).
     virtual QString version() = 0;
+    // Whether the archive names its version at all: one that does not is
+    // merged without the check.
+    virtual bool hasVersion() { return true; }
     // The departments whose rows and orders the archive may carry.
     virtual QSet<int> districts(Merger& m) = 0;
     // Hands every item to m.mergeItems, inside the archive's transaction.

@@ -17,7 +17,8 @@ QString cellF(int row) { return QStringLiteral("F") + QString::number(row); }
 
 // Article groups of COD_N.
 const QString kArticle141 = QStringLiteral("A.COD_N in (14,15,20)");
-const QString kArticle1920 = QStringLiteral("A.COD_N in (40,41,42)");
+// 19.20: its parts 1 to 3 under the codes 40-42 and under their former codes 13, 21, 22.
+const QString kArticle1920 = QStringLiteral("A.COD_N in (40,41,42,13,21,22)");
 const QString kArticle204p5 = QStringLiteral("A.COD_N=5");
 const QString kArticle204p61 = QStringLiteral("A.COD_N=75");
 // Every article not counted on lines of its own; 19.20 (40-42) has lines of

@@ -230,8 +230,18 @@ std::map<QString, QVariant> rowValues(const Figures& figures, int department, co
 
 QString headingText(const QString& fullName)
 {
-    return QStringLiteral("Отдел (отделение) надзорной деятельности по ") + rutext::DeclineName(fullName, 3) +
-           QStringLiteral(" району");
+    const QString lead = QStringLiteral("Отдел (отделение) надзорной деятельности по ");
+    const QString name = fullName.trimmed();
+    if (!name.contains(QStringLiteral("район"), Qt::CaseInsensitive))
+        return lead + rutext::DeclineName(name, 3) + QStringLiteral(" району");
+    // A name that already holds its district: after "по" it is in the dative
+    // already ("ОНД по Северному району"); otherwise only the district part
+    // is declined ("Северный район").
+    const QString by = QStringLiteral(" по ");
+    const qsizetype at = name.indexOf(by, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        return lead + name.mid(at + by.size()).trimmed();
+    return lead + rutext::DeclineName(name, 3);
 }
 
 std::vector<Department> readDepartments(db::Database& database, db::Transaction& transaction,

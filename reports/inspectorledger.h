@@ -76,7 +76,8 @@ qint64 itemsColumn(const QVariant& s1, const QVariant& s2);
 // as numbers, an empty sum as nothing.
 std::map<QString, QVariant> rowValues(const Figures& figures, int department, const QString& tmp);
 
-// "Отдел (отделение) надзорной деятельности по <name in case 3> району".
+// "Отдел (отделение) надзорной деятельности по <name in case 3> району"; a
+// name that already says "район" is not given a second one.
 QString headingText(const QString& fullName);
 
 struct Inspector {

@@ -342,7 +342,7 @@ void TForm1_APD::RadioButton23Click(QRadioButton* sender)
         const QSignalBlocker block(ComboBox1);
         ComboBox1->clear();
         ComboBox1->addItems(logic_->kbkCodes());
-        ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+        ComboBox1->setCurrentIndex(-1);
     }
     showView();
 }

@@ -81,7 +81,7 @@ void ReportWindowLogic::choose(int tag)
         if (kbk_.isEmpty()) {
             ui::messages().spravka(QStringLiteral("КБК для статей не введены"));
         } else {
-            request_.kbk = kbk_.first();
+            // The list comes with nothing chosen: the user picks the code.
             view_.kbk = true;
             view_.help = true;
         }

@@ -4,8 +4,11 @@
 #include "platform/ui/messages.h"
 #include "platform/settings/inifile.h"
 #include "platform/settings/paths.h"
+#include "shell/connectfailure.h"
 #include "shell/objectcard.h"
 
+#include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -342,9 +345,15 @@ TDataModule1::LoadOutcome TDataModule1::load_iniFile(const QString& filePath, co
 
     try {
         IBDatabase_main.connect();
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        ConnectSettings given;
+        given.iniPath = QFileInfo(filePath).absoluteFilePath();
+        given.pathGiven = !ini.value(QStringLiteral("Path"), QStringLiteral("PathBd")).trimmed().isEmpty();
+        given.accountGiven = !ini.value(QStringLiteral("User"), QStringLiteral("UserName")).isEmpty() &&
+                             !ini.value(QStringLiteral("User"), QStringLiteral("Password")).isEmpty();
         out.result = LoadResult::NoMainDatabase;
-        out.message = QStringLiteral("Не могу присоединится к базе: ") + mainParams.path;
+        out.message = QStringLiteral("Не могу присоединится к базе: ") + mainParams.path + QStringLiteral("\r") +
+                      connectFailureCause(e, given);
         return out;
     }
 
@@ -381,6 +390,33 @@ TDataModule1::LoadOutcome TDataModule1::load_iniFile(const QString& filePath, co
     }
     open_ags(true);
     return out;
+}
+
+QString connectFailureCause(const db::Error& e, const ConnectSettings& settings)
+{
+    qWarning().noquote() << "main database:" << e.message();
+    const QString ini = QDir::toNativeSeparators(settings.iniPath);
+    QStringList lacks;
+    if (!settings.pathGiven)
+        lacks << QStringLiteral("путь к базе данных (PathBd в разделе [Path]), взят путь по умолчанию");
+    if (!settings.accountGiven)
+        lacks << QStringLiteral("имя пользователя и пароль базы данных (UserName и Password в разделе [User])");
+    const QString settingsText = lacks.isEmpty() ? QString()
+                                                 : QStringLiteral("В файле настроек ") + ini + QStringLiteral(" нет: ") +
+                                                       lacks.join(QStringLiteral("; ")) + QStringLiteral(".");
+    QString engine;
+    if (e.hasCode(335545107L)) // the file is held by another engine: another copy of the program
+        engine = QStringLiteral("База данных открыта другой копией программы, работающей с этой же папкой данных. "
+                                "Закройте другую копию и запустите программу снова.");
+    else if (e.hasCode(335544472L)) // login refused
+        engine = QStringLiteral("Сервер базы данных отказал во входе: неверное имя пользователя или пароль.");
+    else if (e.failure() == db::Failure::ConnectionLost)
+        engine = QStringLiteral("Нет связи с сервером базы данных.");
+    else if (e.hasCode(335544344L)) // I/O error: no such file, or no access to it
+        engine = QStringLiteral("Файл базы данных не найден или недоступен.");
+    else
+        engine = QStringLiteral("База данных не открывается (код %1).").arg(e.gdsCode());
+    return settingsText.isEmpty() ? engine : settingsText + QStringLiteral("\r") + engine;
 }
 
 void TDataModule1::open_ags(bool open)

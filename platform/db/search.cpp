@@ -1,5 +1,7 @@
 #include "platform/db/search.h"
 
+#include "platform/text/codepage.h"
+
 #include <algorithm>
 
 namespace db {
@@ -8,12 +10,34 @@ namespace {
 
 bool isWildcard(QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'); }
 
+// The databases hold their texts in windows-1251: a character it lacks
+// stands in no stored text, and sent as it is the server would refuse the
+// search. It goes as U+0001 instead, which no typed text holds: the search
+// finds nothing, as it should.
+QString storable(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    QByteArray bytes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype width = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QStringView c = QStringView(text).mid(i, width);
+        if (rutext::toWindows1251(c, bytes))
+            out += c;
+        else
+            out += QChar(1);
+        i += width - 1;
+    }
+    return out;
+}
+
 // The text with its wildcards escaped, cut so that room characters are left
 // for the wildcards added around it. What is kept (4094 characters at the
 // least) is longer than any column a search compares, so the cut finds what
 // the whole text would: nothing.
-QString escapedToFit(const QString& text, int room)
+QString escapedToFit(const QString& typed, int room)
 {
+    const QString text = storable(typed);
     const int limit = kSearchParamLength - room;
     QString out;
     out.reserve(std::min<qsizetype>(text.size() + 8, limit));
@@ -47,8 +71,9 @@ QString likeContaining(const QString& text)
 
 QString likeStarting(const QString& text) { return escapedToFit(text, 1) + QLatin1Char('%'); }
 
-QString searchText(const QString& text)
+QString searchText(const QString& typed)
 {
+    const QString text = storable(typed);
     if (text.size() <= kSearchParamLength)
         return text;
     qsizetype n = kSearchParamLength;

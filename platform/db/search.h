@@ -6,7 +6,8 @@
 // of finding nothing. A search parameter is therefore declared as the widest
 // text (searchParam), and the values below are cut to fit that width; the
 // wildcards of LIKE ("%", "_") and the escape character ("\") in the typed
-// text match themselves.
+// text match themselves, and a character the databases' code page
+// (windows-1251) lacks matches nothing.
 //
 //   "upper(A.NAME) like " + searchParam("F6") + kLikeEscape
 //   params["F6"] = likeContaining(text.toUpper())

@@ -2,6 +2,7 @@
 
 #include "platform/office/textcodec.h"
 
+#include <QDebug>
 #include <QByteArrayView>
 #include <algorithm>
 #include <cstring>
@@ -9,6 +10,41 @@
 namespace office::opc {
 
 namespace {
+
+// The XML parser's failure in Russian (its own text goes to the log).
+QString xmlFaultText(pugi::xml_parse_status status)
+{
+    switch (status) {
+    case pugi::status_file_not_found:
+    case pugi::status_io_error:
+        return QStringLiteral("часть не читается");
+    case pugi::status_out_of_memory:
+        return QStringLiteral("не хватает памяти");
+    case pugi::status_unrecognized_tag:
+    case pugi::status_bad_start_element:
+    case pugi::status_bad_end_element:
+        return QStringLiteral("неверный тег");
+    case pugi::status_end_element_mismatch:
+        return QStringLiteral("закрывающий тег не соответствует открывающему");
+    case pugi::status_ok:
+        return {};
+    case pugi::status_bad_attribute:
+        return QStringLiteral("неверный атрибут");
+    case pugi::status_bad_pi:
+    case pugi::status_bad_comment:
+    case pugi::status_bad_cdata:
+    case pugi::status_bad_doctype:
+    case pugi::status_bad_pcdata:
+        return QStringLiteral("неверная разметка");
+    case pugi::status_no_document_element:
+        return QStringLiteral("нет корневого элемента");
+    case pugi::status_append_invalid_root:
+    case pugi::status_internal_error:
+    default:
+        return QStringLiteral("разметка нарушена");
+    }
+}
+
 struct ByteWriter : pugi::xml_writer {
     QByteArray out;
     void write(const void* data, size_t size) override
@@ -154,10 +190,10 @@ bool loadXml(pugi::xml_document& doc, const QByteArray& data, QString* error, in
     // The document type is kept so that it can be refused: no writer of these files declares one.
     const unsigned opts = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata | pugi::parse_doctype;
     const pugi::xml_parse_result r = doc.load_buffer(bytes.data(), size_t(bytes.size()), opts, pugi::encoding_utf8);
-    if (!r)
-        return fail(QStringLiteral("не является правильным XML: %1 (байт %2)")
-                        .arg(QString::fromUtf8(r.description()))
-                        .arg(r.offset));
+    if (!r) {
+        qWarning().noquote() << "xml:" << r.description();
+        return fail(QStringLiteral("не является правильным XML: %1 (байт %2)").arg(xmlFaultText(r.status)).arg(r.offset));
+    }
     for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
         if (n.type() == pugi::node_doctype)
             return fail(QStringLiteral("содержит объявление типа документа (DTD), которое не допускается"));

@@ -1,5 +1,7 @@
 #include "platform/office/package.h"
+#include "platform/office/ziperror.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QSaveFile>
 #include <zip.h>
@@ -17,6 +19,51 @@
 #endif
 
 namespace office {
+
+QString zipFailureText(int zipCode, const char* libraryText)
+{
+    if (libraryText && *libraryText)
+        qWarning().noquote() << "zip:" << QString::fromUtf8(libraryText);
+    switch (zipCode) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("файл не является zip-архивом");
+    case ZIP_ER_INCONS:
+        return QStringLiteral("архив повреждён: его оглавление не сходится с содержимым");
+    case ZIP_ER_CRC:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("архив повреждён: сжатые данные не распаковываются");
+    case ZIP_ER_EOF:
+        return QStringLiteral("архив оборван");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("архив сжат неизвестным способом");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("архив зашифрован");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("не хватает памяти");
+    case ZIP_ER_NOENT:
+        return QStringLiteral("файл не найден");
+    case ZIP_ER_OPEN:
+        return QStringLiteral("файл не открывается");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+        return QStringLiteral("файл не читается");
+    case ZIP_ER_WRITE:
+    case ZIP_ER_CLOSE:
+        return QStringLiteral("файл не записывается: нет места на диске или нет прав на запись");
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_REMOVE:
+        return QStringLiteral("не удалось заменить файл: он занят другой программой или нет прав на запись");
+    case ZIP_ER_RDONLY:
+        return QStringLiteral("файл только для чтения");
+    default:
+        return QStringLiteral("ошибка архива (код %1)").arg(zipCode);
+    }
+}
 
 void keepFreedMemory()
 {
@@ -235,7 +282,7 @@ bool Package::openData(const QByteArray& data, QString* error)
             zip_source_free(src);
         if (error)
             *error = QStringLiteral("не является архивом Office Open XML (%1)")
-                         .arg(QString::fromUtf8(zip_error_strerror(&err)));
+                         .arg(zipFailureText(zip_error_code_zip(&err), zip_error_strerror(&err)));
         zip_error_fini(&err);
         m_data.clear();
         return false;
@@ -287,7 +334,8 @@ QByteArray Package::read(const QString& name, bool* ok, QString* error) const
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(m_reader->zip, it->second, 0, &st) != 0)
-        return fail(QStringLiteral("повреждена (%1)").arg(QString::fromUtf8(zip_strerror(m_reader->zip))));
+        return fail(QStringLiteral("повреждена (%1)")
+                        .arg(zipFailureText(zip_error_code_zip(zip_get_error(m_reader->zip)), zip_strerror(m_reader->zip))));
     // The declared size is only a claim: the part is inflated in pieces and
     // every piece counts against the limits.
     const qint64 declared = (st.valid & ZIP_STAT_SIZE) && st.size <= zip_uint64_t(m_limits.part) ? qint64(st.size) : -1;
@@ -295,7 +343,8 @@ QByteArray Package::read(const QString& name, bool* ok, QString* error) const
         return fail(QStringLiteral("распаковывается больше чем в %1").arg(sizeText(m_limits.part)));
     zip_file_t* f = zip_fopen_index(m_reader->zip, it->second, 0);
     if (!f)
-        return fail(QStringLiteral("повреждена (%1)").arg(QString::fromUtf8(zip_strerror(m_reader->zip))));
+        return fail(QStringLiteral("повреждена (%1)")
+                        .arg(zipFailureText(zip_error_code_zip(zip_get_error(m_reader->zip)), zip_strerror(m_reader->zip))));
     constexpr qint64 kStep = 64 * 1024;
     const qint64 allowed = std::min(m_limits.part, m_limits.total - m_inflated);
     QByteArray out;
@@ -311,7 +360,8 @@ QByteArray Package::read(const QString& name, bool* ok, QString* error) const
         }
         const zip_int64_t n = zip_fread(f, out.data() + got, zip_uint64_t(out.size() - got));
         if (n < 0) {
-            reason = QStringLiteral("повреждена (%1)").arg(QString::fromUtf8(zip_file_strerror(f)));
+            reason = QStringLiteral("повреждена (%1)")
+                         .arg(zipFailureText(zip_error_code_zip(zip_file_get_error(f)), zip_file_strerror(f)));
             break;
         }
         if (n == 0)
@@ -415,7 +465,7 @@ QByteArray Package::toData(QString* error) const
     if (!za) {
         if (src)
             zip_source_free(src);
-        return fail(QString::fromUtf8(zip_error_strerror(&err)));
+        return fail(zipFailureText(zip_error_code_zip(&err), zip_error_strerror(&err)));
     }
     for (const std::string& k : m_removed) {
         const zip_int64_t idx = zip_name_locate(za, k.c_str(), ZIP_FL_NOCASE);
@@ -426,7 +476,7 @@ QByteArray Package::toData(QString* error) const
         const QByteArray name = v.first.toUtf8();
         zip_source_t* part = partSource(za, v.second);
         if (!part) {
-            const QString msg = QString::fromUtf8(zip_strerror(za));
+            const QString msg = zipFailureText(zip_error_code_zip(zip_get_error(za)), zip_strerror(za));
             zip_discard(za);
             return fail(msg);
         }
@@ -439,7 +489,7 @@ QByteArray Package::toData(QString* error) const
         }
         if (idx < 0) {
             zip_source_free(part);
-            const QString msg = QString::fromUtf8(zip_strerror(za));
+            const QString msg = zipFailureText(zip_error_code_zip(zip_get_error(za)), zip_strerror(za));
             zip_discard(za);
             return fail(msg);
         }
@@ -447,7 +497,7 @@ QByteArray Package::toData(QString* error) const
     }
     zip_source_keep(src);
     if (zip_close(za) != 0) {
-        const QString msg = QString::fromUtf8(zip_strerror(za));
+        const QString msg = zipFailureText(zip_error_code_zip(zip_get_error(za)), zip_strerror(za));
         zip_discard(za);
         zip_source_free(src);
         return fail(msg);

@@ -1,4 +1,5 @@
 #include "platform/office/xlsxstream.h"
+#include "platform/office/ziperror.h"
 
 #include <QDir>
 #include <QFile>
@@ -354,7 +355,7 @@ bool XlsxStreamWriter::finish(QString* error)
     if (!za) {
         zip_error_t e;
         zip_error_init_with_code(&e, code);
-        d->fail(QStringLiteral("Не удалось создать файл: ") + QString::fromUtf8(zip_error_strerror(&e)));
+        d->fail(QStringLiteral("Не удалось создать файл: ") + zipFailureText(code, zip_error_strerror(&e)));
         zip_error_fini(&e);
         return failed();
     }
@@ -384,12 +385,12 @@ bool XlsxStreamWriter::finish(QString* error)
             zip_source_free(src);
     }
     if (!ok) {
-        d->fail(QStringLiteral("Не удалось записать файл: ") + QString::fromUtf8(zip_strerror(za)));
+        d->fail(QStringLiteral("Не удалось записать файл: ") + zipFailureText(zip_error_code_zip(zip_get_error(za)), zip_strerror(za)));
         zip_discard(za);
         return failed();
     }
     if (zip_close(za) != 0) {
-        d->fail(QStringLiteral("Не удалось записать файл: ") + QString::fromUtf8(zip_strerror(za)));
+        d->fail(QStringLiteral("Не удалось записать файл: ") + zipFailureText(zip_error_code_zip(zip_get_error(za)), zip_strerror(za)));
         zip_discard(za);
         return failed();
     }

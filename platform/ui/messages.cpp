@@ -234,7 +234,8 @@ QString failureText(const std::exception& e)
         return QStringLiteral("База данных не приняла значение: обязательное поле не заполнено или значение "
                               "недопустимо. Заполните поле и повторите.");
     case db::Failure::Transliteration:
-        return QStringLiteral("Текст содержит знаки, которые база данных не может сохранить. Уберите их и повторите.");
+        return QStringLiteral("Текст содержит знаки, которых нет в кодировке базы данных (кириллица Windows-1251). "
+                              "Уберите их и повторите.");
     case db::Failure::ConnectionLost:
         return QStringLiteral("Связь с базой данных потеряна. Проверьте сеть и сервер базы данных, затем перезапустите "
                               "программу.");
@@ -253,6 +254,10 @@ QString failureText(const std::exception& e)
     }
     case db::Failure::None:
     case db::Failure::Other:
+        // The engine's limit of a statement: a value typed far longer than any field.
+        if (dbe->hasCode(335544381L))
+            return QStringLiteral("Введённое значение слишком длинное: база данных не принимает запрос с ним. "
+                                  "Сократите значение и повторите.");
         break;
     }
     return QStringLiteral("База данных не выполнила операцию (код %1). Повторите её; если ошибка повторится, "

@@ -173,7 +173,7 @@ TEST_F(CaseFill, TheResolutionsTokensOverItsEdgeCases)
 {
     seedCase();
     const Result r = fillTokens({"a:NOM3|", "b:SUMMA1 = SUMMA2", "c:INFO1", "d:VID_NAK1", "e:#statyi#|",
-                                 "f:x #sovok#|", "g:IND_DOC", "h:DAT_PDN4 DAT_PMS4", "i:DAT_PDN3 DAT_PMS3",
+                                 "f:x #sovok#|", "g:IND_DOC|IND_DOC1|", "h:DAT_PDN4 DAT_PMS4", "i:DAT_PDN3 DAT_PMS3",
                                  "j:DAT_POSTS", "k:LISA", "l:FIO_NAK2"},
                                 QStringLiteral("postanovl_nakaz_ul"));
     EXPECT_EQ(line(r, "a:"), QStringLiteral("0007 |"));
@@ -185,7 +185,9 @@ TEST_F(CaseFill, TheResolutionsTokensOverItsEdgeCases)
     EXPECT_GT(line(r, "e:").size(), 3);
     EXPECT_FALSE(line(r, "e:").endsWith(QStringLiteral(",|")));
     EXPECT_EQ(line(r, "f:"), QStringLiteral("x ст.4.4 КоАП РФ,|"));
-    EXPECT_EQ(line(r, "g:"), docs::AppendCheckDigit(QStringLiteral("12300100271411")));
+    // The receipt's "IND_DOC1" is its own token, not "IND_DOC" followed by "1".
+    const QString id = docs::AppendCheckDigit(QStringLiteral("12300100271411"));
+    EXPECT_EQ(line(r, "g:"), id + QLatin1Char('|') + id + QLatin1Char('|'));
     // Handed over on Monday 24.03.2014: the 46th day is Friday 09.05.2014.
     EXPECT_EQ(line(r, "h:"), QStringLiteral("9 мая 2014г."));
     EXPECT_EQ(line(r, "i:"), QStringLiteral("3 мая 2014г."));
@@ -239,7 +241,8 @@ TEST_F(CaseFill, PartiesAndIdentityDocuments)
                   {QStringLiteral("DV"), c.caseDate},
                   {QStringLiteral("DOCN"), QStringLiteral("паспорт старого образца")}});
         const Result r = fillTokens({"a:DOCUMENT_NAK|", "b:#DOP_INF_NAK#", "c:PONAT1_INIC", "d:ZAK_PRED_FIO2",
-                                     "e:SVIDET1_INIC", "f:PONAT1_FULLNAME"},
+                                     "e:SVIDET1_INIC", "f:PONAT1_FULLNAME", "g:[PONAT2_FULLNAME]",
+                                     "h:[SVIDET2_FULLNAME]"},
                                     QStringLiteral("protocol_na_fl"));
         EXPECT_EQ(line(r, "a:"), c.expected + QLatin1Char('|'));
         EXPECT_EQ(line(r, "b:"), QStringLiteral("паспорт старого образца"));
@@ -247,6 +250,9 @@ TEST_F(CaseFill, PartiesAndIdentityDocuments)
         EXPECT_EQ(line(r, "d:"), QStringLiteral("Иванов И.И."));
         EXPECT_EQ(line(r, "e:"), QStringLiteral("Кузнецов О.О."));
         EXPECT_EQ(line(r, "f:"), QStringLiteral("Сидоров  Петрович"));
+        // No second attesting witness nor second witness: nothing, not two blanks.
+        EXPECT_EQ(line(r, "g:"), QStringLiteral("[]"));
+        EXPECT_EQ(line(r, "h:"), QStringLiteral("[]"));
     }
 }
 

@@ -3,10 +3,12 @@
 // register, another field changed and saved, the card closed and opened
 // again. Every value must be in the window and in the database at each step.
 #include "adminpractice/admdeloform.h"
+#include "adminpractice/appealsform.h"
 #include "adminpractice/caselink.h"
 #include "adminpractice/resolutionform.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "shell/inspekpicker.h"
 #include "tests/adminpractice/case_fixture.h"
 #include "tests/platform/ui/ui_fixture.h"
 
@@ -29,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* w : {"TADM_DELO", "TOpred_form", "Tprotocol_form"})
+        for (const char* w : {"TADM_DELO", "TOpred_form", "Tprotocol_form", "TADMGALOB_FORM"})
             unregisterWindowOpener(QString::fromLatin1(w));
         CaseTest::TearDown();
     }
@@ -207,6 +209,64 @@ TEST_F(CaseSequences, AfterDeletingThePenaltyTheTerminationFollowsAndNothingCome
     }
     EXPECT_EQ(companionValue(c, "POST_TIP").toInt(), 2) << "a later save brought the penalty back";
     EXPECT_TRUE(caseValue(c, "SUMMA").isNull());
+}
+
+TEST_F(CaseSequences, WhoHeardTheCaseIsWrittenWithThePostAndKeptThroughAReopen)
+{
+    const int c = addCase({.nom = 8, .tipAdPr = kWarning});
+    {
+        auto card = open(c);
+        messages().dialogs.push_back([this](QDialog* d) {
+            EXPECT_TRUE(dm().FIO().locate(QStringLiteral("FAM"), QStringLiteral("Шевченко")));
+            static_cast<TW_INS_FORM*>(d)->choose();
+            return int(QDialog::Accepted);
+        });
+        card->findChild<QPushButton*>(QStringLiteral("BtnWhoHeard"))->click();
+        EXPECT_TRUE(messages().dialogs.empty()) << "the inspectors were not offered";
+        EXPECT_EQ(heardBy(*card)->text(), QStringLiteral("Инспектор Шевченко О.И."));
+        // A cancelled choice leaves the name as it is.
+        messages().dialogs.push_back([](QDialog*) { return int(QDialog::Rejected); });
+        card->findChild<QPushButton*>(QStringLiteral("BtnWhoHeard"))->click();
+        EXPECT_EQ(heardBy(*card)->text(), QStringLiteral("Инспектор Шевченко О.И."));
+        leave(*card);
+    }
+    EXPECT_EQ(caseValue(c, "KEM_W_PR").toString(), QStringLiteral("Инспектор Шевченко О.И."));
+    auto card = open(c);
+    EXPECT_EQ(heardBy(*card)->text(), QStringLiteral("Инспектор Шевченко О.И."));
+}
+
+TEST_F(CaseSequences, TheAppealsOfACaseWithoutStatusOpenWhileAFirstAppealNeedsTheStatus)
+{
+    const int c = addCase({.nom = 9, .liso = QString(), .tipAdPr = kFine, .summa = 1500,
+                           .datPost = QDate(2014, 5, 6), .nom1 = 9}, 1);
+    exec(QStringLiteral("delete from OB_ADMGALOB"));
+    auto card = open(c);
+    // No appeal yet: the status is asked for and nothing opens.
+    bool shown = false;
+    messages().dialogs.push_back([&](QDialog*) {
+        shown = true;
+        return int(QDialog::Rejected);
+    });
+    card->documentClick(card->documentButtons.value(QStringLiteral("btnObgalov")));
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(spravki(), QStringList{QStringLiteral("Введите статус наказываемого(на кого заведено дело)")});
+    EXPECT_TRUE(questions().isEmpty());
+    messages().dialogs.clear();
+    messages().said.clear();
+    // An appeal recorded meanwhile: the form opens on it without a word.
+    exec(QStringLiteral("insert into OB_ADMGALOB (ID_RAION, UNI, COD, VID_GALOB, DAT) values (:R, 1, :U, 1, "
+                        "'2014-05-10')"),
+         {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), c}});
+    card->logic().appeals().refresh();
+    messages().dialogs.push_back([&](QDialog* d) {
+        shown = qobject_cast<TADMGALOB_FORM*>(d) != nullptr;
+        return int(QDialog::Rejected);
+    });
+    card->documentClick(card->documentButtons.value(QStringLiteral("btnObgalov")));
+    EXPECT_TRUE(shown) << "the appeals form was not opened";
+    EXPECT_TRUE(spravki().isEmpty()) << spravki().join(QLatin1Char('\n')).toStdString();
+    leave(*card);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from OB_ADMGALOB where COD=:U"), {{QStringLiteral("U"), c}}), 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // a cancelled store, index matching and the candidates of a payment.
 #include "adminpractice/payments.h"
 #include "adminpractice/findkvitform.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/screenshot.h"
 #include "shell/global.h"
 #include "documents/check_digits.h"
@@ -12,6 +13,7 @@
 #include "schema/schema.h"
 #include "shell/datamodule.h"
 #include "tests/adminpractice/case_fixture.h"
+#include "tests/support/searchtexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -421,6 +423,57 @@ TEST_F(Payments, TheDepartmentChooserOffersThePaymentsTerritoryOrTheSubordinateI
     EXPECT_EQ(form.DBLookupComboBox1->currentData().toInt(), 0);
 }
 
+// Whatever is typed into the fine search (a 9000-digit taxpayer number,
+// letters the database's code page lacks, the marks of LIKE) finds nothing
+// and fails nothing; a plain search still finds the fine.
+TEST_F(Payments, FineSearchTextsOfAnyLengthAndCharacterFindNothingAndFailNothing)
+{
+    const int fine = addCase({.nom = 42, .datV = QDate(2013, 12, 1), .nomGod = 2013, .tipAdPr = QStringLiteral("Штраф"),
+                              .summa = 1500, .datPost = QDate(2013, 12, 20)});
+    exec(QStringLiteral("update OB_ADMPR set FIO_NAK='ООО Ромашка', NUM_POST='42' where UNI=:U"),
+         {{QStringLiteral("U"), fine}});
+    import(workbook(QStringLiteral("search.xlsx"), {{101, QStringLiteral("15.01.2014"), QStringLiteral("1500")}}));
+    Global.id_raion = kOwn;
+    FindKvitLogic logic(dm());
+    logic.from = QDate(2014, 1, 1);
+    logic.applyFilter();
+    ASSERT_TRUE(logic.registry().locate(QStringLiteral("ID"), 101));
+    const auto found = [&](const FineSearch& s) {
+        logic.search(s);
+        QList<int> out;
+        db::Dataset& c = logic.candidates();
+        for (c.first(); !c.eof(); c.next())
+            out << c.value(QStringLiteral("UNI")).toInt();
+        return out;
+    };
+    FineSearch plain;
+    plain.name = QStringLiteral("ромаш");
+    plain.resolution = QStringLiteral("42");
+    EXPECT_EQ(found(plain), QList<int>{fine});
+
+    struct Field {
+        const char* name;
+        QString FineSearch::*member;
+        int length;
+    };
+    const Field fields[] = {{"name", &FineSearch::name, 200}, {"resolution", &FineSearch::resolution, 20},
+                            {"INN", &FineSearch::inn, 50}};
+    for (const Field& f : fields) {
+        std::vector<testing_support::SearchText> texts = testing_support::strangeSearchTexts(f.length);
+        texts.push_back({"9000 digits", QString(9000, QLatin1Char('7'))});
+        texts.push_back({"outside windows-1251", QStringLiteral("Ромашка 漢字 😀")});
+        for (const testing_support::SearchText& t : texts) {
+            SCOPED_TRACE(std::string(f.name) + ": " + t.name);
+            FineSearch s;
+            s.*f.member = t.text;
+            QList<int> listed{-1};
+            EXPECT_TRUE(ui::runGuarded([&] { listed = found(s); }));
+            EXPECT_TRUE(listed.isEmpty());
+            EXPECT_TRUE(errors().isEmpty()) << errors().value(0).toStdString();
+        }
+    }
+}
+
 TEST_F(Payments, TheDemoRegistriesPayFinesOfTheDemoCases)
 {
     loadDemoActivity();
@@ -527,7 +580,7 @@ TEST_F(Payments, AnOlderDatabaseGetsTheWindowMarkWhenTheWindowOpens)
     EXPECT_EQ(stored(), QStringList{QStringLiteral("81 15.01.2014 1.00   0")});
 }
 
-TEST_F(Payments, RegistrationFillsTheFirstFreeSlotOnceAndLeavesFullFinesUnregistered)
+TEST_F(Payments, RegistrationFillsTheFirstFreeSlotOnceAndReportsAFullFinesPaymentAsRegistered)
 {
     const int one = addCase({.nom = 42, .datV = QDate(2013, 12, 1), .nomGod = 2013, .tipAdPr = QStringLiteral("Штраф"),
                              .summa = 3000, .datPost = QDate(2013, 12, 20)});
@@ -556,7 +609,7 @@ TEST_F(Payments, RegistrationFillsTheFirstFreeSlotOnceAndLeavesFullFinesUnregist
     const RegistrationReport r = registerPayments(dm().IBDatabase_main);
     EXPECT_EQ(r.written, 2);
     EXPECT_EQ(r.automatic, 1);
-    EXPECT_EQ(r.lines, QStringList{QStringLiteral(" Платеж № 83: у штрафа нет свободной графы для платежа")});
+    EXPECT_EQ(r.lines, QStringList{QStringLiteral(" Платеж № 83 был зарегистрирован ранее")});
     EXPECT_EQ(r.text(), r.lines.first() + QStringLiteral("\rВнесено платежей: 2\rиз них определено в "
                                                          "автоматическом режиме: 1\rопределены в ручном режиме: 1"));
     EXPECT_EQ(value(QStringLiteral("select N_PLAT || '/' || N_PLAT_2 || '/' || SUM_PL_2 || '/' || N_PLAT_3 || '/' || "
@@ -564,9 +617,15 @@ TEST_F(Payments, RegistrationFillsTheFirstFreeSlotOnceAndLeavesFullFinesUnregist
                     {{QStringLiteral("U"), one}})
                   .toString(),
               QStringLiteral("7/81/1000.10/82/500.00"));
+    // The full fine's payment is marked registered and written nowhere: nothing keeps the window open.
     EXPECT_EQ(value(QStringLiteral("select coalesce(DEF, '-') from PLAT_TMP where ID=83")).toString(),
-              QStringLiteral("-"));
-    EXPECT_EQ(unregisteredCount(dm().IBDatabase_main), 1);
+              QStringLiteral("Y"));
+    EXPECT_EQ(value(QStringLiteral("select N_PLAT || '/' || N_PLAT_2 || '/' || N_PLAT_3 || '/' || "
+                                   "coalesce(cast(SUM_PL_3 as varchar(20)), '-') from OB_ADMPR where UNI=:U"),
+                    {{QStringLiteral("U"), full}})
+                  .toString(),
+              QStringLiteral("1/2/3/-"));
+    EXPECT_EQ(unregisteredCount(dm().IBDatabase_main), 0);
     // A second registration writes nothing again.
     EXPECT_EQ(registerPayments(dm().IBDatabase_main).written, 0);
     EXPECT_EQ(assignPayment(dm().IBDatabase_main, key(82, QDate(2014, 1, 16), 50000), kOwn, one),

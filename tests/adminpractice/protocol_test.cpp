@@ -291,19 +291,27 @@ TEST_F(Protocols, TheHearingOnSiteTakesTheObjectAndTheCasesInspector)
     const int c = addCase({});
     exec(QStringLiteral("update OB_ADMDELO set AGS_VEDOM_UNI=31 where COD=:U"), {{QStringLiteral("U"), c}});
     openObject(kSchool);
+    db::Dataset& obj = dm().OBJ();
+    const QVariant adrCod = obj.field(QStringLiteral("ADR_COD")).value();
+    ASSERT_FALSE(adrCod.isNull());
+    // Another department's street of the same code, stored first, is not the object's.
+    exec(QStringLiteral("insert into NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME) values (1, -1, :A, 'пер.', "
+                        "'Чужой')"),
+         {{QStringLiteral("A"), adrCod}});
+    const QString own = value(QStringLiteral("select ABR || ' ' || ADR_NAME from NADR where ADMRN_COD=:R and "
+                                             "ADR_COD=:A"),
+                              {{QStringLiteral("R"), kOwn}, {QStringLiteral("A"), adrCod}})
+                            .toString();
+    ASSERT_FALSE(own.isEmpty());
     auto card = on(c);
     ProtocolLogic p(*card, 1);
     p.hearingOnSite();
     postBoth(*card);
-    db::Dataset& obj = dm().OBJ();
     EXPECT_EQ(companionValue(c, "OP_AGS_VEDOM").toString(), obj.field(QStringLiteral("OBJCT_NAME")).asString());
     EXPECT_TRUE(companionValue(c, "AGS_VEDOM_UNI").isNull());
     EXPECT_EQ(companionValue(c, "OP_AGS_FIO_VED").toString(), kInspector);
-    const QVariant street = value(QStringLiteral("select ADR_NAME from NADR where ADR_COD=:A"),
-                                  {{QStringLiteral("A"), obj.field(QStringLiteral("ADR_COD")).value()}});
-    if (!street.toString().isEmpty())
-        EXPECT_TRUE(companionValue(c, "MEST_RASSM_ADR").toString().contains(street.toString()));
-    EXPECT_TRUE(companionValue(c, "MEST_RASSM_ADR").toString().endsWith(obj.field(QStringLiteral("DOM")).asString()));
+    EXPECT_EQ(companionValue(c, "MEST_RASSM_ADR").toString(),
+              (own + QLatin1Char(' ') + obj.field(QStringLiteral("DOM")).asString()).trimmed());
 }
 
 TEST(ProtocolTexts, AnInspectorAsTheHearingOfficial)

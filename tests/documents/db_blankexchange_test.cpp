@@ -6,6 +6,7 @@
 #include "schema/schema.h"
 #include "tests/documents/blank_fixture.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace blank_tests;
@@ -319,12 +320,15 @@ TEST_F(BlankExchangeTest, WhatIsNotAnArchiveOfBlanksIsRefused)
         {write(QStringLiteral("archive.7z"), bytes), documents::kWrongArchive},
         {write(QStringLiteral("cut.zip"), bytes.left(bytes.size() / 2)), documents::kUnpackFailed},
         {noPat, documents::kUnpackFailed},
-        {fake, QStringLiteral("Firebird 3")},
+        {fake, QStringLiteral("Firebird 3: файл повреждён или это не база данных.")},
     };
     for (const Case& c : cases) {
         const ExchangeOutcome in = theirs().importArchive(c.file, counter());
         EXPECT_FALSE(in.ok) << c.file.toStdString();
         EXPECT_TRUE(in.message.contains(c.said)) << in.message.toStdString();
+        // The engine's and the zip library's own words stay in the log.
+        static const QRegularExpression english(QStringLiteral("[a-z]{4,}"));
+        EXPECT_FALSE(QString(in.message).remove(QStringLiteral("pat.gdb")).remove(QStringLiteral("Firebird")).contains(english)) << in.message.toStdString();
     }
     EXPECT_TRUE(theirRows().isEmpty());
     // A RAR archive's content is read whatever it is called.

@@ -55,10 +55,33 @@ TEST_F(Faults, FaultyArchivesChangeNothingAndGoToBugs)
                    head + "<item table=\"STATISTICS_DEL_INFO\"><UNI>1</UNI><TABLE_NAME>OB_ACT</TABLE_NAME>"
                           "<PK_ID_RAION>555001</PK_ID_RAION><PK_UNI>1</PK_UNI></item>"),
          "другого подразделения"},
+        {"a deletion order for an inspector",
+         changeSet(kDept, at,
+                   head + "<item table=\"STATISTICS_DEL_INFO\"><UNI>1</UNI><TABLE_NAME>FIO</TABLE_NAME>"
+                          "<PK_ID_RAION>123001</PK_ID_RAION><PK_UNI>1</PK_UNI></item>"),
+         "распоряжение об удалении строки таблицы FIO подделано"},
+        {"a deletion order for a settlement",
+         changeSet(kDept, at,
+                   head + "<item table=\"STATISTICS_DEL_INFO\"><UNI>1</UNI><TABLE_NAME>punkt</TABLE_NAME>"
+                          "<PK_ID_RAION>123001</PK_ID_RAION><PK_UNI>1</PK_UNI></item>"),
+         "распоряжение об удалении строки таблицы PUNKT подделано"},
+        {"a deletion order for the department",
+         changeSet(kDept, at,
+                   head + "<item table=\"STATISTICS_DEL_INFO\"><UNI>1</UNI><TABLE_NAME>DISP_RAION</TABLE_NAME>"
+                          "<PK_ID_RAION>123001</PK_ID_RAION><PK_UNI>123001</PK_UNI></item>"),
+         "распоряжение об удалении строки таблицы DISP_RAION подделано"},
         {"a value that is no number", changeSet(kDept, at, head + "<item table=\"OB_ACT\"><ID_RAION>123001</ID_RAION><UNI>1 or 1=1</UNI></item>"),
          "неверное значение OB_ACT.UNI"},
         {"an item without its key", changeSet(kDept, at, head + "<item table=\"OB_ACT\"><ID_RAION>123001</ID_RAION></item>"),
          "нет ключа UNI"},
+        {"a value longer than the common database's column",
+         changeSet(kDept, at,
+                   head + "<item table=\"OB_ACT\"><ID_RAION>123001</ID_RAION><UNI>6</UNI><PRIM>" +
+                       QString(2100, QChar(u'ж')).toUtf8() + "</PRIM></item>"),
+         "не принята общей базой: Введённое значение не помещается в поле базы данных"},
+        {"an undeclared entity in a field",
+         changeSet(kDept, at, head + "<item table=\"OB_ACT\"><ID_RAION>123001</ID_RAION><UNI>5</UNI><PRIM>&x;</PRIM></item>"),
+         "неверное поле PRIM таблицы OB_ACT: нарушена разметка XML (строка"},
         {"nested elements in a field",
          changeSet(kDept, at, head + "<item table=\"OB_ACT\"><ID_RAION>123001</ID_RAION><UNI>5</UNI><PRIM><b>x</b></PRIM></item>"),
          "файл повреждён"},
@@ -73,6 +96,9 @@ TEST_F(Faults, FaultyArchivesChangeNothingAndGoToBugs)
         EXPECT_TRUE(filesIn().isEmpty());
         EXPECT_EQ(filesIn(bugs()), QStringList{QStringLiteral("vexo123001_1_1.zip")});
         EXPECT_TRUE(lastSummary(*run).contains(QString::fromUtf8(c.reason))) << lastSummary(*run).toStdString();
+        // The parser's own English text stays in the log.
+        for (const char* english : {"Entity", "declared", "Expected", "Premature", "Unexpected", "truncation"})
+            EXPECT_FALSE(lastSummary(*run).contains(QLatin1String(english))) << lastSummary(*run).toStdString();
         EXPECT_GE(run->tally().run.errors, 1);
         QFile::remove(QDir(archives).filePath(bugs() + QStringLiteral("/vexo123001_1_1.zip")));
     }
@@ -567,6 +593,26 @@ TEST_F(Faults, AnOlderBuildMergesNothingAndIsFiled)
     EXPECT_EQ(digest(common), before);
     EXPECT_EQ(filesIn(today()), (QStringList{QStringLiteral("kestor.gbk"), QStringLiteral("vexo123001_1_1.zip")}));
     EXPECT_EQ(lastSummary(*run), QStringLiteral("vexo123001_1_1.zip: ОНД v14.05(31). Данные не добавлены(прислана старая версия)."));
+
+    // An empty version is an older build too.
+    QByteArray emptyVersion = changeSet(kDept, at.addSecs(60), good());
+    emptyVersion.replace("<ver>v14.04(30):29</ver>", "<ver></ver>");
+    putArchive(QStringLiteral("vexo123001_2_1.zip"), emptyVersion);
+    auto empty = runMerge();
+    EXPECT_EQ(digest(common), before);
+    EXPECT_TRUE(lastSummary(*empty).endsWith(QStringLiteral("Данные не добавлены(прислана старая версия).")))
+        << lastSummary(*empty).toStdString();
+
+    // A change set that names no version at all is merged without the check.
+    QByteArray noVersion = changeSet(kDept, at.addSecs(120), good());
+    noVersion.replace("<ver>v14.04(30):29</ver>", "");
+    ASSERT_FALSE(noVersion.contains("<ver>"));
+    putArchive(QStringLiteral("vexo123001_3_1.zip"), noVersion);
+    auto unversioned = runMerge();
+    EXPECT_FALSE(lastSummary(*unversioned).contains(QStringLiteral("старая версия"))) << lastSummary(*unversioned).toStdString();
+    EXPECT_EQ(scalar(common, QStringLiteral("select PRIM from OB_ACT where ID_RAION = 123001 and UNI = 700002")).toString(),
+              QStringLiteral("второй"));
+    EXPECT_TRUE(filesIn(bugs()).isEmpty());
 }
 
 } // namespace

@@ -17,7 +17,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWheelEvent>
+#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <QTabWidget>
@@ -249,6 +252,26 @@ TEST_F(FusionWindow, ThreeRunsLeaveThreeLogRowsThatCanBeSavedAndDeleted)
     EXPECT_EQ(grid->rowCount(), 3);
     EXPECT_GT(w.logic().logRows()[0].uni, w.logic().logRows()[1].uni);
     EXPECT_TRUE(w.logic().logRows()[0].dt.isValid());
+
+    // The wheel over the list moves one run down or up, never past either end;
+    // back on the newest run its log is shown again.
+    auto* memo = w.findChild<QPlainTextEdit*>(QStringLiteral("DBMemo1"));
+    const auto wheel = [&](int dy) {
+        QWheelEvent e(QPointF(10, 10), grid->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, dy),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &e);
+        EXPECT_TRUE(e.isAccepted());
+        return grid->currentRow();
+    };
+    ASSERT_EQ(grid->currentRow(), 0);
+    const QString newest = memo->toPlainText();
+    EXPECT_EQ(wheel(-120), 1);
+    EXPECT_EQ(wheel(-120), 2);
+    EXPECT_EQ(wheel(-120), 2);
+    EXPECT_EQ(wheel(120), 1);
+    EXPECT_EQ(wheel(120), 0);
+    EXPECT_EQ(wheel(120), 0);
+    EXPECT_EQ(memo->toPlainText(), newest);
 
     // Saving the newest log, then again: refused until the file is deleted.
     messages.said.clear();

@@ -90,7 +90,8 @@ Statements form3gpnStatements()
                         "A.COD_N<>13 and A.COD_N<>21 and A.COD_N<>22 and A.COD_N<>75 and A.COD_N<>40 and "
                         "A.COD_N<>41 and A.COD_N<>42";
     const char* a141 = "(A.COD_N=14 or A.COD_N=15 or A.COD_N=20)";
-    const char* a1920 = "(A.COD_N=40 or A.COD_N=41 or A.COD_N=42)";
+    const char* a1920 =
+        "(A.COD_N=40 or A.COD_N=41 or A.COD_N=42 or A.COD_N=13 or A.COD_N=21 or A.COD_N=22)"; // and the former codes
     const Group groups[] = {
         {119, a141, "Гражданское лицо", {"Предупреждение", "Штраф", "Штраф с конфискацией"}},
         {123, a141, "Должностное лицо", {"Предупреждение", "Штраф", "Штраф с конфискацией"}},

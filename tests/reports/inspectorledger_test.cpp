@@ -350,9 +350,19 @@ TEST(LedgerParts, ItemsColumnAndHeadings)
                           Case{3, 5, 0}, Case{5, 0, 5}})
         EXPECT_EQ(ledger::itemsColumn(c.s1, c.s2), c.f) << c.s1.toString().toStdString() << " "
                                                          << c.s2.toString().toStdString();
-    EXPECT_EQ(ledger::headingText(QStringLiteral("Ленинский")), heading("Ленинскому"));
-    EXPECT_EQ(ledger::headingText(QStringLiteral("Центральный")), heading("Центральному"));
-    EXPECT_EQ(ledger::headingText(QStringLiteral("Братск")), heading("Братску"));
+    // The department's name in the heading: declined once, never "району району".
+    const std::pair<const char*, const char*> headings[] = {
+        {"Ленинский", "Отдел (отделение) надзорной деятельности по Ленинскому району"},
+        {"Центральный", "Отдел (отделение) надзорной деятельности по Центральному району"},
+        {"Братск", "Отдел (отделение) надзорной деятельности по Братску району"},
+        {"Северный район", "Отдел (отделение) надзорной деятельности по Северному району"},
+        {"ОНД по Северному району", "Отдел (отделение) надзорной деятельности по Северному району"},
+        {"Отдел надзорной деятельности по Центральному району г. Краснодара",
+         "Отдел (отделение) надзорной деятельности по Центральному району г. Краснодара"},
+        {"ОНД ПО Заводскому району ", "Отдел (отделение) надзорной деятельности по Заводскому району"},
+    };
+    for (const auto& [name, expected] : headings)
+        EXPECT_EQ(ledger::headingText(QString::fromUtf8(name)), QString::fromUtf8(expected)) << name;
     // The article columns: I to AU, each once.
     EXPECT_EQ(ledger::articleColumns().size(), 39u);
     EXPECT_EQ(QString::fromLatin1(ledger::articleColumns().front().column), QStringLiteral("I"));

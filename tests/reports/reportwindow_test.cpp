@@ -267,9 +267,19 @@ TEST_F(ReportWindowTest, KbkListOfTagNine)
     EXPECT_TRUE(w.SpeedButton4->isVisible());
     ASSERT_EQ(w.ComboBox1->count(), 2);
     EXPECT_NE(w.ComboBox1->itemText(0), w.ComboBox1->itemText(1));
-    EXPECT_EQ(w.logic().request().kbk, w.ComboBox1->itemText(0));
+    // Nothing is chosen at first: the builder is given no code and asks for one ("КБК не выбран").
+    EXPECT_EQ(w.ComboBox1->currentIndex(), -1);
+    EXPECT_TRUE(w.ComboBox1->currentText().isEmpty());
+    EXPECT_TRUE(w.logic().request().kbk.isEmpty());
     w.ComboBox1->setCurrentIndex(1);
     EXPECT_EQ(w.logic().request().kbk, w.ComboBox1->itemText(1));
+    // Another report and back: the list is filled again with nothing chosen.
+    choose(8);
+    choose(9);
+    EXPECT_EQ(w.ComboBox1->currentIndex(), -1);
+    EXPECT_TRUE(w.logic().request().kbk.isEmpty());
+    w.ComboBox1->setCurrentIndex(0);
+    EXPECT_EQ(w.logic().request().kbk, w.ComboBox1->itemText(0));
 }
 
 TEST_F(ReportWindowTest, DispatcherRunsTheChosenReportsBuilder)

@@ -1,9 +1,12 @@
 #include "shell/datamodule.h"
+#include "shell/connectfailure.h"
 #include "platform/settings/inifile.h"
 #include "platform/settings/paths.h"
 #include "tests/support/appenv.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using testing_support::AppEnv;
@@ -37,7 +40,62 @@ TEST(DataModuleStart, MainDatabaseThatCannotBeOpened)
     auto out = load(env, dm);
     EXPECT_EQ(out.result, TDataModule1::LoadResult::NoMainDatabase);
     EXPECT_EQ(out.message, QStringLiteral("Не могу присоединится к базе: ") + env.root() +
-                               QStringLiteral("/GPN/Base/Nowhere/KESTOR.GDB"));
+                               QStringLiteral("/GPN/Base/Nowhere/KESTOR.GDB\rФайл базы данных не найден или недоступен."));
+}
+
+// A settings file of garbage: the message says what the file lacks besides
+// what the engine refused.
+TEST(DataModuleStart, ASettingsFileOfGarbageIsNamedWithWhatItLacks)
+{
+    AppEnv env;
+    QFile::rename(env.mainPath(), env.mainPath() + QStringLiteral(".away"));
+    {
+        QFile f(env.iniPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("\x01\x02 garbage ][ = \xff\xfe\n=;=\n"));
+    }
+    TDataModule1 dm;
+    auto out = load(env, dm);
+    EXPECT_EQ(out.result, TDataModule1::LoadResult::NoMainDatabase);
+    const QString ini = QDir::toNativeSeparators(QFileInfo(env.iniPath()).absoluteFilePath());
+    EXPECT_EQ(out.message, QStringLiteral("Не могу присоединится к базе: ") + env.mainPath() +
+                               QStringLiteral("\rВ файле настроек ") + ini +
+                               QStringLiteral(" нет: путь к базе данных (PathBd в разделе [Path]), взят путь по "
+                                              "умолчанию; имя пользователя и пароль базы данных (UserName и Password "
+                                              "в разделе [User]).\rФайл базы данных не найден или недоступен."));
+    EXPECT_FALSE(dm.IBDatabase_main.connected());
+}
+
+// The engine's refusals, named in Russian; its own English text is not shown.
+TEST(DataModuleStart, TheEnginesRefusalIsNamedInRussian)
+{
+    const QString english = QStringLiteral("I/O error during \"lock\" operation for file \"KESTOR.GDB\"\n-Database "
+                                           "already opened with engine instance, incompatible with current");
+    const struct {
+        const char* name;
+        std::vector<long> codes;
+        bool pathGiven, accountGiven;
+        const char* says;
+    } cases[] = {
+        {"another copy holds the database", {335544344L, 335545107L}, true, true,
+         "База данных открыта другой копией программы, работающей с этой же папкой данных. Закройте другую копию и "
+         "запустите программу снова."},
+        {"no account in the file", {335544472L}, true, false,
+         "В файле настроек /d/GPN/kestor.ini нет: имя пользователя и пароль базы данных (UserName и Password в "
+         "разделе [User]).\rСервер базы данных отказал во входе: неверное имя пользователя или пароль."},
+        {"wrong account", {335544472L}, true, true,
+         "Сервер базы данных отказал во входе: неверное имя пользователя или пароль."},
+        {"server gone", {335544721L}, true, true, "Нет связи с сервером базы данных."},
+        {"no file", {335544344L}, true, true, "Файл базы данных не найден или недоступен."},
+        {"anything else", {335544569L}, true, true, "База данных не открывается (код 335544569)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString said = connectFailureCause(db::Error(english, c.codes, -902),
+                                                 ConnectSettings{QStringLiteral("/d/GPN/kestor.ini"), c.pathGiven,
+                                                                 c.accountGiven});
+        EXPECT_EQ(said, QString::fromUtf8(c.says));
+    }
 }
 
 TEST(DataModuleStart, VersionGate)

@@ -181,7 +181,10 @@ TEST(MalformedDocx, EachIsRefusedWithAMessageOrOpensWithItsTrueText)
         std::function<void(office::Docx&)> check;
     };
     std::vector<Case> cases = {
-        {"not an archive", QByteArrayLiteral("Акт № 1, просто текст"), {QStringLiteral("не является архивом")}, {}},
+        {"not an archive",
+         QByteArrayLiteral("Акт № 1, просто текст"),
+         {QStringLiteral("не является архивом Office Open XML (файл не является zip-архивом)")},
+         {}},
         {"an empty file", QByteArray(), {QStringLiteral("не является архивом")}, {}},
         {"cut after 10 bytes", good.left(10), {QStringLiteral("не является архивом")}, {}},
         {"cut at a quarter", good.left(size / 4), {QStringLiteral("не является архивом")}, {}},
@@ -189,7 +192,10 @@ TEST(MalformedDocx, EachIsRefusedWithAMessageOrOpensWithItsTrueText)
         {"cut at three quarters", good.left(size * 3 / 4), {QStringLiteral("не является архивом")}, {}},
         {"cut inside the end record", good.left(size - 12), {QStringLiteral("не является архивом")}, {}},
         {"last byte cut", good.left(size - 1), {QStringLiteral("не является архивом")}, {}},
-        {"wrong checksum", withWrongCrc(good, docPart.toUtf8()), {docPart, QStringLiteral("CRC")}, {}},
+        {"wrong checksum",
+         withWrongCrc(good, docPart.toUtf8()),
+         {docPart, QStringLiteral("сжатые данные не распаковываются")},
+         {}},
         {"inflates far past its declared size",
          withDeclaredSize(big, docPart.toUtf8(), 4096),
          {docPart, QStringLiteral("не совпадает")},
@@ -329,6 +335,10 @@ TEST(MalformedDocx, EachIsRefusedWithAMessageOrOpensWithItsTrueText)
         EXPECT_TRUE(error.contains(path)) << error.toStdString();
         for (const QString& s : c.says)
             EXPECT_TRUE(error.contains(s)) << "«" << s.toStdString() << "» not in: " << error.toStdString();
+        // The reason is the program's own, in Russian: no words of the zip library or the XML parser.
+        for (const char* english : {"Not a zip", "inconsistent", "CRC error", "Zlib", "Premature", "mismatch",
+                                    "Start-end", "Error parsing", "Unrecognized", "Read error"})
+            EXPECT_FALSE(error.contains(QLatin1String(english), Qt::CaseInsensitive)) << error.toStdString();
         // what a refused document reads as
         EXPECT_EQ(d.text(), QString());
         EXPECT_EQ(d.replaceAll(QStringLiteral("#N#"), QStringLiteral("1")), 0);

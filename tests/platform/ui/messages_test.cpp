@@ -146,7 +146,8 @@ TEST_F(MessagesTest, EngineFailuresReachTheUserAsRussianSentences)
         {"unique key", {335544665L}, "Такая запись уже есть"},
         {"duplicate index value", {335544349L}, "Такая запись уже есть"},
         {"not null", {335544347L}, "обязательное поле не заполнено"},
-        {"transliteration", {335544321L, 335544565L}, "знаки, которые база данных не может сохранить"},
+        {"transliteration", {335544321L, 335544565L}, "знаки, которых нет в кодировке базы данных"},
+        {"implementation limit", {335544569L, 335544381L}, "Введённое значение слишком длинное"},
         {"network", {335544721L, 335544726L}, "Связь с базой данных потеряна"},
         {"connection shut down", {335544856L}, "Связь с базой данных потеряна"},
         {"anything else", {335544569L}, "База данных не выполнила операцию (код 335544569)"},
@@ -161,6 +162,8 @@ TEST_F(MessagesTest, EngineFailuresReachTheUserAsRussianSentences)
         const QString shown = said.texts(MessageKind::Error)[0];
         EXPECT_TRUE(shown.contains(QString::fromUtf8(c.says))) << shown.toStdString();
         EXPECT_FALSE(shown.contains(QStringLiteral("truncation"))) << shown.toStdString();
+        // A search is no saving: the texts say what is wrong, not what cannot be stored.
+        EXPECT_FALSE(shown.contains(QStringLiteral("сохранить"))) << shown.toStdString();
         EXPECT_EQ(failureText(e), shown);
     }
     // A procedure's exception says its own text; the program's own messages pass as they are.
