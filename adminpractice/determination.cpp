@@ -138,7 +138,7 @@ void chooseHearingOfficial(AdmCaseLogic& card)
 {
     db::Dataset& d = card.companion();
     if (d.isEmpty() || d.field(QStringLiteral("AGS_VEDOM_UNI")).asInt() == 0) {
-        ui::messages().spravka(kChooseAuthority);
+        ui::messages().information(kChooseAuthority, QStringLiteral("Внимание"));
         return;
     }
     const WindowChoice choice =

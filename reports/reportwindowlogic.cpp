@@ -79,7 +79,7 @@ void ReportWindowLogic::choose(int tag)
         kbk_ = kbkLoader ? kbkLoader() : QStringList();
         request_.kbk.clear();
         if (kbk_.isEmpty()) {
-            ui::messages().spravka(QStringLiteral("КБК для статей не введены"));
+            ui::messages().plain(QStringLiteral("КБК для статей не введены"));
         } else {
             request_.kbk = kbk_.first();
             view_.kbk = true;

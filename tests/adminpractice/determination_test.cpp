@@ -161,7 +161,7 @@ TEST_F(Determinations, TheHearingAuthorityAndItsOfficialComeFromTheAuthoritiesWi
 
     // no authority yet: the official is refused
     d.chooseOfficial();
-    EXPECT_EQ(spravki(), QStringList{kChooseAuthority});
+    EXPECT_EQ(messages().captioned(ui::MessageKind::Information), QStringList{QStringLiteral("Внимание: ") + kChooseAuthority});
     EXPECT_EQ(officialOpened, 0);
 
     d.chooseAuthority();
