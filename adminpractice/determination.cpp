@@ -94,7 +94,7 @@ bool DeterminationLogic::courtCheck()
     const int article = c.field(QStringLiteral("COD_N")).asInt();
     if (kind == 10 || kind == 11 || kind == 12 || (article != 5 && article != 75))
         return false;
-    if (ui::messages().question(kCourtQuestion, QStringLiteral("Внимание!!!"))) {
+    if (ui::messages().question(kCourtQuestion, QStringLiteral("Внимание!!!"), ui::Icon::Information)) {
         editRow(c);
         c.field(QStringLiteral("TIP_O")) = 10;
     }

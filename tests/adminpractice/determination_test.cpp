@@ -129,6 +129,11 @@ TEST_F(Determinations, TheCourtQuestionForArticlesFiveAndSeventyFive)
         d.show();
         postBoth(*card);
         EXPECT_EQ(questions(), k.asked ? QStringList{kCourtQuestion} : QStringList{});
+        for (const ui::Said& s : messages().said)
+            if (s.text == kCourtQuestion) {
+                EXPECT_EQ(s.caption, QStringLiteral("Внимание!!!"));
+                EXPECT_EQ(int(s.icon), int(ui::Icon::Information));
+            }
         EXPECT_EQ(caseValue(c, "TIP_O").toInt(), k.kindAfter);
     }
 }
