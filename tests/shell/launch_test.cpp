@@ -86,8 +86,9 @@ TEST_P(Launch, FollowsTheContextsRule)
     for (ui::MessageKind k : {ui::MessageKind::Spravka, ui::MessageKind::Warning, ui::MessageKind::Question,
                               ui::MessageKind::Plain, ui::MessageKind::Information, ui::MessageKind::Error})
         EXPECT_EQ(env_.messages().texts(k), k == c.said ? said : QStringList{}) << int(k);
-    if (!c.caption.isEmpty())
+    if (!c.caption.isEmpty()) {
         EXPECT_EQ(env_.messages().captioned(c.said), QStringList{c.caption + QStringLiteral(": ") + c.text});
+    }
     if (c.rows) {
         // The last row when asked for, reached without the required-field
         // check, which is bound again afterwards.
