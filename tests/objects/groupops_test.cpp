@@ -7,6 +7,7 @@
 #include "objects/objectregister.h"
 #include "objects/objectregisterform.h"
 #include "organisations/orgregister.h"
+#include "organisations/orgregisterform.h"
 #include "platform/db/statement.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -272,9 +273,14 @@ TEST_F(GroupOpsTest, NoSelectionAndNothingEligibleAreSaid)
 TEST_F(GroupOpsTest, ACancelledPickerChangesNothing)
 {
     GroupUpdate update(*reg_);
+    // The register's own window is the shell's organisation picker, as at start.
+    pickers::setOrganisationPicker([](const pickers::OrganisationRequest& r) {
+        return ShowOrganisationPicker(r.context, r.callerInn, r.target);
+    });
     // No dialog driver: both pickers are closed without a choice.
     EXPECT_EQ(update.run(QStringLiteral("N3"), allRows(), rowOf(kOwnMine, kOwn)), 0);
     EXPECT_EQ(update.run(QStringLiteral("N9"), allRows(), rowOf(kOwnMine, kOwn)), 0);
+    pickers::setOrganisationPicker({});
     EXPECT_EQ(messages().texts(ui::MessageKind::Exec).size(), 2);
     EXPECT_TRUE(spravki().isEmpty());
     EXPECT_EQ(stored(kOwnMine, kOwn, QStringLiteral("INSPEK")), me_);
