@@ -650,7 +650,7 @@ bool AdmCaseLogic::ADMPRShtraf()
     case FineCheck::Verdict::Nothing:
         return false;
     case FineCheck::Verdict::NotSet:
-        ui::messages().spravka(check.message);
+        ui::messages().spravka(check.message, QStringLiteral("Внимание"));
         if (!c.editing())
             c.edit();
         c.field(QStringLiteral("SUMMA")) = QVariant();

@@ -837,12 +837,16 @@ RowLook AdmJournalLogic::look(int row) const
 
 // ---------------------------------------------------------------- correction
 
+namespace {
+const QString kNothingToCorrect = QStringLiteral("Нет данных для корректировки");
+} // namespace
+
 bool AdmJournalLogic::correct(const std::function<void()>& identify)
 {
     db::Dataset& j = journal();
     if (!inspector.isEmpty()) {
         if (!hasRow(j)) {
-            ui::messages().spravka(QStringLiteral("Нет данных для корректировки"));
+            ui::messages().information(kNothingToCorrect, QStringLiteral("Внимание"));
             return false;
         }
         if (identify)
@@ -860,7 +864,7 @@ bool AdmJournalLogic::correct(const std::function<void()>& identify)
         }
         inspector = Global.who_rab;
         if (!hasRow(j)) {
-            ui::messages().spravka(QStringLiteral("Нет данных для корректировки"));
+            ui::messages().information(kNothingToCorrect, QStringLiteral("Внимание"));
             return false;
         }
     }
@@ -879,7 +883,7 @@ bool AdmJournalLogic::recidivism()
     Global.Tag = 80;
     db::Dataset& j = journal();
     if (!hasRow(j)) {
-        ui::messages().spravka(QStringLiteral("Нет данных для корректировки"));
+        ui::messages().information(kNothingToCorrect, QStringLiteral("Внимание"));
         return false;
     }
     QVariantMap params{{QStringLiteral("P1"), today.addMonths(-12)}, {QStringLiteral("P2"), today}};
@@ -932,14 +936,14 @@ bool AdmJournalLogic::recidivism()
                   oneObjectCard(QStringLiteral("c"), QStringLiteral("A.id_raion"), QStringLiteral("a.cod_ident")) +
                   QStringLiteral(" where w.inn=:INN AND A.DAT_V BETWEEN :P1 AND :P2 and "
                                  "a.TIP_AD_PR<>'В другом ДАП'")) < 2) {
-            ui::messages().spravka(none);
+            ui::messages().information(none, QStringLiteral("Внимание"));
             return false;
         }
         conditions = QStringLiteral(" and w.inn=:INN AND A.DAT_V BETWEEN :P1 AND :P2");
         from += QStringLiteral(" inner join ob_admdelo w on (a.uni = w.cod and A.id_raion=w.id_raion)");
     }
     if (count(QStringLiteral("select count(*) from ") + from + QStringLiteral(" where 1=1") + conditions) < 2) {
-        ui::messages().spravka(none);
+        ui::messages().information(none, QStringLiteral("Внимание"));
         return false;
     }
     db::Dataset& r = *repeats_;

@@ -219,7 +219,7 @@ bool OfficialsLogic::add()
 {
     db::Dataset& o = *organisations_;
     if (!o.isOpen() || o.isEmpty()) {
-        ui::messages().warning(kNoAuthorityYet);
+        ui::messages().warning(kNoAuthorityYet, QStringLiteral("Внимание!"));
         return false;
     }
     o.first();

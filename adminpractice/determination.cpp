@@ -94,7 +94,7 @@ bool DeterminationLogic::courtCheck()
     const int article = c.field(QStringLiteral("COD_N")).asInt();
     if (kind == 10 || kind == 11 || kind == 12 || (article != 5 && article != 75))
         return false;
-    if (ui::messages().question(kCourtQuestion, QStringLiteral("Внимание!!!"))) {
+    if (ui::messages().question(kCourtQuestion, QStringLiteral("Внимание!!!"), ui::Icon::Information)) {
         editRow(c);
         c.field(QStringLiteral("TIP_O")) = 10;
     }
@@ -138,7 +138,7 @@ void chooseHearingOfficial(AdmCaseLogic& card)
 {
     db::Dataset& d = card.companion();
     if (d.isEmpty() || d.field(QStringLiteral("AGS_VEDOM_UNI")).asInt() == 0) {
-        ui::messages().spravka(kChooseAuthority);
+        ui::messages().information(kChooseAuthority, QStringLiteral("Внимание"));
         return;
     }
     const WindowChoice choice =

@@ -371,7 +371,7 @@ void TfrmFindKvit::finishRead(const QString& report)
     ComboBox2->setCurrentIndex(2);
     applyFilter();
     if (!report.isEmpty())
-        ui::messages().warning(QStringLiteral("Отчет!\n") + report);
+        ui::messages().warning(report, QStringLiteral("Отчет!"));
     emit imported(report);
 }
 

@@ -186,7 +186,7 @@ bool GroundCardLogic::mayClose()
         g.checkBrowse();
         return true;
     }
-    if (!ui::messages().question(kGroundIncomplete, QStringLiteral("Внимание")))
+    if (!ui::messages().question(kGroundIncomplete, QStringLiteral("Внимание"), ui::Icon::Warning))
         return false;
     if (g.editing())
         g.cancel(); // what was typed into an incomplete ground is dropped with it
@@ -224,7 +224,7 @@ QString GroundCardLogic::blankKind(int decision)
 void GroundCardLogic::print(bool chooseBlank)
 {
     if (!DATA_FULL()) {
-        ui::messages().warning(kGroundNotEnough);
+        ui::messages().warning(kGroundNotEnough, QStringLiteral("Внимание"));
         return;
     }
     grounds().checkBrowse();
@@ -323,7 +323,7 @@ bool GroundsLogic::openExisting(const std::function<void(GroundCardLogic&)>& sho
     card_.tag = 2;
     db::Dataset& g = grounds();
     if (!hasRow(g)) {
-        ui::messages().warning(kNothingToView);
+        ui::messages().warning(kNothingToView, QStringLiteral("Внимание"));
         return false;
     }
     const int decision = g.field(QStringLiteral("RESHEN")).asInt();

@@ -233,7 +233,7 @@ bool PartyCopyLogic::copy()
 {
     db::Dataset& l = *list_;
     if (!onRow(&l)) {
-        ui::messages().warning(kNothingToCopy);
+        ui::messages().warning(kNothingToCopy, QStringLiteral("Внимание"));
         return false;
     }
     const QList<Copy>& copies = copiesOf(mode_);

@@ -173,7 +173,7 @@ void BlankDesignerLogic::setNameSearch(const QString& text)
 void BlankDesignerLogic::reopenAdminList()
 {
     db::Dataset& d = blanks();
-    QString sql = QStringLiteral("select * from BLANC where (TYPE_DOC is not null) and (FAM is null or FAM='')");
+    QString sql = QStringLiteral("select * from BLANC where (TYPE_DOC is not null) and (FAM is null)");
     if (kindFilter_ > 0)
         sql += QStringLiteral(" and TYPE_DOC=:TYPE_DOC");
     // The search text travels as a parameter: quotes and percent signs are plain text.

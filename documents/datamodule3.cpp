@@ -316,7 +316,7 @@ void TDataModule3::DATASET_BLANC_REOPEN(QString& path, int mode)
     if (mode == ModeByKind) {
         d.checkBrowse();
         d.close();
-        d.setSelectSql(QStringLiteral("select * from BLANC where (FAM=:FAM or FAM is null or FAM='')"
+        d.setSelectSql(QStringLiteral("select * from BLANC where (FAM=:FAM or FAM is null)"
                                       " AND (ID_RAION=0 or ID_RAION=:ID_RAION)"
                                       " AND TYPE_DOC=:TYPE_DOC"
                                       " ORDER BY DAT DESC, UNI DESC"));

@@ -33,7 +33,7 @@ void Filler::object()
         QString name = !r.isNull(QStringLiteral("INN")) && !organisation.isEmpty()
                            ? organisation + QLatin1Char('(') + r.text(QStringLiteral("OBJCT_NAME")) + QLatin1Char(')')
                            : r.text(QStringLiteral("OBJCT_NAME"));
-        if (has(QStringLiteral("POD_OBJ")) && !text(QStringLiteral("POD_OBJ")).isEmpty())
+        if (has(QStringLiteral("POD_OBJ")))
             name += QStringLiteral("  ") + text(QStringLiteral("POD_OBJ"));
         put(QStringLiteral("ObjctName"), name);
         put(QStringLiteral("OrganizName"), organisation);

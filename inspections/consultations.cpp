@@ -3,7 +3,6 @@
 #include "inspections/actsshared.h"
 #include "inspections/journalrecords.h"
 #include "organisations/orgregister.h"
-#include "organisations/orgregisterform.h"
 #include "platform/office/desktop.h"
 #include "platform/office/docx.h"
 #include "platform/settings/inifile.h"
@@ -16,6 +15,7 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/periodmenu.h"
+#include "shell/pickers.h"
 #include "shell/routines.h"
 #include "shell/spravform.h"
 
@@ -255,7 +255,7 @@ void ConsultationsLogic::chooseOrganisation()
 {
     if (!hasRow())
         return;
-    ShowOrganisationPicker(orgs::kConsultation, {}, &journal());
+    pickers::pickOrganisation({orgs::kConsultation, {}, &journal()});
 }
 
 bool ConsultationsLogic::questionIsOwn() const

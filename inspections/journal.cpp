@@ -307,7 +307,7 @@ void JournalLogic::loadDocuments()
          QStringLiteral("X."), QStringLiteral(" ORDER BY X.DAT")},
         {representations_.get(),
          QStringLiteral("select X.FAM, X.UNI, X.COD_IDENT, X.ID_RAION, X.TYP_NADZOR, X.NOM, X.DAT_S, X.DAT_P, X.TEXT, "
-                        "X.POD_OBJ, B.NAME as VID, C.NAME as REZ from OB_PRED X left join AGS_PRED B on B.COD=X.COD_P "
+                        "X.POD_OBJ, X.COD_P, B.NAME as VID, C.NAME as REZ from OB_PRED X left join AGS_PRED B on B.COD=X.COD_P "
                         "left join AGS_NEISPR_GIDR C on X.N_VX=C.COD"),
          QStringLiteral("X."), QStringLiteral(" ORDER BY X.DAT_S")},
         {cases_.get(),
@@ -394,6 +394,14 @@ bool JournalLogic::correct(Panel p)
         {Panel::Representations, QStringLiteral("Представления")},
         {Panel::Cases, QStringLiteral("Административное дело")},
     };
+    QString card = cards.at(p);
+    QString caption = captions.at(p);
+    // The representations' grid lists the inspection's information letters
+    // too; a letter opens in the letters' own window.
+    if (p == Panel::Representations && d.value(QStringLiteral("COD_P")).toInt() > 29) {
+        card = QStringLiteral("TInf_letter_Form");
+        caption = QStringLiteral("Информационные письма");
+    }
     const int raion = d.value(QStringLiteral("ID_RAION")).toInt();
     const int uni = d.value(QStringLiteral("UNI")).toInt();
     const int typ = d.value(QStringLiteral("TYP_NADZOR")).toInt();
@@ -409,8 +417,8 @@ bool JournalLogic::correct(Panel p)
         Global.ppr_result_uni = uni;
         Global.typ_nadzor = quint8(typ);
         OpenContext ctx;
-        ctx.caption = captions.at(p);
-        openWindow(cards.at(p), ctx);
+        ctx.caption = caption;
+        openWindow(card, ctx);
     }
     return true;
 }

@@ -114,7 +114,7 @@ void PapersLogic::Range_zap()
                             s = contextCondition(dm_, context);
                         else if (!letters && context == 60)
                             s = caseCondition(dm_);
-                        else if (!letters && (context == 95 || context == 96))
+                        else if (context == 95 || context == 96)
                             s = contextCondition(dm_, context);
                         if (s)
                             s->where = kind + QStringLiteral(" and ") + s->where;
@@ -220,14 +220,7 @@ void PapersLogic::dateLeft()
     d.post();
 }
 
-bool PapersLogic::deleteCurrent()
-{
-    db::Dataset& d = papers();
-    if (!hasCurrentRow(d) || d.isEmpty())
-        return true;
-    DeleteCurrentRecord(&d);
-    return d.isEmpty();
-}
+bool PapersLogic::deleteCurrent() { return DeleteCurrentRecord(&papers()); }
 
 void PapersLogic::chooseInspector()
 {

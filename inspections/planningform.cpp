@@ -165,8 +165,8 @@ void TPlanirovanie_Form::build(bool adminButtons)
     EditInspek->setMinimumWidth(120);
     BitBtnAllInspek = ui::button(QStringLiteral("BitBtnAllInspek"), QStringLiteral("Отразить все объекты района"),
                                  top);
-    BitBtnInspek->setVisible(adminButtons);
-    BitBtnAllInspek->setVisible(adminButtons);
+    BitBtnInspek->setEnabled(adminButtons);
+    BitBtnAllInspek->setEnabled(adminButtons);
     inspRow->addWidget(BitBtnInspek);
     inspRow->addWidget(EditInspek, 1);
     inspRow->addWidget(BitBtnAllInspek);

@@ -30,7 +30,7 @@ class TPlanirovanie_Form : public QDialog {
     Q_OBJECT
 public:
     // mode: the form Tag (1 to 4); adminButtons: the inspector choice and
-    // "Отразить все объекты района" are offered.
+    // "Отразить все объекты района" are enabled (shown disabled otherwise).
     explicit TPlanirovanie_Form(int mode, bool adminButtons = true, QWidget* parent = nullptr);
     ~TPlanirovanie_Form() override;
 

@@ -586,11 +586,11 @@ void warnInspector(PlanKind kind, const QString& inspector)
         return;
     switch (kind) {
     case PlanKind::FiveYears:
-        ui::messages().warning(QStringLiteral("Внимание! 5-ти летний план будет сформирован только на объектах за "
-                                              "которыми закреплен инспектор ") +
-                               inspector +
-                               QStringLiteral(". Для того, чтобы сформировать 5-ти летний план по всему отделу "
-                                              "очистите поле инспектор."));
+        ui::messages().plain(QStringLiteral("Внимание! 5-ти летний план будет сформирован только на объектах за "
+                                            "которыми закреплен инспектор ") +
+                             inspector +
+                             QStringLiteral(". Для того, чтобы сформировать 5-ти летний план по всему отделу "
+                                            "очистите поле инспектор."));
         break;
     case PlanKind::Individuals:
         ui::messages().spravka(QStringLiteral("Внимание! План на физических лиц будет сформирован только на объектах "
@@ -764,7 +764,7 @@ QString writePlan(const PlanSource& src, PlanKind kind, const PlanRequest& rq)
         if (!ok) {
             const QString text = QStringLiteral("Год в позиции \"Начинать просмотр с года\" не является числом");
             if (kind == PlanKind::FireSafety)
-                ui::messages().warning(text);
+                ui::messages().plain(text);
             else
                 ui::messages().spravka(text);
             return {};

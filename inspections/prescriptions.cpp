@@ -418,7 +418,7 @@ bool PrescriptionsLogic::ValidateControlResult()
         ++refused_;
         return false;
     }
-    return ui::messages().question(text + QStringLiteral(". Выйти?"), QStringLiteral("Внимание"));
+    return ui::messages().question(text + QStringLiteral(". Выйти?"), QStringLiteral("Внимание"), ui::Icon::Information);
 }
 
 std::optional<int> PrescriptionsLogic::OfferControlInspection()

@@ -2,7 +2,6 @@
 
 #include "inspections/actsshared.h"
 #include "organisations/orgregister.h"
-#include "organisations/orgregisterform.h"
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
@@ -10,6 +9,7 @@
 #include "shell/clock.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "shell/pickers.h"
 #include "shell/routines.h"
 
 #include <QCheckBox>
@@ -129,7 +129,7 @@ void TrainingLogic::chooseFirm()
     if (!hasCurrentRow(d))
         return;
     const int context = journal_ == ObjectJournal::Training ? orgs::kTraining : orgs::kFireProofing;
-    ShowOrganisationPicker(context, d.field(QStringLiteral("INN")).asString().trimmed(), &d);
+    pickers::pickOrganisation({context, d.field(QStringLiteral("INN")).asString().trimmed(), &d});
     if (d.editing())
         d.post();
 }

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -196,12 +197,16 @@ bool StreetsLogic::hasRows() const { return streets().isOpen() && !streets().isE
 
 void StreetsLogic::activate()
 {
-    reopenOwn(settlements(), QStringLiteral("select * from PUNKT where ID_RAION=:P1 order by NAME"));
-    settlements().fetchAll();
     db::Dataset& n = streets();
     if (n.editing())
-        return; // a street being entered stays
+        return; // a street being entered stays, and so do the settlements it may be given
+    reopenOwn(settlements(), QStringLiteral("select * from PUNKT where ID_RAION=:P1 order by NAME"));
+    settlements().fetchAll();
+    const QVariant current = n.isOpen() && n.recNo() >= 0 ? n.value(QStringLiteral("UNI")) : QVariant();
+    n.beforeScroll = nullptr;
     reopenOwn(n, QStringLiteral("select * from NADR where ADMRN_COD=:P1 order by INFOM_UT, ADR_NAME"));
+    if (!current.isNull())
+        n.locate(QStringList{QStringLiteral("UNI")}, QVariantList{current});
     n.beforeScroll = [m = &dm_](db::Dataset& d) { m->BeforeScroll(d); };
 }
 
@@ -310,6 +315,17 @@ TFStreet::TFStreet(QWidget* parent) : RecordDialog(parent), logic_(*DataModule1)
 }
 
 TFStreet::~TFStreet() = default;
+
+void TFStreet::changeEvent(QEvent* e)
+{
+    RecordDialog::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    ui::runGuarded([this] {
+        logic_.activate();
+        PanelEdit->setEnabled(logic_.hasRows());
+    });
+}
 
 void TFStreet::addClicked()
 {

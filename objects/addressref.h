@@ -113,6 +113,8 @@ public:
 
 protected:
     bool mayClose() override;
+    // Each activation reloads the settlements and streets.
+    void changeEvent(QEvent* e) override;
 
 private:
     StreetsLogic logic_;

@@ -335,11 +335,7 @@ void TPPA_FORM::build()
     objRow->addWidget(new QLabel(QStringLiteral("Объект"), this));
     LabelObject = new QLabel(this);
     LabelObject->setObjectName(QStringLiteral("LabelObject"));
-    {
-        db::Dataset& o = dm.OBJ();
-        if (o.isOpen() && o.recNo() >= 0)
-            LabelObject->setText(o.field(QStringLiteral("OBJCT_NAME")).asString());
-    }
+    LabelObject->setText(ObjectTitle(dm.OBJ()));
     QFont bold = LabelObject->font();
     bold.setBold(true);
     LabelObject->setFont(bold);
@@ -349,6 +345,8 @@ void TPPA_FORM::build()
     if (logic_->byTab()) {
         TabControl1 = new QTabBar(this);
         TabControl1->setObjectName(QStringLiteral("TabControl1"));
+        // Only the current tab's caption is bold.
+        TabControl1->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; }"));
         for (const QString& t : kAutomaticsTabs)
             TabControl1->addTab(t);
         top->addWidget(TabControl1);
@@ -534,9 +532,6 @@ void TPPA_FORM::refresh()
     if (TabControl1) {
         for (int i = 0; i < TabControl1->count(); ++i)
             TabControl1->setTabTextColor(i, palette().color(QPalette::Highlight));
-        QFont f = TabControl1->font();
-        f.setBold(true);
-        TabControl1->setFont(f);
     }
     if (!rows || s.recNo() < 0) {
         EditKind->clear();

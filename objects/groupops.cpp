@@ -3,12 +3,12 @@
 #include "objects/objectregister.h"
 #include "objects/objectregisterform.h"
 #include "organisations/orgregister.h"
-#include "organisations/orgregisterform.h"
 #include "platform/db/statement.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/login.h"
+#include "shell/pickers.h"
 #include "shell/routines.h"
 
 #include <QAbstractItemView>
@@ -127,7 +127,7 @@ GroupUpdate::GroupUpdate(ObjectRegister& reg) : reg_(reg)
         orgs::PickedOrganizationInn.clear();
         orgs::PickedOrganizationName.clear();
         const int ctx = orgs::kGroupInn;
-        if (ShowOrganisationPicker(ctx) != ctx + orgs::kPickedRaise)
+        if (pickers::pickOrganisation({ctx}) != ctx + orgs::kPickedRaise)
             return std::nullopt;
         return orgs::PickedOrganizationInn;
     };

@@ -744,7 +744,8 @@ void ObjectCardLogic::launchInspection(int buttonTag, int page, const QString& s
     }
     const int kind = Global.ID_PR_OB;
     if (kind == 0 || kind >= 5) {
-        ui::messages().error(QStringLiteral("Не могу распознать нажатую кнопку. Имя компонента=") + sender);
+        ui::messages().error(QStringLiteral("Не могу распознать нажатую кнопку. Имя компонента=") + sender,
+                             QStringLiteral("Ошибка"));
         Global.my_flag = false;
         return;
     }
@@ -802,7 +803,7 @@ void ObjectCardLogic::inspectionDoubleClicked(int page)
 void ObjectCardLogic::launchSubObjects()
 {
     if (codIdent().isEmpty()) {
-        ui::messages().error(kNoKindForWater);
+        ui::messages().error(kNoKindForWater, QStringLiteral("Ошибка"));
         return;
     }
     obj().checkBrowse();
@@ -816,7 +817,7 @@ void ObjectCardLogic::launchWaterSupply(int page)
     using namespace launch_option;
     const LauncherSpec& s = launcherSpec(Launcher::WaterSupply);
     if (codIdent().isEmpty()) {
-        ui::messages().error(kNoKindForWater);
+        ui::messages().error(kNoKindForWater, QStringLiteral("Ошибка"));
         return;
     }
     if (!hasWindowOpener(s.formClass)) {

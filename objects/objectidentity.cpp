@@ -256,7 +256,7 @@ KindChange assignKind(TDataModule1& dm, int r)
         result = KindChange::Assigned;
     } else {
         if (!ui::messages().question(QStringLiteral("Изменить идентификационный номер объекта ?"),
-                                     QStringLiteral("Внимание")))
+                                     QStringLiteral("Внимание"), ui::Icon::Warning))
             return KindChange::Unchanged;
         const QString code = newCodIdent(dm, s.toInt(), idRaion, objctCod);
         renumber(dm, obj, code, vagn);

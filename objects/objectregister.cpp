@@ -629,7 +629,7 @@ bool ObjectRegister::openList()
                 throw;
             q = listQuery(false);
             openWith(q); // failing without the ordering too, the ordering stays
-            ui::messages().warning(kSortFailed);
+            ui::messages().warning(kSortFailed, QStringLiteral("Внимание"));
             clearOrdering();
             ordered = false;
         }

@@ -51,7 +51,7 @@ bool WaterSupplyLogic::exitClicked()
         return true;
     if (!v.field(QStringLiteral("DAT_LAST")).isNull() && v.field(QStringLiteral("KOL_PK")).asInt() != 0)
         return true;
-    ui::messages().spravka(kWaterRequired);
+    ui::messages().information(kWaterRequired, QStringLiteral("Внимание"));
     return false;
 }
 
@@ -69,7 +69,7 @@ bool WaterSupplyLogic::deleteClicked()
         ui::messages().spravka(QStringLiteral("Нет данных для удаления!"));
         return false;
     }
-    if (!ui::messages().question(QStringLiteral("Удалить запись?"), QStringLiteral("Внимание")))
+    if (!ui::messages().question(QStringLiteral("Удалить запись?"), QStringLiteral("Внимание"), ui::Icon::Information))
         return false;
     if (v.state() == db::DataSetState::Insert)
         v.cancel();

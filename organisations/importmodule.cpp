@@ -342,7 +342,7 @@ void ImportModule::startImport()
         [this, summary, failure] {
             if (!failure->isEmpty()) {
                 writeLog(QStringLiteral("Ошибка: ") + *failure);
-                emit importFinished(*failure);
+                emit importFinished(*failure, true);
                 return;
             }
             rereadCounts();
@@ -398,7 +398,7 @@ void ImportModule::launchExport(ExportRequest r)
             if (result->exportedAny)
                 lastExportedInn_ = result->lastInn;
             if (!quiet_)
-                ui::messages().warning(result->text());
+                ui::messages().warning(result->text(), QStringLiteral("Внимание"));
             emit exportFinished(result->text());
         });
 }
@@ -461,7 +461,7 @@ void ImportModule::loadDistricts(const QString& region)
         },
         [this, districts, failed] {
             if (*failed)
-                ui::messages().error(QStringLiteral("Ошибка SQL запроса"));
+                ui::messages().error(QStringLiteral("Ошибка SQL запроса"), QStringLiteral("Внимание!"));
             else
                 emit districtsReady(*districts);
         });

@@ -156,7 +156,9 @@ public:
     void waitForWorkers();
 
 signals:
-    void importFinished(const QString& message);
+    // failed: the run stopped on an error (message is its text), otherwise
+    // message is the run's summary.
+    void importFinished(const QString& message, bool failed = false);
     void exportFinished(const QString& text);
     void pickListsReady(const QStringList& regions, const QStringList& districts);
     void districtsReady(const QStringList& districts);

@@ -539,7 +539,7 @@ void TForm1_XML::pollProgress()
         status_->showMessage(module_->workbookStatusLine());
 }
 
-void TForm1_XML::importEnded(const QString& message)
+void TForm1_XML::importEnded(const QString& message, bool failed)
 {
     pollProgress();
     timer2_->stop();
@@ -550,7 +550,10 @@ void TForm1_XML::importEnded(const QString& message)
     importButton_->setEnabled(true);
     ipGrid_->setToolTip(rowsHint(module_->counts().ip));
     ulGrid_->setToolTip(rowsHint(module_->counts().ul));
-    ui::messages().warning(message);
+    if (failed)
+        ui::messages().warning(message);
+    else
+        ui::messages().warning(message, QStringLiteral("Внимание"));
 }
 
 void TForm1_XML::exportEnded()
@@ -799,7 +802,7 @@ QString SearchTaxRegister(const QString& text, int kind, bool* found)
         break;
     }
     if (!hit) {
-        ui::messages().spravka(kNothingFound);
+        ui::messages().spravka(kNothingFound, QStringLiteral("Внимание!"));
         return {};
     }
     if (found)

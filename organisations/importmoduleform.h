@@ -61,7 +61,7 @@ private:
     QWidget* buildIpPanel();
     QWidget* buildUlPanel();
     void pollProgress();
-    void importEnded(const QString& message);
+    void importEnded(const QString& message, bool failed = false);
     void exportEnded();
     void setBusyButtons();
     void toggleExtra(bool on);

@@ -7,6 +7,7 @@
 #include "shell/global.h"
 #include "shell/login.h"
 #include "shell/mainlogic.h"
+#include "shell/routines.h"
 
 #include <map>
 
@@ -579,7 +580,7 @@ InnVerdict OrgRegister::innLeft(const QString& typed)
         openLicences();
         return v;
     }
-    ui::messages().warning(innVerdictText(v));
+    ui::messages().information(innVerdictText(v), QStringLiteral("Внимание!"));
     innInvalid_ = true;
     if (!d.editing() && rights.editable)
         d.edit(); // the row stays in editing until the INN is put right or dropped
@@ -742,10 +743,16 @@ bool OrgRegister::closeQuery()
     if (d.isOpen() && d.editing()) {
         if (nameMissing_ || innInvalid_) {
             const bool inserting = d.state() == db::DataSetState::Insert;
-            if (ui::messages().question(inserting ? kNewRecordHasErrors : kRecordHasErrors, ui::kWarningCaption))
+            if (ui::messages().question(inserting ? kNewRecordHasErrors : kRecordHasErrors, ui::kWarningCaption,
+                                        ui::Icon::Error))
                 return false;
-            // A new row was never stored; an edited one keeps what is stored.
-            d.cancel();
+            // A new row is dropped as any record is deleted, after "Удалить запись?";
+            // kept, it stays in the open window to be put right (the window
+            // never leaves a faulty row behind). An edited row keeps what is stored.
+            if (inserting && !DeleteCurrentRecord(&d) && d.editing())
+                return false;
+            if (d.editing())
+                d.cancel();
             newRecord_ = nameMissing_ = innInvalid_ = false;
         } else {
             try {

@@ -79,7 +79,7 @@ void ReportWindowLogic::choose(int tag)
         kbk_ = kbkLoader ? kbkLoader() : QStringList();
         request_.kbk.clear();
         if (kbk_.isEmpty()) {
-            ui::messages().spravka(QStringLiteral("КБК для статей не введены"));
+            ui::messages().plain(QStringLiteral("КБК для статей не введены"));
         } else {
             // The list comes with nothing chosen: the user picks the code.
             view_.kbk = true;

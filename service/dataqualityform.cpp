@@ -369,7 +369,7 @@ void TRepair_form::BitBtn12Click()
     }
     if (offerRegisterOptimisation(mode, n) &&
         ui::messages().question(QStringLiteral("Необходима оптимизация реестра ЮЛ/ИП!\nПерейти к процедуре оптимизации?"),
-                                ui::kWarningCaption)) {
+                                ui::kWarningCaption, ui::Icon::None)) {
         OpenContext ctx;
         ctx.caption = QStringLiteral("Оптимизация реестра ЮЛ/ИП");
         ctx.sender = QStringLiteral("BitBtn12");
@@ -406,7 +406,7 @@ void TRepair_form::N1Click()
     const qint64 items = documentItemCount(DataModule1->IBDatabase_main, act, idRaion, uni);
     if (!ui::messages().question(deletionQuestion(act, ds.field(QStringLiteral("BLANC_NOM")).asString(),
                                                   ds.field(QStringLiteral("DAT")).asString(), items),
-                                 QStringLiteral("Внимание")))
+                                 QStringLiteral("Внимание"), ui::Icon::Information))
         return;
     deleteDocumentWithItems(DataModule1->IBDatabase_main, act, idRaion, uni);
     // The list, its count and the status bar as they are now.

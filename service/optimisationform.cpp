@@ -126,7 +126,7 @@ void TForm_medical::BitBtn1Click()
         case DatabaseOptimisation::DeleteObjects: {
             const QString said = logic_.DeleteObjectsWithoutCode();
             if (said.isEmpty())
-                ui::messages().plain(service::kNoObjectsToDelete);
+                ui::messages().plain(service::kNoObjectsToDelete, QStringLiteral("Информация"));
             else
                 ui::messages().spravka(said);
             break;

@@ -558,9 +558,13 @@ void TDataModule1::ColorRequiredControls(const db::Dataset& d, const QStringList
 
 bool TDataModule1::requiredChecked(const db::Dataset& table) const
 {
-    const QVariant raion = table.hasField(QStringLiteral("ID_RAION")) ? table.value(QStringLiteral("ID_RAION")) : QVariant();
-    if (raion.isValid() && !raion.isNull() && raion.toInt() != Global.id_raion)
-        return false;
+    // A row of another department is not checked, nor one whose department
+    // is not set (it is no row of the own department either).
+    if (table.hasField(QStringLiteral("ID_RAION"))) {
+        const QVariant raion = table.value(QStringLiteral("ID_RAION"));
+        if (raion.isNull() || raion.toInt() != Global.id_raion)
+            return false;
+    }
     return Global.Flags_karta_zemk != 1;
 }
 

@@ -280,7 +280,7 @@ db::PostErrorAction FIOPostError(db::Dataset&, const db::Error& e)
     if (e.message() == QLatin1String("Update Failed"))
         return db::PostErrorAction::Fail;
     // The password is part of the inspectors' key: a duplicate is the expected failure.
-    ui::messages().warning(QStringLiteral("Совпадение пароля, измените пароль!"));
+    ui::messages().plain(QStringLiteral("Совпадение пароля, измените пароль!"), QStringLiteral("Ошибка вставки данных"));
     return db::PostErrorAction::Abort;
 }
 

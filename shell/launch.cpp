@@ -7,15 +7,20 @@
 
 #include <QDialog>
 
+namespace {
+const QString kAccessDenied = QStringLiteral("Отказано в доступе!");
+} // namespace
+
 bool AskNewChildRecord(const QString& text)
 {
     if (Global.Flags_karta_zemk == 1) {
-        ui::messages().warning(text + QStringLiteral(" У вас недостаточно прав для создания новой записи."));
+        ui::messages().plain(text + QStringLiteral(" У вас недостаточно прав для создания новой записи."), kAccessDenied);
         return false;
     }
     if (Global.tip_bd == 99) {
-        ui::messages().warning(
-            text + QStringLiteral(". В мобильной базе данных создание записи доступно только из соответствующей проверки."));
+        ui::messages().plain(
+            text + QStringLiteral(". В мобильной базе данных создание записи доступно только из соответствующей проверки."),
+            kAccessDenied);
         return false;
     }
     return ui::messages().question(text + QStringLiteral("\r") + QStringLiteral("Ввести НОВУЮ ЗАПИСЬ ?"),
@@ -39,7 +44,7 @@ bool finishWindowLaunch(const OpenContext& ctx, QDialog* window, db::Dataset* ds
         return false;
     }
     if (rule == empty_rule::kRefuseActs) {
-        ui::messages().warning(text);
+        ui::messages().information(text, QStringLiteral("Внимание"));
         return false;
     }
     if (rule == empty_rule::kClose)

@@ -12,7 +12,7 @@
 //   "empty"     (text)  what happens when the window's dataset has no rows:
 //       "show"       (default) the window is shown all the same;
 //       "refuse"     the information box "emptyText", not shown;
-//       "refuseActs" a warning box "emptyText", not shown;
+//       "refuseActs" the box "emptyText" (caption "Внимание", information icon), not shown;
 //       "ask"        AskNewChildRecord("emptyText"): refused for users who may
 //                    not create records, else the question "... Ввести НОВУЮ
 //                    ЗАПИСЬ ?";

@@ -372,7 +372,7 @@ void runFirstActivationCheck()
 
     if (counts.clean()) {
         ui::runGuarded([] { markDataChecked(); });
-    } else if (ui::messages().question(kFaultyRecordsQuestion, ui::kWarningCaption)) {
+    } else if (ui::messages().question(kFaultyRecordsQuestion, ui::kWarningCaption, ui::Icon::Warning)) {
         OpenContext ctx = repairContext(counts);
         ctx.sender = QStringLiteral("Main");
         openWindow(QStringLiteral("TRepair_form"), ctx);

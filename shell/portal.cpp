@@ -237,7 +237,7 @@ void N78Click()
     const QString path = Global.Path_go_chs;
     const QString text = libraryMessage(startLibrary(path), path);
     if (!text.isEmpty())
-        ui::messages().error(text);
+        ui::messages().error(text, QStringLiteral("Ошибка при запуске"));
 }
 
 void registerPortalActions()

@@ -42,20 +42,57 @@ int box(QMessageBox::Icon icon, const QString& caption, const QString& text, QMe
 
 // ---------------------------------------------------------------- QtMessages
 
-void QtMessages::spravka(const QString& text) { box(QMessageBox::NoIcon, kSpravkaCaption, text, QMessageBox::Ok); }
-
-void QtMessages::warning(const QString& text) { box(QMessageBox::Warning, kWarningCaption, text, QMessageBox::Ok); }
-
-void QtMessages::plain(const QString& text)
+Icon iconOf(MessageKind kind)
 {
-    box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok);
+    switch (kind) {
+    case MessageKind::Warning:
+        return Icon::Warning;
+    case MessageKind::Error:
+        return Icon::Error;
+    case MessageKind::Information:
+        return Icon::Information;
+    case MessageKind::Question:
+        return Icon::Question;
+    default:
+        return Icon::None;
+    }
 }
 
-void QtMessages::error(const QString& text) { box(QMessageBox::Critical, kWarningCaption, text, QMessageBox::Ok); }
+namespace {
 
-bool QtMessages::question(const QString& text, const QString& caption)
+QMessageBox::Icon boxIcon(Icon icon)
 {
-    return box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    switch (icon) {
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Error:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// A plain box without a caption of its own carries the application's name.
+QString captionOf(MessageKind kind, const QString& caption)
+{
+    return kind == MessageKind::Plain && caption.isEmpty() ? QApplication::applicationName() : caption;
+}
+
+} // namespace
+
+void QtMessages::show(MessageKind kind, const QString& caption, const QString& text)
+{
+    box(boxIcon(iconOf(kind)), captionOf(kind, caption), text, QMessageBox::Ok);
+}
+
+bool QtMessages::question(const QString& text, const QString& caption, Icon icon)
+{
+    return box(boxIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<QString> QtMessages::input(const QString& caption, const QString& prompt, const QString& defaultText)
@@ -95,20 +132,23 @@ QStringList ScriptedMessages::texts(MessageKind kind) const
     return out;
 }
 
-void ScriptedMessages::spravka(const QString& text) { said.append({MessageKind::Spravka, kSpravkaCaption, text}); }
-
-void ScriptedMessages::warning(const QString& text) { said.append({MessageKind::Warning, kWarningCaption, text}); }
-
-void ScriptedMessages::plain(const QString& text)
+QStringList ScriptedMessages::captioned(MessageKind kind) const
 {
-    said.append({MessageKind::Plain, QApplication::applicationName(), text});
+    QStringList out;
+    for (const Said& s : said)
+        if (s.kind == kind)
+            out << s.caption + QStringLiteral(": ") + s.text;
+    return out;
 }
 
-void ScriptedMessages::error(const QString& text) { said.append({MessageKind::Error, kWarningCaption, text}); }
-
-bool ScriptedMessages::question(const QString& text, const QString& caption)
+void ScriptedMessages::show(MessageKind kind, const QString& caption, const QString& text)
 {
-    said.append({MessageKind::Question, caption, text});
+    said.append({kind, captionOf(kind, caption), text, iconOf(kind)});
+}
+
+bool ScriptedMessages::question(const QString& text, const QString& caption, Icon icon)
+{
+    said.append({MessageKind::Question, caption, text, icon});
     if (answers.empty())
         return false;
     bool a = answers.front();

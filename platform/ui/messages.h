@@ -17,21 +17,47 @@ namespace ui {
 inline const QString kSpravkaCaption = QStringLiteral("Справка КЕСТОР");
 inline const QString kWarningCaption = QStringLiteral("Внимание!!!");
 inline const QString kQuestionCaption = QStringLiteral("Справка");
+inline const QString kInformationCaption = QStringLiteral("Информация");
+
+enum class MessageKind { Spravka, Warning, Error, Question, Input, OpenFile, SaveFile, ChooseFolder, Exec, Plain,
+                         Information };
+
+// The picture a box carries beside its text.
+enum class Icon { None, Information, Warning, Error, Question };
+
+// The icon of a box of the given kind (a question's own icon is chosen by its caller).
+Icon iconOf(MessageKind kind);
 
 class Messages {
 public:
     virtual ~Messages() = default;
-    // The information box: caption "Справка КЕСТОР", one OK button, no icon.
-    virtual void spravka(const QString& text) = 0;
-    // Caption "Внимание!!!", warning icon, OK.
-    virtual void warning(const QString& text) = 0;
-    // The plain message box: the application's name as caption, no icon, OK
-    // (an implementation without one says it in the information box).
-    virtual void plain(const QString& text) { spravka(text); }
-    // Caption "Внимание!!!", error icon, OK.
-    virtual void error(const QString& text) = 0;
+    // A box with one OK button: the caption given and the icon of its kind.
+    virtual void show(MessageKind kind, const QString& caption, const QString& text) = 0;
+    // The information box: caption "Справка КЕСТОР" unless another is given, one OK button, no icon.
+    void spravka(const QString& text, const QString& caption = kSpravkaCaption)
+    {
+        show(MessageKind::Spravka, caption, text);
+    }
+    // Warning icon, OK; caption "Внимание!!!" unless another is given.
+    void warning(const QString& text, const QString& caption = kWarningCaption)
+    {
+        show(MessageKind::Warning, caption, text);
+    }
+    // Error icon, OK; caption "Внимание!!!" unless another is given.
+    void error(const QString& text, const QString& caption = kWarningCaption)
+    {
+        show(MessageKind::Error, caption, text);
+    }
+    // Information icon, OK; caption "Информация" unless another is given.
+    void information(const QString& text, const QString& caption = kInformationCaption)
+    {
+        show(MessageKind::Information, caption, text);
+    }
+    // The plain message box: no icon, OK; the application's name as caption
+    // unless another is given.
+    void plain(const QString& text, const QString& caption = {}) { show(MessageKind::Plain, caption, text); }
     // Yes/No; true on Yes.
-    virtual bool question(const QString& text, const QString& caption = kQuestionCaption) = 0;
+    virtual bool question(const QString& text, const QString& caption = kQuestionCaption, Icon icon = Icon::Question) = 0;
     // A line of text; nothing when cancelled.
     virtual std::optional<QString> input(const QString& caption, const QString& prompt,
                                          const QString& defaultText = {}) = 0;
@@ -46,11 +72,8 @@ public:
 // The real boxes (QMessageBox, QInputDialog, QFileDialog) over the active window.
 class QtMessages : public Messages {
 public:
-    void spravka(const QString& text) override;
-    void warning(const QString& text) override;
-    void plain(const QString& text) override;
-    void error(const QString& text) override;
-    bool question(const QString& text, const QString& caption = kQuestionCaption) override;
+    void show(MessageKind kind, const QString& caption, const QString& text) override;
+    bool question(const QString& text, const QString& caption = kQuestionCaption, Icon icon = Icon::Question) override;
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& defaultText = {}) override;
     QString openFile(const QString& caption, const QString& dir, const QString& filter) override;
@@ -59,14 +82,14 @@ public:
     int exec(QDialog* dialog) override;
 };
 
-enum class MessageKind { Spravka, Warning, Error, Question, Input, OpenFile, SaveFile, ChooseFolder, Exec, Plain };
-
 // One thing said or asked. For file choice text is the starting folder; for
 // exec caption is the dialog's window title and text its objectName.
 struct Said {
     MessageKind kind;
     QString caption;
     QString text;
+    Icon icon = Icon::None;
+    bool operator==(const Said&) const = default;
 };
 
 // For tests: records every call and answers from queues. An empty queue
@@ -81,12 +104,11 @@ public:
 
     // Texts said with the given kind, in order.
     QStringList texts(MessageKind kind) const;
+    // The boxes of the given kind as "caption: text", in order.
+    QStringList captioned(MessageKind kind) const;
 
-    void spravka(const QString& text) override;
-    void warning(const QString& text) override;
-    void plain(const QString& text) override;
-    void error(const QString& text) override;
-    bool question(const QString& text, const QString& caption = kQuestionCaption) override;
+    void show(MessageKind kind, const QString& caption, const QString& text) override;
+    bool question(const QString& text, const QString& caption = kQuestionCaption, Icon icon = Icon::Question) override;
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& defaultText = {}) override;
     QString openFile(const QString& caption, const QString& dir, const QString& filter) override;

@@ -494,7 +494,8 @@ TEST_F(AdmJournal, RepeatOffencesNeedTwoCasesOfTheYear)
     db::Dataset& j = dm().ds(QStringLiteral("Q_PROSM"));
     ASSERT_TRUE(j.locate(QStringLiteral("FIO_NAK"), QStringLiteral("Петров")));
     EXPECT_FALSE(l.recidivism());
-    EXPECT_EQ(spravki().last(), QStringLiteral("На \"Петров\" за год нет повторных правонарушений"));
+    EXPECT_EQ(messages().captioned(ui::MessageKind::Information).last(),
+              QStringLiteral("Внимание: На \"Петров\" за год нет повторных правонарушений"));
     ASSERT_TRUE(j.locate(QStringLiteral("FIO_NAK"), QStringLiteral("Смирнов")));
     EXPECT_TRUE(l.recidivism());
     EXPECT_EQ(l.repeats().recordCount(), 2);
@@ -659,8 +660,12 @@ TEST_F(AdmJournal, AnEmptyJournalHasNothingToCorrect)
     l.apply();
     EXPECT_FALSE(l.correct([] {}));
     EXPECT_FALSE(l.recidivism());
-    EXPECT_EQ(spravki(), (QStringList{QStringLiteral("Нет данных для корректировки"),
-                                      QStringLiteral("Нет данных для корректировки")}));
+    EXPECT_EQ(messages().captioned(ui::MessageKind::Information),
+              (QStringList{QStringLiteral("Внимание: Нет данных для корректировки"),
+                           QStringLiteral("Внимание: Нет данных для корректировки")}));
+    for (const ui::Said& s : messages().said)
+        EXPECT_EQ(int(s.icon), int(ui::Icon::Information));
+    EXPECT_TRUE(spravki().isEmpty());
 }
 
 // ---------------------------------------------------------------- printouts

@@ -195,7 +195,7 @@ TEST_F(Authorities, WithoutAnyAuthorityNoOfficialIsAdded)
     OfficialsLogic o(t, nullptr);
     o.open();
     EXPECT_FALSE(o.add());
-    EXPECT_EQ(warnings(), QStringList{kNoAuthorityYet});
+    EXPECT_EQ(messages().captioned(ui::MessageKind::Warning), QStringList{QStringLiteral("Внимание!: ") + kNoAuthorityYet});
     EXPECT_EQ(count(QStringLiteral("select count(*) from AGS_FIO_VEDOM")), 0);
 }
 

@@ -129,6 +129,11 @@ TEST_F(Determinations, TheCourtQuestionForArticlesFiveAndSeventyFive)
         d.show();
         postBoth(*card);
         EXPECT_EQ(questions(), k.asked ? QStringList{kCourtQuestion} : QStringList{});
+        for (const ui::Said& s : messages().said)
+            if (s.text == kCourtQuestion) {
+                EXPECT_EQ(s.caption, QStringLiteral("Внимание!!!"));
+                EXPECT_EQ(int(s.icon), int(ui::Icon::Information));
+            }
         EXPECT_EQ(caseValue(c, "TIP_O").toInt(), k.kindAfter);
     }
 }
@@ -161,7 +166,7 @@ TEST_F(Determinations, TheHearingAuthorityAndItsOfficialComeFromTheAuthoritiesWi
 
     // no authority yet: the official is refused
     d.chooseOfficial();
-    EXPECT_EQ(spravki(), QStringList{kChooseAuthority});
+    EXPECT_EQ(messages().captioned(ui::MessageKind::Information), QStringList{QStringLiteral("Внимание: ") + kChooseAuthority});
     EXPECT_EQ(officialOpened, 0);
 
     d.chooseAuthority();

@@ -150,9 +150,17 @@ TEST_F(Grounds, AnIncompleteGroundKeptOpenUntilFilledAndDeletion)
     }));
     EXPECT_EQ(count(QStringLiteral("select count(*) from OB_POVOD")), 0);
     EXPECT_EQ(questions(), (QStringList{kGroundIncomplete, kGroundDelete}));
+    // The completeness question carries the warning icon, the deletion its own caption.
+    EXPECT_EQ(messages().captioned(ui::MessageKind::Question),
+              (QStringList{QStringLiteral("Внимание: ") + kGroundIncomplete, QStringLiteral("Удаление: ") + kGroundDelete}));
+    for (const ui::Said& s : messages().said) {
+        if (s.text == kGroundIncomplete) {
+            EXPECT_EQ(int(s.icon), int(ui::Icon::Warning));
+        }
+    }
     w.open();
     EXPECT_FALSE(w.openExisting([](GroundCardLogic&) { ADD_FAILURE(); }));
-    EXPECT_EQ(warnings(), QStringList{kNothingToView});
+    EXPECT_EQ(messages().captioned(ui::MessageKind::Warning), QStringList{QStringLiteral("Внимание: ") + kNothingToView});
 }
 
 TEST_F(Grounds, OnlyTheUsersGroundsAreListedAndANameWithAnApostropheFindsItsOwn)

@@ -71,7 +71,7 @@ TEST_F(PartyCopy, AnEmptyListSaysSoAndCopiesNothing)
     PartyCopyLogic l(dm(), 1, &card->cases(), &card->companion());
     l.search();
     EXPECT_FALSE(l.copy());
-    EXPECT_EQ(warnings(), QStringList{kNothingToCopy});
+    EXPECT_EQ(messages().captioned(ui::MessageKind::Warning), QStringList{QStringLiteral("Внимание: ") + kNothingToCopy});
     EXPECT_FALSE(card->cases().editing());
 }
 

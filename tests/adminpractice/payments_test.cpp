@@ -646,7 +646,8 @@ TEST_F(Payments, TheWindowReadsOffTheScreenThreadAndKeepsAssignedPaymentsUntilRe
                   true);
     EXPECT_EQ(form.ComboBox2->currentIndex(), 2);
     EXPECT_EQ(form.GroupRegistry->title(), QStringLiteral("Платежи. Кол-во записей:2"));
-    EXPECT_EQ(warnings(), QStringList{QStringLiteral("Отчет!\nЗаписано платежей: 2, из них найдено по индексу: 1")});
+    EXPECT_EQ(messages().captioned(ui::MessageKind::Warning),
+              QStringList{QStringLiteral("Отчет!: Записано платежей: 2, из них найдено по индексу: 1")});
     const QAbstractItemModel* m = form.DBGrid1->model();
     QStringList looks;
     for (int r = 0; r < m->rowCount(); ++r)

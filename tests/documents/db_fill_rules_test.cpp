@@ -282,6 +282,38 @@ TEST_F(FillRules, ARecordWithNoneOfTheKeysGetsOnlyTheTerritorialBody)
                                            "fioInspek1|comm_expert|#TEL#"));
 }
 
+// A record that carries a sub-object column gets the object's name, two
+// spaces and the sub-object, even when that is empty.
+TEST_F(FillRules, TheObjectNameTakesTwoSpacesAndTheSubObjectWheneverTheRecordHasOne)
+{
+    db::Dataset& q = dm1_->ds(QStringLiteral("Q_PROSM"));
+    const auto objectName = [&](const QString& select) {
+        q.close();
+        q.setSelectSql(select);
+        q.open();
+        db::DataSource source(&q);
+        const QString path = writeFile(QStringLiteral("name.docx"), makeDocx(para({"ObjctName|"})));
+        return fillFile(path, &source, QStringLiteral("prot_pered_pod")).doc.text();
+    };
+    const QString from = QStringLiteral(" from OBJCT where COD_IDENT is not null order by ID_RAION, COD_IDENT rows 1");
+    const QString plain = objectName(QStringLiteral("select ID_RAION, COD_IDENT") + from);
+    ASSERT_TRUE(plain.endsWith(QLatin1Char('|')));
+    ASSERT_GT(plain.size(), 1);
+    const QString name = plain.chopped(1);
+    const struct {
+        const char* subObject;
+        QString expected;
+    } cases[] = {
+        {"", name + QStringLiteral("  |")},
+        {"Корпус 2", name + QStringLiteral("  Корпус 2|")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(objectName(QStringLiteral("select ID_RAION, COD_IDENT, cast('") + QString::fromUtf8(c.subObject) +
+                             QStringLiteral("' as varchar(25)) as POD_OBJ") + from),
+                  c.expected)
+            << c.subObject;
+}
+
 TEST_F(FillRules, AFiveDigitDepartmentFindsItsTerritorialBodyByTheRegionPrefix)
 {
     const QString found = QStringLiteral("Главное управление ЗЕМК России по Краснодарскому краю 350000, г. Краснодар, "

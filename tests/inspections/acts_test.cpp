@@ -479,7 +479,8 @@ TEST_F(Acts, TheObjectCardIsToldWhenTheObjectHasNoActs)
     ctx.options.insert(launch_option::kEmpty, QStringLiteral("refuseActs"));
     ctx.options.insert(launch_option::kEmptyText, QStringLiteral("Информация по актам отсутствует"));
     EXPECT_TRUE(openWindow(QStringLiteral("TACT_FORM"), ctx));
-    EXPECT_EQ(warnings(), QStringList{QStringLiteral("Информация по актам отсутствует")});
+    EXPECT_EQ(messages().captioned(ui::MessageKind::Information),
+              QStringList{QStringLiteral("Внимание: Информация по актам отсутствует")});
     for (const ui::Said& s : messages().said)
         EXPECT_NE(s.kind, ui::MessageKind::Exec);
 }

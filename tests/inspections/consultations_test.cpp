@@ -2,9 +2,11 @@
 // filter, new consultations, the representative's box, the question and
 // answer rules, and the personal card read back from its document.
 #include "inspections/consultations.h"
+#include "organisations/orgregister.h"
 #include "platform/office/desktop.h"
 #include "platform/office/docx.h"
 #include "shell/clock.h"
+#include "shell/pickers.h"
 #include "tests/inspections/journals_fixture.h"
 
 #include <QCheckBox>
@@ -350,6 +352,25 @@ TEST_F(ConsultationsTest, TheGridGoesToWordAsOneTableOfALandscapePage)
     ASSERT_TRUE(doc.cellText(1, 3, 8, &cell));
     EXPECT_EQ(cell, QStringLiteral("4"));
     QFile::remove(path);
+}
+
+// "Выбрать" asks the register through the shell's organisation picker, for
+// the consultation being shown.
+TEST_F(ConsultationsTest, TheOrganisationIsPickedThroughTheShellsPicker)
+{
+    appclock::FixedNow now(QDate(2024, 6, 15));
+    addConsultation(1501, QDate(2024, 6, 10), 1, kRaion, 1, QStringLiteral("ООО Ромашка"));
+    Tkonsult_form f;
+    db::Dataset& d = f.logic().journal();
+    ASSERT_TRUE(d.locate(QStringLiteral("UNI"), 1501));
+    QList<std::pair<int, db::Dataset*>> asked;
+    pickers::setOrganisationPicker([&](const pickers::OrganisationRequest& r) {
+        asked.append({r.context, r.target});
+        return r.context;
+    });
+    f.BtnOrg->click();
+    pickers::setOrganisationPicker({});
+    EXPECT_EQ(asked, (QList<std::pair<int, db::Dataset*>>{{orgs::kConsultation, &d}}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and the correction, on the demonstration database.
 #include "inspections/journal.h"
 #include "inspections/journalform.h"
+#include "inspections/lettersform.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/mainlogic.h"
@@ -45,7 +46,7 @@ protected:
         Global.typ_nadzor = 0;
         Global.current_fio_Admin = false;
         ObjectKindFilter.clear();
-        for (const char* c : {"TPR_OB_FORM", "TPredst_Form"})
+        for (const char* c : {"TPR_OB_FORM", "TPredst_Form", "TInf_letter_Form"})
             unregisterWindowOpener(QString::fromLatin1(c));
         DocumentsTest::TearDown();
     }
@@ -179,6 +180,35 @@ TEST_F(JournalTest, TheRepresentationsGridListsEveryKindOfTheInspection)
     for (r.first(); !r.eof(); r.next())
         listed << r.value(QStringLiteral("UNI")).toInt();
     EXPECT_EQ(listed, (QList<int>{5002, 5003, 5001})); // by date sent
+
+    // Correction opens a letter in the letters' window and a representation
+    // in the representations' window, each showing the row it was opened on.
+    QList<std::pair<QString, QList<int>>> opened;
+    for (const char* name : {"TInf_letter_Form", "TPredst_Form"})
+        registerWindowOpener(QString::fromLatin1(name), [&opened, name](const OpenContext& ctx) {
+            std::unique_ptr<PaperWindow> w;
+            if (QLatin1String(name) == QLatin1String("TInf_letter_Form"))
+                w = std::make_unique<TInf_letter_Form>();
+            else
+                w = std::make_unique<TPredst_Form>();
+            EXPECT_EQ(w->BitBtnNew->isHidden(), true) << name;
+            QList<int> shown;
+            db::Dataset& papers = w->logic().papers();
+            for (papers.first(); !papers.eof(); papers.next())
+                shown << papers.value(QStringLiteral("UNI")).toInt();
+            opened.append({QString::fromLatin1(name) + QLatin1Char('/') + ctx.caption, shown});
+            w->logic().closeWindow();
+        });
+    Global.current_fio_Admin = true;
+    for (r.first(); !r.eof(); r.next())
+        EXPECT_TRUE(l->correct(JournalLogic::Panel::Representations));
+    const QList<std::pair<QString, QList<int>>> expected{
+        {QStringLiteral("TInf_letter_Form/Информационные письма"), {5002}},
+        {QStringLiteral("TInf_letter_Form/Информационные письма"), {5003}},
+        {QStringLiteral("TPredst_Form/Представления"), {5001}},
+    };
+    EXPECT_EQ(opened, expected);
+    EXPECT_EQ(Global.Tag, 1);
 }
 
 TEST_F(JournalTest, TheObjectJournalListsOrdersCoveringTheObjectInItsDepartment)

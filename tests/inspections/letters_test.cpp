@@ -158,6 +158,36 @@ TEST_F(PapersTest, LetterWithoutKindKeepsTheWindowOpen)
     EXPECT_TRUE(l.papers().isOpen());
 }
 
+TEST_F(PapersTest, DeletingFromAnEmptyListSaysSoAndTheWindowStaysOpen)
+{
+    const int insp = addInspection({});
+    openInspection(insp);
+    Global.Tag = 5;
+    TInf_letter_Form form;
+    form.show();
+    QPushButton* remove = form.findChild<QPushButton*>(QStringLiteral("BitBtnDelete"));
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    EXPECT_EQ(spravki(), QStringList{QStringLiteral("Нет данных для удаления!")});
+    EXPECT_TRUE(form.isVisible());
+
+    // A letter made and then deleted on Yes: nothing is left and the window closes.
+    form.findChild<QPushButton*>(QStringLiteral("BitBtnNew"))->click();
+    db::Dataset& d = form.logic().papers();
+    d.edit();
+    d.field(QStringLiteral("COD_P")) = 30;
+    d.post();
+    messages().answers = {false, true};
+    remove->click(); // No: the letter stays
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from OB_PRED where UNI_PROVERKA=:P"), {{QStringLiteral("P"), insp}}),
+              1);
+    remove->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from OB_PRED where UNI_PROVERKA=:P"), {{QStringLiteral("P"), insp}}),
+              0);
+}
+
 TEST_F(PapersTest, LetterFromTheObjectCardAndTheObjectsLetters)
 {
     // A letter of an inspection of another object whose order covers the school.

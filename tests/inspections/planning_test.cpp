@@ -313,3 +313,24 @@ TEST_F(PlanningWindowTest, KindsAndOrganisationTypesShareOneSlotAndTheKindsAreDr
 }
 
 } // namespace
+
+namespace {
+
+// The inspector choice and "Отразить все объекты района" are in the window
+// for everyone; only an administrator can press them.
+TEST_F(PlanningWindowTest, TheInspectorButtonsAreShownToEveryoneAndEnabledForAnAdministrator)
+{
+    for (const bool admin : {false, true}) {
+        inspections::TPlanirovanie_Form form(3, admin);
+        form.show();
+        for (QPushButton* b : {form.BitBtnInspek, form.BitBtnAllInspek}) {
+            EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+            EXPECT_EQ(b->isEnabled(), admin) << b->objectName().toStdString();
+        }
+        EXPECT_EQ(form.BitBtnAllInspek->text(), QStringLiteral("Отразить все объекты района"));
+        EXPECT_EQ(form.BitBtnInspek->text(), QStringLiteral("Инспектор :"));
+        form.BitBtnExit->click();
+    }
+}
+
+} // namespace

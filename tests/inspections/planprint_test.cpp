@@ -96,15 +96,18 @@ TEST_F(PlanPrintTest, AnEmptyPlanKeepsItsHeaderAndFooterAndAnInspectorIsWarnedOf
     EXPECT_TRUE(cell(b, 27, "A").startsWith(QStringLiteral("Примечание")));
     EXPECT_EQ(cell(b, 8, "B"), QStringLiteral("г. Тест, ул. Мира, 1"));
     EXPECT_EQ(cell(b, 14, "G"), QStringLiteral("майор"));
-    ASSERT_EQ(warnings().size(), 1);
-    EXPECT_TRUE(warnings()[0].contains(QStringLiteral("инспектор Шевченко О.И.")));
+    // The five-year plan's warning and the fire-safety plan's year in the plain box.
+    const QStringList plain = messages().texts(ui::MessageKind::Plain);
+    ASSERT_EQ(plain.size(), 1);
+    EXPECT_TRUE(plain[0].contains(QStringLiteral("инспектор Шевченко О.И.")));
+    EXPECT_TRUE(warnings().isEmpty());
 
     // The yearly plans warn in the information box and check the year first.
     rq.startYear = QStringLiteral("20x7");
     EXPECT_TRUE(writePlan(source(), PlanKind::FireSafety, rq).isEmpty());
     EXPECT_TRUE(writePlan(source(), PlanKind::CivilDefence, rq).isEmpty());
     const QString notNumber = QStringLiteral("Год в позиции \"Начинать просмотр с года\" не является числом");
-    EXPECT_EQ(warnings().value(1), notNumber);
+    EXPECT_EQ(messages().texts(ui::MessageKind::Plain).value(1), notNumber);
     EXPECT_EQ(spravki().filter(notNumber).size(), 1);
     EXPECT_EQ(spravki().filter(QStringLiteral("Годовой план")).size(), 2);
 }

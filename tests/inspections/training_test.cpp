@@ -1,9 +1,11 @@
 // The journals of training and of fire-proofing works of an object.
 #include "inspections/training.h"
 #include "inspections/recordjournals.h"
+#include "organisations/orgregister.h"
 #include "platform/ui/binder.h"
 #include "shell/clock.h"
 #include "shell/launch.h"
+#include "shell/pickers.h"
 #include "tests/inspections/journals_fixture.h"
 
 #include <QCheckBox>
@@ -309,6 +311,35 @@ TEST_F(TrainingTest, TheFirmsNameFollowsTheInn)
     TOBUH_FORM f;
     EXPECT_EQ(f.DBEditINN->text(), inn);
     EXPECT_EQ(f.DBTextINN_ORG->text(), name);
+}
+
+// "Фирма" asks the register through the shell's organisation picker, with
+// the row's INN and the row as the target; the pick is stored at once.
+TEST_F(TrainingTest, TheFirmIsPickedThroughTheShellsPicker)
+{
+    const QString inn =
+        value("select first 1 INN from OB_ORGANIZ where INN > '' group by INN having count(*) = 1").toString();
+    ASSERT_FALSE(inn.isEmpty());
+    addTraining(952, kSchool, 1, QDate(2024, 1, 10), "Без фирмы");
+    exec(QStringLiteral("update OB_OBUH set INN='7700000000' where UNI=952"));
+    Global.Tag = 10;
+    TOBUH_FORM f;
+    db::Dataset& d = f.logic().records();
+    ASSERT_TRUE(d.locate(QStringLiteral("UNI"), 952));
+    QList<pickers::OrganisationRequest> asked;
+    pickers::setOrganisationPicker([&](const pickers::OrganisationRequest& r) {
+        asked << r;
+        r.target->edit();
+        r.target->field(QStringLiteral("INN")) = inn;
+        return r.context + orgs::kPickedRaise;
+    });
+    f.BtnFirm->click();
+    pickers::setOrganisationPicker({});
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].context, orgs::kTraining);
+    EXPECT_EQ(asked[0].callerInn, QStringLiteral("7700000000"));
+    EXPECT_EQ(asked[0].target, &d);
+    EXPECT_EQ(value("select INN from OB_OBUH where UNI=952").toString(), inn);
 }
 
 } // namespace

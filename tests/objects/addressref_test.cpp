@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace objtest;
 using namespace objects;
@@ -108,6 +109,47 @@ TEST_F(AddressRef, DeletingTheLastStreetClosesTheWindow)
     TFStreet f;
     messages().answers = {true};
     f.BtnDelete->click();
+    EXPECT_TRUE(f.wasClosed());
+}
+
+// Each return to the street window shows what was added meanwhile, and the
+// street the user stood on stays current.
+TEST_F(AddressRef, EachActivationReloadsTheSettlementsAndStreets)
+{
+    TFStreet f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    db::Dataset& n = f.logic().streets();
+    ASSERT_TRUE(n.locate(QStringList{"ADR_COD"}, QVariantList{13}));
+    const auto names = [](db::Dataset& d, const char* field) {
+        QStringList out;
+        for (d.first(); !d.eof(); d.next())
+            out << d.field(QString::fromLatin1(field)).asString();
+        return out;
+    };
+    const int streets = names(n, "ADR_NAME").size();
+    ASSERT_TRUE(n.locate(QStringList{"ADR_COD"}, QVariantList{13}));
+    exec("insert into PUNKT (ID_RAION, ID, NAME) values (:R, 92, 'х.Вишнёвый')", {{"R", kOwn}});
+    exec("insert into NADR (ADMRN_COD, UNI, ADR_COD, ABR, ADR_NAME, NP_COD, INFOM_UT) values (:R, 902, 902, 'ул.', "
+         "'САДОВАЯ', 92, 'х.Вишнёвый')",
+         {{"R", kOwn}});
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(names(f.logic().settlements(), "NAME").contains(QStringLiteral("х.Вишнёвый")));
+    ASSERT_TRUE(n.locate(QStringList{"ADR_COD"}, QVariantList{13}));
+
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    EXPECT_EQ(n.field("ADR_COD").asInt(), 13);
+    EXPECT_TRUE(names(f.logic().settlements(), "NAME").contains(QStringLiteral("х.Вишнёвый")));
+    const QStringList after = names(n, "ADR_NAME");
+    EXPECT_EQ(after.size(), streets + 1);
+    EXPECT_TRUE(after.contains(QStringLiteral("САДОВАЯ")));
+    EXPECT_TRUE(f.PanelEdit->isEnabled());
+    f.BtnExit->click();
     EXPECT_TRUE(f.wasClosed());
 }
 

@@ -267,3 +267,26 @@ TEST_F(Automatics, AnEmptyListDisablesTheEditorsUntilTheFirstInstallation)
 }
 
 } // namespace
+
+namespace {
+
+// The window names its object as the other record windows do, and only the
+// tab being shown has a bold caption.
+TEST_F(Automatics, TheObjectsFormattedNameAndOnlyTheCurrentTabInBold)
+{
+    db::Dataset& obj = dm().OBJ();
+    const QString formatted = obj.value(QStringLiteral("FORMAT_OBJCT_NAME")).toString();
+    ASSERT_FALSE(formatted.isEmpty());
+    ASSERT_NE(formatted, obj.value(QStringLiteral("OBJCT_NAME")).toString());
+    TPPA_FORM f;
+    f.show();
+    EXPECT_EQ(f.LabelObject->text(), formatted);
+    ASSERT_NE(f.TabControl1, nullptr);
+    for (int tab : {2, 0}) {
+        f.TabControl1->setCurrentIndex(tab);
+        EXPECT_FALSE(f.TabControl1->font().bold()) << tab;
+        EXPECT_TRUE(f.TabControl1->styleSheet().contains(QStringLiteral("tab:selected { font-weight: bold")));
+    }
+}
+
+} // namespace

@@ -6,10 +6,13 @@
 #include "objects/groupops.h"
 #include "objects/objectregister.h"
 #include "objects/objectregisterform.h"
+#include "organisations/orgregister.h"
+#include "organisations/orgregisterform.h"
 #include "platform/db/statement.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/inspekpicker.h"
+#include "shell/pickers.h"
 #include "tests/objects/objfixture.h"
 #include "tests/objects/screenshots.h"
 
@@ -270,14 +273,40 @@ TEST_F(GroupOpsTest, NoSelectionAndNothingEligibleAreSaid)
 TEST_F(GroupOpsTest, ACancelledPickerChangesNothing)
 {
     GroupUpdate update(*reg_);
+    // The register's own window is the shell's organisation picker, as at start.
+    pickers::setOrganisationPicker([](const pickers::OrganisationRequest& r) {
+        return ShowOrganisationPicker(r.context, r.callerInn, r.target);
+    });
     // No dialog driver: both pickers are closed without a choice.
     EXPECT_EQ(update.run(QStringLiteral("N3"), allRows(), rowOf(kOwnMine, kOwn)), 0);
     EXPECT_EQ(update.run(QStringLiteral("N9"), allRows(), rowOf(kOwnMine, kOwn)), 0);
+    pickers::setOrganisationPicker({});
     EXPECT_EQ(messages().texts(ui::MessageKind::Exec).size(), 2);
     EXPECT_TRUE(spravki().isEmpty());
     EXPECT_EQ(stored(kOwnMine, kOwn, QStringLiteral("INSPEK")), me_);
     EXPECT_EQ(stored(kOwnMine, kOwn, QStringLiteral("INN")), kOldInn);
     EXPECT_TRUE(reg_->list().isOpen());
+}
+
+// The organisation of a group update is picked through the shell's picker
+// in the register's group context: a pick gives its INN, no pick nothing.
+TEST_F(GroupOpsTest, TheOrganisationIsPickedThroughTheShellsPicker)
+{
+    GroupUpdate update(*reg_);
+    QList<int> contexts;
+    for (const bool picked : {true, false}) {
+        pickers::setOrganisationPicker([&](const pickers::OrganisationRequest& r) {
+            contexts << r.context;
+            EXPECT_EQ(r.target, nullptr);
+            if (!picked)
+                return r.context;
+            orgs::PickedOrganizationInn = kPickedInn;
+            return r.context + orgs::kPickedRaise;
+        });
+        EXPECT_EQ(update.pickOrganisation(), picked ? std::optional<QString>(kPickedInn) : std::nullopt);
+    }
+    pickers::setOrganisationPicker({});
+    EXPECT_EQ(contexts, (QList<int>{orgs::kGroupInn, orgs::kGroupInn}));
 }
 
 TEST_F(GroupOpsTest, AnotherUsersChangeToAnotherColumnIsKept)

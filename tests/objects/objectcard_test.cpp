@@ -483,8 +483,9 @@ TEST_F(ObjectCard, AFirstRecordIsOfferedAndRefusedWhereNoRecordMayBeMade)
         fires.appended = fires.shown = false;
         messages().said.clear();
         card.runLauncher(Launcher::Fires, objects::kPageGpn, QStringLiteral("BtnPog"));
-        EXPECT_EQ(warnings(), QStringList{QStringLiteral("Информация о пожарах\rна данном объекте ОТСУТСТВУЕТ") +
-                                          QString::fromUtf8(r.tail)});
+        EXPECT_EQ(messages().captioned(ui::MessageKind::Plain),
+                  QStringList{QStringLiteral("Отказано в доступе!: Информация о пожарах\rна данном объекте ОТСУТСТВУЕТ") +
+                              QString::fromUtf8(r.tail)});
         EXPECT_FALSE(fires.appended);
         EXPECT_FALSE(fires.shown);
     }

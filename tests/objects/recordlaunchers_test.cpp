@@ -145,9 +145,11 @@ TEST_P(OfferingLaunchers, NewRecordsAreRefusedToTheLimitedUserAndInThePortableDa
     EXPECT_TRUE(run(c, card).first.isEmpty());
     Global.tip_bd = 1;
     const QString q = QString::fromUtf8(c.question) + QStringLiteral("\rна данном объекте ОТСУТСТВУЕТ");
-    EXPECT_EQ(warnings(),
-              (QStringList{q + QStringLiteral(" У вас недостаточно прав для создания новой записи."),
-                           q + QStringLiteral(". В мобильной базе данных создание записи доступно только из "
+    const QString caption = QStringLiteral("Отказано в доступе!: ");
+    EXPECT_EQ(messages().captioned(ui::MessageKind::Plain),
+              (QStringList{caption + q + QStringLiteral(" У вас недостаточно прав для создания новой записи."),
+                           caption + q +
+                               QStringLiteral(". В мобильной базе данных создание записи доступно только из "
                                               "соответствующей проверки.")}));
     EXPECT_EQ(rows(c), 0);
     EXPECT_EQ(Global.Tag, 9);

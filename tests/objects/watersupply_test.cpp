@@ -63,9 +63,10 @@ TEST_P(WaterExit, LeavesOnlyWithTheDateAndValves)
     f.BtnExit->click();
     EXPECT_EQ(f.wasClosed(), c.leaves);
     if (!c.leaves)
-        EXPECT_EQ(spravki(), QStringList{objects::kWaterRequired});
+        EXPECT_EQ(messages().captioned(ui::MessageKind::Information),
+                  QStringList{QStringLiteral("Внимание: ") + objects::kWaterRequired});
     else
-        EXPECT_TRUE(spravki().isEmpty());
+        EXPECT_TRUE(messages().texts(ui::MessageKind::Information).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WaterExit,

@@ -233,7 +233,8 @@ TEST(OrgRegisterInn, NewOrganisationVerdicts)
     for (const Case& c : cases) {
         e.messages().said.clear();
         EXPECT_EQ(r.innLeft(c.typed), c.verdict) << c.typed.toStdString();
-        EXPECT_EQ(lastSaid(e.messages(), MessageKind::Warning), c.message);
+        EXPECT_EQ(lastSaid(e.messages(), MessageKind::Information), c.message);
+        EXPECT_EQ(e.messages().said.last().caption, QStringLiteral("Внимание!"));
         EXPECT_TRUE(r.innInvalid());
         EXPECT_TRUE(r.rowHasErrors());
         EXPECT_EQ(r.org().state(), db::DataSetState::Insert);
@@ -301,11 +302,20 @@ TEST(OrgRegisterEdit, NewOrganisationWithoutInnAsksOnClosingAndIsDropped)
     e.messages().answers = {true};
     EXPECT_FALSE(r.closeQuery());
     EXPECT_EQ(r.org().state(), db::DataSetState::Insert);
-    // No: the new row is dropped, nothing stored, nothing more asked.
-    e.messages().answers = {false};
+    // No, then "Удалить запись?" No: the row stays in the open window.
+    e.messages().answers = {false, false};
+    e.messages().said.clear();
+    EXPECT_FALSE(r.closeQuery());
+    const QList<ui::Said> asked{{MessageKind::Question, QStringLiteral("Внимание!!!"), kNewRecordHasErrors, ui::Icon::Error},
+                                {MessageKind::Question, QStringLiteral("Справка"), QStringLiteral("Удалить запись?"),
+                                 ui::Icon::Question}};
+    EXPECT_TRUE(e.messages().said == asked);
+    EXPECT_EQ(r.org().state(), db::DataSetState::Insert);
+    // No, then Yes: the new row is dropped and nothing is stored.
+    e.messages().answers = {false, true};
     e.messages().said.clear();
     EXPECT_TRUE(r.closeQuery());
-    EXPECT_EQ(e.messages().texts(MessageKind::Question), QStringList{kNewRecordHasErrors});
+    EXPECT_TRUE(e.messages().said == asked);
     EXPECT_FALSE(r.org().editing());
     EXPECT_FALSE(e.otherConnection(QStringLiteral("select 1 from OB_ORGANIZ where COD=:C"), kFixtureCod(cod)).isValid());
 }

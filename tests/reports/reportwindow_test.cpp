@@ -250,7 +250,7 @@ TEST_F(ReportWindowTest, KbkListOfTagNine)
 {
     TForm1_APD& w = window();
     choose(9);
-    EXPECT_EQ(spravki(), QStringList{QStringLiteral("КБК для статей не введены")});
+    EXPECT_EQ(messages().texts(ui::MessageKind::Plain), QStringList{QStringLiteral("КБК для статей не введены")});
     EXPECT_FALSE(w.Panel8->isVisible());
     EXPECT_FALSE(w.SpeedButton4->isVisible());
 

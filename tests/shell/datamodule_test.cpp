@@ -258,10 +258,14 @@ TEST(DataModule, CheckRecordRefusesToLeaveEmptyRequiredFieldsAndColoursThem)
     // The next check first repaints every required control white.
     EXPECT_EQ(whitened, (QStringList{"{DAT}", "{KOL_M}", "{DAT_VIEP}", "{COD_IDENT_OBJCT}"}));
     EXPECT_FALSE(Global.Flag_colr);
-    // A row of another department is never checked.
-    p.field("ID_RAION") = 999;
-    p.field("DAT").clear();
-    EXPECT_NO_THROW(dm.CheckRecord(p));
+    // A row of another department is never checked, nor one without a department.
+    for (const QVariant& raion : {QVariant(999), QVariant()}) {
+        p.field("ID_RAION") = raion;
+        p.field("DAT").clear();
+        EXPECT_NO_THROW(dm.CheckRecord(p));
+    }
+    p.field("ID_RAION") = AppEnv::kDemoRaion;
+    EXPECT_THROW(dm.CheckRecord(p), db::Error);
     p.cancel();
     TDataModule1::setColorHook({});
 }

@@ -330,7 +330,8 @@ TEST_F(HandlersTest, DuplicatePasswordIsExplainedAndTheRowStaysUnsaved)
     fio.field("FAM") = "Второй";
     EXPECT_THROW(fio.post(), db::Abort);
     EXPECT_EQ(fio.state(), db::DataSetState::Insert);
-    EXPECT_EQ(env.messages().texts(ui::MessageKind::Warning), QStringList{"Совпадение пароля, измените пароль!"});
+    EXPECT_EQ(env.messages().captioned(ui::MessageKind::Plain),
+              QStringList{"Ошибка вставки данных: Совпадение пароля, измените пароль!"});
     fio.field("F_PASSWORD") = "dup-2";
     fio.post();
     EXPECT_EQ(seenElsewhere("select FAM from FIO where F_PASSWORD='dup-2'").toString(), QStringLiteral("Второй"));

@@ -28,6 +28,7 @@ struct Case {
     bool appended = false;
     ui::MessageKind said = ui::MessageKind::Exec; // Exec: nothing said but the window
     QString text = {};
+    QString caption = {}; // the box's caption, when the case says one
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -82,8 +83,12 @@ TEST_P(Launch, FollowsTheContextsRule)
     EXPECT_EQ(env_.messages().texts(ui::MessageKind::Exec).contains(QStringLiteral("TPOG_Form")), c.shown);
     EXPECT_EQ(appended, c.appended);
     const QStringList said = c.said == ui::MessageKind::Exec ? QStringList{} : QStringList{c.text};
-    for (ui::MessageKind k : {ui::MessageKind::Spravka, ui::MessageKind::Warning, ui::MessageKind::Question})
+    for (ui::MessageKind k : {ui::MessageKind::Spravka, ui::MessageKind::Warning, ui::MessageKind::Question,
+                              ui::MessageKind::Plain, ui::MessageKind::Information, ui::MessageKind::Error})
         EXPECT_EQ(env_.messages().texts(k), k == c.said ? said : QStringList{}) << int(k);
+    if (!c.caption.isEmpty()) {
+        EXPECT_EQ(env_.messages().captioned(c.said), QStringList{c.caption + QStringLiteral(": ") + c.text});
+    }
     if (c.rows) {
         // The last row when asked for, reached without the required-field
         // check, which is bound again afterwards.
@@ -105,19 +110,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"rows_stay_on_the_first", true, false, "ask", {}, 0, 1, false, true},
         Case{"empty_shown_by_default", false, true, nullptr, {}, 0, 1, false, true},
         Case{"empty_refused", false, true, "refuse", {}, 0, 1, false, false, false, ui::MessageKind::Spravka, kText},
-        Case{"empty_refused_acts", false, true, "refuseActs", {}, 0, 1, false, false, false, ui::MessageKind::Warning,
-             kText},
+        Case{"empty_refused_acts", false, true, "refuseActs", {}, 0, 1, false, false, false,
+             ui::MessageKind::Information, kText, QStringLiteral("Внимание")},
         Case{"empty_closes_silently", false, true, "close", {}, 0, 1, false, false},
         Case{"empty_list_question_yes", false, true, "ask", {true}, 0, 1, false, true, true, ui::MessageKind::Question,
-             kAskText},
+             kAskText, QStringLiteral("Справка")},
         Case{"empty_list_question_no", false, true, "ask", {false}, 0, 1, false, false, false,
              ui::MessageKind::Question, kAskText},
         Case{"no_rights_for_a_new_record", false, true, "ask", {true}, 1, 1, false, false, false,
-             ui::MessageKind::Warning, kText + QStringLiteral(" У вас недостаточно прав для создания новой записи.")},
+             ui::MessageKind::Plain, kText + QStringLiteral(" У вас недостаточно прав для создания новой записи."),
+             QStringLiteral("Отказано в доступе!")},
         Case{"portable_database_refuses", false, true, "ask", {true}, 0, 99, false, false, false,
-             ui::MessageKind::Warning,
+             ui::MessageKind::Plain,
              kText + QStringLiteral(". В мобильной базе данных создание записи доступно только из "
-                                    "соответствующей проверки.")},
+                                    "соответствующей проверки."),
+             QStringLiteral("Отказано в доступе!")},
         Case{"shared_question_yes", false, true, "askShared", {true}, 0, 1, false, true, true,
              ui::MessageKind::Question, kSharedText},
         Case{"new_record_at_once", false, true, "new", {}, 0, 1, false, true, true},

@@ -284,7 +284,9 @@ TEST_F(Portal, TheLibraryProgramByItsPath)
         env.messages().said.clear();
         EXPECT_EQ(portal::startLibrary(c.path), c.code) << c.path.toStdString();
         portal::N78Click();
-        EXPECT_EQ(said(ui::MessageKind::Error), c.text.isEmpty() ? QStringList() : QStringList{c.text}) << c.path.toStdString();
+        EXPECT_EQ(env.messages().captioned(ui::MessageKind::Error),
+                  c.text.isEmpty() ? QStringList() : QStringList{QStringLiteral("Ошибка при запуске: ") + c.text})
+            << c.path.toStdString();
     }
     EXPECT_EQ(files, (QStringList{document, document}));
     // No program for the document.

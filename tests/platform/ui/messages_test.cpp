@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -230,6 +231,70 @@ TEST(QtMessagesTest, StandardBoxesCarryTheirCaptionsIconsAndButtons)
     answerNextBox(seen, QMessageBox::No);
     EXPECT_FALSE(real.question(QStringLiteral("Ввести новую запись?"), QStringLiteral("Подтверждение")));
     EXPECT_EQ(seen.caption, QStringLiteral("Подтверждение"));
+}
+
+// Each routine given a caption shows it over its own kind of box; the
+// scripted messages record the same caption and icon.
+TEST(QtMessagesTest, ABoxTakesTheCaptionItIsGiven)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Messages&)> say;
+        QString caption;
+        QMessageBox::Icon icon;
+        Said recorded;
+    };
+    const QString text = QStringLiteral("Нет данных для просмотра");
+    const std::vector<Case> cases = {
+        {"information box", [&](Messages& m) { m.spravka(text, QStringLiteral("Внимание")); },
+         QStringLiteral("Внимание"), QMessageBox::NoIcon, {MessageKind::Spravka, QStringLiteral("Внимание"), text, Icon::None}},
+        {"warning", [&](Messages& m) { m.warning(text, QStringLiteral("Внимание!")); }, QStringLiteral("Внимание!"),
+         QMessageBox::Warning, {MessageKind::Warning, QStringLiteral("Внимание!"), text, Icon::Warning}},
+        {"error", [&](Messages& m) { m.error(text, QStringLiteral("Ошибка")); }, QStringLiteral("Ошибка"),
+         QMessageBox::Critical, {MessageKind::Error, QStringLiteral("Ошибка"), text, Icon::Error}},
+        {"information with its own caption", [&](Messages& m) { m.information(text); }, QStringLiteral("Информация"),
+         QMessageBox::Information, {MessageKind::Information, QStringLiteral("Информация"), text, Icon::Information}},
+        {"information under another caption", [&](Messages& m) { m.information(text, QStringLiteral("Внимание")); },
+         QStringLiteral("Внимание"), QMessageBox::Information,
+         {MessageKind::Information, QStringLiteral("Внимание"), text, Icon::Information}},
+        {"plain box with a caption", [&](Messages& m) { m.plain(text, QStringLiteral("Отказано в доступе!")); },
+         QStringLiteral("Отказано в доступе!"), QMessageBox::NoIcon,
+         {MessageKind::Plain, QStringLiteral("Отказано в доступе!"), text, Icon::None}},
+        {"plain box without one", [&](Messages& m) { m.plain(text); }, QApplication::applicationName(),
+         QMessageBox::NoIcon, {MessageKind::Plain, QApplication::applicationName(), text, Icon::None}},
+    };
+    QtMessages real;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeenBox seen;
+        answerNextBox(seen, QMessageBox::Ok);
+        c.say(real);
+        EXPECT_EQ(seen.caption, c.caption);
+        EXPECT_EQ(seen.icon, c.icon);
+        EXPECT_EQ(seen.text, text);
+        EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        ScriptedMessages scripted;
+        c.say(scripted);
+        ASSERT_EQ(scripted.said.size(), 1);
+        EXPECT_TRUE(scripted.said[0] == c.recorded);
+    }
+
+    // A question shows the icon it is given.
+    for (const auto& [icon, shown] : {std::pair{Icon::Warning, QMessageBox::Warning},
+                                      std::pair{Icon::Information, QMessageBox::Information},
+                                      std::pair{Icon::Error, QMessageBox::Critical},
+                                      std::pair{Icon::Question, QMessageBox::Question}}) {
+        SeenBox seen;
+        answerNextBox(seen, QMessageBox::Yes);
+        EXPECT_TRUE(real.question(QStringLiteral("Удалить запись?"), QStringLiteral("Внимание"), icon));
+        EXPECT_EQ(seen.caption, QStringLiteral("Внимание"));
+        EXPECT_EQ(seen.icon, shown);
+        EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+        ScriptedMessages scripted;
+        scripted.question(QStringLiteral("Удалить запись?"), QStringLiteral("Внимание"), icon);
+        EXPECT_TRUE(scripted.said.value(0) ==
+                    (Said{MessageKind::Question, QStringLiteral("Внимание"), QStringLiteral("Удалить запись?"), icon}));
+    }
 }
 
 TEST_F(MessagesTest, DebounceRunsOnceAfterTheLastTrigger)
