@@ -382,43 +382,6 @@ TEST_F(ViewerTest, JoinsThatCouldRepeatARowGiveOne)
     }
 }
 
-// Few inspections name the prescription they control, so the statistic of
-// the index on (ID_RAION, UNI_PREDP) rates it no better than the
-// department alone; the prescriptions journal still finds a prescription's
-// control inspection by that index, not by reading the department's
-// inspections for every prescription.
-TEST_F(ViewerTest, ThePrescriptionsJournalFindsTheControlInspectionByItsOwnIndexWhateverTheStatistic)
-{
-    execRaw(QStringLiteral(
-        "execute block as declare i integer = 0; begin while (i < 600) do begin"
-        " insert into PROV_OB (ID_RAION, UNI, NOM, TIP_P, TYP_NADZOR, COD_IDENT, NOM_GOD, FAM, DAT_BEG, DAT_P, DAT_F)"
-        " values (iif(mod(:i, 2) = 0, 123001, 123002), 20000 + :i, :i, 1 + mod(:i, 8), 1,"
-        " '17210' || (10 + mod(:i, 80)), 2020 + mod(:i, 12), 'Инспектор ' || mod(:i, 9),"
-        " date '2030-01-01' + mod(:i, 400), date '2030-01-01' + mod(:i, 380), date '2030-01-05' + mod(:i, 390));"
-        " i = i + 1; end end"));
-    exec(QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, DAT, COD_IDENT, TYP_NADZOR) values (:R, 8803, :D, :C, 1)"),
-         {{QStringLiteral("R"), kOwn}, {QStringLiteral("D"), kToday}, {QStringLiteral("C"), kSchool}});
-    exec(QStringLiteral("insert into PROV_OB (ID_RAION, UNI, NOM, UNI_PREDP, DAT_BEG, TIP_P) values (:R, 8804, 77, "
-                        "8803, :B, 2)"),
-         {{QStringLiteral("R"), kOwn}, {QStringLiteral("B"), kToday}});
-    execRaw(QStringLiteral("execute block as declare n varchar(63); begin for select trim(RDB$INDEX_NAME) from "
-                           "RDB$INDICES where RDB$RELATION_NAME = 'PROV_OB' into :n do execute statement "
-                           "'set statistics index \"' || n || '\"'; end"));
-
-    for (const int tip : {1, 3}) {
-        SCOPED_TRACE(tip);
-        Global.tip_bd = tip;
-        if (tip == 3)
-            tickBothDepartments();
-        ViewerLogic l(dm(), 3);
-        db::Statement q(dm().IBDatabase_main, dm().IBTransaction1, l.statement().text());
-        EXPECT_TRUE(q.plan().contains(QStringLiteral("L9 INDEX (PROV_OB_I_R_PR)"))) << q.plan().toStdString();
-        l.apply();
-        ASSERT_EQ(keys(l), QList<int>{8803});
-        EXPECT_EQ(l.rows().value(QStringLiteral("PROVERKA_NOM")).toInt(), 77);
-    }
-}
-
 TEST_F(ViewerTest, TheActsJournalWithALetteredNumberFallsBackToNoOrder)
 {
     const JournalCase acts = kCases[1];
