@@ -1,9 +1,22 @@
 // Inserts 100,000 rows through one prepared statement in one transaction,
-// then reads them back through a dataset; reports rows per second.
+// then reads them back through a dataset; reports rows per second. Then the
+// cost of the dataset's row path: the same 100,000 rows read through a
+// dataset (every row fetched, made current and its amount read) beside the
+// engine's floor, the same rows fetched through the statement as the
+// client's messages with only the amount read from each; the ratio of the
+// best of several runs of each, and of their medians, is printed (the
+// process's processor time, which the load of a shared machine disturbs less
+// than the wall clock; bound: 1.3). The heap keeps freed memory as the
+// program's does.
+#include "bench/runstats.h"
 #include "platform/db/dataset.h"
+#include "platform/office/package.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <ctime>
+#include <memory>
 
 namespace {
 
@@ -28,6 +41,22 @@ struct Fixture {
     }
 };
 
+// The 100,000 rows, through one prepared statement.
+void insertRows(db::Database& d, db::Transaction& t)
+{
+    db::Statement ins(d, t,
+                      QStringLiteral("insert into OBJ (ID_RAION, UNI, NAME, SUMMA, DAT) values (:r, :u, :n, :s, :d)"));
+    const QDate base(2026, 1, 1);
+    for (int i = 0; i < kRows; ++i) {
+        ins.setParam(0, 123001);
+        ins.setParam(1, i + 1);
+        ins.setParam(2, QStringLiteral("Объект защиты № %1").arg(i));
+        ins.setParam(3, QVariant::fromValue(db::Decimal(i * 101LL, 2)));
+        ins.setParam(4, base.addDays(i % 365));
+        ins.execute();
+    }
+}
+
 void BM_InsertThenRead(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -38,18 +67,7 @@ void BM_InsertThenRead(benchmark::State& state)
         state.ResumeTiming();
         {
             db::Transaction t(d, db::ReadCommitted | db::RecVersion);
-            db::Statement ins(d, t,
-                              QStringLiteral("insert into OBJ (ID_RAION, UNI, NAME, SUMMA, DAT) values "
-                                             "(:r, :u, :n, :s, :d)"));
-            const QDate base(2026, 1, 1);
-            for (int i = 0; i < kRows; ++i) {
-                ins.setParam(0, 123001);
-                ins.setParam(1, i + 1);
-                ins.setParam(2, QStringLiteral("Объект защиты № %1").arg(i));
-                ins.setParam(3, QVariant::fromValue(db::Decimal(i * 101LL, 2)));
-                ins.setParam(4, base.addDays(i % 365));
-                ins.execute();
-            }
+            insertRows(d, t);
             t.commit();
         }
         db::Transaction r(d);
@@ -87,6 +105,99 @@ void BM_Insert(benchmark::State& state)
 }
 BENCHMARK(BM_Insert)->Iterations(kRows)->UseRealTime();
 
+// The rows written once for the reading benchmarks.
+struct Filled {
+    Fixture f;
+    std::unique_ptr<db::Database> d;
+    Filled()
+    {
+        d = std::make_unique<db::Database>(f.params);
+        d->connect();
+        db::inTransaction(*d, db::ReadCommitted | db::RecVersion, [&](db::Transaction& t) { insertRows(*d, t); });
+    }
+};
+Filled& filled()
+{
+    static Filled f;
+    return f;
+}
+
+// The rows per second of processor time of each run of each way of reading.
+std::vector<double> g_floor, g_dataset;
+
+double processSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+void BM_ReadFloor(benchmark::State& state)
+{
+    Filled& f = filled();
+    for (auto _ : state) {
+        const double t0 = processSeconds();
+        db::Transaction r(*f.d);
+        db::Statement q(*f.d, r, QStringLiteral("select * from OBJ"));
+        q.setDecodeOnDemand(true);
+        q.execute();
+        const int summa = q.columnIndex(QStringLiteral("SUMMA"));
+        const db::RowLayout& layout = q.layout();
+        qint64 sum = 0, rows = 0;
+        for (; !q.eof(); q.next()) {
+            sum += layout.value(q.message(), size_t(summa)).value<db::Decimal>().mantissa();
+            ++rows;
+        }
+        q.close();
+        benchmark::DoNotOptimize(sum);
+        g_floor.push_back(kRows / (processSeconds() - t0));
+        if (rows != kRows)
+            state.SkipWithError("row count differs");
+    }
+    state.counters["rows_per_second"] =
+        benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond)->Iterations(9)->MeasureProcessCPUTime()->UseRealTime();
+
+void BM_ReadDataset(benchmark::State& state)
+{
+    Filled& f = filled();
+    for (auto _ : state) {
+        const double t0 = processSeconds();
+        db::Transaction r(*f.d);
+        db::Dataset ds(*f.d, r);
+        ds.setSelectSql(QStringLiteral("select * from OBJ"));
+        ds.setReadOnly(true);
+        ds.open();
+        const int summa = ds.fieldIndex(QStringLiteral("SUMMA"));
+        qint64 sum = 0, rows = 0;
+        for (ds.first(); !ds.eof(); ds.next()) {
+            sum += ds.value(summa).value<db::Decimal>().mantissa();
+            ++rows;
+        }
+        benchmark::DoNotOptimize(sum);
+        g_dataset.push_back(kRows / (processSeconds() - t0));
+        if (rows != kRows)
+            state.SkipWithError("row count differs");
+    }
+    state.counters["rows_per_second"] =
+        benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadDataset)->Unit(benchmark::kMillisecond)->Iterations(9)->MeasureProcessCPUTime()->UseRealTime();
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    office::keepFreedMemory(); // as the program does
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const benchstats::Spread floor = benchstats::spread(g_floor), dataset = benchstats::spread(g_dataset);
+    if (floor.best > 0 && dataset.best > 0)
+        std::printf("dataset read of %d rows: %.1f ms of processor time (median %.1f), the engine's floor %.1f ms "
+                    "(median %.1f): ratio %.2f, of the medians %.2f (bound 1.30)\n",
+                    kRows, 1000.0 * kRows / dataset.best, 1000.0 * kRows / dataset.median, 1000.0 * kRows / floor.best,
+                    1000.0 * kRows / floor.median, floor.best / dataset.best, floor.median / dataset.median);
+    return 0;
+}

@@ -5,7 +5,11 @@
 // printout from its blank ("Журнал НПР", "Журнал учета проверок",
 // "Результат НД"). The same over a regional year (30 departments of such a
 // year, about 60,000 begun inspections, every department ticked): the first
-// page, both counts and "Журнал учета проверок".
+// page, both counts and "Журнал учета проверок", with the growth of the
+// process's peak resident memory while the printout is made (its bound:
+// 200 MB, whatever the journal's length). With KESTOR_BENCH_PLANS set, the
+// plans of the regional journal's statements are printed first.
+#include "bench/plans.h"
 #include "inspections/journal.h"
 #include "inspections/journalprint.h"
 #include "platform/db/dataset.h"
@@ -21,7 +25,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -153,6 +159,22 @@ Fixture& region()
 
 using Base = Fixture& (*)();
 
+// The plans of the journal's statement and its two counts over the region's
+// year, with the tables each reads whole.
+void printPlans()
+{
+    Fixture& f = region();
+    for (const auto& [name, sql] : {std::pair{"journal", f.statement.text()},
+                                    std::pair{"count", f.statement.countText()},
+                                    std::pair{"holders", f.statement.holdersText()}}) {
+        db::Statement q(*f.database, *f.reading, sql);
+        const QStringList whole = benchplans::readWhole(q.plan(true));
+        std::printf("plan region %s: %s\n  read whole: %s\n", name, qPrintable(q.plan()),
+                    whole.isEmpty() ? "none" : qPrintable(whole.join(QStringLiteral(", "))));
+    }
+    std::fflush(stdout);
+}
+
 void firstPage(benchmark::State& state, Base base)
 {
     Fixture& f = base();
@@ -187,11 +209,33 @@ void count(benchmark::State& state, Base base, QString (inspections::JournalStat
     }
 }
 
+constexpr double kPrintoutBoundMb = 200;
+
+// Resident memory of the process in MB: the peak (VmHWM) or the current
+// (VmRSS). Resetting makes the peak the current one from then on.
+double residentMb(const char* which)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(which))
+            return line.mid(int(std::strlen(which))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+void resetPeak()
+{
+    QFile c(QStringLiteral("/proc/self/clear_refs"));
+    if (c.open(QIODevice::WriteOnly))
+        c.write("5");
+}
+
 void print(benchmark::State& state, Base base, inspections::JournalPrintout p, int code)
 {
     Fixture& f = base();
     const QByteArray blank = f.blank(code);
     const QString target = f.dir.path() + QStringLiteral("/journal%1.docx").arg(code);
+    double grown = 0;
     for (auto _ : state) {
         office::Docx d;
         QString error;
@@ -200,8 +244,19 @@ void print(benchmark::State& state, Base base, inspections::JournalPrintout p, i
         rq.printout = p;
         rq.from = QDate(2014, 1, 1);
         rq.to = QDate(2014, 12, 31);
-        inspections::fillJournalDocument({*f.database, *f.reading}, f.statement, rq, d);
-        d.saveAs(target, &error);
+        resetPeak();
+        const double before = residentMb("VmRSS:");
+        if (!inspections::saveJournalDocument({*f.database, *f.reading}, f.statement, rq, d, target, &error))
+            state.SkipWithError(error.toStdString().c_str());
+        grown = std::max(grown, residentMb("VmHWM:") - before);
+    }
+    state.counters["MB_peak_growth"] = grown;
+    state.counters["MB_file"] = double(QFileInfo(target).size()) / (1024.0 * 1024.0);
+    if (p == inspections::JournalPrintout::JournalOfInspections) {
+        std::printf("\"Журнал учета проверок\" (%s): peak memory grew by %.1f MB (bound %.0f MB)\n",
+                    f.regional ? "region" : "department", grown, kPrintoutBoundMb);
+        if (grown > kPrintoutBoundMb)
+            state.SkipWithError("the printout went over its memory bound");
     }
 }
 
@@ -242,6 +297,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (qEnvironmentVariableIsSet("KESTOR_BENCH_PLANS"))
+        printPlans();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -4,7 +4,10 @@
 // training, fire-proofing and fires, and 450 inspectors. For every journal
 // the first screen (the statement opened, 100 rows fetched, the count), for
 // one department's week and for the region's year; and the weekly summary
-// over the region's year.
+// over the region's year. Before the runs, the plan of every journal's
+// statement over both periods is printed, and every table it reads whole is
+// named ("read whole:"), the small reference tables aside.
+#include "bench/plans.h"
 #include "inspections/viewer.h"
 #include "platform/db/dataset.h"
 #include "platform/db/statement.h"
@@ -157,6 +160,12 @@ struct Region {
                 QStringLiteral("update OB_PREDP X set FAM='Инспектор ' || (1 + mod(UNI, 15)), DAT_VIEP=DAT + 90, "
                                "COD_IDENT=") + ofInspection,
                 QStringLiteral("update OB_PREDP set COD_IDENT_OBJCT=COD_IDENT where mod(UNI, 10)=0"),
+                // A control inspection now and then names the prescription
+                // it controls (one inspection in sixty or so, as in a real
+                // department): the index on it then looks no better than
+                // the department's own.
+                QStringLiteral("update PROV_OB X set UNI_PREDP=1 + mod(X.UNI * 7, 1334) where X.TIP_P=2 and "
+                               "mod(X.UNI, 8)=0"),
                 QStringLiteral("update OB_ADMPR X set FAM='Инспектор ' || (1 + mod(UNI, 15)), DAT_POST=DAT_PRTCL + 5, "
                                "TIP_AD_PR=iif(mod(UNI, 2)=0, 'Штраф', null), SUMMA=iif(mod(UNI, 2)=0, 3000, null), "
                                "COD_IDENT=") + ofInspection,
@@ -238,6 +247,32 @@ void writeStatement(const QString& name, const inspections::ViewerStatement& s)
         f.write(text.toUtf8() + ";\n");
 }
 
+// Prints the plan of every journal's statement over a department's week and
+// the region's year, and the aliases each reads whole.
+void printPlans()
+{
+    Region& r = region();
+    int whole = 0;
+    for (const bool wholeRegion : {false, true}) {
+        wholeRegion ? useRegion() : useDepartment();
+        for (int tag = 1; tag <= 15; ++tag) {
+            inspections::ViewerFilters f = inspections::viewerDefaultFilters(tag);
+            f.from = wholeRegion ? QDate(2014, 1, 1) : QDate(2014, 6, 2);
+            f.to = wholeRegion ? QDate(2014, 12, 31) : QDate(2014, 6, 9);
+            const inspections::ViewerStatement s = inspections::viewerStatement(tag, f);
+            db::Statement q(*r.database, *r.reading, s.text());
+            const QString plan = q.plan();
+            const QStringList natural = benchplans::readWhole(q.plan(true));
+            whole += int(natural.size());
+            std::printf("plan %s %d: %s%s\n", wholeRegion ? "region" : "week", tag, qPrintable(plan),
+                        natural.isEmpty() ? "" : qPrintable(QStringLiteral("\n  read whole: ") +
+                                                            natural.join(QStringLiteral(", "))));
+        }
+    }
+    std::printf("journal statements reading a table whole: %d\n", whole);
+    std::fflush(stdout);
+}
+
 // The first screen of a journal: opened, 100 rows fetched, counted.
 void firstScreen(benchmark::State& state, bool wholeRegion)
 {
@@ -298,6 +333,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    printPlans();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

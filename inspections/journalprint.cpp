@@ -6,6 +6,7 @@
 #include "inspections/printrows.h"
 #include "platform/office/desktop.h"
 #include "platform/db/decimal.h"
+#include "platform/db/statement.h"
 #include "platform/office/docx.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
@@ -16,6 +17,8 @@
 #include <QFile>
 #include <QHash>
 #include <QMap>
+#include <algorithm>
+#include <vector>
 
 namespace inspections {
 
@@ -37,6 +40,32 @@ Key keyOf(const Row& r) { return {r.value(QStringLiteral("ID_RAION")).toInt(), r
 QList<Row> rowsOf(const Db& dm, const QString& sql, const QVariantMap& params)
 {
     return statementRows(dm.database, dm.reading, sql, params);
+}
+
+// Every row of a statement handed to `take` as it is read, with the named
+// columns (all of them when none is named); no row is kept.
+void forEachRow(const Db& dm, const QString& sql, const QVariantMap& params,
+                const std::function<void(const Row&)>& take, const QStringList& wanted = {})
+{
+    db::Statement q(dm.database, dm.reading, sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        if (q.hasParam(it.key()))
+            q.setParam(it.key(), it.value());
+    q.execute();
+    QList<QPair<QString, int>> columns;
+    const auto& cols = q.columns();
+    for (int i = 0; i < int(cols.size()); ++i) {
+        const QString name = cols[size_t(i)].name.toUpper();
+        if (wanted.isEmpty() || wanted.contains(name))
+            columns.append({name, i});
+    }
+    for (; !q.eof(); q.next()) {
+        Row r;
+        for (const auto& [name, i] : columns)
+            r.insert(name, q.value(i));
+        take(r);
+    }
+    q.close();
 }
 
 // The rows of one kind of look-up for every inspection of the journal,
@@ -94,24 +123,50 @@ const QString kInspections = QStringLiteral(" from PROV_OB A");
 struct InspectionDocs {
     QHash<Key, QList<Row>> acts, prescriptions, cases, representations;
 };
+// One kind of the inspections' documents: the head of its statement over the
+// journal's inspections and its order.
+struct DocsKind {
+    QString head, order;
+};
+DocsKind docsKind(const QString& columns, const QString& table, const QString& order)
+{
+    return {QStringLiteral("select X.ID_RAION as KR, X.UNI_PROVERKA as KU, ") + columns + QStringLiteral(" from ") +
+                table + QStringLiteral(" X join PROV_OB A on A.ID_RAION=X.ID_RAION and A.UNI=X.UNI_PROVERKA"),
+            QStringLiteral(" order by X.") + order + QStringLiteral(", X.UNI")};
+}
+const DocsKind& actsKind()
+{
+    static const DocsKind k = docsKind(QStringLiteral("X.BLANC_NOM, X.DAT, X.DAT_VIP, X.KOL_M"),
+                                       QStringLiteral("OB_ACT"), QStringLiteral("DAT"));
+    return k;
+}
+const DocsKind& prescriptionsKind()
+{
+    static const DocsKind k = docsKind(QStringLiteral("X.BLANC_NOM, X.DAT, X.DAT_VIEP, X.KOL_M, X.COD_IDENT_OBJCT"),
+                                       QStringLiteral("OB_PREDP"), QStringLiteral("DAT"));
+    return k;
+}
+const DocsKind& casesKind()
+{
+    static const DocsKind k =
+        docsKind(QStringLiteral("X.NOM, X.DAT_V"), QStringLiteral("OB_ADMPR"), QStringLiteral("DAT_V"));
+    return k;
+}
+const DocsKind& representationsKind()
+{
+    static const DocsKind k =
+        docsKind(QStringLiteral("X.NOM, X.DAT_S, X.COD_P"), QStringLiteral("OB_PRED"), QStringLiteral("DAT_S"));
+    return k;
+}
+
 InspectionDocs inspectionDocs(const Db& dm, const JournalStatement& s)
 {
-    auto docs = [&](const QString& columns, const QString& table, const QString& order) {
-        return grouped(dm, s,
-                       QStringLiteral("select X.ID_RAION as KR, X.UNI_PROVERKA as KU, ") + columns +
-                           QStringLiteral(" from ") + table +
-                           QStringLiteral(" X join PROV_OB A on A.ID_RAION=X.ID_RAION and A.UNI=X.UNI_PROVERKA"),
-                       QStringLiteral(" order by X.") + order + QStringLiteral(", X.UNI"));
-    };
+    auto docs = [&](const DocsKind& k) { return grouped(dm, s, k.head, k.order); };
     InspectionDocs d;
-    d.acts = docs(QStringLiteral("X.BLANC_NOM, X.DAT, X.DAT_VIP, X.KOL_M"), QStringLiteral("OB_ACT"),
-                  QStringLiteral("DAT"));
-    d.prescriptions = docs(QStringLiteral("X.BLANC_NOM, X.DAT, X.DAT_VIEP, X.KOL_M, X.COD_IDENT_OBJCT"),
-                           QStringLiteral("OB_PREDP"),
-                           QStringLiteral("DAT"));
-    d.cases = docs(QStringLiteral("X.NOM, X.DAT_V"), QStringLiteral("OB_ADMPR"), QStringLiteral("DAT_V"));
-    d.representations = docs(QStringLiteral("X.NOM, X.DAT_S, X.COD_P"), QStringLiteral("OB_PRED"),
-                             QStringLiteral("DAT_S"));
+    d.acts = docs(actsKind());
+    d.prescriptions = docs(prescriptionsKind());
+    d.cases = docs(casesKind());
+    d.representations = docs(representationsKind());
     return d;
 }
 
@@ -322,13 +377,22 @@ void fillResult(const Db& dm, office::Docx& d, const JournalStatement& s, const 
 
 // ---------------------------------------------------------------- "Журнал учета проверок"
 
-// The objects named by the journal's prescriptions, by department and code,
-// each code once (its lowest row). Prescriptions without an object are left
-// out before the objects are joined, so that no look-up runs for them.
-QHash<QPair<int, QString>, Row> prescribedObjects(const Db& dm, const JournalStatement& s)
+// The right holder's short name when the object has an INN and the
+// organisation a short name, else the object's name.
+QString holderNameOf(const Row& o)
 {
-    QHash<QPair<int, QString>, Row> out;
-    const QList<Row> rows = rowsOf(
+    return set(o, "INN") && set(o, "NAME_SOCR") ? txt(o, "NAME_SOCR") : txt(o, "OBJCT_NAME");
+}
+
+// The objects named by the journal's prescriptions, by department and code,
+// each code once (its lowest row), as the right holder's name the journal
+// prints. Prescriptions without an object are left out before the objects
+// are joined, so that no look-up runs for them.
+QHash<QPair<int, QString>, QString> prescribedHolders(const Db& dm, const JournalStatement& s)
+{
+    QHash<QPair<int, QString>, QString> out;
+    // The lowest row of a code comes last and stays.
+    forEachRow(
         dm,
         QStringLiteral("select P.KR, P.KC, B.INN, B.OBJCT_NAME, (select first 1 O.NAME_SOCR from OB_ORGANIZ O where "
                        "O.ID_RAION=B.ID_RAION and O.INN=B.INN) as NAME_SOCR from (select distinct X.ID_RAION as KR, "
@@ -337,109 +401,186 @@ QHash<QPair<int, QString>, Row> prescribedObjects(const Db& dm, const JournalSta
             s.where +
             QStringLiteral(" and X.COD_IDENT_OBJCT is not null) P join OBJCT B on B.ID_RAION=P.KR and "
                            "B.COD_IDENT=P.KC order by B.OBJCT_COD desc"),
-        s.params);
-    // The lowest row of a code comes last and stays.
-    for (const Row& r : rows)
-        out.insert({r.value(QStringLiteral("KR")).toInt(), txt(r, "KC")}, r);
+        s.params,
+        [&](const Row& r) { out.insert({r.value(QStringLiteral("KR")).toInt(), txt(r, "KC")}, holderNameOf(r)); });
     return out;
 }
 
-// The objects an order covers, with their addresses and right holders.
-QHash<Key, QList<Row>> coveredObjects(const Db& dm, const JournalStatement& s)
-{
-    return grouped(
-        dm, s,
-        QStringLiteral("select G.ID_RAION as KR, G.UNI_PROVERKA as KU, G.COD_IDENT, B.DOM, C.ADR_NAME, C.ABR, T.NAME "
-                       "as NP, B.LITER, B.KORP, B.INSPEK, B.INN, B.OBJCT_NAME, B.REAL_KND, (select first 1 O.NAME_SOCR "
-                       "from OB_ORGANIZ O where O.ID_RAION=B.ID_RAION and O.INN=B.INN) as NAME_SOCR from "
-                       "OB_PROV_TO_OBJCT G join PROV_OB A on A.ID_RAION=G.ID_RAION and A.UNI=G.UNI_PROVERKA") +
-            oneObjectCardJoin(QStringLiteral("B"), QStringLiteral("G")) +
-            QStringLiteral(" left join NADR C on C.ADR_COD=B.ADR_COD and C.ADMRN_COD=B.ID_RAION left join PUNKT T on "
-                           "T.ID_RAION=B.ID_RAION and T.ID=B.NP_COD"),
-        QStringLiteral(" order by G.UNI"));
-}
-
-QString holderName(const Row& o)
-{
-    return set(o, "INN") && set(o, "NAME_SOCR") ? txt(o, "NAME_SOCR") : txt(o, "OBJCT_NAME");
-}
+// What the journal prints of one inspection's looked-up rows, kept as the
+// texts it prints rather than as the rows (a region's year of inspections
+// would not fit otherwise).
+struct PrintedObject {
+    QString code, holder, address;
+};
+const QString kNoInn = QStringLiteral("0000000000");
+struct InspectionTexts {
+    // The objects of the order: addresses and right holders (the holder of
+    // consecutive objects with one INN once), the first one's inspector;
+    // in the civil defence layout each object's code, holder and address.
+    QStringList addresses, holders;
+    QString previousInn = kNoInn;
+    QString inspector;
+    bool covers = false;
+    std::vector<PrintedObject> objects;
+    // The inspection's own object (civil defence layout).
+    PrintedObject self;
+    QString selfKnd;
+    bool hasSelf = false;
+    // The dated acts, the prescriptions, the protocols and the papers
+    // (representations "R", letters "L" before the text).
+    QStringList acts, actDates, prescriptions, prescriptionDates, deadlines, cases, papers;
+    QString lastActItems;
+};
 
 // The row's protocols, then its representations and letters, as one text.
-QString papersText(const QList<Row>& cases, const QList<Row>& papers)
+QString papersText(const InspectionTexts& t)
 {
     QString out;
-    auto add = [&](const QString& first, const QString& further, const Row& r, const char* nom, const char* dat) {
+    auto add = [&](const QString& first, const QString& further, QStringView text) {
         out += out.isEmpty() ? first : kBr + further + QStringLiteral("№ ");
-        out += txt(r, nom) + QStringLiteral(" от ") + txt(r, dat);
+        out += text;
     };
-    for (const Row& c : cases)
-        add(QStringLiteral("Протокол № "), QStringLiteral("Протокол "), c, "NOM", "DAT_V");
-    for (const Row& p : papers) {
-        if (txt(p, "COD_P") == QLatin1String("1"))
-            add(QStringLiteral("Представление № "), QStringLiteral("Представление "), p, "NOM", "DAT_S");
+    for (const QString& c : t.cases)
+        add(QStringLiteral("Протокол № "), QStringLiteral("Протокол "), c);
+    for (const QString& p : t.papers) {
+        if (p.startsWith(QLatin1Char('R')))
+            add(QStringLiteral("Представление № "), QStringLiteral("Представление "), QStringView(p).mid(1));
         else
-            add(QStringLiteral("Информационное письмо  № "), QStringLiteral("Информационное письмо "), p, "NOM",
-                "DAT_S");
+            add(QStringLiteral("Информационное письмо  № "), QStringLiteral("Информационное письмо "),
+                QStringView(p).mid(1));
     }
     return out;
 }
 
-void fillJournalOfInspections(const Db& dm, office::Docx& d, const JournalStatement& s, const QList<Row>& rows,
-                              const JournalPrintRequest& rq)
+// The journal's rows go into the document as they are read, the looked-up
+// rows having been read first into the texts of each inspection.
+bool saveJournalOfInspections(const Db& dm, office::Docx& d, const JournalStatement& s,
+                              const JournalPrintRequest& rq, const QString& path, QString* error)
 {
     const bool civil = Global.typ_nadzor == 2 || Global.typ_nadzor == 3;
-    const auto covered = coveredObjects(dm, s);
+    QHash<Key, InspectionTexts> texts;
+    auto each = [&](const QString& head, const QString& order,
+                    const std::function<void(InspectionTexts&, const Row&)>& take) {
+        forEachRow(dm, head + s.where + order, s.params, [&](const Row& r) {
+            take(texts[{r.value(QStringLiteral("KR")).toInt(), r.value(QStringLiteral("KU")).toInt()}], r);
+        });
+    };
+    each(QStringLiteral("select G.ID_RAION as KR, G.UNI_PROVERKA as KU, G.COD_IDENT, B.DOM, C.ADR_NAME, C.ABR, "
+                        "T.NAME as NP, B.LITER, B.KORP, B.INSPEK, B.INN, B.OBJCT_NAME, B.REAL_KND, (select first 1 "
+                        "O.NAME_SOCR from OB_ORGANIZ O where O.ID_RAION=B.ID_RAION and O.INN=B.INN) as NAME_SOCR "
+                        "from OB_PROV_TO_OBJCT G join PROV_OB A on A.ID_RAION=G.ID_RAION and A.UNI=G.UNI_PROVERKA") +
+             oneObjectCardJoin(QStringLiteral("B"), QStringLiteral("G")) +
+             QStringLiteral(" left join NADR C on C.ADR_COD=B.ADR_COD and C.ADMRN_COD=B.ID_RAION left join PUNKT T "
+                            "on T.ID_RAION=B.ID_RAION and T.ID=B.NP_COD"),
+         QStringLiteral(" order by G.UNI"), [&](InspectionTexts& t, const Row& o) {
+             if (civil) {
+                 t.objects.push_back({txt(o, "COD_IDENT"), holderNameOf(o),
+                                      txt(o, "ABR") + QLatin1Char(' ') + txt(o, "ADR_NAME") + QLatin1Char(' ') +
+                                          txt(o, "DOM")});
+                 return;
+             }
+             QString a = txt(o, "NP");
+             if (set(o, "ADR_NAME"))
+                 a += QStringLiteral(", ") + txt(o, "ABR").toLower() + QLatin1Char(' ') +
+                      CapitalizeWord(txt(o, "ADR_NAME")) + QLatin1Char(' ');
+             a += txt(o, "DOM");
+             if (set(o, "KORP"))
+                 a += QStringLiteral(", корп. ") + txt(o, "KORP") + QLatin1Char(' ');
+             if (set(o, "LITER"))
+                 a += QStringLiteral(", литер ") + txt(o, "LITER");
+             if (!t.addresses.contains(a))
+                 t.addresses << a;
+             const QString inn = txt(o, "INN");
+             if (inn.isEmpty() || inn != t.previousInn) {
+                 t.previousInn = inn;
+                 t.holders << holderNameOf(o);
+             }
+             if (!t.covers)
+                 t.inspector = txt(o, "INSPEK");
+             t.covers = true;
+         });
     // The inspection's own object is printed only in the civil defence layout.
-    const auto own = !civil ? QHash<Key, QList<Row>>() : grouped(
-        dm, s,
-        QStringLiteral("select A.ID_RAION as KR, A.UNI as KU, A.COD_IDENT, B.DOM, C.ADR_NAME, C.ABR, B.OBJCT_NAME, "
-                       "B.REAL_KND, B.INN, (select first 1 O.NAME_SOCR from OB_ORGANIZ O where O.ID_RAION=B.ID_RAION "
-                       "and O.INN=B.INN) as NAME_SOCR") +
-            kInspections +
-            oneObjectCardJoin(QStringLiteral("B"), QStringLiteral("A")) +
-            QStringLiteral(" left join NADR C on C.ADR_COD=B.ADR_COD and C.ADMRN_COD=B.ID_RAION"),
-        {});
-    const auto prescribed = civil ? QHash<QPair<int, QString>, Row>() : prescribedObjects(dm, s);
+    if (civil)
+        each(QStringLiteral("select A.ID_RAION as KR, A.UNI as KU, A.COD_IDENT, B.DOM, C.ADR_NAME, C.ABR, "
+                            "B.OBJCT_NAME, B.REAL_KND, B.INN, (select first 1 O.NAME_SOCR from OB_ORGANIZ O where "
+                            "O.ID_RAION=B.ID_RAION and O.INN=B.INN) as NAME_SOCR") +
+                 kInspections + oneObjectCardJoin(QStringLiteral("B"), QStringLiteral("A")) +
+                 QStringLiteral(" left join NADR C on C.ADR_COD=B.ADR_COD and C.ADMRN_COD=B.ID_RAION"),
+             {}, [&](InspectionTexts& t, const Row& o) {
+                 if (t.hasSelf)
+                     return;
+                 t.hasSelf = true;
+                 t.self = {txt(o, "COD_IDENT"), holderNameOf(o),
+                           txt(o, "ABR") + QLatin1Char(' ') + txt(o, "ADR_NAME") + QLatin1Char(' ') + txt(o, "DOM")};
+                 t.selfKnd = txt(o, "REAL_KND");
+             });
+    each(actsKind().head, actsKind().order, [&](InspectionTexts& t, const Row& a) {
+        if (!set(a, "DAT"))
+            return;
+        if (civil) {
+            t.acts << QStringLiteral("№") + txt(a, "BLANC_NOM") + QStringLiteral(" от ") + txt(a, "DAT");
+        } else {
+            t.acts << QStringLiteral("№ ") + txt(a, "BLANC_NOM") + QStringLiteral(" от ") + txt(a, "DAT") + kBr +
+                          QStringLiteral(" наруш.:") + txt(a, "KOL_M");
+            t.actDates << txt(a, "DAT_VIP");
+        }
+        t.lastActItems = txt(a, "KOL_M");
+    });
+    const auto prescribed = civil ? QHash<QPair<int, QString>, QString>() : prescribedHolders(dm, s);
+    each(prescriptionsKind().head, prescriptionsKind().order, [&](InspectionTexts& t, const Row& p) {
+        if (civil) {
+            t.prescriptions << QStringLiteral("№") + txt(p, "BLANC_NOM");
+            return;
+        }
+        t.prescriptions << QStringLiteral("№ ") + txt(p, "BLANC_NOM") + QStringLiteral(" от ") + txt(p, "DAT") +
+                               QStringLiteral(" меропр.: ") + txt(p, "KOL_M") + kBr + QLatin1Char(' ') +
+                               prescribed.value({p.value(QStringLiteral("KR")).toInt(), txt(p, "COD_IDENT_OBJCT")});
+        t.prescriptionDates << txt(p, "DAT");
+        t.deadlines << txt(p, "DAT_VIEP");
+    });
+    if (!civil) {
+        each(casesKind().head, casesKind().order, [&](InspectionTexts& t, const Row& c) {
+            t.cases << txt(c, "NOM") + QStringLiteral(" от ") + txt(c, "DAT_V");
+        });
+        each(representationsKind().head, representationsKind().order, [&](InspectionTexts& t, const Row& p) {
+            t.papers << (txt(p, "COD_P") == QLatin1String("1") ? QLatin1Char('R') : QLatin1Char('L')) +
+                            txt(p, "NOM") + QStringLiteral(" от ") + txt(p, "DAT_S");
+        });
+    }
     const auto posts = inspectorPosts(dm, s);
-    const InspectionDocs docs = inspectionDocs(dm, s);
-    auto cells = [&](int i) {
-        const Row& r = rows[i];
-        const int n = i + 1;
-        QStringList cells{QString::number(n)};
+
+    // The journal's rows, counted first for the progress.
+    int total = 0;
+    forEachRow(dm, s.countText(), s.params, [&](const Row& r) { total += r.value(QStringLiteral("KOL")).toInt(); });
+    db::Statement q(dm.database, dm.reading, s.text());
+    for (auto it = s.params.begin(); it != s.params.end(); ++it)
+        if (q.hasParam(it.key()))
+            q.setParam(it.key(), it.value());
+    q.execute();
+    QList<QPair<QString, int>> columns;
+    for (const char* name : {"ID_RAION", "UNI", "COD_IDENT", "NOM", "DAT_VINES", "NAME2", "POD_OBJ", "DAT_BEG",
+                             "DAT_OTKAZ", "DAT_F", "FAM", "REAL_KND"}) {
+        const int i = q.columnIndex(QString::fromLatin1(name));
+        if (i >= 0)
+            columns.append({QString::fromLatin1(name), i});
+    }
+    const InspectionTexts none;
+    int n = 0;
+    auto next = [&](QStringList& cells) {
+        if (q.eof())
+            return false;
+        Row r;
+        for (const auto& [name, i] : columns)
+            r.insert(name, q.value(i));
+        ++n;
+        cells << QString::number(n);
         const Key k = keyOf(r);
-        const QList<Row> objs = covered.value(k);
-        QList<Row> acts;
-        for (const Row& a : docs.acts.value(k))
-            if (set(a, "DAT"))
-                acts << a;
-        const QList<Row> predps = docs.prescriptions.value(k);
+        const auto found = texts.constFind(k);
+        const InspectionTexts& t = found == texts.cend() ? none : *found;
         if (!civil) {
-            QStringList addresses;
-            for (const Row& o : objs) {
-                QString a = txt(o, "NP");
-                if (set(o, "ADR_NAME"))
-                    a += QStringLiteral(", ") + txt(o, "ABR").toLower() + QLatin1Char(' ') +
-                         CapitalizeWord(txt(o, "ADR_NAME")) + QLatin1Char(' ');
-                a += txt(o, "DOM");
-                if (set(o, "KORP"))
-                    a += QStringLiteral(", корп. ") + txt(o, "KORP") + QLatin1Char(' ');
-                if (set(o, "LITER"))
-                    a += QStringLiteral(", литер ") + txt(o, "LITER");
-                if (!addresses.contains(a))
-                    addresses << a;
-            }
-            cells << addresses.join(QStringLiteral(";") + kBr);
-            QStringList holders;
-            QString previousInn = QStringLiteral("0000000000");
-            for (const Row& o : objs) {
-                const QString inn = txt(o, "INN");
-                if (!inn.isEmpty() && inn == previousInn)
-                    continue;
-                previousInn = inn;
-                holders << holderName(o);
-            }
-            cells << holders.join(QStringLiteral(";") + kBr);
-            cells << (objs.isEmpty() ? QString() : txt(objs.first(), "INSPEK"));
+            cells << t.addresses.join(QStringLiteral(";") + kBr);
+            cells << t.holders.join(QStringLiteral(";") + kBr);
+            cells << t.inspector;
             cells << QStringLiteral("№ ") + txt(r, "NOM") + QStringLiteral(" от ") + txt(r, "DAT_VINES");
             QString kind = txt(r, "NAME2") + QLatin1Char(' ') + txt(r, "POD_OBJ").toLower() + QLatin1Char(' ') +
                            txt(r, "DAT_BEG");
@@ -449,66 +590,50 @@ void fillJournalOfInspections(const Db& dm, office::Docx& d, const JournalStatem
                 kind += QLatin1Char('-') + txt(r, "DAT_F");
             cells << kind;
             cells << posts.value({k.first, txt(r, "FAM")}) + QLatin1Char(' ') + txt(r, "FAM");
-            QStringList actTexts, actDates;
-            for (const Row& a : acts) {
-                actTexts << QStringLiteral("№ ") + txt(a, "BLANC_NOM") + QStringLiteral(" от ") + txt(a, "DAT") + kBr +
-                                QStringLiteral(" наруш.:") + txt(a, "KOL_M");
-                actDates << txt(a, "DAT_VIP");
-            }
-            cells << actTexts.join(kBr);
-            cells << actDates.join(kBr);
-            QStringList predpTexts, predpDates, deadlines;
-            for (const Row& p : predps) {
-                predpTexts << QStringLiteral("№ ") + txt(p, "BLANC_NOM") + QStringLiteral(" от ") + txt(p, "DAT") +
-                                  QStringLiteral(" меропр.: ") + txt(p, "KOL_M") + kBr + QLatin1Char(' ') +
-                                  holderName(prescribed.value({k.first, txt(p, "COD_IDENT_OBJCT")}));
-                predpDates << txt(p, "DAT");
-                deadlines << txt(p, "DAT_VIEP");
-            }
-            cells << predpTexts.join(kBr);
-            cells << predpDates.join(kBr);
-            cells << (predps.isEmpty() ? QString() : QStringLiteral("Срок вып. предп.:") + kBr + deadlines.join(kBr));
+            cells << t.acts.join(kBr);
+            cells << t.actDates.join(kBr);
+            cells << t.prescriptions.join(kBr);
+            cells << t.prescriptionDates.join(kBr);
+            cells << (t.prescriptions.isEmpty() ? QString()
+                                                : QStringLiteral("Срок вып. предп.:") + kBr + t.deadlines.join(kBr));
             cells << (set(r, "REAL_KND") ? QStringLiteral("№ ") + txt(r, "REAL_KND") : QString());
-            cells << papersText(docs.cases.value(k), docs.representations.value(k));
+            cells << papersText(t);
         } else {
             // The order's objects and the inspection's own one, each once.
-            QList<Row> objects = objs;
-            const Row self = own.value(k).value(0);
+            std::vector<const PrintedObject*> objects;
             bool listed = false;
-            for (const Row& o : objs)
-                listed = listed || txt(o, "COD_IDENT") == txt(r, "COD_IDENT");
-            if (!listed && !self.isEmpty())
-                objects << self;
+            for (const PrintedObject& o : t.objects) {
+                objects.push_back(&o);
+                listed = listed || o.code == txt(r, "COD_IDENT");
+            }
+            if (!listed && t.hasSelf)
+                objects.push_back(&t.self);
             QStringList names;
             QString addresses;
-            for (const Row& o : objects) {
-                names << holderName(o);
-                const QString a = txt(o, "ABR") + QLatin1Char(' ') + txt(o, "ADR_NAME") + QLatin1Char(' ') + txt(o, "DOM");
-                if (!addresses.contains(a))
-                    addresses += (addresses.isEmpty() ? QString() : kBr) + a;
+            for (const PrintedObject* o : objects) {
+                names << o->holder;
+                if (!addresses.contains(o->address))
+                    addresses += (addresses.isEmpty() ? QString() : kBr) + o->address;
             }
             cells << names.join(QStringLiteral(",") + kBr);
             cells << addresses;
-            cells << txt(self, "REAL_KND");
+            cells << t.selfKnd;
             cells << QStringLiteral("№") + txt(r, "NOM") + QStringLiteral(" от ") + txt(r, "DAT_VINES");
             cells << txt(r, "NAME2") + QLatin1Char(' ') + txt(r, "POD_OBJ") + QLatin1Char(' ') + txt(r, "DAT_BEG") +
                          (set(r, "DAT_F") ? QLatin1Char('-') + txt(r, "DAT_F") : QString());
-            QStringList actTexts, predpTexts;
-            for (const Row& a : acts)
-                actTexts << QStringLiteral("№") + txt(a, "BLANC_NOM") + QStringLiteral(" от ") + txt(a, "DAT");
-            for (const Row& p : predps)
-                predpTexts << QStringLiteral("№") + txt(p, "BLANC_NOM");
-            cells << actTexts.join(kBr);
-            cells << predpTexts.join(kBr);
-            const QString last = acts.isEmpty() ? QString() : txt(acts.last(), "KOL_M");
-            cells << last;
-            cells << last;
+            cells << t.acts.join(kBr);
+            cells << t.prescriptions.join(kBr);
+            cells << t.lastActItems;
+            cells << t.lastActItems;
         }
         if (rq.progress)
-            rq.progress(n, int(rows.size()));
-        return cells;
+            rq.progress(n, std::max(total, n));
+        q.next();
+        return true;
     };
-    fillFromBlankRow(d, 3, int(rows.size()), cells);
+    const bool saved = d.saveWithStreamedRows(path, 1, 3, next, error);
+    q.close();
+    return saved;
 }
 
 // ---------------------------------------------------------------- "Лист контроля НПР"
@@ -646,16 +771,17 @@ QString journalBlankCode(JournalPrintout p, int typNadzor)
     return {};
 }
 
-void fillJournalDocument(const JournalSource& dm, const JournalStatement& s, const JournalPrintRequest& rq,
-                         office::Docx& d)
+bool saveJournalDocument(const JournalSource& dm, const JournalStatement& s, const JournalPrintRequest& rq,
+                         office::Docx& d, const QString& path, QString* error)
 {
+    if (rq.printout == JournalPrintout::JournalOfInspections)
+        return saveJournalOfInspections(dm, d, s, rq, path, error);
     const QList<Row> rows = journalRows(dm, s);
     if (rq.printout == JournalPrintout::JournalNpr)
         fillJournalNpr(dm, d, s, rows, rq);
     else if (rq.printout == JournalPrintout::Result)
         fillResult(dm, d, s, rows, rq);
-    else if (rq.printout == JournalPrintout::JournalOfInspections)
-        fillJournalOfInspections(dm, d, s, rows, rq);
+    return d.saveAs(path, error);
 }
 
 void fillControlSheet(const JournalSource& dm, office::Docx& d, const QVariant& raion, const QString& code,
@@ -696,6 +822,7 @@ QString printJournal(TDataModule1& dm1, const JournalLogic& journal, const Journ
     QString error;
     if (!d.open(path, &error))
         throw db::Error(error);
+    bool saved = false;
     try {
         if (rq.printout == JournalPrintout::ControlSheet) {
             // One object: the journal row's, or the object journal's own.
@@ -705,8 +832,9 @@ QString printJournal(TDataModule1& dm1, const JournalLogic& journal, const Journ
                              objectJournal ? journal.objectCode()
                                            : j.value(QStringLiteral("COD_IDENT")).toString().trimmed(),
                              objectJournal);
+            saved = d.save(&error);
         } else {
-            fillJournalDocument(dm, s, rq, d);
+            saved = saveJournalDocument(dm, s, rq, d, path, &error);
         }
     } catch (const db::Error& e) {
         // A failed look-up leaves nothing that looks finished.
@@ -714,7 +842,7 @@ QString printJournal(TDataModule1& dm1, const JournalLogic& journal, const Journ
         ui::messages().spravka(e.message());
         return {};
     }
-    if (!d.save(&error))
+    if (!saved)
         throw db::Error(error);
     office::openInDefaultProgram(path);
     return path;

@@ -45,9 +45,12 @@ struct JournalPrintRequest {
 };
 
 // Fills an opened blank of a journal-wide printout from the rows of the
-// journal's statement s (raises db::Error when a look-up fails).
-void fillJournalDocument(const JournalSource& source, const JournalStatement& s, const JournalPrintRequest& request,
-                         office::Docx& document);
+// journal's statement s and saves it as path; "Журнал учета проверок" is
+// written row by row as the journal is read, whatever its length. Raises
+// db::Error when a look-up fails; false with the reason when the document
+// cannot be written.
+bool saveJournalDocument(const JournalSource& source, const JournalStatement& s, const JournalPrintRequest& request,
+                         office::Docx& document, const QString& path, QString* error);
 // Fills an opened blank 42 for one object (the object journal leaves out
 // fires without a place or cause).
 void fillControlSheet(const JournalSource& source, office::Docx& document, const QVariant& raion,

@@ -187,7 +187,11 @@ QList<ViewerJournal> makeJournals()
                     {s("По инспектору"), s(" ORDER BY A.ID_RAION,A.FAM,A.NOM")},
                     {s("По дате предписания"), s(" ORDER BY A.DAT")},
                     {s("По району/номеру предписания"), s(" ORDER BY A.ID_RAION,A.NOM")}};
-        // The control inspection of a prescription: the latest one planned for it.
+        // The control inspection of a prescription: the latest one planned for
+        // it. Few inspections name a prescription, so the statistic of the
+        // index on (ID_RAION, UNI_PREDP) says little and the engine would
+        // take an index of the department alone, reading the department's
+        // every inspection for every prescription: the plan is given.
         j.head = s("SELECT A.*, coalesce(G.OBJCT_NAME,B.OBJCT_NAME) as OBJCT_NAME,B.REAL_KND,C.NAME2,") +
                  address("B", "K", "E") +
                  s(", D.FULL_NAME AS RAION, L.NOM as PROVERKA_NOM, L.DAT_BEG as PRKA_DAT_BEG, L.DAT_F as PRKA_DAT_F "
@@ -196,7 +200,8 @@ QList<ViewerJournal> makeJournals()
                  objectJoin("B", "A") + objectJoin("G", "A", "COD_IDENT_OBJCT") + addressJoins("B", "K", "E") +
                  s(" LEFT JOIN PROV_OB F ON A.ID_RAION=F.ID_RAION and A.UNI_PROVERKA=F.UNI LEFT JOIN PROV_OB L ON "
                    "L.ID_RAION=A.ID_RAION and L.UNI=(select first 1 L9.UNI from PROV_OB L9 where "
-                   "L9.ID_RAION=A.ID_RAION and L9.UNI_PREDP=A.UNI order by L9.DAT_BEG desc nulls last, L9.UNI desc)");
+                   "L9.ID_RAION=A.ID_RAION and L9.UNI_PREDP=A.UNI plan sort (L9 index (PROV_OB_I_R_PR)) order by "
+                   "L9.DAT_BEG desc nulls last, L9.UNI desc)");
         j.kindColumn = s("A.COD_IDENT");
         j.inspectorColumn = s("A.FAM");
         j.supervisionColumn = s("A.TYP_NADZOR");

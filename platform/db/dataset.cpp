@@ -303,7 +303,7 @@ void Dataset::doOpen()
         stmt_.close();
         tr_->removeListener(&onTxEnding_);
     } else {
-        auto rec = makeRec(stmt_.row());
+        auto rec = makeRec(stmt_.takeRow());
         bool ok = true;
         if (filter_) {
             calcTarget_ = rec.get();
@@ -325,10 +325,10 @@ void Dataset::doOpen()
     eof_ = rows_.empty();
 }
 
-std::shared_ptr<Dataset::Rec> Dataset::makeRec(const Row& values)
+std::shared_ptr<Dataset::Rec> Dataset::makeRec(Row values)
 {
     auto r = std::make_shared<Rec>();
-    r->values = values;
+    r->values = std::move(values);
     r->values.resize(columns_.size());
     r->id = nextId_++;
     if (!calcColumns_.empty())
@@ -360,7 +360,7 @@ bool Dataset::fetchOne(bool notify)
             tr_->removeListener(&onTxEnding_);
             return false;
         }
-        auto rec = makeRec(stmt_.row());
+        auto rec = makeRec(stmt_.takeRow());
         if (filter_) {
             calcTarget_ = rec.get();
             bool ok = false;
@@ -374,7 +374,7 @@ bool Dataset::fetchOne(bool notify)
             if (!ok)
                 continue;
         }
-        rows_.push_back(rec);
+        rows_.push_back(std::move(rec));
         if (notify)
             emit rowsFetched(int(rows_.size()) - 1, int(rows_.size()) - 1);
         return true;

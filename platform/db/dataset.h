@@ -258,7 +258,7 @@ private:
     void setCurrent(int row, bool fireEvents);
     void scrollTo(int row);
     bool fetchOne(bool notify = true);
-    std::shared_ptr<Rec> makeRec(const Row& values);
+    std::shared_ptr<Rec> makeRec(Row values);
     void calcFields(Rec& r);
     void applyUpdate(const QString& sql, const Row& newValues, const Row& oldValues);
     void refreshRow(Rec& r, Transaction* via = nullptr);

@@ -910,6 +910,13 @@ const Row& Statement::row() const
     return row_;
 }
 
+Row Statement::takeRow()
+{
+    if (rowPending_)
+        decodeRow();
+    return std::move(row_);
+}
+
 const RowLayout& Statement::layout()
 {
     prepare();

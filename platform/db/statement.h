@@ -167,6 +167,9 @@ public:
     QVariant value(int column) const;
     QVariant value(const QString& name) const;  // raises when absent
     const Row& row() const;
+    // The current row's values handed over (converted first when waiting):
+    // the statement keeps none of them, so they are not copied.
+    Row takeRow();
     // Rows fetched from now on are turned into values only when row() or
     // value() first asks for them, so a caller comparing rows by their bytes
     // (message()) converts none it passes over; a row still waiting when its

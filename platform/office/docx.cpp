@@ -3,12 +3,15 @@
 #include "platform/office/opc.h"
 #include "platform/office/package.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <optional>
 #include <vector>
+#include <zip.h>
 
 namespace office {
 
@@ -1358,6 +1361,109 @@ bool Docx::appendRowsFromTemplate(int table, int templateRow, int count,
     auto& rs = *d->rowCache[size_t(table - 1)];
     rs.insert(rs.begin() + templateRow, added.begin(), added.end());
     d->mainChanged();
+    return true;
+}
+
+namespace {
+
+struct AppendWriter : pugi::xml_writer {
+    QByteArray& out;
+    explicit AppendWriter(QByteArray& o) : out(o) {}
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), qsizetype(size)); }
+};
+
+// Stands around the template row while the document is written, to find
+// where the streamed rows go.
+constexpr char kRowsBegin[] = "kestor-streamed-rows-begin";
+constexpr char kRowsEnd[] = "kestor-streamed-rows-end";
+
+} // namespace
+
+bool Docx::saveWithStreamedRows(const QString& path, int table, int templateRow,
+                                const std::function<bool(QStringList&)>& next, QString* error)
+{
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const pugi::xml_node templ = d->row(table, templateRow);
+    if (!templ)
+        return fail(QStringLiteral("В документе нет строки %1 таблицы %2").arg(templateRow).arg(table));
+    Story& story = d->main();
+    // The document around the rows: written once with the template row
+    // between two marks, and cut there.
+    pugi::xml_node parent = templ.parent();
+    pugi::xml_node begin = parent.insert_child_before(pugi::node_comment, templ);
+    begin.set_value(kRowsBegin);
+    pugi::xml_node end = parent.insert_child_after(pugi::node_comment, templ);
+    end.set_value(kRowsEnd);
+    const QByteArray whole = opc::saveXml(story.doc);
+    parent.remove_child(begin);
+    parent.remove_child(end);
+    const QByteArray beginMark = QByteArray("<!--") + kRowsBegin + "-->";
+    const QByteArray endMark = QByteArray("<!--") + kRowsEnd + "-->";
+    const qsizetype head = whole.indexOf(beginMark);
+    const qsizetype tail = whole.indexOf(endMark);
+    if (head < 0 || tail < head)
+        return fail(QStringLiteral("Не удалось записать документ"));
+
+    QTemporaryFile body;
+    if (!body.open())
+        return fail(QStringLiteral("Не удалось создать временный файл: ") + body.errorString());
+    QByteArray buffer;
+    buffer.reserve(1 << 17);
+    buffer.append(whole.constData(), head);
+    pugi::xml_document emptied;
+    d->clearRowClone(emptied.append_copy(templ));
+    pugi::xml_document row;
+    AppendWriter writer(buffer);
+    std::vector<Piece> scratch;
+    QStringList texts;
+    bool written = true;
+    while (written && next(texts)) {
+        row.reset();
+        const pugi::xml_node tr = row.append_copy(emptied.first_child());
+        const auto cs = d->cells(tr);
+        for (size_t c = 0; c < cs.size() && c < size_t(texts.size()); ++c)
+            d->fillEmptiedCell(cs[c], texts[qsizetype(c)], scratch);
+        tr.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+        texts.clear();
+        if (buffer.size() >= (1 << 16)) {
+            written = body.write(buffer) == buffer.size();
+            buffer.clear();
+        }
+    }
+    buffer.append(whole.constData() + tail + endMark.size(), whole.size() - tail - endMark.size());
+    written = written && body.write(buffer) == buffer.size() && body.flush();
+    if (!written)
+        return fail(QStringLiteral("Не удалось записать временный файл: ") + body.errorString());
+
+    // The package as it stands, then its main part replaced by the file
+    // (every other part is copied as it is stored).
+    d->flushStories();
+    if (!d->pkg.save(path, error))
+        return false;
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), 0, &code);
+    if (!za) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        const QString why = QString::fromUtf8(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        return fail(QStringLiteral("Не удалось записать файл %1: %2").arg(path, why));
+    }
+    const zip_int64_t at = zip_name_locate(za, story.part.toUtf8().constData(), ZIP_FL_NOCASE);
+    zip_source_t* src = at < 0 ? nullptr : zip_source_file(za, QFile::encodeName(body.fileName()).constData(), 0, 0);
+    const bool replaced = src && zip_file_replace(za, zip_uint64_t(at), src, 0) == 0;
+    if (!replaced || zip_close(za) != 0) {
+        const QString why = QString::fromUtf8(zip_strerror(za));
+        if (src && !replaced)
+            zip_source_free(src);
+        zip_discard(za);
+        return fail(QStringLiteral("Не удалось записать файл %1: %2").arg(path, why));
+    }
+    d->path = path;
     return true;
 }
 

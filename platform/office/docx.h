@@ -90,6 +90,15 @@ public:
     // it is made, without looking its cells up from the table's start.
     bool appendRowsFromTemplate(int table, int templateRow, int count,
                                 const std::function<QStringList(int)>& texts);
+    // Saves the document as `path` with the rows of a table streamed in
+    // place of its row `templateRow`: while next(texts) gives a row, a copy
+    // of that row, emptied as appendRow empties one, is filled with the texts
+    // as appendRowsFromTemplate fills its rows and written to a temporary
+    // file at once, so a table of any length takes a fixed amount of memory.
+    // The document held here keeps its template row. False with the reason
+    // when the row is missing or a write fails.
+    bool saveWithStreamedRows(const QString& path, int table, int templateRow,
+                              const std::function<bool(QStringList&)>& next, QString* error);
     bool underlineCell(int table, int row, int column);
     // The first table whose text holds `text` (letter case ignored); 0 when none does.
     int findTable(const QString& text) const;

@@ -1,6 +1,8 @@
 #include "fixtures.h"
 #include "platform/office/docx.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -219,6 +221,88 @@ TEST(Docx, RowsFromATemplateMatchRowsAppendedAndFilledOneByOne)
         EXPECT_EQ(one.modified(), !c.rows.empty());
         EXPECT_EQ(saved(one), saved(each));
     }
+}
+
+// Rows streamed into the saved file in place of the template row are the
+// rows appendRowsFromTemplate makes, byte for byte, the template row left
+// out; the rest of the document, its other parts and the table's later rows
+// are kept, and the document held in memory is not changed.
+TEST(Docx, RowsStreamedIntoTheFileAreTheRowsMadeInMemoryWithoutTheTemplate)
+{
+    struct Case {
+        const char* name;
+        QString table;
+        int templateRow;
+        std::vector<QStringList> rows;
+    };
+    const Case cases[] = {
+        {"multi-line, tabs and markup characters", kTable, 2,
+         {{QStringLiteral("1"), QStringLiteral("трещина\nскол\r\nсрок\r15.01.2024")},
+          {QStringLiteral("2 < 3 & \"4\""), QStringLiteral("a\tb\n\nконец\n")},
+          {QStringLiteral("3")}}},
+        {"merged cell template", kMergedTable, 2,
+         {{QStringLiteral("школа"), QStringLiteral("Акт №1\nАкт №2")}, {QStringLiteral("сад\nкорпус 2")}}},
+        {"template above a later row", kTable, 1, {{QStringLiteral("а"), QStringLiteral("б")}}},
+        {"no rows", kTable, 2, {}},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray source = fixtures::docx(c.table + fixtures::para({QStringLiteral("Начальник ОНД")}),
+                                                 fixtures::para({QStringLiteral("Журнал")}));
+        Docx inMemory = open(source);
+        ASSERT_TRUE(inMemory.appendRowsFromTemplate(1, c.templateRow, int(c.rows.size()),
+                                                    [&](int i) { return c.rows[size_t(i)]; }));
+        // The template row's own text, cut out of the rows made in memory.
+        Docx original = open(source);
+        const QString originalXml = saved(original);
+        qsizetype from = 0;
+        for (int r = 1; r < c.templateRow; ++r)
+            from = originalXml.indexOf(QStringLiteral("</w:tr>"), from) + 7;
+        from = originalXml.indexOf(QStringLiteral("<w:tr"), from);
+        const QString templ = originalXml.mid(from, originalXml.indexOf(QStringLiteral("</w:tr>"), from) + 7 - from);
+        QString expected = saved(inMemory);
+        expected.remove(expected.indexOf(templ), templ.size());
+
+        Docx streamed = open(source);
+        const QString path = dir.filePath(QStringLiteral("streamed.docx"));
+        size_t next = 0;
+        QString error;
+        ASSERT_TRUE(streamed.saveWithStreamedRows(path, 1, c.templateRow,
+                                                  [&](QStringList& texts) {
+                                                      if (next == c.rows.size())
+                                                          return false;
+                                                      texts = c.rows[next++];
+                                                      return true;
+                                                  },
+                                                  &error))
+            << error.toStdString();
+        EXPECT_EQ(streamed.rowCount(1), original.rowCount(1)); // the document held keeps its template row
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray file = f.readAll();
+        EXPECT_EQ(fixtures::part(file, QStringLiteral("word/document.xml")), expected);
+        EXPECT_EQ(fixtures::part(file, QStringLiteral("word/header1.xml")),
+                  fixtures::part(source, QStringLiteral("word/header1.xml")));
+        Docx reopened;
+        ASSERT_TRUE(reopened.open(path, &error)) << error.toStdString();
+        EXPECT_EQ(reopened.rowCount(1), original.rowCount(1) - 1 + int(c.rows.size()));
+        EXPECT_TRUE(reopened.text().endsWith(QStringLiteral("Начальник ОНД")));
+    }
+}
+
+TEST(Docx, StreamingIntoAMissingRowWritesNothing)
+{
+    QTemporaryDir dir;
+    Docx d = open(fixtures::docx(kTable));
+    const QString path = dir.filePath(QStringLiteral("none.docx"));
+    QString error;
+    bool asked = false;
+    EXPECT_FALSE(d.saveWithStreamedRows(path, 1, 3, [&](QStringList&) { return asked = true, false; }, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(d.saveWithStreamedRows(path, 2, 1, [&](QStringList&) { return false; }, &error));
 }
 
 TEST(Docx, RowsFromATemplateKeepItsFormattingAndDropItsMerges)
