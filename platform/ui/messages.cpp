@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QDebug>
 
 namespace ui {
@@ -298,6 +299,17 @@ QString failureText(const std::exception& e)
         if (dbe->hasCode(335544381L))
             return QStringLiteral("Введённое значение слишком длинное: база данных не принимает запрос с ним. "
                                   "Сократите значение и повторите.");
+        // A check of the table's own refused the row: named, with its table.
+        if (dbe->hasCode(335544558L)) {
+            static const QRegularExpression named(
+                QStringLiteral("CHECK constraint (\\S+) on view or table (\\S+)"));
+            const QRegularExpressionMatch m = named.match(dbe->message());
+            return QStringLiteral("База данных не приняла запись: значения нарушают проверку ") +
+                   (m.hasMatch() ? QStringLiteral("«") + m.captured(1) + QStringLiteral("» таблицы «") +
+                                       m.captured(2) + QStringLiteral("»")
+                                 : QStringLiteral("таблицы")) +
+                   QStringLiteral(". Исправьте значения и повторите.");
+        }
         break;
     }
     return QStringLiteral("База данных не выполнила операцию (код %1). Повторите её; если ошибка повторится, "

@@ -417,7 +417,7 @@ TEST_F(RegisterQuery, SearchTextsOfAnyLengthAndCharacterFindNothingAndFailNothin
     }
 }
 
-TEST_F(RegisterQuery, AFailingSearchLeavesTheListTheCountersAndTheOrderingAsTheyWere)
+TEST_F(RegisterQuery, ASearchWithCharactersTheDatabaseLacksFindsNothingAndTheOrderingStays)
 {
     reg_->clearFilters();
     reg_->setOrdering(0);
@@ -425,21 +425,19 @@ TEST_F(RegisterQuery, AFailingSearchLeavesTheListTheCountersAndTheOrderingAsThey
     const std::set<int> before = codes(reg_->list());
     const Counters counted = reg_->counters();
     const QString ordering = reg_->entry(kOrder).filt;
-    // A character the database's character set has no place for.
+    // A character the database's character set has no place for: no stored
+    // name holds it, so the search finds nothing, and the database is not
+    // asked to take a text it would refuse.
     reg_->setSearch(kTagObjectName, QStringLiteral("склад \U0001F525"));
-    bool failed = false;
-    try {
-        reg_->rebuild();
-    } catch (const db::Error& e) {
-        failed = true;
-        EXPECT_EQ(e.failure(), db::Failure::Transliteration) << e.message().toStdString();
-        EXPECT_TRUE(ui::failureText(e).startsWith(QStringLiteral("Текст содержит знаки"))) << ui::failureText(e).toStdString();
-    }
-    EXPECT_TRUE(failed);
-    // Not blamed on the ordering: nothing said, the ordering stays, the list is the one counted.
+    EXPECT_NO_THROW(reg_->rebuild());
     EXPECT_TRUE(env_->messages().said.isEmpty());
     EXPECT_EQ(reg_->entry(kOrder).filt, ordering);
     EXPECT_TRUE(reg_->list().isOpen());
+    EXPECT_TRUE(codes(reg_->list()).empty());
+    EXPECT_EQ(reg_->counters().kol, 0);
+    // Cleared, the search gives back the list it started from.
+    reg_->setSearch(kTagObjectName, QString());
+    reg_->rebuild();
     EXPECT_EQ(codes(reg_->list()), before);
     EXPECT_EQ(reg_->counters().kol, counted.kol);
     EXPECT_EQ(qint64(before.size()), counted.kol);

@@ -133,7 +133,7 @@ TEST(OrgRegisterForm, InnBoxRefusesWrongNumbersAndBlocksNavigation)
     wrong[9] = QChar(u'0' + (wrong[9].digitValue() + 3) % 10);
     f.EditINN->setText(wrong);
     f.EditINNExit();
-    EXPECT_EQ(e.messages().texts(MessageKind::Warning).value(0), kInnInvalid);
+    EXPECT_EQ(e.messages().captioned(MessageKind::Information), QStringList{QStringLiteral("Внимание!: ") + kInnInvalid});
     EXPECT_EQ(base(f.EditINN), QColor(0xFF, 0xCC, 0xCC));
     for (QWidget* w : std::initializer_list<QWidget*>{f.BitBtn1, f.Edit1, f.DBGrid1, f.ComboBox1})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
@@ -141,7 +141,7 @@ TEST(OrgRegisterForm, InnBoxRefusesWrongNumbersAndBlocksNavigation)
     const QString inn = validInn(QStringLiteral("760100077"));
     f.EditINN->setText(inn);
     f.EditINNExit();
-    EXPECT_EQ(e.messages().texts(MessageKind::Warning).size(), 1);
+    EXPECT_EQ(e.messages().texts(MessageKind::Information).size(), 1);
     for (QWidget* w : std::initializer_list<QWidget*>{f.BitBtn1, f.Edit1, f.DBGrid1, f.ComboBox1})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_NE(base(f.EditINN), QColor(0xFF, 0xCC, 0xCC));

@@ -262,7 +262,8 @@ TEST_F(ReportWindowTest, KbkListOfTagNine)
                                               {QStringLiteral("KBK"), QString::fromLatin1(kbk)}});
     choose(8);
     choose(9);
-    EXPECT_EQ(spravki().size(), 1);
+    // With codes entered the list fills and no box comes again.
+    EXPECT_EQ(messages().texts(ui::MessageKind::Plain).size(), 1);
     EXPECT_TRUE(w.Panel8->isVisible());
     EXPECT_TRUE(w.SpeedButton4->isVisible());
     ASSERT_EQ(w.ComboBox1->count(), 2);

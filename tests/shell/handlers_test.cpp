@@ -346,7 +346,8 @@ TEST_F(HandlersTest, DuplicatePasswordIsExplainedAndTheRowStaysUnsaved)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].contains(QStringLiteral("удалил другой пользователь"))) << asked[0].toStdString();
     EXPECT_EQ(fio.state(), db::DataSetState::Edit);
-    EXPECT_EQ(env.messages().texts(ui::MessageKind::Warning).size(), 1);
+    // No password box for it: the one box of the duplicate above stays the only one.
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::Plain).size(), 1);
     fio.cancel();
 }
 

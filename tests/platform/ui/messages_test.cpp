@@ -176,6 +176,12 @@ TEST_F(MessagesTest, EngineFailuresReachTheUserAsRussianSentences)
                           {335544569L, 335544580L}, -204);
     EXPECT_TRUE(failureText(table).startsWith(QStringLiteral("В базе данных нет «COMMISSION_EXPERT»")))
         << failureText(table).toStdString();
+    // A table's check names itself and its table.
+    const db::Error check(QStringLiteral("Operation violates CHECK constraint CK_TEST_ACT on view or table OB_ACT\n"
+                                         "-At trigger 'CHECK_2'"),
+                          {335544558L, 335544382L}, -297);
+    EXPECT_EQ(failureText(check), QStringLiteral("База данных не приняла запись: значения нарушают проверку "
+                                                 "«CK_TEST_ACT» таблицы «OB_ACT». Исправьте значения и повторите."));
     EXPECT_EQ(failureText(db::Error(QStringLiteral("Нет данных для удаления"))),
               QStringLiteral("Нет данных для удаления"));
     EXPECT_EQ(failureText(std::runtime_error("Файл не найден")), QStringLiteral("Файл не найден"));
