@@ -81,6 +81,12 @@ function(kestor_precompile_headers)
       list(APPEND headers <gtest/gtest.h>)
     endif()
     target_precompile_headers(${donor} PRIVATE ${headers})
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      # Without the headers' times in it, a precompiled header made again
+      # from the same headers is the same file, and ccache finds the
+      # compiles that use it.
+      target_compile_options(${donor} PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
   endforeach()
   foreach(t ${targets})
     get_target_property(type ${t} TYPE)

@@ -835,7 +835,7 @@ ViewerStatement viewerStatement(int tag, const ViewerFilters& f)
     const QString departments = departmentsOn(j.departmentColumn);
     if (!inspector.isEmpty())
         p.insert(QStringLiteral("FAM"), inspector);
-    auto inspectorOn = [&](const QString& column) {
+    auto inspectorOn = [&inspector = f.inspector](const QString& column) {
         return inspector.isEmpty() ? QString() : QStringLiteral(" and ") + column + QStringLiteral("=:FAM");
     };
     const QString inspectorCondition = inspectorOn(j.inspectorColumn);

@@ -118,8 +118,9 @@ Tvodopr_form::Tvodopr_form(QWidget* parent) : RecordDialog(parent), logic_(*Data
     top->addWidget(note, 1);
 
     // The two boxes hold 1 / 0.
-    for (auto [box, field] : {std::pair{DBCheckISPR, "ISPR"}, std::pair{DBCheckOBSLUJ, "OBSLUJ"}}) {
-        const QString f = QString::fromLatin1(field);
+    for (const auto& boxField : {std::pair{DBCheckISPR, "ISPR"}, std::pair{DBCheckOBSLUJ, "OBSLUJ"}}) {
+        QCheckBox* const box = boxField.first;
+        const QString f = QString::fromLatin1(boxField.second);
         connect(box, &QCheckBox::clicked, this, [this, f](bool on) {
             ui::runGuarded([&] {
                 db::Dataset& v = logic_.vodopr();

@@ -202,7 +202,7 @@ TEST_F(BinderTest, ParsedFieldsAreWrittenWhenLeftAndOnlyAsWholeValues)
         const char* said;  // part of the one message shown; null: none
     };
     const QVariant unchanged;
-    const QVariant null(QMetaType(QMetaType::QDate));
+    const QVariant null{QMetaType(QMetaType::QDate)};
     const std::vector<Case> cases = {
         {"whole date, Tab", Control::Date, QStringLiteral("15012027"), Leave::Tab, false, QDate(2027, 1, 15), nullptr},
         {"whole date, Enter", Control::Date, QStringLiteral("15012027"), Leave::Enter, false, QDate(2027, 1, 15), nullptr},
