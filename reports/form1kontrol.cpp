@@ -139,7 +139,8 @@ const std::vector<PenaltyRow>& penaltyRows()
 // finish (rows 30, 32) or by the case's own date (rows 33 to 50). An
 // inspection's key is unique, so each case stands once in the join. The
 // cases' department is named too (the same rows): the engine starts from the
-// cases, and without it would read every department's cases whole.
+// cases, and with several departments chosen it would otherwise read every
+// department's cases whole (a single department it carries over itself).
 PositionSource casesOfInspections()
 {
     PositionSource s;
