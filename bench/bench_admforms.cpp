@@ -6,6 +6,10 @@
 // count each with its grouped statements, with the old one statement per
 // cell, to write and save its workbook from its blank, the whole form 3-GPN
 // (count and workbook), and the time per written cell.
+//
+// KESTOR_BENCH_PLANS set: at the end, every distinct statement of the run
+// (from the counts on) that reads a table whole (bench/plans.h).
+#include "bench/plans.h"
 #include "platform/office/excel.h"
 #include "platform/office/package.h"
 #include "reports/admpracticeform.h"
@@ -252,6 +256,8 @@ int main(int argc, char** argv)
         return 1;
     // The grouped and the per-cell counts must agree before their times mean anything.
     Fixture& f = fixture();
+    // KESTOR_BENCH_PLANS: the statements of the run that read a table whole.
+    benchplans::WholeReads wholeReads;
     const auto agree = [](const reports::CellValues& grouped, const reports::CellValues& perCell) {
         for (const auto& [cell, v] : perCell)
             if (reports::valueText(grouped.at(cell)) != reports::valueText(v)) {
@@ -265,5 +271,6 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    wholeReads.print();
     return 0;
 }

@@ -6,6 +6,10 @@
 //
 // KESTOR_BENCH_DB_DIR names a folder where the generated database is kept
 // between runs (made when missing).
+//
+// KESTOR_BENCH_PLANS set: at the end, every distinct statement of the run
+// (from the counts on) that reads a table whole (bench/plans.h).
+#include "bench/plans.h"
 #include "platform/db/statement.h"
 #include "platform/office/excel.h"
 #include "platform/office/package.h"
@@ -189,6 +193,8 @@ int main(int argc, char** argv)
         return 1;
     // Both counts must agree before their times mean anything.
     Fixture& x = fixture();
+    // KESTOR_BENCH_PLANS: the statements of the run that read a table whole.
+    benchplans::WholeReads wholeReads;
     for (GochsForm which : {GochsForm::Form10, GochsForm::Form11, GochsForm::Form12}) {
         const Form& f = form(which);
         const reports::CellValues grouped = countGrouped(f);
@@ -202,5 +208,6 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    wholeReads.print();
     return 0;
 }

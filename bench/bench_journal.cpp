@@ -8,7 +8,8 @@
 // page, both counts and "Журнал учета проверок", with the growth of the
 // process's peak resident memory while the printout is made (its bound:
 // 200 MB, whatever the journal's length). With KESTOR_BENCH_PLANS set, the
-// plans of the regional journal's statements are printed first.
+// plans of the regional journal's statements are printed first, and at the
+// end every distinct statement of the run that reads a table whole.
 #include "bench/plans.h"
 #include "inspections/journal.h"
 #include "inspections/journalprint.h"
@@ -297,9 +298,17 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsSet("KESTOR_BENCH_PLANS"))
+    std::unique_ptr<benchplans::WholeReads> wholeReads;
+    if (qEnvironmentVariableIsSet("KESTOR_BENCH_PLANS")) {
+        // Both databases first, so that only the run's statements are heard.
+        fixture();
+        region();
+        wholeReads = std::make_unique<benchplans::WholeReads>();
         printPlans();
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (wholeReads)
+        wholeReads->print();
     return 0;
 }

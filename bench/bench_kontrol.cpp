@@ -4,6 +4,10 @@
 // half of the year: the time to count it with the grouped statements, to
 // write and save its workbook from blank 56, the whole build, and the count
 // with one statement per cell.
+//
+// KESTOR_BENCH_PLANS set: at the end, every distinct statement of the run
+// (from the counts on) that reads a table whole (bench/plans.h).
+#include "bench/plans.h"
 #include "platform/db/statement.h"
 #include "platform/office/excel.h"
 #include "platform/office/package.h"
@@ -151,6 +155,8 @@ int main(int argc, char** argv)
         return 1;
     // Both counts must agree before their times mean anything.
     Fixture& f = fixture();
+    // KESTOR_BENCH_PLANS: the statements of the run that read a table whole.
+    benchplans::WholeReads wholeReads;
     const reports::CellValues grouped = countGrouped();
     const reports::CellValues perCell = reptest::form1kontrolPerCell(*f.database, *f.reading, f.departments, kFrom, kTo);
     for (const reports::kontrol::KontrolPosition& p : reports::kontrol::positions()) {
@@ -172,5 +178,6 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    wholeReads.print();
     return 0;
 }

@@ -3,6 +3,10 @@
 // 300 cases, 500 letters, beside a smaller second department): the time to
 // count it with the grouped statements, to write and save its workbook from
 // blank 21, the whole build, and the old one-statement-per-cell count.
+//
+// KESTOR_BENCH_PLANS set: at the end, every distinct statement of the run
+// (from the counts on) that reads a table whole (bench/plans.h).
+#include "bench/plans.h"
 #include "platform/db/statement.h"
 #include "platform/office/excel.h"
 #include "platform/office/package.h"
@@ -143,6 +147,8 @@ int main(int argc, char** argv)
         return 1;
     // Both counts must agree before their times mean anything.
     Fixture& f = fixture();
+    // KESTOR_BENCH_PLANS: the statements of the run that read a table whole.
+    benchplans::WholeReads wholeReads;
     const reports::CellValues grouped = countGrouped();
     const reports::CellValues perCell = reptest::form1gpnPerCell(*f.database, *f.reading, {kDepartment}, kFrom, kTo);
     for (const auto& [cell, v] : perCell)
@@ -152,5 +158,6 @@ int main(int argc, char** argv)
         }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    wholeReads.print();
     return 0;
 }

@@ -2,9 +2,9 @@
 // about 100,000 objects, 60,000 inspections, 50,000 acts, 40,000
 // prescriptions with 200,000 items, 20,000 rows each of propaganda,
 // training, fire-proofing and fires, and 450 inspectors. For every journal
-// the first screen (the statement opened, 100 rows fetched, the count), for
-// one department's week and for the region's year; and the weekly summary
-// over the region's year. Before the runs, the plan of every journal's
+// the first screen (the statement opened, 100 rows fetched, the count, with
+// the pages the engine fetched for it: "fetches"), for one department's week
+// and for the region's year; and the weekly summary over the region's year. Before the runs, the plan of every journal's
 // statement over both periods is printed, and every table it reads whole is
 // named ("read whole:"), the small reference tables aside.
 #include "bench/plans.h"
@@ -273,7 +273,24 @@ void printPlans()
     std::fflush(stdout);
 }
 
-// The first screen of a journal: opened, 100 rows fetched, counted.
+// The pages the engine has fetched for this attachment so far (read in a
+// transaction of its own: the monitoring tables hold still within one).
+qint64 pageFetches()
+{
+    Region& r = region();
+    db::Transaction t(*r.database, db::Concurrency | db::Wait);
+    db::Statement q(*r.database, t,
+                    QStringLiteral("select S.MON$PAGE_FETCHES from MON$ATTACHMENTS A join MON$IO_STATS S on "
+                                   "S.MON$STAT_ID=A.MON$STAT_ID where A.MON$ATTACHMENT_ID=current_connection"));
+    q.execute();
+    const qint64 n = q.eof() ? 0 : q.value(0).toLongLong();
+    q.close();
+    t.commit();
+    return n;
+}
+
+// The first screen of a journal: opened, 100 rows fetched, counted; with
+// the pages the engine fetched for it.
 void firstScreen(benchmark::State& state, bool wholeRegion)
 {
     Region& r = region();
@@ -290,7 +307,11 @@ void firstScreen(benchmark::State& state, bool wholeRegion)
     const inspections::ViewerJournal& j = inspections::viewerJournal(tag);
     const inspections::ViewerStatement s = inspections::viewerStatement(tag, f);
     writeStatement(QStringLiteral("%1-%2").arg(wholeRegion ? "region" : "week").arg(tag), s);
+    qint64 fetches = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const qint64 before = pageFetches();
+        state.ResumeTiming();
         db::Dataset d(*r.database, *r.reading);
         d.setSelectSql(s.text());
         for (auto it = s.params.begin(); it != s.params.end(); ++it)
@@ -313,7 +334,11 @@ void firstScreen(benchmark::State& state, bool wholeRegion)
             q.close();
         }
         state.counters["rows"] = double(count);
+        state.PauseTiming();
+        fetches += pageFetches() - before;
+        state.ResumeTiming();
     }
+    state.counters["fetches"] = double(fetches);
 }
 
 void BM_DepartmentWeek(benchmark::State& s) { firstScreen(s, false); }

@@ -137,13 +137,17 @@ const std::vector<PenaltyRow>& penaltyRows()
 
 // The cases of the inspections that are not fires: by the inspection's
 // finish (rows 30, 32) or by the case's own date (rows 33 to 50). An
-// inspection's key is unique, so each case stands once in the join.
+// inspection's key is unique, so each case stands once in the join. The
+// cases' department is named too (the same rows): the engine starts from the
+// cases, and with several departments chosen it would otherwise read every
+// department's cases whole (a single department it carries over itself).
 PositionSource casesOfInspections()
 {
     PositionSource s;
     s.name = QStringLiteral("Дела по проверкам");
     s.from = QStringLiteral("PROV_OB A join OB_ADMPR B on B.ID_RAION=A.ID_RAION and B.UNI_PROVERKA=A.UNI");
-    s.where = QStringLiteral("A.id_raion in {departments} and ") + kNoFire + QStringLiteral(" and (") +
+    s.where = QStringLiteral("A.id_raion in {departments} and B.id_raion in {departments} and ") + kNoFire +
+              QStringLiteral(" and (") +
               inPeriod(QStringLiteral("A.DAT_F")) + QStringLiteral(" or ") + inPeriod(QStringLiteral("B.DAT_V")) +
               QLatin1Char(')');
     const QString done = inPeriod(QStringLiteral("A.DAT_F")) + QStringLiteral(" and ");

@@ -8,13 +8,22 @@
 // The key of the one card of an object: raion and code are the department and
 // object-code expressions of the caller's statement (fixed column names);
 // inner is an alias of its own for the cards read. Null for a code without a
-// card (and for no code). The lowest key is taken over the rows of the code's
+// card, and for no code: a record that names no code looks for no card (the
+// engine would otherwise read every card of the department without a code,
+// for each such record). The lowest key is taken over the rows of the code's
 // index ("+ 0"): read in key order instead, the engine would walk the
-// department's cards up to the code's.
+// department's cards up to the code's. A code that is a parameter of the
+// statement ("?", ":NAME") is used once, as written: repeated, it would add
+// a parameter to the statement.
 inline QString oneObjectCardKey(const QString& inner, const QString& raion, const QString& code)
 {
-    return QStringLiteral("(select min(%1.OBJCT_COD + 0) from OBJCT %1 where %1.ID_RAION=%2 and %1.COD_IDENT=%3)")
-        .arg(inner, raion, code);
+    const QString key =
+        QStringLiteral("(select min(%1.OBJCT_COD + 0) from OBJCT %1 where %1.ID_RAION=%2 and %1.COD_IDENT=%3)")
+            .arg(inner, raion, code);
+    const QString trimmed = code.trimmed();
+    if (trimmed.startsWith(QLatin1Char('?')) || trimmed.startsWith(QLatin1Char(':')))
+        return key;
+    return QStringLiteral("(case when %1 is null then null else %2 end)").arg(code, key);
 }
 
 // The condition that joins OBJCT <alias> as the one card of the object a

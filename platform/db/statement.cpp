@@ -1,6 +1,7 @@
 #include "platform/db/statement.h"
 
 #include "platform/db/fbapi.h"
+#include "platform/db/preparedobserver.h"
 
 #include <QTimeZone>
 #include <algorithm>
@@ -378,6 +379,8 @@ void Statement::prepare()
     outFields_ = fieldsOf(outMeta_);
     describe();
     layout_.reset();
+    if (preparedObserverSet())
+        notifyPrepared(sql_, [this] { return plan(true); });
 }
 
 std::vector<Statement::Field> Statement::fieldsOf(IMessageMetadata* meta)

@@ -382,6 +382,57 @@ TEST_F(ViewerTest, JoinsThatCouldRepeatARowGiveOne)
     }
 }
 
+TEST_F(ViewerTest, APrescriptionTakesTheCardOfItsSubObjectOrOfItsObjectAndNoneWithoutACode)
+{
+    // Most prescriptions name no sub-object (COD_IDENT_OBJCT empty), and a
+    // department may keep cards without a code: such a card is never taken
+    // for a record's. One prescription names its object only, one a
+    // sub-object too, one neither; the copied cards stand beside each card.
+    exec(QStringLiteral("insert into OBJCT (ID_RAION, OBJCT_COD, OBJCT_NAME, REAL_KND) values (:R, 88001, "
+                        "'Карточка без кода', '99')"),
+         {{QStringLiteral("R"), kOwn}});
+    const auto insert = [&](int uni, const QVariant& code, const QVariant& sub) {
+        exec(QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, DAT, COD_IDENT, COD_IDENT_OBJCT, TYP_NADZOR) values "
+                            "(:R, :U, :D, :C, :S, 1)"),
+             {{QStringLiteral("R"), kOwn},
+              {QStringLiteral("U"), uni},
+              {QStringLiteral("D"), kToday},
+              {QStringLiteral("C"), code},
+              {QStringLiteral("S"), sub}});
+    };
+    insert(8861, kSchool, QVariant());
+    insert(8862, kSchool, kSchool2);
+    insert(8863, QVariant(), QVariant());
+    const auto card = [&](const QString& code, const char* column) {
+        return value(QStringLiteral("select ") + QString::fromLatin1(column) +
+                         QStringLiteral(" from OBJCT where ID_RAION=:R and COD_IDENT=:C order by OBJCT_COD"),
+                     {{QStringLiteral("R"), kOwn}, {QStringLiteral("C"), code}})
+            .toString();
+    };
+    const QString school = card(kSchool, "OBJCT_NAME");
+    const QString school2 = card(kSchool2, "OBJCT_NAME");
+    ASSERT_FALSE(school.isEmpty());
+    ASSERT_FALSE(school2.isEmpty());
+    ASSERT_NE(school, school2);
+
+    ViewerLogic l(dm(), 3);
+    l.apply();
+    ASSERT_EQ(keys(l), (QList<int>{8861, 8862, 8863}));
+    EXPECT_EQ(l.count(), 3);
+    QMap<int, QPair<QVariant, QVariant>> shown;
+    db::Dataset& d = l.rows();
+    for (d.first(); !d.eof(); d.next())
+        shown.insert(d.value(QStringLiteral("UNI")).toInt(),
+                     {d.value(QStringLiteral("OBJCT_NAME")), d.value(QStringLiteral("REAL_KND"))});
+    EXPECT_EQ(shown.value(8861).first.toString(), school);
+    EXPECT_EQ(shown.value(8861).second.toString(), card(kSchool, "REAL_KND"));
+    // The sub-object's name, the object's number.
+    EXPECT_EQ(shown.value(8862).first.toString(), school2);
+    EXPECT_EQ(shown.value(8862).second.toString(), card(kSchool, "REAL_KND"));
+    EXPECT_TRUE(shown.value(8863).first.isNull());
+    EXPECT_TRUE(shown.value(8863).second.isNull());
+}
+
 TEST_F(ViewerTest, TheActsJournalWithALetteredNumberFallsBackToNoOrder)
 {
     const JournalCase acts = kCases[1];
