@@ -13,6 +13,7 @@
 #include "platform/office/package.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <ctime>
@@ -193,11 +194,21 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The figure: the dataset's processor time over the floor's, of the
+    // best runs (what the code costs here) and of the medians.
     const benchstats::Spread floor = benchstats::spread(g_floor), dataset = benchstats::spread(g_dataset);
-    if (floor.best > 0 && dataset.best > 0)
-        std::printf("dataset read of %d rows: %.1f ms of processor time (median %.1f), the engine's floor %.1f ms "
-                    "(median %.1f): ratio %.2f, of the medians %.2f (bound 1.30)\n",
-                    kRows, 1000.0 * kRows / dataset.best, 1000.0 * kRows / dataset.median, 1000.0 * kRows / floor.best,
-                    1000.0 * kRows / floor.median, floor.best / dataset.best, floor.median / dataset.median);
+    if (floor.best > 0 && dataset.best > 0) {
+        const auto ms = [](double rate) { return 1000.0 * kRows / rate; };
+        const auto worst = [](const std::vector<double>& rates) { return *std::min_element(rates.begin(), rates.end()); };
+        const double best = floor.best / dataset.best, median = floor.median / dataset.median;
+        constexpr double kBound = 1.30;
+        std::printf("\nReading %d rows, processor time of the process, %zu runs of each:\n", kRows, g_dataset.size());
+        std::printf("  the engine's floor  best %7.1f ms   median %7.1f ms   worst %7.1f ms\n", ms(floor.best),
+                    ms(floor.median), ms(worst(g_floor)));
+        std::printf("  through a dataset   best %7.1f ms   median %7.1f ms   worst %7.1f ms\n", ms(dataset.best),
+                    ms(dataset.median), ms(worst(g_dataset)));
+        std::printf("dataset / floor: %.2f of the best runs, %.2f of the medians (bound %.2f: %s)\n", best, median,
+                    kBound, best <= kBound && median <= kBound ? "within" : "OVER");
+    }
     return 0;
 }
