@@ -142,6 +142,9 @@ Dataset::Dataset(Database& db, Transaction& tr, const QString& name, QObject* pa
     : QObject(parent), db_(&db), tr_(&tr), stmt_(db, tr)
 {
     setObjectName(name);
+    // Rows are packed from the fetched message (or taken whole when they
+    // cannot be): none is turned into values that nobody reads.
+    stmt_.setDecodeOnDemand(true);
     onTxEnding_ = [this] { onTransactionEnding(); };
     db_->attach(this);
 }
@@ -283,13 +286,17 @@ void Dataset::doOpen()
             if (stmt_.hasParam(p))
                 stmt_.setParam(p, master_->cur_ >= 0 && master_->hasField(p) ? master_->value(p) : QVariant());
     }
-    rows_.clear();
+    clearRows(true);
     cur_ = -1;
     tr_->addListener(&onTxEnding_);
     stmt_.execute();
     columns_ = stmt_.columns();
     realColumns_ = int(columns_.size());
     columns_.insert(columns_.end(), calcColumns_.begin(), calcColumns_.end());
+    // Rows without blobs (read while the transaction lasts) or calculated
+    // fields (set by the window) are kept packed as they came.
+    const RowLayout& layout = stmt_.layout();
+    packer_ = calcColumns_.empty() && !layout.hasBlobs() ? RowPacker(layout) : RowPacker();
     if (!updTable_.isEmpty()) {
         // The selection may have changed: make the statements anew from its columns.
         own_.modifySql.clear();
@@ -303,19 +310,8 @@ void Dataset::doOpen()
         stmt_.close();
         tr_->removeListener(&onTxEnding_);
     } else {
-        auto rec = makeRec(stmt_.takeRow());
-        bool ok = true;
-        if (filter_) {
-            calcTarget_ = rec.get();
-            try {
-                ok = filter_(*this);
-            } catch (...) {
-                calcTarget_ = nullptr;
-                throw;
-            }
-            calcTarget_ = nullptr;
-        }
-        if (ok)
+        Rec* rec = makeRec();
+        if (accept(rec))
             rows_.push_back(rec);
         else
             fetchOne(false);
@@ -325,15 +321,188 @@ void Dataset::doOpen()
     eof_ = rows_.empty();
 }
 
-std::shared_ptr<Dataset::Rec> Dataset::makeRec(Row values)
+Dataset::Rec* Dataset::makeRec()
 {
-    auto r = std::make_shared<Rec>();
+    if (!packer_.empty()) {
+        const unsigned char* message = stmt_.message();
+        unsigned char* bytes = bytes_.take(packer_.packedSize(message));
+        packer_.pack(message, bytes);
+        Rec* r = recs_.take();
+        r->packed = bytes;
+        r->id = nextId_++;
+        return r;
+    }
+    Row values = stmt_.takeRow();
+    values.resize(columns_.size());
+    Rec* r = recs_.take();
     r->values = std::move(values);
-    r->values.resize(columns_.size());
     r->id = nextId_++;
-    if (!calcColumns_.empty())
-        calcFields(*r);
+    try {
+        if (!calcColumns_.empty())
+            calcFields(*r);
+    } catch (...) {
+        dropRec(r);
+        throw;
+    }
     return r;
+}
+
+void Dataset::dropRec(Rec* r)
+{
+    if (r->packed)
+        bytes_.giveBackLast(r->packed);
+    recs_.give(r);
+}
+
+bool Dataset::accept(Rec* rec)
+{
+    if (!filter_)
+        return true;
+    bool ok = false;
+    calcTarget_ = rec;
+    try {
+        ok = filter_(*this);
+    } catch (...) {
+        calcTarget_ = nullptr;
+        dropRec(rec);
+        throw;
+    }
+    calcTarget_ = nullptr;
+    if (!ok)
+        dropRec(rec);
+    return ok;
+}
+
+void Dataset::eraseRow(int row)
+{
+    Rec* r = rows_[size_t(row)];
+    rows_.erase(rows_.begin() + row);
+    recs_.give(r);
+}
+
+void Dataset::clearRows(bool keepCapacity)
+{
+    if (keepCapacity)
+        rows_.clear();
+    else
+        std::vector<Rec*>().swap(rows_);
+    recs_.clear();
+    bytes_.clear();
+}
+
+QVariant Dataset::cell(const Rec& r, int field) const
+{
+    if (r.packed)
+        return packer_.value(r.packed, size_t(field));
+    return r.values[size_t(field)];
+}
+
+Row Dataset::rowOf(const Rec& r) const
+{
+    if (!r.packed)
+        return r.values;
+    Row values = packer_.values(r.packed);
+    values.resize(columns_.size());
+    return values;
+}
+
+Row& Dataset::valuesOf(Rec& r)
+{
+    if (r.packed) {
+        r.values = rowOf(r);
+        r.packed = nullptr; // its bytes stay with the others until the rows go
+    }
+    return r.values;
+}
+
+void Dataset::setValues(Rec& r, Row values)
+{
+    r.values = std::move(values);
+    r.packed = nullptr;
+}
+
+// ---------------------------------------------------------------- RecPool, ByteArena
+
+Dataset::Rec* Dataset::RecPool::take()
+{
+    if (!free_.empty()) {
+        Rec* r = free_.back();
+        free_.pop_back();
+        return r;
+    }
+    if (used_ == size_) {
+        // 16 records first, doubling to 1,024 (some 48 KiB) a block.
+        size_ = blocks_.empty() ? 16 : std::min<size_t>(size_ * 2, 1024);
+        blocks_.push_back(std::make_unique<Rec[]>(size_));
+        used_ = 0;
+    }
+    return &blocks_.back()[used_++];
+}
+
+void Dataset::RecPool::give(Rec* r)
+{
+    *r = Rec();
+    free_.push_back(r);
+}
+
+void Dataset::RecPool::clear()
+{
+    blocks_.clear();
+    std::vector<Rec*>().swap(free_);
+    used_ = size_ = 0;
+}
+
+namespace {
+// 1 KiB first, doubling to 64 KiB: well under the size from which the C
+// library maps a block of its own (128 KiB by default).
+constexpr size_t kFirstBlock = 1024, kLastBlock = 64 * 1024;
+} // namespace
+
+unsigned char* Dataset::ByteArena::take(size_t n)
+{
+    if (size_t(end_ - at_) >= n) {
+        unsigned char* p = at_;
+        at_ += n;
+        ownBlock_ = -1;
+        return p;
+    }
+    if (n > kLastBlock / 4) {
+        // A large row has a block of its own, put before the block in use.
+        auto block = std::unique_ptr<unsigned char[]>(new unsigned char[n]);
+        unsigned char* p = block.get();
+        const auto at = blocks_.empty() ? blocks_.end() : blocks_.end() - 1;
+        ownBlock_ = int(blocks_.insert(at, std::move(block)) - blocks_.begin());
+        return p;
+    }
+    const size_t size = std::max(next_ ? next_ : kFirstBlock, n);
+    next_ = std::min(size * 2, kLastBlock);
+    blocks_.push_back(std::unique_ptr<unsigned char[]>(new unsigned char[size]));
+    at_ = blocks_.back().get();
+    end_ = at_ + size;
+    unsigned char* p = at_;
+    at_ += n;
+    ownBlock_ = -1;
+    return p;
+}
+
+void Dataset::ByteArena::giveBackLast(const unsigned char* p)
+{
+    if (ownBlock_ >= 0) {
+        if (blocks_[size_t(ownBlock_)].get() == p)
+            blocks_.erase(blocks_.begin() + ownBlock_);
+        ownBlock_ = -1;
+        return;
+    }
+    if (!blocks_.empty() && p >= blocks_.back().get() && p < at_)
+        at_ = const_cast<unsigned char*>(p);
+}
+
+void Dataset::ByteArena::clear()
+{
+    blocks_.clear();
+    at_ = end_ = nullptr;
+    next_ = 0;
+    ownBlock_ = -1;
 }
 
 void Dataset::calcFields(Rec& r)
@@ -360,21 +529,10 @@ bool Dataset::fetchOne(bool notify)
             tr_->removeListener(&onTxEnding_);
             return false;
         }
-        auto rec = makeRec(stmt_.takeRow());
-        if (filter_) {
-            calcTarget_ = rec.get();
-            bool ok = false;
-            try {
-                ok = filter_(*this);
-            } catch (...) {
-                calcTarget_ = nullptr;
-                throw;
-            }
-            calcTarget_ = nullptr;
-            if (!ok)
-                continue;
-        }
-        rows_.push_back(std::move(rec));
+        Rec* rec = makeRec();
+        if (!accept(rec))
+            continue;
+        rows_.push_back(rec);
         if (notify)
             emit rowsFetched(int(rows_.size()) - 1, int(rows_.size()) - 1);
         return true;
@@ -417,7 +575,7 @@ void Dataset::close()
         beforeClose(*this);
     tr_->removeListener(&onTxEnding_);
     stmt_.close();
-    rows_.clear();
+    clearRows(false);
     editBuffer_.clear();
     oldValues_.clear();
     modified_ = false;
@@ -472,7 +630,7 @@ void Dataset::refreshRow(Rec& r, Transaction* via)
     for (const QString& p : q.paramNames()) {
         QString f = p.startsWith(QLatin1String("OLD_")) && fieldIndex(p.mid(4)) >= 0 ? p.mid(4) : p;
         int i = fieldIndex(f);
-        q.setParam(p, i >= 0 ? r.values[size_t(i)] : QVariant());
+        q.setParam(p, i >= 0 ? cell(r, i) : QVariant());
     }
     q.execute();
     if (!q.eof()) {
@@ -480,7 +638,7 @@ void Dataset::refreshRow(Rec& r, Transaction* via)
         for (size_t c = 0; c < cols.size(); ++c) {
             int i = fieldIndex(cols[c].name);
             if (i >= 0 && i < realColumns_)
-                r.values[size_t(i)] = q.value(int(c));
+                valuesOf(r)[size_t(i)] = q.value(int(c));
         }
     }
     q.close();
@@ -596,7 +754,7 @@ bool Dataset::locate(const QStringList& fields, const QVariantList& values, Loca
             return false;
         bool ok = true;
         for (size_t k = 0; k < idx.size() && ok; ++k)
-            ok = sameValue(rows_[r]->values[size_t(idx[k])], values[int(k)], o, columns_[size_t(idx[k])].type);
+            ok = sameValue(cell(*rows_[r], idx[k]), values[int(k)], o, columns_[size_t(idx[k])].type);
         if (ok) {
             scrollTo(int(r));
             return cur_ == int(r);
@@ -619,9 +777,9 @@ QVariant Dataset::lookup(const QStringList& keyFields, const QVariantList& keyVa
             return {};
         bool ok = true;
         for (size_t k = 0; k < idx.size() && ok; ++k)
-            ok = sameValue(rows_[r]->values[size_t(idx[k])], keyValues[int(k)], {}, columns_[size_t(idx[k])].type);
+            ok = sameValue(cell(*rows_[r], idx[k]), keyValues[int(k)], {}, columns_[size_t(idx[k])].type);
         if (ok)
-            return rows_[r]->values[size_t(res)];
+            return cell(*rows_[r], res);
     }
 }
 
@@ -676,12 +834,12 @@ QVariant Dataset::value(int field) const
     if (field < 0 || field >= int(columns_.size()))
         return {};
     if (calcTarget_)
-        return calcTarget_->values[size_t(field)];
+        return cell(*calcTarget_, field);
     if (cur_ < 0)
         return {};
     if (editing())
         return editBuffer_[size_t(field)];
-    return rows_[size_t(cur_)]->values[size_t(field)];
+    return cell(*rows_[size_t(cur_)], field);
 }
 
 QVariant Dataset::valueAt(int row, int field) const
@@ -690,7 +848,7 @@ QVariant Dataset::valueAt(int row, int field) const
         return {};
     if (row == cur_ && editing())
         return editBuffer_[size_t(field)];
-    return rows_[size_t(row)]->values[size_t(field)];
+    return cell(*rows_[size_t(row)], field);
 }
 
 QVariant Dataset::oldValue(const QString& name) const
@@ -700,7 +858,7 @@ QVariant Dataset::oldValue(const QString& name) const
         return {};
     if (editing())
         return oldValues_[size_t(i)];
-    return rows_[size_t(cur_)]->values[size_t(i)];
+    return cell(*rows_[size_t(cur_)], i);
 }
 
 void Dataset::setValue(const QString& name, const QVariant& v)
@@ -719,7 +877,7 @@ void Dataset::setValue(int field, const QVariant& v)
     // Typed text is never rounded to the column's places: it is refused.
     QVariant conv = convertTo(c.type, v, fieldCaption(c.name), v.typeId() == QMetaType::QString ? c.scale : -1);
     if (calcTarget_) {
-        calcTarget_->values[size_t(field)] = conv;
+        valuesOf(*calcTarget_)[size_t(field)] = conv;
         return;
     }
     if (!editing())
@@ -765,7 +923,7 @@ void Dataset::edit()
         throw Error(QStringLiteral("%1: набор данных только для чтения").arg(objectName()));
     if (beforeEdit)
         beforeEdit(*this);
-    editBuffer_ = rows_[size_t(cur_)]->values;
+    editBuffer_ = rowOf(*rows_[size_t(cur_)]);
     oldValues_ = editBuffer_;
     modified_ = false;
     setState(DataSetState::Edit);
@@ -796,7 +954,7 @@ void Dataset::insert()
         beforeInsert(*this);
     if (beforeScroll && !rows_.empty())
         beforeScroll(*this);
-    auto rec = std::make_shared<Rec>();
+    Rec* rec = recs_.take();
     rec->values.assign(columns_.size(), QVariant());
     rec->id = nextId_++;
     rec->fresh = true;
@@ -1013,7 +1171,7 @@ Dataset::Write Dataset::describeWrite(WriteKind kind, const Rec& r, const Row& b
     }
     if (table.isEmpty() || keys.isEmpty())
         return w;
-    const Row& values = kind == WriteKind::Deleted ? before : r.values;
+    const Row values = kind == WriteKind::Deleted ? before : rowOf(r);
     for (const QString& k : keys) {
         int i = -1;
         for (int c = 0; c < realColumns_ && i < 0; ++c)
@@ -1069,7 +1227,7 @@ void Dataset::undoWrite(const Write& w)
         if (editing() && cur_ == at)
             cancel();
         if (at < int(rows_.size()) && rows_[size_t(at)]->id == w.rec) {
-            rows_.erase(rows_.begin() + at);
+            eraseRow(at);
             cur_ = rows_.empty() ? -1 : std::min(cur_ > at ? cur_ - 1 : cur_, int(rows_.size()) - 1);
             eof_ = rows_.empty();
             emit rowRemoved(at);
@@ -1080,7 +1238,7 @@ void Dataset::undoWrite(const Write& w)
     case WriteKind::Modified:
         if (at < 0)
             return;
-        rows_[size_t(at)]->values = w.before;
+        setValues(*rows_[size_t(at)], w.before);
         if (editing() && cur_ == at)
             oldValues_ = w.before;
         emit rowChanged(at);
@@ -1088,7 +1246,7 @@ void Dataset::undoWrite(const Write& w)
     case WriteKind::Deleted: {
         if (at >= 0 || !isOpen())
             return;
-        auto rec = std::make_shared<Rec>();
+        Rec* rec = recs_.take();
         rec->values = w.before;
         rec->id = w.rec;
         const int to = std::clamp(w.at, 0, int(rows_.size()));
@@ -1121,7 +1279,7 @@ void Dataset::takeStoredIntoEdit(const Write& w)
             continue;
         const bool untouched = sameStored(editBuffer_[size_t(c)], oldValues_[size_t(c)], col.type);
         oldValues_[size_t(c)] = it.value();
-        r.values[size_t(c)] = it.value();
+        valuesOf(r)[size_t(c)] = it.value();
         if (untouched && !sameStored(editBuffer_[size_t(c)], it.value(), col.type)) {
             editBuffer_[size_t(c)] = it.value();
             emit fieldChanged(cur_, c);
@@ -1162,7 +1320,7 @@ void Dataset::showStored(const Write& w, bool readAgain)
                 continue; // the writer's own row is read again where it was posted
             bool match = true;
             for (size_t k = 0; k < keyCols.size() && match; ++k)
-                match = sameStored(r.values[size_t(keyCols[k])], w.key[int(k)], d->columns_[size_t(keyCols[k])].type);
+                match = sameStored(d->cell(r, keyCols[k]), w.key[int(k)], d->columns_[size_t(keyCols[k])].type);
             if (!match)
                 continue;
             if (d->editing() && d->cur_ == row) {
@@ -1171,7 +1329,7 @@ void Dataset::showStored(const Write& w, bool readAgain)
                 continue; // the user's edit stays
             }
             if (w.kind == WriteKind::Deleted) {
-                d->rows_.erase(d->rows_.begin() + row);
+                d->eraseRow(row);
                 const int cur = d->cur_ > row ? d->cur_ - 1 : d->cur_;
                 d->cur_ = d->rows_.empty() ? -1 : std::min(cur, int(d->rows_.size()) - 1);
                 d->eof_ = d->rows_.empty();
@@ -1193,7 +1351,7 @@ void Dataset::showStored(const Write& w, bool readAgain)
                         continue;
                     auto it = w.stored.find(col.field.toUpper());
                     if (it != w.stored.end())
-                        r.values[size_t(c)] = it.value();
+                        d->valuesOf(r)[size_t(c)] = it.value();
                 }
                 d->calcFields(r);
             }
@@ -1236,8 +1394,8 @@ void Dataset::post()
         }
     }
     Rec& r = *rows_[size_t(cur_)];
-    const Row before = inserting ? Row() : r.values;
-    r.values = editBuffer_;
+    const Row before = inserting ? Row() : rowOf(r);
+    setValues(r, editBuffer_);
     r.fresh = false;
     editBuffer_.clear();
     oldValues_.clear();
@@ -1265,7 +1423,7 @@ void Dataset::reloadAfterConflict(bool deleted)
         refreshRecord();
         return;
     }
-    rows_.erase(rows_.begin() + at);
+    eraseRow(at);
     cur_ = rows_.empty() ? -1 : std::min(at, int(rows_.size()) - 1);
     eof_ = rows_.empty();
     emit rowRemoved(at);
@@ -1282,7 +1440,7 @@ void Dataset::cancel()
         beforeCancel(*this);
     if (state_ == DataSetState::Insert) {
         const int at = cur_;
-        rows_.erase(rows_.begin() + at);
+        eraseRow(at);
         state_ = DataSetState::Browse;
         editBuffer_.clear();
         oldValues_.clear();
@@ -1322,11 +1480,11 @@ void Dataset::remove()
     const QString sql = update_ ? update_->deleteSql : QString();
     if (sql.trimmed().isEmpty())
         throw Error(QStringLiteral("%1: нет запроса для удаления").arg(objectName()));
-    const Row values = rows_[size_t(cur_)]->values;
+    const Row values = rowOf(*rows_[size_t(cur_)]);
     applyUpdate(sql, values, values);
     const int at = cur_;
     const Write w = describeWrite(WriteKind::Deleted, *rows_[size_t(at)], values, at);
-    rows_.erase(rows_.begin() + at);
+    eraseRow(at);
     written(w);
     cur_ = rows_.empty() ? -1 : std::min(at, int(rows_.size()) - 1);
     emit rowRemoved(at);

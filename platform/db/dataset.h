@@ -249,16 +249,60 @@ private:
     QString writtenTable() const;
     void reloadAfterConflict(bool deleted);
     void runWrite(const std::function<void(Transaction&)>& work);
+    // A row. One fetched as it came (no blobs, no calculated fields) stays
+    // packed (see RowPacker) until it changes; any other holds its values.
     struct Rec {
+        const unsigned char* packed = nullptr; // while set, values is empty
         Row values;
-        quint64 id;
+        quint64 id = 0;
         bool fresh = false; // inserted and not yet posted
+    };
+    // The rows' records, taken from a few blocks that grow geometrically: a
+    // removed row's record serves the next new one. All go with the rows.
+    class RecPool {
+    public:
+        Rec* take();
+        void give(Rec* r); // r's row is gone
+        void clear();
+
+    private:
+        std::vector<std::unique_ptr<Rec[]>> blocks_;
+        size_t used_ = 0, size_ = 0; // of the last block
+        std::vector<Rec*> free_;
+    };
+    // The packed rows' bytes, in blocks that grow geometrically to a bound
+    // (no row's bytes are a heap allocation of their own, and no block is
+    // large enough for the C library to map it separately); a row too large
+    // for a block has one of its own. All go with the rows.
+    class ByteArena {
+    public:
+        unsigned char* take(size_t n);
+        void giveBackLast(const unsigned char* p); // the last take, not kept after all
+        void clear();
+
+    private:
+        std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+        unsigned char* at_ = nullptr;
+        unsigned char* end_ = nullptr;
+        size_t next_ = 0;        // the size of the next block
+        int ownBlock_ = -1;      // the block of the last row too large for a block, while it is the last take
     };
     void doOpen();
     void setCurrent(int row, bool fireEvents);
     void scrollTo(int row);
     bool fetchOne(bool notify = true);
-    std::shared_ptr<Rec> makeRec(Row values);
+    // The statement's current row as a record (packed when the rows are).
+    Rec* makeRec();
+    void dropRec(Rec* r); // a record never shown (the filter refused it)
+    // Whether the filter takes the record; a refused one is dropped.
+    bool accept(Rec* rec);
+    void eraseRow(int row);
+    void clearRows(bool keepCapacity);
+    // A row's value, its values, and its values to change (a packed row is unpacked).
+    QVariant cell(const Rec& r, int field) const;
+    Row rowOf(const Rec& r) const;
+    Row& valuesOf(Rec& r);
+    void setValues(Rec& r, Row values);
     void calcFields(Rec& r);
     void applyUpdate(const QString& sql, const Row& newValues, const Row& oldValues);
     void refreshRow(Rec& r, Transaction* via = nullptr);
@@ -284,7 +328,10 @@ private:
     std::vector<Column> columns_;
     int realColumns_ = 0;
     std::vector<Column> calcColumns_;
-    std::vector<std::shared_ptr<Rec>> rows_;
+    std::vector<Rec*> rows_;
+    RecPool recs_;
+    ByteArena bytes_;
+    RowPacker packer_;     // how the rows are packed; empty: they are not
     quint64 nextId_ = 1;
     int cur_ = -1;
     bool eof_ = true, bof_ = true;

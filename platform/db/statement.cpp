@@ -44,74 +44,83 @@ T get(const std::vector<unsigned char>& buf, unsigned off)
     return get<T>(buf.data(), off);
 }
 
-// A column's value from the message; blobs are read by the statement.
-void decodeField(const MessageField& slot, const Column& c, const unsigned char* buf, QVariant& out)
+// A column's value from where it lies: `p` at its bytes (of a text, at its
+// characters, `textLength` of them). Blobs are read by the statement.
+void decodeValue(unsigned type, FieldType ft, int scale, const unsigned char* p, unsigned textLength, QVariant& out)
 {
-    const unsigned off = slot.offset;
-    switch (slot.type) {
+    switch (type) {
     case SQL_TEXT: {
-        const unsigned len = slot.length;
-        const char* p = reinterpret_cast<const char*>(buf + off);
-        if (c.type == FieldType::BinaryBlob) {
-            out = QByteArray(p, int(len));
+        const char* t = reinterpret_cast<const char*>(p);
+        if (ft == FieldType::BinaryBlob) {
+            out = QByteArray(t, int(textLength));
         } else {
             // Fixed-width text comes padded with blanks: give the text without them.
-            int l = int(len);
-            while (l > 0 && p[l - 1] == ' ')
+            int l = int(textLength);
+            while (l > 0 && t[l - 1] == ' ')
                 --l;
-            out = QString::fromUtf8(p, l);
+            out = QString::fromUtf8(t, l);
         }
         break;
     }
     case SQL_VARYING: {
-        unsigned short len = get<unsigned short>(buf, off);
-        const char* p = reinterpret_cast<const char*>(buf + off + 2);
-        if (c.type == FieldType::BinaryBlob)
-            out = QByteArray(p, len);
+        const char* t = reinterpret_cast<const char*>(p);
+        if (ft == FieldType::BinaryBlob)
+            out = QByteArray(t, int(textLength));
         else
-            out = QString::fromUtf8(p, len);
+            out = QString::fromUtf8(t, int(textLength));
         break;
     }
     case SQL_SHORT: {
-        qint64 v = get<short>(buf, off);
-        out = c.type == FieldType::Decimal ? QVariant::fromValue(Decimal(v, c.scale)) : QVariant(int(v));
+        qint64 v = get<short>(p, 0);
+        out = ft == FieldType::Decimal ? QVariant::fromValue(Decimal(v, scale)) : QVariant(int(v));
         break;
     }
     case SQL_LONG: {
-        qint64 v = get<qint32>(buf, off);
-        out = c.type == FieldType::Decimal ? QVariant::fromValue(Decimal(v, c.scale)) : QVariant(int(v));
+        qint64 v = get<qint32>(p, 0);
+        out = ft == FieldType::Decimal ? QVariant::fromValue(Decimal(v, scale)) : QVariant(int(v));
         break;
     }
     case SQL_INT64: {
-        qint64 v = get<qint64>(buf, off);
-        out = c.type == FieldType::Decimal ? QVariant::fromValue(Decimal(v, c.scale)) : QVariant(v);
+        qint64 v = get<qint64>(p, 0);
+        out = ft == FieldType::Decimal ? QVariant::fromValue(Decimal(v, scale)) : QVariant(v);
         break;
     }
-    case SQL_FLOAT: out = double(get<float>(buf, off)); break;
+    case SQL_FLOAT: out = double(get<float>(p, 0)); break;
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: out = get<double>(buf, off); break;
+    case SQL_D_FLOAT: out = get<double>(p, 0); break;
     case SQL_TYPE_DATE: {
         unsigned y, m, d;
-        detail::util()->decodeDate(get<ISC_DATE>(buf, off), &y, &m, &d);
+        detail::util()->decodeDate(get<ISC_DATE>(p, 0), &y, &m, &d);
         out = QDate(int(y), int(m), int(d));
         break;
     }
     case SQL_TYPE_TIME: {
         unsigned h, mi, s, f;
-        detail::util()->decodeTime(get<ISC_TIME>(buf, off), &h, &mi, &s, &f);
+        detail::util()->decodeTime(get<ISC_TIME>(p, 0), &h, &mi, &s, &f);
         out = QTime(int(h), int(mi), int(s), int(f / 10));
         break;
     }
     case SQL_TIMESTAMP: {
-        ISC_TIMESTAMP ts = get<ISC_TIMESTAMP>(buf, off);
+        ISC_TIMESTAMP ts = get<ISC_TIMESTAMP>(p, 0);
         unsigned y, m, d, h, mi, s, f;
         detail::util()->decodeDate(ts.timestamp_date, &y, &m, &d);
         detail::util()->decodeTime(ts.timestamp_time, &h, &mi, &s, &f);
         out = QDateTime(QDate(int(y), int(m), int(d)), QTime(int(h), int(mi), int(s), int(f / 10)));
         break;
     }
-    case SQL_BOOLEAN: out = buf[off] != 0; break;
+    case SQL_BOOLEAN: out = p[0] != 0; break;
     default: break;
+    }
+}
+
+// A column's value from the message; blobs are read by the statement.
+void decodeField(const MessageField& slot, const Column& c, const unsigned char* buf, QVariant& out)
+{
+    const unsigned char* p = buf + slot.offset;
+    switch (slot.type) {
+    case SQL_TEXT: decodeValue(slot.type, c.type, c.scale, p, slot.length, out); break;
+    case SQL_VARYING: decodeValue(slot.type, c.type, c.scale, p + 2, get<unsigned short>(p, 0), out); break;
+    default: decodeValue(slot.type, c.type, c.scale, p, 0, out); break;
     }
 }
 
@@ -967,6 +976,120 @@ void RowLayout::copy(const unsigned char* from, unsigned char* to) const
         const unsigned n = f.type == SQL_VARYING ? 2u + get<unsigned short>(from, f.offset) : f.length;
         std::memcpy(to + f.offset, from + f.offset, n);
     }
+}
+
+// A packed row: the null bits (one per column, from the first byte on), then
+// each column's fixed slot in column order: a fixed-width value as the
+// message holds it, a text's end (4 bytes, from the row's start); then the
+// texts' characters, in column order, each starting where the text before it
+// ends (the first where the fixed part ends). A null text ends where it starts.
+RowPacker::RowPacker(const RowLayout& layout)
+{
+    const size_t n = layout.fields.size();
+    cols_.resize(n);
+    unsigned at = unsigned((n + 7) / 8);
+    int lastText = -1;
+    for (size_t i = 0; i < n; ++i) {
+        Col& c = cols_[i];
+        c.field = layout.fields[i];
+        c.type = layout.columns[i].type;
+        c.scale = layout.columns[i].scale;
+        c.slot = at;
+        c.text = c.field.type == SQL_TEXT || c.field.type == SQL_VARYING;
+        c.trim = c.field.type == SQL_TEXT && c.type != FieldType::BinaryBlob;
+        if (c.text) {
+            c.prevText = lastText;
+            lastText = int(i);
+            at += sizeof(quint32);
+        } else {
+            at += c.field.length;
+        }
+    }
+    fixed_ = at;
+}
+
+size_t RowPacker::packedSize(const unsigned char* message) const
+{
+    size_t n = fixed_;
+    for (const Col& c : cols_) {
+        if (!c.text || get<short>(message, c.field.nullOffset) != 0)
+            continue;
+        const unsigned char* p = message + c.field.offset;
+        if (c.field.type == SQL_VARYING) {
+            n += get<unsigned short>(p, 0);
+        } else {
+            unsigned l = c.field.length;
+            if (c.trim)
+                while (l > 0 && p[l - 1] == ' ')
+                    --l;
+            n += l;
+        }
+    }
+    return n;
+}
+
+void RowPacker::pack(const unsigned char* message, unsigned char* to) const
+{
+    std::memset(to, 0, (cols_.size() + 7) / 8);
+    quint32 end = fixed_;
+    for (size_t i = 0; i < cols_.size(); ++i) {
+        const Col& c = cols_[i];
+        const bool null = get<short>(message, c.field.nullOffset) != 0;
+        if (null)
+            to[i >> 3] |= static_cast<unsigned char>(1u << (i & 7));
+        const unsigned char* p = message + c.field.offset;
+        if (!c.text) {
+            if (!null)
+                std::memcpy(to + c.slot, p, c.field.length);
+            continue;
+        }
+        unsigned l = 0;
+        if (!null) {
+            if (c.field.type == SQL_VARYING) {
+                l = get<unsigned short>(p, 0);
+                p += 2;
+            } else {
+                l = c.field.length;
+                if (c.trim)
+                    while (l > 0 && p[l - 1] == ' ')
+                        --l;
+            }
+            std::memcpy(to + end, p, l);
+        }
+        end += l;
+        std::memcpy(to + c.slot, &end, sizeof end);
+    }
+}
+
+const unsigned char* RowPacker::textOf(const unsigned char* packed, const Col& c, unsigned& length) const
+{
+    const quint32 start = c.prevText < 0 ? fixed_ : get<quint32>(packed, cols_[size_t(c.prevText)].slot);
+    length = get<quint32>(packed, c.slot) - start;
+    return packed + start;
+}
+
+QVariant RowPacker::value(const unsigned char* packed, size_t column) const
+{
+    QVariant out;
+    if (column >= cols_.size() || isNull(packed, column))
+        return out;
+    const Col& c = cols_[column];
+    if (c.text) {
+        unsigned l = 0;
+        const unsigned char* p = textOf(packed, c, l);
+        decodeValue(c.field.type, c.type, c.scale, p, l, out);
+    } else if (c.field.type != SQL_BLOB) {
+        decodeValue(c.field.type, c.type, c.scale, packed + c.slot, 0, out);
+    }
+    return out;
+}
+
+Row RowPacker::values(const unsigned char* packed) const
+{
+    Row r(cols_.size());
+    for (size_t i = 0; i < cols_.size(); ++i)
+        r[i] = value(packed, i);
+    return r;
 }
 
 bool sameBytes(const RowLayout& a, const unsigned char* ma, size_t ca, const RowLayout& b, const unsigned char* mb,

@@ -66,6 +66,44 @@ struct RowLayout {
     void copy(const unsigned char* from, unsigned char* to) const;
 };
 
+// Rows of a selection kept compactly, as a dataset keeps the rows it fetched:
+// each row packed from its message into as many bytes as its values take
+// (null flags as bits, fixed-width values as they are, texts without the
+// unused rest of their field or their trailing blanks), turned into values
+// only when a column is asked for. A packed row gives the same values as the
+// message it was packed from (RowLayout::value). For layouts without blobs.
+class RowPacker {
+public:
+    RowPacker() = default;
+    explicit RowPacker(const RowLayout& layout);
+    bool empty() const { return cols_.empty(); }
+    size_t columnCount() const { return cols_.size(); }
+    // The bytes the message's row takes packed.
+    size_t packedSize(const unsigned char* message) const;
+    // Packs the message's row into `to`, packedSize(message) bytes.
+    void pack(const unsigned char* message, unsigned char* to) const;
+    bool isNull(const unsigned char* packed, size_t column) const
+    {
+        return (packed[column >> 3] >> (column & 7)) & 1u;
+    }
+    QVariant value(const unsigned char* packed, size_t column) const;
+    Row values(const unsigned char* packed) const;
+
+private:
+    struct Col {
+        MessageField field;
+        FieldType type = FieldType::Unknown;
+        int scale = 0;
+        unsigned slot = 0;  // where its value (or, of a text, where the text ends) lies in the row
+        int prevText = -1;  // the text column before it, whose end is where its text starts
+        bool text = false;  // SQL_TEXT or SQL_VARYING: the characters follow the fixed part
+        bool trim = false;  // fixed-width text given without its trailing blanks
+    };
+    const unsigned char* textOf(const unsigned char* packed, const Col& c, unsigned& length) const;
+    std::vector<Col> cols_;
+    unsigned fixed_ = 0; // bytes of the null bits and the fixed-width slots
+};
+
 // Whether two columns (of two rows, laid out alike or not) hold the same
 // value by their bytes: both null, or of the same kind, width and scale with
 // the same bytes (fixed-width text without its trailing blanks). Blobs never

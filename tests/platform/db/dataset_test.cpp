@@ -275,6 +275,97 @@ TEST_F(DatasetTest, EndingTheReadingTransactionKeepsRowsNotYetFetched)
     EXPECT_EQ(ds.recordCount(), 503);
 }
 
+// Rows kept as they were fetched (many, some too large for a block of their
+// own kind, some refused by the filter) read as the statement gives them,
+// and change like any other row; rows with a blob keep their blob's value.
+TEST_F(DatasetTest, KeptRowsReadAsFetchedAndChangeAsAnyOther)
+{
+    tdb.exec({QStringLiteral("create table BIG (ID integer not null primary key, T varchar(8000), C char(3), "
+                             "N numeric(15,2), M blob sub_type text)")});
+    const auto text = [](int id) {
+        if (id % 97 == 0)
+            return QVariant(QString(8000, QChar(0x20ac))); // 24,000 bytes
+        if (id % 10 == 0)
+            return QVariant();
+        return QVariant(QStringLiteral("Строка %1").arg(id));
+    };
+    inTransaction(d, ReadCommitted | RecVersion, [&](Transaction& t) {
+        Statement ins(d, t, QStringLiteral("insert into BIG (ID, T, C, N, M) values (:i, :t, :c, :n, :m)"));
+        for (int id = 1; id <= 3000; ++id) {
+            ins.setParam(0, id);
+            ins.setParam(1, text(id));
+            ins.setParam(2, id % 3 ? QVariant(QStringLiteral("ж")) : QVariant());
+            ins.setParam(3, QVariant::fromValue(Decimal(id * 7LL, 2)));
+            ins.setParam(4, QStringLiteral("Записка %1").arg(id));
+            ins.execute();
+        }
+    });
+    Dataset ds(d, read);
+    ds.setSelectSql(QStringLiteral("select ID, T, C, N from BIG order by ID"));
+    ds.setFilter([](Dataset& x) { return x.field("ID").asInt() % 2 == 1 || x.field("ID").asInt() % 97 == 0; });
+    ds.setUpdateTable(QStringLiteral("BIG"), {QStringLiteral("ID")}, &write);
+    ds.open();
+    std::vector<int> ids;
+    for (ds.first(); !ds.eof(); ds.next()) {
+        const int id = ds.field("ID").asInt();
+        ids.push_back(id);
+        ASSERT_EQ(ds.value(QStringLiteral("T")), text(id)) << id;
+        ASSERT_EQ(ds.value(QStringLiteral("C")), id % 3 ? QVariant(QStringLiteral("ж")) : QVariant()) << id;
+        ASSERT_EQ(ds.field("N").asDecimal(), Decimal(id * 7LL, 2)) << id;
+    }
+    ASSERT_EQ(ids.size(), size_t(1500 + 15)); // the odd ones and the even multiples of 97
+    EXPECT_EQ(ds.valueAt(48, 0).toInt(), 97);
+    EXPECT_EQ(ds.valueAt(48, 1), text(97));
+    EXPECT_TRUE(ds.locate(QStringLiteral("T"), QStringLiteral("строка 2999"), {true, false}));
+    EXPECT_EQ(ds.field("ID").asInt(), 2999);
+    EXPECT_EQ(ds.lookup({QStringLiteral("ID")}, {194}, QStringLiteral("T")), text(194));
+    const Dataset::Bookmark mark = ds.bookmark();
+
+    // A kept row edited, posted and read back; its neighbours stay as they came.
+    ASSERT_TRUE(ds.locate(QStringLiteral("ID"), 97));
+    ds.edit();
+    EXPECT_EQ(ds.field("T").value(), text(97));
+    ds.field("T") = QStringLiteral("изменено");
+    ds.post();
+    EXPECT_EQ(ds.field("T").asString(), QStringLiteral("изменено"));
+    ds.refreshRecord();
+    EXPECT_EQ(ds.field("T").asString(), QStringLiteral("изменено"));
+    EXPECT_EQ(ds.field("N").asDecimal(), Decimal(679, 2));
+    EXPECT_EQ(ds.valueAt(47, 1), text(95));
+    EXPECT_EQ(ds.valueAt(49, 1), text(99));
+    ds.remove();
+    EXPECT_EQ(ds.field("ID").asInt(), 99);
+    ds.gotoBookmark(mark);
+    EXPECT_EQ(ds.field("ID").asInt(), 2999);
+    ds.append();
+    ds.field("ID") = 5001;
+    ds.field("T") = QStringLiteral("новая");
+    ds.post();
+    EXPECT_EQ(ds.field("T").asString(), QStringLiteral("новая"));
+
+    // Read again: as stored.
+    ds.refresh();
+    EXPECT_EQ(ds.recordCount(), int(ids.size()));
+    ASSERT_TRUE(ds.locate(QStringLiteral("ID"), 95));
+    ds.next();
+    EXPECT_EQ(ds.field("ID").asInt(), 99);
+    ds.last();
+    EXPECT_EQ(ds.field("T").asString(), QStringLiteral("новая"));
+
+    // A blob's value outlives the reading transaction.
+    Dataset memo(d, read);
+    memo.setSelectSql(QStringLiteral("select ID, T, M from BIG where ID <= 20 order by ID"));
+    memo.open();
+    read.commit();
+    int n = 0;
+    for (memo.first(); !memo.eof(); memo.next()) {
+        ++n;
+        EXPECT_EQ(memo.field("M").asString(), QStringLiteral("Записка %1").arg(memo.field("ID").asInt()));
+        EXPECT_EQ(memo.value(QStringLiteral("T")), text(memo.field("ID").asInt()));
+    }
+    EXPECT_EQ(n, 20);
+}
+
 TEST_F(DatasetTest, TableUpdateLeavesJoinedColumnsAlone)
 {
     Dataset ds(d, read, QStringLiteral("ITEM"));

@@ -247,6 +247,81 @@ TEST_F(StatementTest, RowsTurnedIntoValuesOnDemandAreThoseGivenAtOnce)
     EXPECT_EQ(rows, 3);
 }
 
+// A row packed from its message gives every value the message gives, of
+// every kind a row without blobs holds (nulls, blank-padded and empty texts,
+// bytes with blanks at their end), in as many bytes as its values take.
+TEST_F(StatementTest, APackedRowGivesTheValuesOfItsMessage)
+{
+    tdb->exec({QStringLiteral(
+        "create table P (ID integer not null primary key, V varchar(300), C char(20), E varchar(5), "
+        "OV varchar(10) character set octets, OC char(6) character set octets, S smallint, "
+        "N1 numeric(4,1), N2 numeric(9,2), N3 numeric(18,4), BIG bigint, FL float, DB double precision, "
+        "D date, TM time, TS timestamp, B boolean, C1 char(1))")});
+    Transaction t(d);
+    Statement ins(d, t,
+                  QStringLiteral("insert into P values (:ID, :V, :C, :E, :OV, :OC, :S, :N1, :N2, :N3, :BIG, :FL, "
+                                 ":DB, :D, :TM, :TS, :B, :C1)"));
+    const QVariantList full{1,
+                            QStringLiteral("Пожарная часть №1 «Ёлка»  "),
+                            QStringLiteral("Щит"),
+                            QString(),
+                            QByteArray("\x00\x01 b ", 5),
+                            QByteArray("ab  ", 4),
+                            -7,
+                            QVariant::fromValue(Decimal(-125, 1)),
+                            QVariant::fromValue(Decimal(1234567, 2)),
+                            QVariant::fromValue(Decimal(-98765432101234LL, 4)),
+                            qint64(-9000000000LL),
+                            0.5,
+                            -1.25e100,
+                            QDate(2026, 2, 28),
+                            QTime(23, 59, 58, 100),
+                            QDateTime(QDate(1858, 11, 17), QTime(0, 0, 1)),
+                            true,
+                            QStringLiteral("Y")};
+    for (int id = 1; id <= 3; ++id) {
+        ins.clearParams();
+        ins.setParam(0, id);
+        if (id != 2) // the second row: every value null but the key
+            for (int i = 1; i < full.size(); ++i)
+                ins.setParam(i, id == 3 && i == 1 ? QVariant(QString(300, QChar(0x416))) : full[i]);
+        ins.execute();
+    }
+    Statement q(d, t, QStringLiteral("select * from P order by ID"));
+    q.setDecodeOnDemand(true);
+    const RowLayout& layout = q.layout();
+    ASSERT_FALSE(layout.hasBlobs());
+    const RowPacker packer(layout);
+    ASSERT_EQ(packer.columnCount(), size_t(full.size()));
+    int rows = 0;
+    for (q.execute(); !q.eof(); q.next()) {
+        ++rows;
+        const size_t size = packer.packedSize(q.message());
+        std::vector<unsigned char> packed(size + 1, 0xee);
+        packer.pack(q.message(), packed.data());
+        EXPECT_EQ(packed[size], 0xee) << "the row keeps to its bytes";
+        const Row expected = layout.values(q.message());
+        EXPECT_EQ(packer.values(packed.data()), expected) << rows;
+        for (size_t c = 0; c < expected.size(); ++c) {
+            EXPECT_EQ(packer.isNull(packed.data(), c), expected[c].isNull()) << rows << " " << c;
+            EXPECT_EQ(packer.value(packed.data(), c).typeId(), expected[c].typeId()) << rows << " " << c;
+        }
+        if (rows == 1) {
+            EXPECT_EQ(expected[1].toString(), full[1].toString()); // a varying text keeps its blanks
+            EXPECT_EQ(expected[2].toString(), QStringLiteral("Щит"));
+            EXPECT_EQ(expected[3].toString(), QString());
+            EXPECT_FALSE(expected[3].isNull());
+            EXPECT_EQ(expected[4].toByteArray(), full[4].toByteArray());
+            EXPECT_EQ(expected[5].toByteArray(), QByteArray("ab  \0\0", 6)); // bytes keep their padding
+            // Far fewer bytes than the message: the texts' unused rest is not kept.
+            EXPECT_LT(size, size_t(layout.length) / 4);
+        }
+        if (rows == 3)
+            EXPECT_EQ(expected[1].toString(), QString(300, QChar(0x416)));
+    }
+    EXPECT_EQ(rows, 3);
+}
+
 // A row still waiting to be turned into values when its transaction ends is
 // turned into values then, while its blobs can still be read: it stays
 // readable afterwards, as a row turned into values at once does.
