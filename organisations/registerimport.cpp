@@ -90,6 +90,8 @@ QString RegisterRecord::displayName() const
 
 QString RegisterRecord::okbadO() const
 {
+    if (otherCodes.isEmpty())
+        return okbad;
     QString out;
     for (const QString& code : otherCodes) {
         if (out.size() + code.size() + 1 > kOkbadWidth)
@@ -167,6 +169,7 @@ public:
         latestText_ = Value();
         address_ = RealAddress();
         pending_ = false;
+        codesFull_ = false;
     }
 
     // An element inside the record (the record element itself included).
@@ -185,9 +188,7 @@ public:
                 take(a, "NAME", Field::VID_DEYAT);
                 take(a, "KOD_OKVED", Field::OKVAD);
             } else if (main == QLatin1String("0")) {
-                const QStringView code = a.value(QLatin1String("KOD_OKVED")).trimmed();
-                if (!code.isEmpty())
-                    r_.otherCodes << code.toString();
+                addCode(a.value(QLatin1String("KOD_OKVED")).trimmed());
             }
         }
         if (parent == Tag::ADDRESS_REAL)
@@ -226,6 +227,19 @@ public:
     }
 
 private:
+    // A further activity code into okbad, as okbadO() would cut the list:
+    // once one does not fit, none after it goes in.
+    void addCode(QStringView code)
+    {
+        if (code.isEmpty() || codesFull_)
+            return;
+        if (r_.okbad.size() + code.size() + 1 > kOkbadWidth) {
+            codesFull_ = true;
+            return;
+        }
+        r_.okbad += code;
+        r_.okbad += QLatin1Char('|');
+    }
     void put(Field column, QStringView text, const char* attribute)
     {
         r_.values[size_t(column)] = Value{text.toString(), attribute};
@@ -377,6 +391,7 @@ private:
     QDate latest_;
     RealAddress address_;
     bool pending_ = false;
+    bool codesFull_ = false;
 };
 
 // The encoding named by the XML declaration at the start of the bytes.
@@ -477,6 +492,7 @@ struct KindStatements {
     QString table;
     QStringList columns;  // of the insert, in order (COD left out)
     std::vector<Field> fields; // the record's field of each column; Count for DATE_FNS and OKBAD_O
+    int stampColumn = -1;      // DATE_FNS
     Field dateField = Field::Count; // DATE_ZAP / DT_ABOUT
     QString innKind;      // "ИП" / "ЮЛ"
     int innLength = 0;
@@ -644,14 +660,14 @@ struct StagingWriter::Impl {
                    const std::function<void(const QString&, Known&)>& row);
 
     void makeMessages(RegisterRecord& r, const KindStatements& k) const;
-    // The values of an insert or update, by parameter index: texts of the
+    // Binds the record's values to the parameters of an insert or update of
+    // its table (`at`, `text`: the insert's or the update's), texts of the
     // table's code page as its bytes (raises for a character it lacks).
-    static std::vector<QVariant> rowValues(const RegisterRecord::Bound& b, const std::vector<int>& at,
-                                           const std::vector<bool>& text, size_t count);
-    // The values of the address that starts at `from` in b.addresses, the
-    // INN's value first (made once per record, as `inn` holds it).
-    void addressValues(const RegisterRecord::Bound& b, size_t from, const QVariant& inn,
-                       std::vector<QVariant>& values) const;
+    static void bindRow(db::Statement& stmt, const RegisterRecord& r, const KindStatements& k, const std::vector<int>& at,
+                        const std::vector<bool>& text);
+    // Binds an address's values to addAddress, the INN's value first (made
+    // once per record, as `inn` holds it).
+    void bindAddress(const RealAddress& a, const QVariant& inn) const;
     QVariant addressInn(const QString& inn) const { return addressText[0] ? codePageText(inn) : QVariant(inn); }
 
     void prepareKind(KindStatements& k, const QString& table, const QStringList& cols, Field dateField,
@@ -704,6 +720,8 @@ struct StagingWriter::Impl {
             k.insertAt.push_back(int(k.insert->paramNames().indexOf(name)));
             k.updateAt.push_back(int(k.update->paramNames().indexOf(name)));
             k.fields.push_back(fieldOf(cols[i]));
+            if (cols[i] == QLatin1String("DATE_FNS"))
+                k.stampColumn = i;
         }
         k.insertMessage = k.insert->inputMessage();
     }
@@ -825,30 +843,45 @@ void StagingWriter::prepare(RegisterRecord& r) const
     const KindStatements& k = r.kind == FileKind::Entrepreneurs ? d->ip : d->ul;
     r.bound.innHash = WrittenInns::hashOf(r.inn());
     r.bound.date = parseDate(r.text(k.dateField));
-    r.bound.row.clear();
-    r.bound.row.reserve(size_t(k.columns.size()));
-    for (int i = 0; i < k.columns.size(); ++i) {
-        const Field f = k.fields[size_t(i)];
-        if (f == Field::Count) {
-            if (k.columns[i] == QLatin1String("DATE_FNS"))
-                r.bound.row.push_back(r.dateFns.isValid() ? QVariant(r.dateFns) : QVariant());
-            else
-                r.bound.row.push_back(textOrNull(r.okbadO()));
-        } else if (isDateField(f)) {
-            const QDate dt = parseDate(r.text(f));
-            r.bound.row.push_back(dt.isValid() ? QVariant(dt) : QVariant());
-        } else {
-            r.bound.row.push_back(textOrNull(r.text(f)));
-        }
-    }
-    r.bound.addresses.clear();
-    r.bound.addresses.reserve(r.addresses.size() * size_t(kAddressColumns.size()));
-    for (const RealAddress& a : r.addresses)
-        for (const QString* v : addressValues(a))
-            r.bound.addresses.push_back(textOrNull(*v));
     if (d->fresh)
         d->makeMessages(r, k);
 }
+
+namespace {
+
+// The value of a column of the table for the record, as it is stored: a text
+// as read (null when empty), a date parsed, the header stamp, OKBAD_O.
+QVariant columnValue(const RegisterRecord& r, const KindStatements& k, size_t column)
+{
+    const Field f = k.fields[column];
+    if (f == Field::Count) {
+        if (int(column) == k.stampColumn)
+            return r.dateFns.isValid() ? QVariant(r.dateFns) : QVariant();
+        return textOrNull(r.okbadO());
+    }
+    if (isDateField(f)) {
+        const QDate dt = parseDate(r.text(f));
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    return textOrNull(r.text(f));
+}
+
+// A text value of a parameter into a message: in the table's code page
+// (`codePage`) as its bytes, made in `bytes` (its room kept from value to
+// value), else as it is. False when it does not go there.
+bool putText(const db::InputMessage& m, std::vector<unsigned char>& out, int at, const QString& text, bool codePage,
+             QByteArray& bytes)
+{
+    if (text.isEmpty())
+        return true; // null, as the message starts
+    if (!codePage)
+        return m.put(out, size_t(at), QVariant(text));
+    if (!rutext::toWindows1251(text, bytes))
+        return false;
+    return m.put(out, size_t(at), QVariant(bytes));
+}
+
+} // namespace
 
 // The insert's messages for a record of a run into an empty staging, where
 // nearly every record is added: made here, on the reading thread, so that
@@ -857,43 +890,56 @@ void StagingWriter::prepare(RegisterRecord& r) const
 void StagingWriter::Impl::makeMessages(RegisterRecord& r, const KindStatements& k) const
 {
     RegisterRecord::Bound& b = r.bound;
-    b.insertMessage.clear();
-    b.addressMessages.clear();
-    try {
-        bool ok = k.insertMessage.fill(rowValues(b, k.insertAt, k.insertText, k.insertMessage.valueCount()),
-                                       b.insertMessage);
-        const QVariant inn = b.addresses.empty() ? QVariant() : addressInn(r.inn());
-        std::vector<QVariant> values(addressMessage.valueCount());
-        for (size_t from = 0; ok && from < b.addresses.size(); from += size_t(kAddressColumns.size())) {
-            addressValues(b, from, inn, values);
-            b.addressMessages.emplace_back();
-            ok = addressMessage.fill(values, b.addressMessages.back());
-        }
-        if (ok)
-            return;
-    } catch (const db::Error&) {
+    QByteArray bytes;
+    bool ok = true;
+    k.insertMessage.start(b.insertMessage);
+    for (size_t i = 0; ok && i < k.fields.size(); ++i) {
+        const int at = k.insertAt[i];
+        if (at < 0)
+            continue;
+        const Field f = k.fields[i];
+        if (f != Field::Count && !isDateField(f))
+            ok = putText(k.insertMessage, b.insertMessage, at, r.text(f), k.insertText[i], bytes);
+        else if (f == Field::Count && int(i) != k.stampColumn)
+            ok = putText(k.insertMessage, b.insertMessage, at, r.okbadO(), k.insertText[i], bytes);
+        else
+            ok = k.insertMessage.put(b.insertMessage, size_t(at), columnValue(r, k, i));
     }
-    b.insertMessage.clear();
-    b.addressMessages.clear();
+    b.addressMessages.resize(ok ? r.addresses.size() : 0);
+    if (ok && !r.addresses.empty()) {
+        const QString inn = r.inn();
+        for (size_t n = 0; ok && n < r.addresses.size(); ++n) {
+            std::vector<unsigned char>& m = b.addressMessages[n];
+            addressMessage.start(m);
+            ok = putText(addressMessage, m, 0, inn, addressText[0], bytes);
+            const auto values = addressValues(r.addresses[n]);
+            for (size_t i = 0; ok && i < values.size(); ++i)
+                ok = putText(addressMessage, m, int(i + 1), *values[i], addressText[i + 1], bytes);
+        }
+    }
+    if (!ok) {
+        b.insertMessage.clear();
+        b.addressMessages.clear();
+    }
 }
 
-std::vector<QVariant> StagingWriter::Impl::rowValues(const RegisterRecord::Bound& b, const std::vector<int>& at,
-                                                     const std::vector<bool>& text, size_t count)
+void StagingWriter::Impl::bindRow(db::Statement& stmt, const RegisterRecord& r, const KindStatements& k,
+                                  const std::vector<int>& at, const std::vector<bool>& text)
 {
-    std::vector<QVariant> values(count);
-    for (size_t i = 0; i < b.row.size(); ++i)
-        if (at[i] >= 0)
-            values[size_t(at[i])] = text[i] ? codePageText(b.row[i]) : b.row[i];
-    return values;
+    for (size_t i = 0; i < k.fields.size(); ++i)
+        if (at[i] >= 0) {
+            const QVariant v = columnValue(r, k, i);
+            stmt.setParam(at[i], text[i] ? codePageText(v) : v);
+        }
 }
 
-void StagingWriter::Impl::addressValues(const RegisterRecord::Bound& b, size_t from, const QVariant& inn,
-                                        std::vector<QVariant>& values) const
+void StagingWriter::Impl::bindAddress(const RealAddress& a, const QVariant& inn) const
 {
-    values[0] = inn;
-    for (size_t i = 0; i < size_t(kAddressColumns.size()); ++i) {
-        const QVariant& v = b.addresses[from + i];
-        values[i + 1] = addressText[i + 1] ? codePageText(v) : v;
+    addAddress->setParam(0, inn);
+    const auto values = addressValues(a);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const QVariant v = textOrNull(*values[i]);
+        addAddress->setParam(int(i + 1), addressText[i + 1] ? codePageText(v) : v);
     }
 }
 
@@ -943,9 +989,7 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
         if (made) {
             stmt->execute(r.bound.insertMessage);
         } else {
-            const std::vector<QVariant> values = Impl::rowValues(r.bound, at, rowText, size_t(stmt->paramNames().size()));
-            for (size_t i = 0; i < values.size(); ++i)
-                stmt->setParam(int(i), values[i]);
+            Impl::bindRow(*stmt, r, k, at, rowText);
             stmt->execute();
         }
         if (d->fresh)
@@ -969,18 +1013,15 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
         }
         // Marked before they are written: one written before a failure
         // still goes with the INN's next version.
-        if (seen && !r.bound.addresses.empty())
+        if (seen && !r.addresses.empty())
             seen->addresses = true;
         if (made) {
             for (const std::vector<unsigned char>& m : r.bound.addressMessages)
                 d->addAddress->execute(m);
-        } else if (!r.bound.addresses.empty()) {
+        } else if (!r.addresses.empty()) {
             const QVariant innValue = d->addressInn(inn);
-            std::vector<QVariant> values(size_t(d->addAddress->paramNames().size()));
-            for (size_t from = 0; from < r.bound.addresses.size(); from += size_t(kAddressColumns.size())) {
-                d->addressValues(r.bound, from, innValue, values);
-                for (size_t i = 0; i < values.size(); ++i)
-                    d->addAddress->setParam(int(i), values[i]);
+            for (const RealAddress& a : r.addresses) {
+                d->bindAddress(a, innValue);
                 d->addAddress->execute();
             }
         }

@@ -751,27 +751,21 @@ XmlScanner::Need XmlScanner::endTag(Token& token)
 }
 
 // An attribute value between its quotes: references replaced, each blank
-// character (line ends as one) made a space, as XML normalises values.
+// character (line ends as one) made a space, as XML normalises values. The
+// value goes into `out` in the storage it has from the tag before.
 bool XmlScanner::decodeValue(qsizetype from, qsizetype to, QString& out)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(buf_.constData());
+    out.truncate(0);
     qsizetype i = from;
-    while (i < to && kClass[p[i]] == kPlain)
-        ++i;
-    const auto plain = [&](qsizetype a, qsizetype b) { return decode(QByteArrayView(buf_.constData() + a, b - a)); };
-    if (i == to) {
-        out = plain(from, to);
-        return true;
-    }
-    out = plain(from, i);
     while (i < to) {
         const unsigned char c = p[i];
         const unsigned char k = kClass[c];
         if (k == kPlain) {
-            qsizetype j = i;
+            qsizetype j = i + 1;
             while (j < to && kClass[p[j]] == kPlain)
                 ++j;
-            out += plain(i, j);
+            appendDecoded(QByteArrayView(buf_.constData() + i, j - i), out);
             i = j;
             continue;
         }
@@ -799,6 +793,35 @@ bool XmlScanner::decodeValue(qsizetype from, qsizetype to, QString& out)
         ++i;
     }
     return true;
+}
+
+// Appends bytes of the file decoded to `out`, growing its storage only when
+// it is too small: windows-1251 a character a byte, UTF-8 of ASCII likewise.
+void XmlScanner::appendDecoded(QByteArrayView bytes, QString& out) const
+{
+    if (bytes.isEmpty())
+        return;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    if (!cp1251_ && std::any_of(p, p + n, [](unsigned char c) { return c >= 0x80; })) {
+        out.append(QString::fromUtf8(bytes));
+        return;
+    }
+    static const std::array<char16_t, 256> kCp1251 = [] {
+        std::array<char16_t, 256> t{};
+        char all[256];
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        const QString text = rutext::fromWindows1251(QByteArrayView(all, 256));
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)] = text.at(b).unicode();
+        return t;
+    }();
+    const qsizetype at = out.size();
+    out.resize(at + n);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data()) + at;
+    for (qsizetype i = 0; i < n; ++i)
+        to[i] = kCp1251[p[i]]; // ASCII (all a UTF-8 value here has) is the same in both
 }
 
 } // namespace taxreg

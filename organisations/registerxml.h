@@ -87,6 +87,7 @@ private:
     void closeScope();
     Need reference(qsizetype at, qsizetype limit, char32_t* ch, qsizetype* after);
     bool decodeValue(qsizetype from, qsizetype to, QString& out);
+    void appendDecoded(QByteArrayView bytes, QString& out) const;
     // Bytes of the file as text, in its encoding.
     QString decode(QByteArrayView bytes) const;
 

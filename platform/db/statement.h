@@ -95,6 +95,12 @@ class InputMessage {
 public:
     // `values` by parameter index, as setParam(int) takes them.
     bool fill(const std::vector<QVariant>& values, std::vector<unsigned char>& out) const;
+    // The same value by value, with no list of values to make: start() lays
+    // the message out with every value null, put() gives one value (wherever
+    // its parameter stands) as fill() would; false when it does not fit, the
+    // message then not to be run.
+    void start(std::vector<unsigned char>& out) const;
+    bool put(std::vector<unsigned char>& out, size_t value, const QVariant& v) const;
     bool empty() const { return fields_.empty(); }
     // How many values fill() takes: one per parameter name.
     size_t valueCount() const { return valueCount_; }
