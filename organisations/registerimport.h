@@ -85,6 +85,7 @@ struct RegisterRecord {
     struct Bound {
         bool ready = false;
         QDate date;
+        QString inn;         // inn()
         quint64 innHash = 0; // WrittenInns::hashOf(inn())
         // The insert's parameters and each address's, as messages made
         // while reading; empty when the record is written the usual way.
