@@ -131,20 +131,28 @@ enum class Tag {
 
 Tag tagOf(QByteArrayView name)
 {
-    static const std::pair<const char*, Tag> tags[] = {
-        {"FL", Tag::FL},           {"REGOLD", Tag::REGOLD},     {"REGORG", Tag::REGORG},
-        {"SVSV", Tag::SVSV},       {"SOSTZAP", Tag::SOSTZAP},   {"REGEGRIP", Tag::REGEGRIP},
-        {"STATUS", Tag::STATUS},   {"OKVED", Tag::OKVED},       {"ADDRESS_REAL", Tag::ADDRESS_REAL},
-        {"UL_NAME", Tag::UL_NAME}, {"UL_ADDRESS", Tag::UL_ADDRESS}, {"ADDRESS", Tag::ADDRESS},
-        {"STREET", Tag::STREET},   {"GOROD", Tag::GOROD},       {"RAION", Tag::RAION},
-        {"NASPUNKT", Tag::NASPUNKT}, {"REGION", Tag::REGION},   {"UL_START", Tag::UL_START},
-        {"ORGAN_MNS", Tag::ORGAN_MNS}, {"CONTACT", Tag::CONTACT}, {"OPF", Tag::OPF},
-        {"REGEGRUL", Tag::REGEGRUL},
-    };
-    for (const auto& [text, tag] : tags)
-        if (name == QByteArrayView(text))
-            return tag;
-    return Tag::Other;
+    // By length first: most names are told apart there.
+    auto is = [&](const char* text) { return std::memcmp(name.data(), text, size_t(name.size())) == 0; };
+    switch (name.size()) {
+    case 2: return is("FL") ? Tag::FL : Tag::Other;
+    case 3: return is("OPF") ? Tag::OPF : Tag::Other;
+    case 4: return is("SVSV") ? Tag::SVSV : Tag::Other;
+    case 5:
+        return is("OKVED") ? Tag::OKVED : is("RAION") ? Tag::RAION : is("GOROD") ? Tag::GOROD : Tag::Other;
+    case 6:
+        return is("REGOLD") ? Tag::REGOLD : is("REGORG") ? Tag::REGORG : is("STATUS") ? Tag::STATUS
+               : is("STREET") ? Tag::STREET : is("REGION") ? Tag::REGION : Tag::Other;
+    case 7:
+        return is("SOSTZAP") ? Tag::SOSTZAP : is("ADDRESS") ? Tag::ADDRESS : is("UL_NAME") ? Tag::UL_NAME
+               : is("CONTACT") ? Tag::CONTACT : Tag::Other;
+    case 8:
+        return is("REGEGRIP") ? Tag::REGEGRIP : is("NASPUNKT") ? Tag::NASPUNKT : is("UL_START") ? Tag::UL_START
+               : is("REGEGRUL") ? Tag::REGEGRUL : Tag::Other;
+    case 9: return is("ORGAN_MNS") ? Tag::ORGAN_MNS : Tag::Other;
+    case 10: return is("UL_ADDRESS") ? Tag::UL_ADDRESS : Tag::Other;
+    case 12: return is("ADDRESS_REAL") ? Tag::ADDRESS_REAL : Tag::Other;
+    default: return Tag::Other;
+    }
 }
 
 struct Frame {
@@ -311,9 +319,10 @@ private:
         setText(v.text, text);
         v.attribute = attribute;
     }
-    void take(const XmlAttributes& a, const char* attr, Field column)
+    template <size_t N>
+    void take(const XmlAttributes& a, const char (&attr)[N], Field column)
     {
-        if (const XmlAttributes::Item* at = a.find(QLatin1String(attr)))
+        if (const XmlAttributes::Item* at = a.find(QLatin1String(attr, N - 1)))
             put(column, at->value(), attr);
     }
     // A date that must be one; the first bad one makes the record skipped.
@@ -443,14 +452,14 @@ private:
             pending_ = true;
         }
         RealAddress& address = r_.addresses[addresses_];
-        auto get = [&](const char* attr, QString& into) {
-            if (const XmlAttributes::Item* at = a.find(QLatin1String(attr)))
+        auto get = [&](QLatin1String attr, QString& into) {
+            if (const XmlAttributes::Item* at = a.find(attr))
                 setText(into, at->value());
         };
         switch (tag) {
         case Tag::STREET:
-            get("NAME", address.street);
-            get("KOD_ST", address.streetCode);
+            get(QLatin1String("NAME"), address.street);
+            get(QLatin1String("KOD_ST"), address.streetCode);
             break;
         case Tag::GOROD: setText(address.city, a.value(QLatin1String("NAME"))); break;
         case Tag::REGION: setText(address.region, a.value(QLatin1String("NAME"))); break;
@@ -458,11 +467,11 @@ private:
         case Tag::NASPUNKT: setText(address.settlement, a.value(QLatin1String("NAME"))); break;
         default: break;
         }
-        get("INDEKS", address.index);
-        get("DOM", address.house);
-        get("KVART", address.flat);
-        get("KORP", address.building);
-        get("OKATO", address.okato);
+        get(QLatin1String("INDEKS"), address.index);
+        get(QLatin1String("DOM"), address.house);
+        get(QLatin1String("KVART"), address.flat);
+        get(QLatin1String("KORP"), address.building);
+        get(QLatin1String("OKATO"), address.okato);
     }
 
     FileKind kind_;

@@ -177,15 +177,21 @@ QString XmlScanner::decode(QByteArrayView bytes) const
     return cp1251_ ? rutext::fromWindows1251(bytes) : QString::fromUtf8(bytes);
 }
 
+void XmlScanner::syncLine() const
+{
+    line_ += std::count(buf_.constData() + linePos_, buf_.constData() + pos_, '\n');
+    linePos_ = pos_;
+}
+
 qint64 XmlScanner::lineAt(qsizetype at) const
 {
+    syncLine();
     at = std::clamp<qsizetype>(at, pos_, buf_.size());
     return line_ + std::count(buf_.constData() + pos_, buf_.constData() + at, '\n');
 }
 
 void XmlScanner::consume(qsizetype to)
 {
-    line_ += std::count(buf_.constData() + pos_, buf_.constData() + to, '\n');
     pos_ = to;
     started_ = true;
 }
@@ -214,6 +220,8 @@ bool XmlScanner::fill()
     if (eof_ || failed_)
         return false;
     if (pos_ > 0) {
+        syncLine();
+        linePos_ = 0;
         buf_.remove(0, pos_);
         checked_ -= pos_;
         if (scanned_ >= 0)
@@ -633,7 +641,7 @@ XmlScanner::Need XmlScanner::startTag(Token& token)
                 return Need::Failed;
             }
         XmlAttributes::Item& item = attributes_.add();
-        copyInto(item.name, attrName);
+        item.name = attrName;
         if (!decodeValue(valueFrom, valueTo, item.text))
             return Need::Failed;
         i = valueTo + 1;
@@ -666,9 +674,13 @@ XmlScanner::Need XmlScanner::startTag(Token& token)
 bool XmlScanner::namespaces(QByteArrayView element, qsizetype at)
 {
     scopes_.push_back(prefixes_.size());
+    const auto hasColon = [](QByteArrayView name) { return std::memchr(name.data(), ':', size_t(name.size())) != nullptr; };
+    bool plain = !hasColon(element); // no prefix anywhere: nothing to declare or look up
     for (const XmlAttributes::Item& a : attributes_)
-        if (a.name.startsWith("xmlns:"))
-            prefixes_.push_back(a.name.mid(6));
+        plain = plain && !hasColon(a.name);
+    for (const XmlAttributes::Item& a : attributes_)
+        if (!plain && a.name.startsWith("xmlns:"))
+            prefixes_.push_back(a.name.sliced(6).toByteArray());
     auto declared = [&](QByteArrayView prefix) {
         if (prefix == QByteArrayView("xml"))
             return true;
@@ -688,9 +700,9 @@ bool XmlScanner::namespaces(QByteArrayView element, qsizetype at)
             return false;
         return prefix == QByteArrayView("xmlns") ? !isElement : declared(prefix);
     };
-    bool ok = prefixed(element, true);
+    bool ok = plain || prefixed(element, true);
     for (const XmlAttributes::Item& a : attributes_)
-        ok = ok && prefixed(a.name, false);
+        ok = ok && (plain || prefixed(a.name, false));
     if (ok && !cp1251_ && std::any_of(element.begin(), element.end(), [](char c) { return uchar(c) >= 0x80; })) {
         const QString text = QString::fromUtf8(element);
         for (qsizetype k = 0; ok && k < text.size(); ++k) {

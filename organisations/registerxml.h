@@ -27,7 +27,7 @@ namespace taxreg {
 class XmlAttributes {
 public:
     struct Item {
-        QByteArray name;
+        QByteArrayView name; // in the scanner's bytes: good until its next token
         QString text;
         QLatin1String qualifiedName() const { return QLatin1String(name.constData(), name.size()); }
         QStringView value() const { return text; }
@@ -63,7 +63,11 @@ public:
     QString nameText() const;
     const XmlAttributes& attributes() const { return attributes_; }
     // The line on which the last token ended, from 1.
-    qint64 lineNumber() const { return line_; }
+    qint64 lineNumber() const
+    {
+        syncLine();
+        return line_;
+    }
 
     // After Invalid: why, and whether the data simply ran out.
     const QString& error() const { return error_; }
@@ -77,6 +81,8 @@ private:
     Token failEarly();
     void consume(qsizetype to);
     qint64 lineAt(qsizetype at) const;
+    // Counts the lines up to pos_ (they are counted only when asked for).
+    void syncLine() const;
     Need text(qsizetype& at);
     Need markup(Token& token);
     Need startTag(Token& token);
@@ -98,7 +104,8 @@ private:
     qsizetype checked_ = 0;  // bytes checked against the encoding
     qsizetype scanned_ = -1; // how far an unfinished comment or section was searched
     bool eof_ = false;
-    qint64 line_ = 1;        // at pos_
+    mutable qint64 line_ = 1;        // at linePos_
+    mutable qsizetype linePos_ = 0;  // up to pos_
     QByteArray name_;
     XmlAttributes attributes_;
     std::vector<QByteArray> open_;
