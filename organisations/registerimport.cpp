@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
 #include <cstring>
 #include <thread>
 
@@ -322,8 +323,9 @@ private:
     template <size_t N>
     void take(const XmlAttributes& a, const char (&attr)[N], Field column)
     {
-        if (const XmlAttributes::Item* at = a.find(QLatin1String(attr, N - 1)))
-            put(column, at->value(), attr);
+        Value& v = r_.values[size_t(column)];
+        if (a.read(QLatin1String(attr, N - 1), v.text))
+            v.attribute = attr;
     }
     // A date that must be one; the first bad one makes the record skipped.
     bool dateOk(QStringView text, const char* attribute)
@@ -452,10 +454,7 @@ private:
             pending_ = true;
         }
         RealAddress& address = r_.addresses[addresses_];
-        auto get = [&](QLatin1String attr, QString& into) {
-            if (const XmlAttributes::Item* at = a.find(attr))
-                setText(into, at->value());
-        };
+        auto get = [&](QLatin1String attr, QString& into) { a.read(attr, into); };
         switch (tag) {
         case Tag::STREET:
             get(QLatin1String("NAME"), address.street);
@@ -1045,19 +1044,42 @@ QVariant columnValue(const RegisterRecord& r, const KindStatements& k, size_t co
     return textOrNull(r.text(f));
 }
 
+// The windows-1251 byte of each UTF-16 unit, 0 where the code page has
+// none (U+0000 aside, which no XML text holds): rutext's mapping as a table.
+const std::array<unsigned char, 65536>& windows1251Bytes()
+{
+    static const auto table = [] {
+        auto t = std::make_unique<std::array<unsigned char, 65536>>();
+        QByteArray b;
+        for (int c = 0; c < 65536; ++c) {
+            const QChar ch{char16_t(c)};
+            (*t)[size_t(c)] = rutext::toWindows1251(QStringView(&ch, 1), b) ? static_cast<unsigned char>(b[0]) : 0;
+        }
+        return t;
+    }();
+    return *table;
+}
+
 // A text value of a parameter into a message: in the table's code page
-// (`codePage`) as its bytes, made in `bytes` (its room kept from value to
-// value), else as it is. False when it does not go there.
-bool putText(const db::InputMessage& m, std::vector<unsigned char>& out, int at, const QString& text, bool codePage,
-             QByteArray& bytes)
+// (`codePage`) as its bytes, made in `bytes`, else as it is. False when it
+// does not go there.
+bool putText(const db::InputMessage& m, std::vector<unsigned char>& out, int at, QStringView text, bool codePage,
+             QVarLengthArray<char, 2048>& bytes)
 {
     if (text.isEmpty())
         return true; // null, as the message starts
     if (!codePage)
-        return m.put(out, size_t(at), QVariant(text));
-    if (!rutext::toWindows1251(text, bytes))
-        return false;
-    return m.put(out, size_t(at), QVariant(bytes));
+        return m.put(out, size_t(at), QVariant(text.toString()));
+    static const std::array<unsigned char, 65536>& table = windows1251Bytes();
+    bytes.resize(text.size());
+    char* to = bytes.data();
+    for (const QChar c : text) {
+        const unsigned char b = table[c.unicode()];
+        if (b == 0)
+            return false; // a character the code page lacks
+        *to++ = char(b);
+    }
+    return m.putBytes(out, size_t(at), bytes.data(), bytes.size());
 }
 
 } // namespace
@@ -1069,7 +1091,7 @@ bool putText(const db::InputMessage& m, std::vector<unsigned char>& out, int at,
 void StagingWriter::Impl::makeMessages(RegisterRecord& r, const KindStatements& k) const
 {
     RegisterRecord::Bound& b = r.bound;
-    QByteArray bytes;
+    QVarLengthArray<char, 2048> bytes;
     bool ok = true;
     k.insertMessage.start(b.insertMessage);
     for (size_t i = 0; ok && i < k.fields.size(); ++i) {
@@ -1406,7 +1428,9 @@ public:
                       else
                           batch.push_back(std::move(rec));
                       if (++filled >= kBatch) {
-                          if (!queue_.put(std::move(batch)))
+                          static QElapsedTimer* t0 = nullptr; if (!t0) { t0 = new QElapsedTimer; t0->start(); }
+                          const bool putOk = queue_.put(std::move(batch));
+                          if (!putOk)
                               throw ReadingAbandoned();
                           batch = emptyBatch();
                           filled = 0;

@@ -694,6 +694,16 @@ InputMessage Statement::inputMessage()
     m.fields_ = fieldsOf(fixedMeta_);
     m.positionToValue_ = positionToValue_;
     m.valueCount_ = values_.size();
+    m.valueToPosition_.assign(m.valueCount_, -1);
+    std::vector<int> uses(m.valueCount_, 0);
+    for (size_t i = 0; i < m.positionToValue_.size(); ++i) {
+        const int v = m.positionToValue_[i];
+        if (v >= 0 && size_t(v) < m.valueCount_ && ++uses[size_t(v)] == 1)
+            m.valueToPosition_[size_t(v)] = int(i);
+    }
+    for (size_t v = 0; v < m.valueCount_; ++v)
+        if (uses[v] > 1)
+            m.valueToPosition_[v] = -1;
     return m;
 }
 
@@ -796,6 +806,20 @@ bool InputMessage::fill(const std::vector<QVariant>& values, std::vector<unsigne
     return true;
 }
 
+bool InputMessage::putBytes(std::vector<unsigned char>& out, size_t value, const char* bytes, qsizetype size) const
+{
+    if (out.size() != length_ || value >= valueToPosition_.size() || valueToPosition_[value] < 0)
+        return put(out, value, QVariant(QByteArray(bytes, size)));
+    const MessageField& f = fields_[size_t(valueToPosition_[value])];
+    if (f.type != SQL_VARYING || f.charset != kCharsetOctets || size < 0 || unsigned(size) > f.length)
+        return false;
+    db::put<short>(out, f.nullOffset, 0);
+    db::put<unsigned short>(out, f.offset, static_cast<unsigned short>(size));
+    if (size > 0)
+        std::memcpy(out.data() + f.offset + 2, bytes, size_t(size));
+    return true;
+}
+
 void InputMessage::start(std::vector<unsigned char>& out) const
 {
     out.assign(length_, 0);
@@ -807,6 +831,8 @@ bool InputMessage::put(std::vector<unsigned char>& out, size_t value, const QVar
 {
     if (out.size() != length_)
         return false;
+    if (value < valueToPosition_.size() && valueToPosition_[value] >= 0)
+        return putField(out, fields_[size_t(valueToPosition_[value])], v);
     bool any = false;
     for (size_t i = 0; i < fields_.size(); ++i) {
         if (positionToValue_[i] != int(value))
