@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
+#include <cstring>
 #include <thread>
 
 namespace taxreg {
@@ -90,6 +92,8 @@ QString RegisterRecord::displayName() const
 
 QString RegisterRecord::okbadO() const
 {
+    if (otherCodes.isEmpty())
+        return okbad;
     QString out;
     for (const QString& code : otherCodes) {
         if (out.size() + code.size() + 1 > kOkbadWidth)
@@ -128,20 +132,28 @@ enum class Tag {
 
 Tag tagOf(QByteArrayView name)
 {
-    static const std::pair<const char*, Tag> tags[] = {
-        {"FL", Tag::FL},           {"REGOLD", Tag::REGOLD},     {"REGORG", Tag::REGORG},
-        {"SVSV", Tag::SVSV},       {"SOSTZAP", Tag::SOSTZAP},   {"REGEGRIP", Tag::REGEGRIP},
-        {"STATUS", Tag::STATUS},   {"OKVED", Tag::OKVED},       {"ADDRESS_REAL", Tag::ADDRESS_REAL},
-        {"UL_NAME", Tag::UL_NAME}, {"UL_ADDRESS", Tag::UL_ADDRESS}, {"ADDRESS", Tag::ADDRESS},
-        {"STREET", Tag::STREET},   {"GOROD", Tag::GOROD},       {"RAION", Tag::RAION},
-        {"NASPUNKT", Tag::NASPUNKT}, {"REGION", Tag::REGION},   {"UL_START", Tag::UL_START},
-        {"ORGAN_MNS", Tag::ORGAN_MNS}, {"CONTACT", Tag::CONTACT}, {"OPF", Tag::OPF},
-        {"REGEGRUL", Tag::REGEGRUL},
-    };
-    for (const auto& [text, tag] : tags)
-        if (name == QByteArrayView(text))
-            return tag;
-    return Tag::Other;
+    // By length first: most names are told apart there.
+    auto is = [&](const char* text) { return std::memcmp(name.data(), text, size_t(name.size())) == 0; };
+    switch (name.size()) {
+    case 2: return is("FL") ? Tag::FL : Tag::Other;
+    case 3: return is("OPF") ? Tag::OPF : Tag::Other;
+    case 4: return is("SVSV") ? Tag::SVSV : Tag::Other;
+    case 5:
+        return is("OKVED") ? Tag::OKVED : is("RAION") ? Tag::RAION : is("GOROD") ? Tag::GOROD : Tag::Other;
+    case 6:
+        return is("REGOLD") ? Tag::REGOLD : is("REGORG") ? Tag::REGORG : is("STATUS") ? Tag::STATUS
+               : is("STREET") ? Tag::STREET : is("REGION") ? Tag::REGION : Tag::Other;
+    case 7:
+        return is("SOSTZAP") ? Tag::SOSTZAP : is("ADDRESS") ? Tag::ADDRESS : is("UL_NAME") ? Tag::UL_NAME
+               : is("CONTACT") ? Tag::CONTACT : Tag::Other;
+    case 8:
+        return is("REGEGRIP") ? Tag::REGEGRIP : is("NASPUNKT") ? Tag::NASPUNKT : is("UL_START") ? Tag::UL_START
+               : is("REGEGRUL") ? Tag::REGEGRUL : Tag::Other;
+    case 9: return is("ORGAN_MNS") ? Tag::ORGAN_MNS : Tag::Other;
+    case 10: return is("UL_ADDRESS") ? Tag::UL_ADDRESS : Tag::Other;
+    case 12: return is("ADDRESS_REAL") ? Tag::ADDRESS_REAL : Tag::Other;
+    default: return Tag::Other;
+    }
 }
 
 struct Frame {
@@ -149,68 +161,125 @@ struct Frame {
     QString dtreg; // DTREG of a REGEGRIP, for its SVSV and SOSTZAP
 };
 
+// Puts the text into `to`, in the storage `to` has when that is its own and
+// large enough (a record's texts are written over record after record).
+void setText(QString& to, QStringView text)
+{
+    if (!to.isDetached() || to.capacity() < text.size()) {
+        to = text.toString();
+        return;
+    }
+    to.resize(text.size());
+    if (!text.isEmpty())
+        std::memcpy(to.data(), text.data(), size_t(text.size()) * sizeof(QChar));
+}
+
+// Empties the text, keeping its storage when that is its own.
+void clearText(QString& s)
+{
+    if (s.isDetached())
+        s.truncate(0);
+    else
+        s = QString();
+}
+
+void clearAddress(RealAddress& a)
+{
+    for (QString* s : {&a.street, &a.streetCode, &a.city, &a.district, &a.settlement, &a.region, &a.index, &a.house,
+                       &a.flat, &a.building, &a.okato})
+        clearText(*s);
+}
+
+// Builds records one after another in one record's storage: what the sink
+// leaves in the record it is handed (another record, or the one handed over
+// emptied) is written over for the next one, its texts keeping their room.
 class RecordBuilder {
 public:
     RecordBuilder(FileKind kind) : kind_(kind) {}
 
-    void begin(QStringView element, qint64 line, int number, const QDateTime& stamp)
+    void begin(const QString& element, qint64 line, int number, const QDateTime& stamp)
     {
-        r_ = RegisterRecord();
+        RegisterRecord::Bound& b = r_.bound;
+        b.ready = false;
+        b.date = QDate();
+        b.inn = QString(); // a share of the INN's text: dropped before that is written over
+        b.innHash = 0;
+        b.insertMessage.clear();
         r_.kind = kind_;
-        r_.element = element.toString();
+        r_.element = element;
         r_.line = line;
         r_.number = number;
+        for (Value& v : r_.values) {
+            clearText(v.text);
+            v.attribute = nullptr;
+        }
+        clearText(r_.okbad);
+        r_.otherCodes.clear();
+        addresses_ = 0;
         r_.dateFns = stamp;
-        startDate_ = Value();
-        oldRegDate_ = Value();
+        if (!r_.problem.isEmpty())
+            r_.problem = QString();
+        startDate_.attribute = nullptr;
+        clearText(startDate_.text);
+        oldRegDate_.attribute = nullptr;
+        clearText(oldRegDate_.text);
         latest_ = QDate();
-        latestText_ = Value();
-        address_ = RealAddress();
+        latestText_.attribute = nullptr;
+        clearText(latestText_.text);
         pending_ = false;
+        codesFull_ = false;
+        depth_ = 0;
     }
 
     // An element inside the record (the record element itself included).
-    void element(const XmlAttributes& a, const std::vector<Frame>& stack)
+    void element(Tag tag, const XmlAttributes& a)
     {
-        const Tag tag = stack.back().tag;
-        const Tag parent = stack.size() >= 2 ? stack[stack.size() - 2].tag : Tag::Other;
-        const Tag grand = stack.size() >= 3 ? stack[stack.size() - 3].tag : Tag::Other;
+        if (depth_ == stack_.size())
+            stack_.emplace_back();
+        Frame& fr = stack_[depth_++];
+        fr.tag = tag;
+        if (tag == Tag::REGEGRIP)
+            setText(fr.dtreg, a.value(QLatin1String("DTREG")));
+        const Tag parent = depth_ >= 2 ? stack_[depth_ - 2].tag : Tag::Other;
+        const Tag grand = depth_ >= 3 ? stack_[depth_ - 3].tag : Tag::Other;
         if (kind_ == FileKind::Entrepreneurs)
-            entrepreneur(tag, a, parent, stack);
+            entrepreneur(tag, a, parent);
         else
-            legalEntity(tag, a, parent, grand, stack.size() == 1);
+            legalEntity(tag, a, parent, grand, depth_ == 1);
         if (tag == Tag::OKVED) {
             const QStringView main = a.value(QLatin1String("MAIN"));
             if (main == QLatin1String("1")) {
                 take(a, "NAME", Field::VID_DEYAT);
                 take(a, "KOD_OKVED", Field::OKVAD);
             } else if (main == QLatin1String("0")) {
-                const QStringView code = a.value(QLatin1String("KOD_OKVED")).trimmed();
-                if (!code.isEmpty())
-                    r_.otherCodes << code.toString();
+                addCode(a.value(QLatin1String("KOD_OKVED")).trimmed());
             }
         }
         if (parent == Tag::ADDRESS_REAL)
             realAddress(tag, a);
     }
 
-    void endElement(Tag tag)
+    // The end of the element last begun and not yet ended.
+    void endElement()
     {
+        if (depth_ == 0)
+            return;
+        const Tag tag = stack_[--depth_].tag;
         if (tag == Tag::ADDRESS_REAL && pending_) {
-            r_.addresses.push_back(std::move(address_));
-            address_ = RealAddress();
+            ++addresses_;
             pending_ = false;
         }
     }
 
     RegisterRecord& finish()
     {
+        r_.addresses.resize(addresses_);
         if (kind_ == FileKind::Entrepreneurs) {
-            const Value& reg = oldRegDate_.text.trimmed().isEmpty() ? startDate_ : oldRegDate_;
+            const Value& reg = QStringView(oldRegDate_.text).trimmed().isEmpty() ? startDate_ : oldRegDate_;
             if (reg.present())
-                r_.values[size_t(Field::DAT_REG)] = reg;
+                copy(reg, Field::DAT_REG);
             if (!latestText_.text.isEmpty())
-                r_.values[size_t(Field::DATE_ZAP)] = latestText_;
+                copy(latestText_, Field::DATE_ZAP);
             // The status texts are cut to the entrepreneurs' widths.
             auto cut = [&](Field f, int n) {
                 Value& v = r_.values[size_t(f)];
@@ -220,44 +289,70 @@ public:
             cut(Field::SOST, 100);
             cut(Field::ID_SOST, 10);
         } else if (!latestText_.text.isEmpty()) {
-            r_.values[size_t(Field::DT_ABOUT)] = latestText_;
+            copy(latestText_, Field::DT_ABOUT);
         }
         return r_;
     }
 
 private:
+    void copy(const Value& from, Field column)
+    {
+        Value& v = r_.values[size_t(column)];
+        setText(v.text, from.text);
+        v.attribute = from.attribute;
+    }
+    // A further activity code into okbad, as okbadO() would cut the list:
+    // once one does not fit, none after it goes in.
+    void addCode(QStringView code)
+    {
+        if (code.isEmpty() || codesFull_)
+            return;
+        if (r_.okbad.size() + code.size() + 1 > kOkbadWidth) {
+            codesFull_ = true;
+            return;
+        }
+        r_.okbad += code;
+        r_.okbad += QLatin1Char('|');
+    }
     void put(Field column, QStringView text, const char* attribute)
     {
-        r_.values[size_t(column)] = Value{text.toString(), attribute};
+        Value& v = r_.values[size_t(column)];
+        setText(v.text, text);
+        v.attribute = attribute;
     }
-    void take(const XmlAttributes& a, const char* attr, Field column)
+    template <size_t N>
+    void take(const XmlAttributes& a, const char (&attr)[N], Field column)
     {
-        if (const XmlAttributes::Item* at = a.find(QLatin1String(attr)))
-            put(column, at->value(), attr);
+        Value& v = r_.values[size_t(column)];
+        if (a.read(QLatin1String(attr, N - 1), v.text))
+            v.attribute = attr;
     }
     // A date that must be one; the first bad one makes the record skipped.
-    bool dateOk(const QString& text, const char* attribute)
+    bool dateOk(QStringView text, const char* attribute)
     {
-        if (text.trimmed().isEmpty() || parseDate(text).isValid())
+        const QStringView t = text.trimmed();
+        if (t.isEmpty() || rutext::DateFromDdMmYyyy(t).isValid())
             return true;
         if (r_.problem.isEmpty())
             r_.problem = QStringLiteral("не дата: %1=\"%2\"").arg(QLatin1String(attribute), text);
         return false;
     }
-    void latest(const QString& text, const char* attribute)
+    void latest(QStringView text, const char* attribute)
     {
-        if (text.trimmed().isEmpty() || !dateOk(text, attribute))
+        const QStringView t = text.trimmed();
+        if (t.isEmpty() || !dateOk(text, attribute))
             return;
-        const QDate d = parseDate(text);
+        const QDate d = rutext::DateFromDdMmYyyy(t);
         if (!latest_.isValid() || d > latest_) {
             latest_ = d;
-            latestText_ = Value{text.trimmed(), attribute};
+            setText(latestText_.text, t);
+            latestText_.attribute = attribute;
         }
     }
 
-    void entrepreneur(Tag tag, const XmlAttributes& a, Tag parent, const std::vector<Frame>& stack)
+    void entrepreneur(Tag tag, const XmlAttributes& a, Tag parent)
     {
-        if (stack.size() == 1) {
+        if (depth_ == 1) {
             take(a, "OGRNIP", Field::OGRN);
             take(a, "INN", Field::INN);
             return;
@@ -267,29 +362,32 @@ private:
             take(a, "FAM_FL", Field::FAM_RUK);
             take(a, "NAME_FL", Field::NAME_RUK);
             take(a, "OTCH_FL", Field::OTCH_RUK);
-            if (a.hasAttribute(QLatin1String("DTSTART"))) {
-                startDate_ = Value{a.value(QLatin1String("DTSTART")).toString(), "DTSTART"};
+            if (const XmlAttributes::Item* at = a.find(QLatin1String("DTSTART"))) {
+                setText(startDate_.text, at->value());
+                startDate_.attribute = "DTSTART";
                 dateOk(startDate_.text, startDate_.attribute);
             }
             break;
         case Tag::REGOLD: {
-            const QString t = a.value(QLatin1String("DTREG")).toString();
-            if (!t.trimmed().isEmpty() && dateOk(t, "DTREG"))
-                oldRegDate_ = Value{t, "DTREG"};
+            const QStringView t = a.value(QLatin1String("DTREG"));
+            if (!t.trimmed().isEmpty() && dateOk(t, "DTREG")) {
+                setText(oldRegDate_.text, t);
+                oldRegDate_.attribute = "DTREG";
+            }
             break;
         }
         case Tag::REGORG:
             take(a, "NAME", Field::ORGAN_REG);
             break;
         case Tag::SVSV:
-            if (parent == Tag::REGEGRIP && stack[stack.size() - 2].dtreg == startDate_.text) {
+            if (parent == Tag::REGEGRIP && stack_[depth_ - 2].dtreg == startDate_.text) {
                 take(a, "SER_SV", Field::SERIYA_SVIDET);
                 take(a, "NUM_SV", Field::NOMER_SVIDET);
             }
             break;
         case Tag::SOSTZAP:
             if (parent == Tag::REGEGRIP)
-                latest(stack[stack.size() - 2].dtreg, "DTREG");
+                latest(stack_[depth_ - 2].dtreg, "DTREG");
             break;
         case Tag::STATUS:
             take(a, "NAME", Field::SOST);
@@ -342,41 +440,48 @@ private:
         } else if (tag == Tag::OPF) {
             take(a, "KOD_OPF", Field::KOD_OPF);
         } else if (tag == Tag::REGEGRUL) {
-            latest(a.value(QLatin1String("DTREG")).toString(), "DTREG");
+            latest(a.value(QLatin1String("DTREG")), "DTREG");
         }
     }
 
     void realAddress(Tag tag, const XmlAttributes& a)
     {
-        auto get = [&](const char* attr, QString& into) {
-            if (const XmlAttributes::Item* at = a.find(QLatin1String(attr)))
-                into = at->value().toString();
-        };
+        // The first of an address's elements starts it.
+        if (!pending_) {
+            if (r_.addresses.size() <= addresses_)
+                r_.addresses.resize(addresses_ + 1);
+            clearAddress(r_.addresses[addresses_]);
+            pending_ = true;
+        }
+        RealAddress& address = r_.addresses[addresses_];
+        auto get = [&](QLatin1String attr, QString& into) { a.read(attr, into); };
         switch (tag) {
         case Tag::STREET:
-            get("NAME", address_.street);
-            get("KOD_ST", address_.streetCode);
+            get(QLatin1String("NAME"), address.street);
+            get(QLatin1String("KOD_ST"), address.streetCode);
             break;
-        case Tag::GOROD: address_.city = a.value(QLatin1String("NAME")).toString(); break;
-        case Tag::REGION: address_.region = a.value(QLatin1String("NAME")).toString(); break;
-        case Tag::RAION: address_.district = a.value(QLatin1String("NAME")).toString(); break;
-        case Tag::NASPUNKT: address_.settlement = a.value(QLatin1String("NAME")).toString(); break;
+        case Tag::GOROD: setText(address.city, a.value(QLatin1String("NAME"))); break;
+        case Tag::REGION: setText(address.region, a.value(QLatin1String("NAME"))); break;
+        case Tag::RAION: setText(address.district, a.value(QLatin1String("NAME"))); break;
+        case Tag::NASPUNKT: setText(address.settlement, a.value(QLatin1String("NAME"))); break;
         default: break;
         }
-        get("INDEKS", address_.index);
-        get("DOM", address_.house);
-        get("KVART", address_.flat);
-        get("KORP", address_.building);
-        get("OKATO", address_.okato);
-        pending_ = true;
+        get(QLatin1String("INDEKS"), address.index);
+        get(QLatin1String("DOM"), address.house);
+        get(QLatin1String("KVART"), address.flat);
+        get(QLatin1String("KORP"), address.building);
+        get(QLatin1String("OKATO"), address.okato);
     }
 
     FileKind kind_;
     RegisterRecord r_;
+    std::vector<Frame> stack_; // from the record element down; depth_ of them open
+    size_t depth_ = 0;
+    size_t addresses_ = 0; // the record's addresses ended so far
     Value startDate_, oldRegDate_, latestText_;
     QDate latest_;
-    RealAddress address_;
-    bool pending_ = false;
+    bool pending_ = false; // an address begun
+    bool codesFull_ = false;
 };
 
 // The encoding named by the XML declaration at the start of the bytes.
@@ -411,7 +516,8 @@ ReadResult readRegisterFile(const QString& path, FileKind kind, const std::funct
     XmlScanner xml(f, cp1251);
 
     RecordBuilder builder(kind);
-    std::vector<Frame> stack; // from the record element down
+    QByteArray elementBytes; // the last record's element name, and as text
+    QString element;
     int depth = 0;
     QDateTime stamp;
     bool inRecord = false;
@@ -437,24 +543,18 @@ ReadResult readRegisterFile(const QString& path, FileKind kind, const std::funct
                     continue;
                 }
                 inRecord = true;
-                builder.begin(xml.localNameText(), xml.lineNumber(), ++number, stamp);
-                stack.clear();
+                if (element.isNull() || QByteArrayView(elementBytes) != name) {
+                    elementBytes = name.toByteArray();
+                    element = xml.localNameText();
+                }
+                builder.begin(element, xml.lineNumber(), ++number, stamp);
             }
             if (!inRecord)
                 continue;
-            const XmlAttributes& a = xml.attributes();
-            Frame fr;
-            fr.tag = tagOf(name);
-            if (fr.tag == Tag::REGEGRIP)
-                fr.dtreg = a.value(QLatin1String("DTREG")).toString();
-            stack.push_back(std::move(fr));
-            builder.element(a, stack);
+            builder.element(tagOf(name), xml.attributes());
         } else if (t == XmlScanner::EndElement) {
             if (inRecord) {
-                if (!stack.empty()) {
-                    builder.endElement(stack.back().tag);
-                    stack.pop_back();
-                }
+                builder.endElement();
                 if (depth == 2) {
                     inRecord = false;
                     ++res.records;
@@ -477,6 +577,7 @@ struct KindStatements {
     QString table;
     QStringList columns;  // of the insert, in order (COD left out)
     std::vector<Field> fields; // the record's field of each column; Count for DATE_FNS and OKBAD_O
+    int stampColumn = -1;      // DATE_FNS
     Field dateField = Field::Count; // DATE_ZAP / DT_ABOUT
     QString innKind;      // "ИП" / "ЮЛ"
     int innLength = 0;
@@ -609,6 +710,104 @@ QString innOf(const QVariant& v)
 
 } // namespace
 
+// What the table holds for an INN read ahead.
+struct Known {
+    bool exists = false;
+    QDate date;
+    bool addresses = false;      // actual addresses are kept for it
+    bool addressesKnown = false; // ... as far as was read ahead
+    int rows = 0;                // rows read for it
+};
+
+// The INNs of a batch read ahead, by INN: a table of fixed room, open
+// addressing over the INNs' hashes, emptied batch by batch without freeing
+// anything. An INN keeps its characters here, not a share of the record's
+// text (which goes back to the reading thread to be written over).
+class KnownInns {
+public:
+    // Empties the table, with room for `count` INNs.
+    void reset(size_t count)
+    {
+        size_t room = 64;
+        while (room < 2 * count)
+            room *= 2;
+        if (slots_.size() < room)
+            slots_.assign(room, Slot());
+        for (size_t i : used_)
+            slots_[i].state = Slot::Free;
+        used_.clear();
+    }
+    Known* find(QStringView inn, quint64 hash)
+    {
+        Slot* s = slot(inn, hash);
+        return s && s->state == Slot::Taken ? &s->known : nullptr;
+    }
+    // The INN's entry, made (as `fresh`) when it has none; null when it was
+    // dropped, or for an INN longer than any the tables hold.
+    Known* add(QStringView inn, quint64 hash, const Known& fresh, bool* added)
+    {
+        *added = false;
+        if (inn.size() > kLongest || used_.size() * 2 >= slots_.size())
+            return nullptr;
+        Slot* s = slot(inn, hash);
+        if (s && s->state != Slot::Free)
+            return s->state == Slot::Taken ? &s->known : nullptr;
+        for (size_t i = start(hash);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& free = slots_[i];
+            if (free.state != Slot::Free)
+                continue;
+            free.state = Slot::Taken;
+            free.hash = hash;
+            free.length = quint8(inn.size());
+            std::copy(inn.begin(), inn.end(), free.inn);
+            free.known = fresh;
+            used_.push_back(i);
+            *added = true;
+            return &free.known;
+        }
+    }
+    // Leaves the INN out: its records look their rows up alone.
+    void drop(QStringView inn, quint64 hash)
+    {
+        if (Slot* s = slot(inn, hash))
+            s->state = Slot::Dropped;
+    }
+    void clear() { reset(0); }
+    template <typename F>
+    void forEach(F f)
+    {
+        for (size_t i : used_)
+            if (slots_[i].state == Slot::Taken)
+                f(QStringView(slots_[i].inn, slots_[i].length), slots_[i].hash, slots_[i].known);
+    }
+
+private:
+    static constexpr int kLongest = 16; // the longest INN kept (the tables' are 10 and 12)
+    struct Slot {
+        enum State : quint8 { Free, Taken, Dropped } state = Free;
+        quint8 length = 0;
+        QChar inn[kLongest];
+        quint64 hash = 0;
+        Known known;
+    };
+    // The INN's slot (taken or dropped), or null.
+    Slot* slot(QStringView inn, quint64 hash)
+    {
+        if (slots_.empty())
+            return nullptr;
+        for (size_t i = start(hash);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& s = slots_[i];
+            if (s.state == Slot::Free)
+                return nullptr;
+            if (s.hash == hash && QStringView(s.inn, s.length) == inn)
+                return &s;
+        }
+    }
+    size_t start(quint64 hash) const { return size_t(hash ^ (hash >> 29)) & (slots_.size() - 1); }
+    std::vector<Slot> slots_;
+    std::vector<size_t> used_;
+};
+
 struct StagingWriter::Impl {
     db::Database* db;
     db::Transaction* tr;
@@ -626,32 +825,26 @@ struct StagingWriter::Impl {
     // of each INN with one row, and whether actual addresses are kept for
     // it; an INN with several rows is left out (its own look-up tells of
     // them).
-    struct Known {
-        bool exists = false;
-        QDate date;
-        bool addresses = false;      // actual addresses are kept for it
-        bool addressesKnown = false; // ... as far as was read ahead
-    };
-    std::map<QString, Known> known;
+    KnownInns known;
     // Reads the rows of the INNs into `known`, counting each INN's rows.
-    void readRows(KindStatements& k, const std::vector<QString>& inns, std::map<QString, int>& rows);
+    void readRows(KindStatements& k, const std::vector<QString>& inns);
     // Marks the INNs of `known` that have actual addresses.
     void readAddresses(const std::vector<QString>& inns);
     // Runs q (an INN list of kFindMany places) over the INNs, a list at a
     // time, handing each row's entry of `known` to `row`; a row of an INN
     // not asked for is an error.
-    void readKnown(db::Statement& q, const std::vector<QString>& inns,
-                   const std::function<void(const QString&, Known&)>& row);
+    template <typename Row>
+    void readKnown(db::Statement& q, const std::vector<QString>& inns, Row row);
 
     void makeMessages(RegisterRecord& r, const KindStatements& k) const;
-    // The values of an insert or update, by parameter index: texts of the
+    // Binds the record's values to the parameters of an insert or update of
+    // its table (`at`, `text`: the insert's or the update's), texts of the
     // table's code page as its bytes (raises for a character it lacks).
-    static std::vector<QVariant> rowValues(const RegisterRecord::Bound& b, const std::vector<int>& at,
-                                           const std::vector<bool>& text, size_t count);
-    // The values of the address that starts at `from` in b.addresses, the
-    // INN's value first (made once per record, as `inn` holds it).
-    void addressValues(const RegisterRecord::Bound& b, size_t from, const QVariant& inn,
-                       std::vector<QVariant>& values) const;
+    static void bindRow(db::Statement& stmt, const RegisterRecord& r, const KindStatements& k, const std::vector<int>& at,
+                        const std::vector<bool>& text);
+    // Binds an address's values to addAddress, the INN's value first (made
+    // once per record, as `inn` holds it).
+    void bindAddress(const RealAddress& a, const QVariant& inn) const;
     QVariant addressInn(const QString& inn) const { return addressText[0] ? codePageText(inn) : QVariant(inn); }
 
     void prepareKind(KindStatements& k, const QString& table, const QStringList& cols, Field dateField,
@@ -704,6 +897,8 @@ struct StagingWriter::Impl {
             k.insertAt.push_back(int(k.insert->paramNames().indexOf(name)));
             k.updateAt.push_back(int(k.update->paramNames().indexOf(name)));
             k.fields.push_back(fieldOf(cols[i]));
+            if (cols[i] == QLatin1String("DATE_FNS"))
+                k.stampColumn = i;
         }
         k.insertMessage = k.insert->inputMessage();
     }
@@ -817,38 +1012,77 @@ void StagingWriter::prepare(RegisterRecord& r) const
     if (r.bound.ready)
         return;
     r.bound.ready = true;
+    r.bound.inn = r.inn();
+    r.bound.innHash = WrittenInns::hashOf(r.bound.inn);
     const QString problem = check(r);
     if (!problem.isEmpty()) {
         r.problem = problem;
         return;
     }
     const KindStatements& k = r.kind == FileKind::Entrepreneurs ? d->ip : d->ul;
-    r.bound.innHash = WrittenInns::hashOf(r.inn());
     r.bound.date = parseDate(r.text(k.dateField));
-    r.bound.row.clear();
-    r.bound.row.reserve(size_t(k.columns.size()));
-    for (int i = 0; i < k.columns.size(); ++i) {
-        const Field f = k.fields[size_t(i)];
-        if (f == Field::Count) {
-            if (k.columns[i] == QLatin1String("DATE_FNS"))
-                r.bound.row.push_back(r.dateFns.isValid() ? QVariant(r.dateFns) : QVariant());
-            else
-                r.bound.row.push_back(textOrNull(r.okbadO()));
-        } else if (isDateField(f)) {
-            const QDate dt = parseDate(r.text(f));
-            r.bound.row.push_back(dt.isValid() ? QVariant(dt) : QVariant());
-        } else {
-            r.bound.row.push_back(textOrNull(r.text(f)));
-        }
-    }
-    r.bound.addresses.clear();
-    r.bound.addresses.reserve(r.addresses.size() * size_t(kAddressColumns.size()));
-    for (const RealAddress& a : r.addresses)
-        for (const QString* v : addressValues(a))
-            r.bound.addresses.push_back(textOrNull(*v));
     if (d->fresh)
         d->makeMessages(r, k);
 }
+
+namespace {
+
+// The value of a column of the table for the record, as it is stored: a text
+// as read (null when empty), a date parsed, the header stamp, OKBAD_O.
+QVariant columnValue(const RegisterRecord& r, const KindStatements& k, size_t column)
+{
+    const Field f = k.fields[column];
+    if (f == Field::Count) {
+        if (int(column) == k.stampColumn)
+            return r.dateFns.isValid() ? QVariant(r.dateFns) : QVariant();
+        return textOrNull(r.okbadO());
+    }
+    if (isDateField(f)) {
+        const QDate dt = parseDate(r.text(f));
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    return textOrNull(r.text(f));
+}
+
+// The windows-1251 byte of each UTF-16 unit, 0 where the code page has
+// none (U+0000 aside, which no XML text holds): rutext's mapping as a table.
+const std::array<unsigned char, 65536>& windows1251Bytes()
+{
+    static const auto table = [] {
+        auto t = std::make_unique<std::array<unsigned char, 65536>>();
+        QByteArray b;
+        for (int c = 0; c < 65536; ++c) {
+            const QChar ch{char16_t(c)};
+            (*t)[size_t(c)] = rutext::toWindows1251(QStringView(&ch, 1), b) ? static_cast<unsigned char>(b[0]) : 0;
+        }
+        return t;
+    }();
+    return *table;
+}
+
+// A text value of a parameter into a message: in the table's code page
+// (`codePage`) as its bytes, made in `bytes`, else as it is. False when it
+// does not go there.
+bool putText(const db::InputMessage& m, std::vector<unsigned char>& out, int at, QStringView text, bool codePage,
+             QVarLengthArray<char, 2048>& bytes)
+{
+    if (text.isEmpty())
+        return true; // null, as the message starts
+    if (!codePage)
+        return m.put(out, size_t(at), QVariant(text.toString()));
+    static const std::array<unsigned char, 65536>& table = windows1251Bytes();
+    bytes.resize(text.size());
+    char* to = bytes.data();
+    for (const QChar c : text) {
+        const unsigned char b = table[c.unicode()];
+        if (b == 0)
+            return false; // a character the code page lacks
+        *to++ = char(b);
+    }
+    return m.putBytes(out, size_t(at), bytes.data(), bytes.size());
+}
+
+} // namespace
 
 // The insert's messages for a record of a run into an empty staging, where
 // nearly every record is added: made here, on the reading thread, so that
@@ -857,43 +1091,56 @@ void StagingWriter::prepare(RegisterRecord& r) const
 void StagingWriter::Impl::makeMessages(RegisterRecord& r, const KindStatements& k) const
 {
     RegisterRecord::Bound& b = r.bound;
-    b.insertMessage.clear();
-    b.addressMessages.clear();
-    try {
-        bool ok = k.insertMessage.fill(rowValues(b, k.insertAt, k.insertText, k.insertMessage.valueCount()),
-                                       b.insertMessage);
-        const QVariant inn = b.addresses.empty() ? QVariant() : addressInn(r.inn());
-        std::vector<QVariant> values(addressMessage.valueCount());
-        for (size_t from = 0; ok && from < b.addresses.size(); from += size_t(kAddressColumns.size())) {
-            addressValues(b, from, inn, values);
-            b.addressMessages.emplace_back();
-            ok = addressMessage.fill(values, b.addressMessages.back());
-        }
-        if (ok)
-            return;
-    } catch (const db::Error&) {
+    QVarLengthArray<char, 2048> bytes;
+    bool ok = true;
+    k.insertMessage.start(b.insertMessage);
+    for (size_t i = 0; ok && i < k.fields.size(); ++i) {
+        const int at = k.insertAt[i];
+        if (at < 0)
+            continue;
+        const Field f = k.fields[i];
+        if (f != Field::Count && !isDateField(f))
+            ok = putText(k.insertMessage, b.insertMessage, at, r.text(f), k.insertText[i], bytes);
+        else if (f == Field::Count && int(i) != k.stampColumn)
+            ok = putText(k.insertMessage, b.insertMessage, at, r.okbadO(), k.insertText[i], bytes);
+        else
+            ok = k.insertMessage.put(b.insertMessage, size_t(at), columnValue(r, k, i));
     }
-    b.insertMessage.clear();
-    b.addressMessages.clear();
+    b.addressMessages.resize(ok ? r.addresses.size() : 0);
+    if (ok && !r.addresses.empty()) {
+        const QString& inn = b.inn;
+        for (size_t n = 0; ok && n < r.addresses.size(); ++n) {
+            std::vector<unsigned char>& m = b.addressMessages[n];
+            addressMessage.start(m);
+            ok = putText(addressMessage, m, 0, inn, addressText[0], bytes);
+            const auto values = addressValues(r.addresses[n]);
+            for (size_t i = 0; ok && i < values.size(); ++i)
+                ok = putText(addressMessage, m, int(i + 1), *values[i], addressText[i + 1], bytes);
+        }
+    }
+    if (!ok) {
+        b.insertMessage.clear();
+        b.addressMessages.clear();
+    }
 }
 
-std::vector<QVariant> StagingWriter::Impl::rowValues(const RegisterRecord::Bound& b, const std::vector<int>& at,
-                                                     const std::vector<bool>& text, size_t count)
+void StagingWriter::Impl::bindRow(db::Statement& stmt, const RegisterRecord& r, const KindStatements& k,
+                                  const std::vector<int>& at, const std::vector<bool>& text)
 {
-    std::vector<QVariant> values(count);
-    for (size_t i = 0; i < b.row.size(); ++i)
-        if (at[i] >= 0)
-            values[size_t(at[i])] = text[i] ? codePageText(b.row[i]) : b.row[i];
-    return values;
+    for (size_t i = 0; i < k.fields.size(); ++i)
+        if (at[i] >= 0) {
+            const QVariant v = columnValue(r, k, i);
+            stmt.setParam(at[i], text[i] ? codePageText(v) : v);
+        }
 }
 
-void StagingWriter::Impl::addressValues(const RegisterRecord::Bound& b, size_t from, const QVariant& inn,
-                                        std::vector<QVariant>& values) const
+void StagingWriter::Impl::bindAddress(const RealAddress& a, const QVariant& inn) const
 {
-    values[0] = inn;
-    for (size_t i = 0; i < size_t(kAddressColumns.size()); ++i) {
-        const QVariant& v = b.addresses[from + i];
-        values[i + 1] = addressText[i + 1] ? codePageText(v) : v;
+    addAddress->setParam(0, inn);
+    const auto values = addressValues(a);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const QVariant v = textOrNull(*values[i]);
+        addAddress->setParam(int(i + 1), addressText[i + 1] ? codePageText(v) : v);
     }
 }
 
@@ -905,7 +1152,7 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
         return StoreOutcome::Skipped;
     const bool ip = r.kind == FileKind::Entrepreneurs;
     KindStatements& k = ip ? d->ip : d->ul;
-    const QString inn = r.inn();
+    const QString& inn = r.bound.inn;
     // The log lines' lead, made only when a line is written.
     auto prefix = [&] { return fileName + QStringLiteral(" IMP ") + k.innKind + QLatin1Char(':') + inn; };
 
@@ -917,10 +1164,10 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
 
     bool exists = false;
     QDate stored;
-    const auto known = d->known.find(inn);
-    if (known != d->known.end()) {
-        exists = known->second.exists;
-        stored = known->second.date;
+    Known* const seen = d->known.find(inn, r.bound.innHash);
+    if (seen) {
+        exists = seen->exists;
+        stored = seen->date;
     } else {
         k.find->setParam(0, inn);
         k.find->executeSingle();
@@ -943,14 +1190,11 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
         if (made) {
             stmt->execute(r.bound.insertMessage);
         } else {
-            const std::vector<QVariant> values = Impl::rowValues(r.bound, at, rowText, size_t(stmt->paramNames().size()));
-            for (size_t i = 0; i < values.size(); ++i)
-                stmt->setParam(int(i), values[i]);
+            Impl::bindRow(*stmt, r, k, at, rowText);
             stmt->execute();
         }
         if (d->fresh)
             d->fresh->add(r.bound.innHash);
-        Impl::Known* seen = known != d->known.end() ? &known->second : nullptr;
         if (seen) {
             seen->exists = true;
             seen->date = newDate;
@@ -969,18 +1213,15 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
         }
         // Marked before they are written: one written before a failure
         // still goes with the INN's next version.
-        if (seen && !r.bound.addresses.empty())
+        if (seen && !r.addresses.empty())
             seen->addresses = true;
         if (made) {
             for (const std::vector<unsigned char>& m : r.bound.addressMessages)
                 d->addAddress->execute(m);
-        } else if (!r.bound.addresses.empty()) {
+        } else if (!r.addresses.empty()) {
             const QVariant innValue = d->addressInn(inn);
-            std::vector<QVariant> values(size_t(d->addAddress->paramNames().size()));
-            for (size_t from = 0; from < r.bound.addresses.size(); from += size_t(kAddressColumns.size())) {
-                d->addressValues(r.bound, from, innValue, values);
-                for (size_t i = 0; i < values.size(); ++i)
-                    d->addAddress->setParam(int(i), values[i]);
+            for (const RealAddress& a : r.addresses) {
+                d->bindAddress(a, innValue);
                 d->addAddress->execute();
             }
         }
@@ -993,45 +1234,61 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
     return stmt == k.insert.get() ? StoreOutcome::Added : StoreOutcome::Changed;
 }
 
+namespace {
+
+// The record's INN and its hash, as prepare() made them.
+struct InnOf {
+    QString inn;
+    quint64 hash;
+    explicit InnOf(const RegisterRecord& r)
+        : inn(r.bound.ready ? r.bound.inn : r.inn()),
+          hash(r.bound.ready ? r.bound.innHash : WrittenInns::hashOf(inn))
+    {
+    }
+};
+
+} // namespace
+
 void StagingWriter::readAhead(const std::vector<RegisterRecord>& records)
 {
-    d->known.clear();
+    d->known.reset(records.size());
     if (records.empty())
         return;
     KindStatements& k = records.front().kind == FileKind::Entrepreneurs ? d->ip : d->ul;
     std::vector<QString> inns;
     for (const RegisterRecord& r : records) {
-        if (r.kind != records.front().kind)
+        if (r.kind != records.front().kind) {
+            d->known.clear();
             return;
-        // Only INNs of the table's length: others are skipped unread.
-        const QString inn = r.inn();
-        if (inn.size() != k.innLength)
-            continue;
-        if (d->fresh && !d->fresh->mayHave(r.bound.ready ? r.bound.innHash : WrittenInns::hashOf(inn))) {
-            // Not written in this run into a staging empty at its start:
-            // no row and no address.
-            Impl::Known none;
-            none.addressesKnown = true;
-            d->known.emplace(inn, none);
-        } else if (d->known.emplace(inn, Impl::Known()).second) {
-            inns.push_back(inn);
         }
+        // Only INNs of the table's length: others are skipped unread.
+        const InnOf inn(r);
+        if (inn.inn.size() != k.innLength)
+            continue;
+        // Not written in this run into a staging empty at its start: no row
+        // and no address.
+        const bool none = d->fresh && !d->fresh->mayHave(inn.hash);
+        Known fresh;
+        fresh.addressesKnown = none;
+        bool added = false;
+        d->known.add(inn.inn, inn.hash, fresh, &added);
+        if (added && !none)
+            inns.push_back(inn.inn);
     }
-    std::map<QString, int> rows;
     try {
-        d->readRows(k, inns, rows);
+        d->readRows(k, inns);
         // Addresses matter only where a record is to be written: an INN not
         // stored yet, or one stored with an earlier date.
         std::vector<QString> written;
         for (const RegisterRecord& r : records) {
-            const auto it = d->known.find(r.inn());
-            if (it == d->known.end() || it->second.addressesKnown)
+            const InnOf inn(r);
+            Known* was = d->known.find(inn.inn, inn.hash);
+            if (!was || was->addressesKnown)
                 continue;
             const QDate date = r.bound.ready ? r.bound.date : parseDate(r.text(k.dateField));
-            const Impl::Known& was = it->second;
-            if (!was.exists || (date.isValid() && (!was.date.isValid() || date > was.date))) {
-                it->second.addressesKnown = true;
-                written.push_back(it->first);
+            if (!was->exists || (date.isValid() && (!was->date.isValid() || date > was->date))) {
+                was->addressesKnown = true;
+                written.push_back(inn.inn);
             }
         }
         d->readAddresses(written);
@@ -1040,9 +1297,13 @@ void StagingWriter::readAhead(const std::vector<RegisterRecord>& records)
         d->known.clear();
         return;
     }
-    for (const auto& [inn, n] : rows)
-        if (n > 1)
-            d->known.erase(inn);
+    std::vector<std::pair<QString, quint64>> several;
+    d->known.forEach([&](QStringView inn, quint64 hash, const Known& was) {
+        if (was.rows > 1)
+            several.emplace_back(inn.toString(), hash);
+    });
+    for (const auto& [inn, hash] : several)
+        d->known.drop(inn, hash);
 }
 
 int StagingWriter::writesAmong(const std::vector<RegisterRecord>& records) const
@@ -1051,22 +1312,22 @@ int StagingWriter::writesAmong(const std::vector<RegisterRecord>& records) const
     for (const RegisterRecord& r : records) {
         if (!r.problem.isEmpty())
             continue;
-        const auto it = d->known.find(r.inn());
-        if (it == d->known.end()) {
+        const InnOf inn(r);
+        const Known* was = d->known.find(inn.inn, inn.hash);
+        if (!was) {
             ++writes;
             continue;
         }
         const KindStatements& k = r.kind == FileKind::Entrepreneurs ? d->ip : d->ul;
         const QDate date = r.bound.ready ? r.bound.date : parseDate(r.text(k.dateField));
-        const Impl::Known& was = it->second;
-        if (!was.exists || (date.isValid() && (!was.date.isValid() || date > was.date)))
+        if (!was->exists || (date.isValid() && (!was->date.isValid() || date > was->date)))
             ++writes;
     }
     return writes;
 }
 
-void StagingWriter::Impl::readKnown(db::Statement& q, const std::vector<QString>& inns,
-                                    const std::function<void(const QString&, Known&)>& row)
+template <typename Row>
+void StagingWriter::Impl::readKnown(db::Statement& q, const std::vector<QString>& inns, Row row)
 {
     for (size_t from = 0; from < inns.size(); from += kFindMany) {
         // Fewer INNs than places: the last one stands again.
@@ -1074,20 +1335,20 @@ void StagingWriter::Impl::readKnown(db::Statement& q, const std::vector<QString>
             q.setParam(i, inns[std::min(from + size_t(i), inns.size() - 1)]);
         for (q.execute(); !q.eof(); q.next()) {
             const QString inn = innOf(q.value(0));
-            const auto it = known.find(inn);
-            if (it == known.end()) {
+            Known* was = known.find(inn, WrittenInns::hashOf(inn));
+            if (!was) {
                 q.close();
                 throw db::Error(QStringLiteral("Строка с ИНН ") + inn + QStringLiteral(" не из запрошенных"));
             }
-            row(inn, it->second);
+            row(*was);
         }
     }
 }
 
-void StagingWriter::Impl::readRows(KindStatements& k, const std::vector<QString>& inns, std::map<QString, int>& rows)
+void StagingWriter::Impl::readRows(KindStatements& k, const std::vector<QString>& inns)
 {
-    readKnown(*k.findMany, inns, [&](const QString& inn, Known& was) {
-        if (++rows[inn] == 1) {
+    readKnown(*k.findMany, inns, [&](Known& was) {
+        if (++was.rows == 1) {
             was.exists = true;
             was.date = k.findMany->value(1).toDate();
         }
@@ -1096,7 +1357,7 @@ void StagingWriter::Impl::readRows(KindStatements& k, const std::vector<QString>
 
 void StagingWriter::Impl::readAddresses(const std::vector<QString>& inns)
 {
-    readKnown(*findAddresses, inns, [](const QString&, Known& was) { was.addresses = true; });
+    readKnown(*findAddresses, inns, [](Known& was) { was.addresses = true; });
 }
 
 QString skippedRecordText(const QString& fileName, const RegisterRecord& r)
@@ -1148,24 +1409,34 @@ struct ReadingAbandoned {};
 // reader.
 class FileReader {
 public:
-    static constexpr size_t kBatch = 256;
-    static constexpr size_t kWaiting = 8;
+    static constexpr size_t kBatch = 64;
+    static constexpr size_t kWaiting = 16;
 
     // `prepare` runs on the reading thread for every record read.
     FileReader(const QString& path, FileKind kind, std::function<void(RegisterRecord&)> prepare)
         : thread_([this, path, kind, prepare = std::move(prepare)] {
               std::vector<RegisterRecord> batch = emptyBatch();
+              size_t filled = 0; // records of this file in the batch
               ReadResult r;
               try {
                   r = readRegisterFile(path, kind, [&](RegisterRecord& rec) {
                       prepare(rec);
-                      batch.push_back(std::move(rec));
-                      if (batch.size() >= kBatch) {
-                          if (!queue_.put(std::move(batch)))
+                      // The record read takes the place of one stored
+                      // before, which is written over for the next one.
+                      if (filled < batch.size())
+                          std::swap(batch[filled], rec);
+                      else
+                          batch.push_back(std::move(rec));
+                      if (++filled >= kBatch) {
+                          static QElapsedTimer* t0 = nullptr; if (!t0) { t0 = new QElapsedTimer; t0->start(); }
+                          const bool putOk = queue_.put(std::move(batch));
+                          if (!putOk)
                               throw ReadingAbandoned();
                           batch = emptyBatch();
+                          filled = 0;
                       }
                   });
+                  batch.resize(filled);
                   if (!batch.empty())
                       queue_.put(std::move(batch));
               } catch (const ReadingAbandoned&) {
@@ -1194,13 +1465,13 @@ public:
     const ReadResult& result() const { return result_; }
 
 private:
-    // An empty batch to fill, on the reading thread: one the writer is done
-    // with when there is one (its records are freed here, and its room is
-    // kept, so that no batch grows again from nothing), else a new one.
+    // A batch to fill, on the reading thread: one the writer is done with
+    // when there is one, its records kept to be written over (their texts
+    // and messages keep their room, so that reading allocates next to
+    // nothing once the first batches went round), else a new one.
     std::vector<RegisterRecord> emptyBatch()
     {
         std::vector<RegisterRecord> batch = queue_.spare();
-        batch.clear();
         batch.reserve(kBatch);
         return batch;
     }
@@ -1374,6 +1645,7 @@ void restoreFilterIndexes(SwitchedOff& off)
 ImportSummary importFolder(const db::ConnectParams& staging, const QString& folder, ImportProgress& progress,
                            FilterIndexes filterIndexes)
 {
+
     ImportSummary sum;
     QElapsedTimer clock;
     clock.start();

@@ -72,19 +72,20 @@ struct RegisterRecord {
     qint64 line = 0;    // line of the record's element
     QString element;    // its name
     std::array<Value, kFieldCount> values; // by staging column
-    QStringList otherCodes;           // further activity codes, in order
+    // The further activity codes as read, each followed by "|", as many as
+    // OKBAD_O takes (see okbadO()).
+    QString okbad;
+    QStringList otherCodes;           // further activity codes given one by one, in order
     std::vector<RealAddress> addresses;
     QDateTime dateFns;                // the file's header stamp
     QString problem;                  // the first reason to skip it (empty: sound)
 
     // Made ahead by StagingWriter::prepare, on any thread: the record's
-    // date and the values of its table's columns and of its addresses'
-    // columns (one row after another), ready to bind.
+    // date and its INN's hash.
     struct Bound {
         bool ready = false;
         QDate date;
-        std::vector<QVariant> row;
-        std::vector<QVariant> addresses;
+        QString inn;         // inn()
         quint64 innHash = 0; // WrittenInns::hashOf(inn())
         // The insert's parameters and each address's, as messages made
         // while reading; empty when the record is written the usual way.
@@ -100,7 +101,8 @@ struct RegisterRecord {
     // The name as messages give it: the person's, or the entity's short name
     // (its full name when it has none).
     QString displayName() const;
-    // OKBAD_O: each code followed by "|", cut within 1100 characters after a whole code.
+    // OKBAD_O: each code followed by "|", cut within 1100 characters after a
+    // whole code: those of otherCodes when it has any, else okbad.
     QString okbadO() const;
 };
 

@@ -31,6 +31,18 @@ constexpr std::array<unsigned char, 256> makeClasses()
 }
 constexpr std::array<unsigned char, 256> kClass = makeClasses();
 
+// What a value taken as it stands lacks: a reference, a '<', a blank other
+// than the space (made a space), a character XML excludes.
+constexpr std::array<bool, 256> makeValueStops()
+{
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 0x20; ++c)
+        t[size_t(c)] = true;
+    t['<'] = t['&'] = true;
+    return t;
+}
+constexpr std::array<bool, 256> kValueStop = makeValueStops();
+
 // Element names follow XML's letters and digits; a colon stands only between
 // a namespace prefix and the local name. In windows-1251 the letters above
 // ASCII are the Cyrillic ones, and the middle dot may follow a first letter.
@@ -69,6 +81,26 @@ bool attributeNameChar(unsigned char c)
     return asciiNameChar(c) || c >= 0x7F || c == ':' || c == '$' || c == '@' || c == '\\' || c == '`' || c == '{' ||
            c == '}' || c == '~';
 }
+// The same as a table, a bit per kind of name character, for the loops over names.
+enum : unsigned char {
+    kElementChar1251 = 1,
+    kElementCharUtf8 = 2,
+    kAttributeChar = 4,
+    kColon = 8,
+};
+struct NameTable {
+    std::array<unsigned char, 256> bits{};
+    NameTable()
+    {
+        for (int c = 0; c < 256; ++c) {
+            const auto b = static_cast<unsigned char>(c);
+            bits[size_t(c)] = (elementNameChar(b, true) ? kElementChar1251 : 0) |
+                              (elementNameChar(b, false) ? kElementCharUtf8 : 0) |
+                              (attributeNameChar(b) ? kAttributeChar : 0) | (c == ':' ? kColon : 0);
+        }
+    }
+};
+const NameTable kNames;
 bool piNameStart(unsigned char c) { return elementNameStart(c, false); }
 bool piNameChar(unsigned char c) { return elementNameChar(c, false); }
 bool isSpace(unsigned char c) { return kClass[c] == kSpace; }
@@ -123,24 +155,56 @@ void appendCodePoint(QString& out, char32_t c)
     }
 }
 
-void copyInto(QByteArray& to, QByteArrayView from)
-{
-    // Keeps the storage from one tag to the next.
-    to.resize(from.size());
-    if (!from.isEmpty())
-        std::memcpy(to.data(), from.data(), size_t(from.size()));
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- attributes
 
 const XmlAttributes::Item* XmlAttributes::find(QLatin1String name) const
 {
-    for (const Item& i : *this)
-        if (i.qualifiedName() == name)
+    for (size_t k = 0; k < count_; ++k) {
+        Item& i = items_[k];
+        if (i.qualifiedName() == name) {
+            decode(i);
             return &i;
+        }
+    }
     return nullptr;
+}
+
+bool XmlAttributes::read(QLatin1String name, QString& out) const
+{
+    for (size_t k = 0; k < count_; ++k) {
+        const Item& i = items_[k];
+        if (i.qualifiedName() != name)
+            continue;
+        if (!i.pending) {
+            out = i.text;
+            return true;
+        }
+        if (out.isDetached())
+            out.truncate(0);
+        else
+            out = QString();
+        owner_->appendDecoded(i.raw, out);
+        return true;
+    }
+    return false;
+}
+
+const XmlAttributes::Item* XmlAttributes::begin() const
+{
+    for (size_t k = 0; k < count_; ++k)
+        decode(items_[k]);
+    return items_.data();
+}
+
+void XmlAttributes::decode(Item& i) const
+{
+    if (!i.pending)
+        return;
+    i.pending = false;
+    i.text.truncate(0);
+    owner_->appendDecoded(i.raw, i.text);
 }
 
 QStringView XmlAttributes::value(QLatin1String name) const
@@ -161,6 +225,7 @@ XmlAttributes::Item& XmlAttributes::add()
 XmlScanner::XmlScanner(QIODevice& in, bool windows1251) : in_(in), cp1251_(windows1251)
 {
     buf_.reserve(2 * kBlock);
+    attributes_.owner_ = this;
 }
 
 QString XmlScanner::nameText() const { return decode(name_); }
@@ -177,15 +242,26 @@ QString XmlScanner::decode(QByteArrayView bytes) const
     return cp1251_ ? rutext::fromWindows1251(bytes) : QString::fromUtf8(bytes);
 }
 
+void XmlScanner::syncLine() const
+{
+    const char* p = buf_.constData() + linePos_;
+    const char* const end = buf_.constData() + pos_;
+    while (p < end && (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))) != nullptr) {
+        ++line_;
+        ++p;
+    }
+    linePos_ = pos_;
+}
+
 qint64 XmlScanner::lineAt(qsizetype at) const
 {
+    syncLine();
     at = std::clamp<qsizetype>(at, pos_, buf_.size());
     return line_ + std::count(buf_.constData() + pos_, buf_.constData() + at, '\n');
 }
 
 void XmlScanner::consume(qsizetype to)
 {
-    line_ += std::count(buf_.constData() + pos_, buf_.constData() + to, '\n');
     pos_ = to;
     started_ = true;
 }
@@ -214,6 +290,8 @@ bool XmlScanner::fill()
     if (eof_ || failed_)
         return false;
     if (pos_ > 0) {
+        syncLine();
+        linePos_ = 0;
         buf_.remove(0, pos_);
         checked_ -= pos_;
         if (scanned_ >= 0)
@@ -258,7 +336,7 @@ XmlScanner::Token XmlScanner::next()
         pendingEnd_ = false;
         --depth_;
         closeScope();
-        copyInto(name_, open_[depth_]);
+        name_ = QByteArrayView(open_[depth_].data(), qsizetype(open_[depth_].size()));
         return EndElement;
     }
     for (;;) {
@@ -556,8 +634,10 @@ XmlScanner::Need XmlScanner::startTag(Token& token)
         return Need::Failed;
     }
     const qsizetype nameFrom = i;
-    while (i < end && elementNameChar(p[i], cp1251_))
-        ++i;
+    const unsigned char elementChar = cp1251_ ? kElementChar1251 : kElementCharUtf8;
+    unsigned char seen = 0; // the bits of every name character of the tag
+    for (unsigned char b; i < end && ((b = kNames.bits[p[i]]) & elementChar); ++i)
+        seen |= b;
     if (i >= end)
         return Need::More;
     const QByteArrayView elementName(buf_.constData() + nameFrom, i - nameFrom);
@@ -589,8 +669,8 @@ XmlScanner::Need XmlScanner::startTag(Token& token)
             return Need::Failed;
         }
         const qsizetype attrFrom = i++;
-        while (i < end && attributeNameChar(p[i]))
-            ++i;
+        for (unsigned char b; i < end && ((b = kNames.bits[p[i]]) & kAttributeChar); ++i)
+            seen |= b;
         const QByteArrayView attrName(buf_.constData() + attrFrom, i - attrFrom);
         while (i < end && isSpace(p[i]))
             ++i;
@@ -627,14 +707,21 @@ XmlScanner::Need XmlScanner::startTag(Token& token)
                                .arg(xmlbounds::kMaxAttributes));
             return Need::Failed;
         }
-        for (const XmlAttributes::Item& seen : attributes_)
-            if (QByteArrayView(seen.name) == attrName) {
+        for (size_t k = 0; k < attributes_.count_; ++k)
+            if (attributes_.items_[k].name == attrName) {
                 fail(attrFrom, QStringLiteral("атрибут %1 повторён").arg(decode(attrName)));
                 return Need::Failed;
             }
         XmlAttributes::Item& item = attributes_.add();
-        copyInto(item.name, attrName);
-        if (!decodeValue(valueFrom, valueTo, item.text))
+        item.name = attrName;
+        // A value taken as it stands is decoded only when asked for; any
+        // other is checked and decoded now.
+        qsizetype stop = valueFrom;
+        while (stop < valueTo && !kValueStop[p[stop]])
+            ++stop;
+        item.raw = QByteArrayView(buf_.constData() + valueFrom, valueTo - valueFrom);
+        item.pending = stop == valueTo;
+        if (!item.pending && !decodeValue(valueFrom, valueTo, item.text))
             return Need::Failed;
         i = valueTo + 1;
     }
@@ -646,12 +733,12 @@ XmlScanner::Need XmlScanner::startTag(Token& token)
         fail(pos_, QStringLiteral("элементы вложены глубже %1 уровней").arg(xmlbounds::kMaxDepth));
         return Need::Failed;
     }
-    if (!namespaces(elementName, nameFrom))
+    if (!namespaces(elementName, nameFrom, (seen & kColon) != 0))
         return Need::Failed;
-    copyInto(name_, elementName);
+    name_ = elementName;
     if (open_.size() <= depth_)
         open_.emplace_back();
-    copyInto(open_[depth_], elementName);
+    open_[depth_].assign(elementName.data(), size_t(elementName.size()));
     ++depth_;
     sawRoot_ = true;
     pendingEnd_ = empty;
@@ -663,12 +750,15 @@ XmlScanner::Need XmlScanner::startTag(Token& token)
 // Opens the element's namespace scope: its prefix declarations; checks
 // that every prefix its name and attributes use is declared, and that the
 // characters of a name read as UTF-8 are those of a name.
-bool XmlScanner::namespaces(QByteArrayView element, qsizetype at)
+bool XmlScanner::namespaces(QByteArrayView element, qsizetype at, bool colons)
 {
     scopes_.push_back(prefixes_.size());
-    for (const XmlAttributes::Item& a : attributes_)
-        if (a.name.startsWith("xmlns:"))
-            prefixes_.push_back(a.name.mid(6));
+    const auto first = attributes_.items_.cbegin();
+    const auto last = first + qsizetype(attributes_.count_);
+    const bool plain = !colons; // no prefix anywhere: nothing to declare or look up
+    for (auto a = first; plain == false && a != last; ++a)
+        if (a->name.startsWith("xmlns:"))
+            prefixes_.push_back(a->name.sliced(6).toByteArray());
     auto declared = [&](QByteArrayView prefix) {
         if (prefix == QByteArrayView("xml"))
             return true;
@@ -688,9 +778,9 @@ bool XmlScanner::namespaces(QByteArrayView element, qsizetype at)
             return false;
         return prefix == QByteArrayView("xmlns") ? !isElement : declared(prefix);
     };
-    bool ok = prefixed(element, true);
-    for (const XmlAttributes::Item& a : attributes_)
-        ok = ok && prefixed(a.name, false);
+    bool ok = plain || prefixed(element, true);
+    for (auto a = first; a != last; ++a)
+        ok = ok && (plain || prefixed(a->name, false));
     if (ok && !cp1251_ && std::any_of(element.begin(), element.end(), [](char c) { return uchar(c) >= 0x80; })) {
         const QString text = QString::fromUtf8(element);
         for (qsizetype k = 0; ok && k < text.size(); ++k) {
@@ -722,7 +812,8 @@ XmlScanner::Need XmlScanner::endTag(Token& token)
     if (i >= end)
         return Need::More;
     const qsizetype nameFrom = i;
-    while (i < end && elementNameChar(p[i], cp1251_))
+    const unsigned char elementChar = cp1251_ ? kElementChar1251 : kElementCharUtf8;
+    while (i < end && (kNames.bits[p[i]] & elementChar))
         ++i;
     const QByteArrayView closing(buf_.constData() + nameFrom, i - nameFrom);
     while (i < end && isSpace(p[i]))
@@ -737,41 +828,36 @@ XmlScanner::Need XmlScanner::endTag(Token& token)
         fail(pos_, QStringLiteral("закрывающий тег </%1> без открывающего").arg(decode(closing)));
         return Need::Failed;
     }
-    if (QByteArrayView(open_[depth_ - 1]) != closing) {
+    const QByteArrayView opened(open_[depth_ - 1].data(), qsizetype(open_[depth_ - 1].size()));
+    if (opened != closing) {
         fail(pos_, QStringLiteral("закрывающий тег </%1> не соответствует открытому <%2>")
-                       .arg(decode(closing), decode(open_[depth_ - 1])));
+                       .arg(decode(closing), decode(opened)));
         return Need::Failed;
     }
     --depth_;
     closeScope();
-    copyInto(name_, closing);
+    name_ = closing;
     consume(i + 1);
     token = EndElement;
     return Need::Done;
 }
 
 // An attribute value between its quotes: references replaced, each blank
-// character (line ends as one) made a space, as XML normalises values.
+// character (line ends as one) made a space, as XML normalises values. The
+// value goes into `out` in the storage it has from the tag before.
 bool XmlScanner::decodeValue(qsizetype from, qsizetype to, QString& out)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(buf_.constData());
+    out.truncate(0);
     qsizetype i = from;
-    while (i < to && kClass[p[i]] == kPlain)
-        ++i;
-    const auto plain = [&](qsizetype a, qsizetype b) { return decode(QByteArrayView(buf_.constData() + a, b - a)); };
-    if (i == to) {
-        out = plain(from, to);
-        return true;
-    }
-    out = plain(from, i);
     while (i < to) {
         const unsigned char c = p[i];
         const unsigned char k = kClass[c];
         if (k == kPlain) {
-            qsizetype j = i;
+            qsizetype j = i + 1;
             while (j < to && kClass[p[j]] == kPlain)
                 ++j;
-            out += plain(i, j);
+            appendDecoded(QByteArrayView(buf_.constData() + i, j - i), out);
             i = j;
             continue;
         }
@@ -799,6 +885,35 @@ bool XmlScanner::decodeValue(qsizetype from, qsizetype to, QString& out)
         ++i;
     }
     return true;
+}
+
+// Appends bytes of the file decoded to `out`, growing its storage only when
+// it is too small: windows-1251 a character a byte, UTF-8 of ASCII likewise.
+void XmlScanner::appendDecoded(QByteArrayView bytes, QString& out) const
+{
+    if (bytes.isEmpty())
+        return;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    if (!cp1251_ && std::any_of(p, p + n, [](unsigned char c) { return c >= 0x80; })) {
+        out.append(QString::fromUtf8(bytes));
+        return;
+    }
+    static const std::array<char16_t, 256> kCp1251 = [] {
+        std::array<char16_t, 256> t{};
+        char all[256];
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        const QString text = rutext::fromWindows1251(QByteArrayView(all, 256));
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)] = text.at(b).unicode();
+        return t;
+    }();
+    const qsizetype at = out.size();
+    out.resize(at + n);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data()) + at;
+    for (qsizetype i = 0; i < n; ++i)
+        to[i] = kCp1251[p[i]]; // ASCII (all a UTF-8 value here has) is the same in both
 }
 
 } // namespace taxreg

@@ -20,39 +20,59 @@
 #include <QLatin1String>
 #include <QString>
 #include <QStringView>
+#include <string>
 #include <vector>
 
 namespace taxreg {
 
 class XmlAttributes {
 public:
+    // An attribute of the tag just read. Its name, and its value's bytes,
+    // lie in the scanner's bytes: good until its next token. A value of
+    // plain characters is decoded when first looked at (find(), value(), or
+    // going through the attributes); any other is decoded with the tag.
     struct Item {
-        QByteArray name;
+        QByteArrayView name;
         QString text;
         QLatin1String qualifiedName() const { return QLatin1String(name.constData(), name.size()); }
         QStringView value() const { return text; }
+
+    private:
+        friend class XmlAttributes;
+        friend class XmlScanner;
+        QByteArrayView raw;   // the value as written
+        bool pending = false; // not decoded into text yet
     };
 
     // The value of the attribute of that name; empty when it is missing.
     QStringView value(QLatin1String name) const;
     bool hasAttribute(QLatin1String name) const { return find(name) != nullptr; }
     const Item* find(QLatin1String name) const;
-    const Item* begin() const { return items_.data(); }
+    // The value of the attribute of that name into `out` (its storage kept
+    // when `out` has it to itself); false, `out` untouched, when it is missing.
+    bool read(QLatin1String name, QString& out) const;
+    const Item* begin() const;
     const Item* end() const { return items_.data() + count_; }
     size_t size() const { return count_; }
 
 private:
     friend class XmlScanner;
     Item& add(); // storage kept from tag to tag
-    std::vector<Item> items_;
+    void decode(Item& i) const;
+    mutable std::vector<Item> items_;
     size_t count_ = 0;
+    const class XmlScanner* owner_ = nullptr;
 };
 
 class XmlScanner {
+    friend class XmlAttributes;
+
 public:
     enum Token { StartElement, EndElement, EndDocument, Invalid };
 
     XmlScanner(QIODevice& in, bool windows1251);
+    XmlScanner(const XmlScanner&) = delete;
+    XmlScanner& operator=(const XmlScanner&) = delete;
 
     Token next();
     // The element just started or ended, as written.
@@ -63,7 +83,11 @@ public:
     QString nameText() const;
     const XmlAttributes& attributes() const { return attributes_; }
     // The line on which the last token ended, from 1.
-    qint64 lineNumber() const { return line_; }
+    qint64 lineNumber() const
+    {
+        syncLine();
+        return line_;
+    }
 
     // After Invalid: why, and whether the data simply ran out.
     const QString& error() const { return error_; }
@@ -77,16 +101,19 @@ private:
     Token failEarly();
     void consume(qsizetype to);
     qint64 lineAt(qsizetype at) const;
+    // Counts the lines up to pos_ (they are counted only when asked for).
+    void syncLine() const;
     Need text(qsizetype& at);
     Need markup(Token& token);
     Need startTag(Token& token);
     Need endTag(Token& token);
     Need skipUntil(qsizetype from, const char* end, qsizetype& after);
     bool declaration(qsizetype from, qsizetype to);
-    bool namespaces(QByteArrayView element, qsizetype at);
+    bool namespaces(QByteArrayView element, qsizetype at, bool colons);
     void closeScope();
     Need reference(qsizetype at, qsizetype limit, char32_t* ch, qsizetype* after);
     bool decodeValue(qsizetype from, qsizetype to, QString& out);
+    void appendDecoded(QByteArrayView bytes, QString& out) const;
     // Bytes of the file as text, in its encoding.
     QString decode(QByteArrayView bytes) const;
 
@@ -97,10 +124,11 @@ private:
     qsizetype checked_ = 0;  // bytes checked against the encoding
     qsizetype scanned_ = -1; // how far an unfinished comment or section was searched
     bool eof_ = false;
-    qint64 line_ = 1;        // at pos_
-    QByteArray name_;
+    mutable qint64 line_ = 1;        // at linePos_
+    mutable qsizetype linePos_ = 0;  // up to pos_
+    QByteArrayView name_;            // good until the next token
     XmlAttributes attributes_;
-    std::vector<QByteArray> open_;
+    std::vector<std::string> open_;  // the names of the open elements
     size_t depth_ = 0;
     std::vector<QByteArray> prefixes_; // declared namespace prefixes in scope
     std::vector<size_t> scopes_;       // prefixes_ size at each open element

@@ -706,6 +706,16 @@ InputMessage Statement::inputMessage()
     m.fields_ = fieldsOf(fixedMeta_);
     m.positionToValue_ = positionToValue_;
     m.valueCount_ = values_.size();
+    m.valueToPosition_.assign(m.valueCount_, -1);
+    std::vector<int> uses(m.valueCount_, 0);
+    for (size_t i = 0; i < m.positionToValue_.size(); ++i) {
+        const int v = m.positionToValue_[i];
+        if (v >= 0 && size_t(v) < m.valueCount_ && ++uses[size_t(v)] == 1)
+            m.valueToPosition_[size_t(v)] = int(i);
+    }
+    for (size_t v = 0; v < m.valueCount_; ++v)
+        if (uses[v] > 1)
+            m.valueToPosition_[v] = -1;
     return m;
 }
 
@@ -722,81 +732,128 @@ void Statement::execute(const std::vector<unsigned char>& message)
     eof_ = true;
 }
 
+namespace {
+
+// One value into its place of a message; false when it does not fit there.
+bool putField(std::vector<unsigned char>& out, const MessageField& f, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        put<short>(out, f.nullOffset, -1);
+        return true;
+    }
+    put<short>(out, f.nullOffset, 0);
+    const int id = v.typeId();
+    switch (f.type) {
+    case SQL_VARYING: {
+        QByteArray bytes;
+        if (id == QMetaType::QByteArray && f.charset == kCharsetOctets)
+            bytes = v.toByteArray();
+        else if (id == QMetaType::QString && (f.charset == kCharsetUtf8 || f.charset == kCharsetOctets))
+            bytes = v.toString().toUtf8();
+        else
+            return false;
+        if (unsigned(bytes.size()) > f.length)
+            return false;
+        put<unsigned short>(out, f.offset, static_cast<unsigned short>(bytes.size()));
+        if (!bytes.isEmpty())
+            std::memcpy(out.data() + f.offset + 2, bytes.constData(), size_t(bytes.size()));
+        return true;
+    }
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        if (f.scale != 0 || (id != QMetaType::Int && id != QMetaType::LongLong && id != QMetaType::UInt))
+            return false;
+        const qint64 n = v.toLongLong();
+        if (f.type == SQL_SHORT) {
+            if (n < -32768 || n > 32767)
+                return false;
+            put<short>(out, f.offset, short(n));
+        } else if (f.type == SQL_LONG) {
+            if (n < INT_MIN || n > INT_MAX)
+                return false;
+            put<int>(out, f.offset, int(n));
+        } else {
+            put<qint64>(out, f.offset, n);
+        }
+        return true;
+    }
+    case SQL_TYPE_DATE:
+    case SQL_TIMESTAMP: {
+        QDate d;
+        QTime t(0, 0);
+        if (id == QMetaType::QDate)
+            d = v.toDate();
+        else if (id == QMetaType::QDateTime && f.type == SQL_TIMESTAMP) {
+            const QDateTime dt = v.toDateTime();
+            d = dt.date();
+            t = dt.time();
+        } else
+            return false;
+        if (!d.isValid() || !t.isValid())
+            return false;
+        if (f.type == SQL_TYPE_DATE)
+            put<ISC_DATE>(out, f.offset, iscDate(d));
+        else
+            put<ISC_TIMESTAMP>(out, f.offset, ISC_TIMESTAMP{iscDate(d), iscTime(t)});
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool InputMessage::fill(const std::vector<QVariant>& values, std::vector<unsigned char>& out) const
 {
     out.assign(length_, 0);
     for (size_t i = 0; i < fields_.size(); ++i) {
-        const MessageField& f = fields_[i];
         const int at = positionToValue_[i];
         if (at < 0 || size_t(at) >= values.size())
             return false;
-        const QVariant& v = values[size_t(at)];
-        if (!v.isValid() || v.isNull()) {
-            put<short>(out, f.nullOffset, -1);
-            continue;
-        }
-        put<short>(out, f.nullOffset, 0);
-        const int id = v.typeId();
-        switch (f.type) {
-        case SQL_VARYING: {
-            QByteArray bytes;
-            if (id == QMetaType::QByteArray && f.charset == kCharsetOctets)
-                bytes = v.toByteArray();
-            else if (id == QMetaType::QString && (f.charset == kCharsetUtf8 || f.charset == kCharsetOctets))
-                bytes = v.toString().toUtf8();
-            else
-                return false;
-            if (unsigned(bytes.size()) > f.length)
-                return false;
-            put<unsigned short>(out, f.offset, static_cast<unsigned short>(bytes.size()));
-            if (!bytes.isEmpty())
-                std::memcpy(out.data() + f.offset + 2, bytes.constData(), size_t(bytes.size()));
-            break;
-        }
-        case SQL_SHORT:
-        case SQL_LONG:
-        case SQL_INT64: {
-            if (f.scale != 0 || (id != QMetaType::Int && id != QMetaType::LongLong && id != QMetaType::UInt))
-                return false;
-            const qint64 n = v.toLongLong();
-            if (f.type == SQL_SHORT) {
-                if (n < -32768 || n > 32767)
-                    return false;
-                put<short>(out, f.offset, short(n));
-            } else if (f.type == SQL_LONG) {
-                if (n < INT_MIN || n > INT_MAX)
-                    return false;
-                put<int>(out, f.offset, int(n));
-            } else {
-                put<qint64>(out, f.offset, n);
-            }
-            break;
-        }
-        case SQL_TYPE_DATE:
-        case SQL_TIMESTAMP: {
-            QDate d;
-            QTime t(0, 0);
-            if (id == QMetaType::QDate)
-                d = v.toDate();
-            else if (id == QMetaType::QDateTime && f.type == SQL_TIMESTAMP) {
-                const QDateTime dt = v.toDateTime();
-                d = dt.date();
-                t = dt.time();
-            } else
-                return false;
-            if (!d.isValid() || !t.isValid())
-                return false;
-            if (f.type == SQL_TYPE_DATE)
-                put<ISC_DATE>(out, f.offset, iscDate(d));
-            else
-                put<ISC_TIMESTAMP>(out, f.offset, ISC_TIMESTAMP{iscDate(d), iscTime(t)});
-            break;
-        }
-        default:
+        if (!putField(out, fields_[i], values[size_t(at)]))
             return false;
-        }
     }
     return true;
+}
+
+bool InputMessage::putBytes(std::vector<unsigned char>& out, size_t value, const char* bytes, qsizetype size) const
+{
+    if (out.size() != length_ || value >= valueToPosition_.size() || valueToPosition_[value] < 0)
+        return put(out, value, QVariant(QByteArray(bytes, size)));
+    const MessageField& f = fields_[size_t(valueToPosition_[value])];
+    if (f.type != SQL_VARYING || f.charset != kCharsetOctets || size < 0 || unsigned(size) > f.length)
+        return false;
+    db::put<short>(out, f.nullOffset, 0);
+    db::put<unsigned short>(out, f.offset, static_cast<unsigned short>(size));
+    if (size > 0)
+        std::memcpy(out.data() + f.offset + 2, bytes, size_t(size));
+    return true;
+}
+
+void InputMessage::start(std::vector<unsigned char>& out) const
+{
+    out.assign(length_, 0);
+    for (const MessageField& f : fields_)
+        db::put<short>(out, f.nullOffset, -1);
+}
+
+bool InputMessage::put(std::vector<unsigned char>& out, size_t value, const QVariant& v) const
+{
+    if (out.size() != length_)
+        return false;
+    if (value < valueToPosition_.size() && valueToPosition_[value] >= 0)
+        return putField(out, fields_[size_t(valueToPosition_[value])], v);
+    bool any = false;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (positionToValue_[i] != int(value))
+            continue;
+        if (!putField(out, fields_[i], v))
+            return false;
+        any = true;
+    }
+    return any;
 }
 
 void Statement::executeSingle()

@@ -133,6 +133,15 @@ class InputMessage {
 public:
     // `values` by parameter index, as setParam(int) takes them.
     bool fill(const std::vector<QVariant>& values, std::vector<unsigned char>& out) const;
+    // The same value by value, with no list of values to make: start() lays
+    // the message out with every value null, put() gives one value (wherever
+    // its parameter stands) as fill() would; false when it does not fit, the
+    // message then not to be run.
+    void start(std::vector<unsigned char>& out) const;
+    bool put(std::vector<unsigned char>& out, size_t value, const QVariant& v) const;
+    // A text parameter of octets given its bytes as they are (a code page's
+    // text made by the caller): put() of a QByteArray without making one.
+    bool putBytes(std::vector<unsigned char>& out, size_t value, const char* bytes, qsizetype size) const;
     bool empty() const { return fields_.empty(); }
     // How many values fill() takes: one per parameter name.
     size_t valueCount() const { return valueCount_; }
@@ -141,6 +150,9 @@ private:
     friend class Statement;
     std::vector<MessageField> fields_;
     std::vector<int> positionToValue_;
+    // The position of each value's parameter; -1 where it has none or stands
+    // at several positions (put() then goes through them all).
+    std::vector<int> valueToPosition_;
     size_t valueCount_ = 0;
     unsigned length_ = 0;
 };

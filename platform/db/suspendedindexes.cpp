@@ -4,6 +4,7 @@
 #include "platform/db/statement.h"
 
 #include <QRegularExpression>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -14,11 +15,13 @@ namespace db {
 namespace {
 
 constexpr unsigned kDdl = ReadCommitted | RecVersion | NoWait;
-// At most one rebuild per processor, and never fewer than two side by side.
+// At most one rebuild per processor the process may run on (a machine's
+// processors may be more than it is given), and never fewer than two side by
+// side. Each rebuild holds an attachment and its sort: more of them than
+// processors only take memory and wait for one another.
 int rebuildWorkers()
 {
-    const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores, 2, 8);
+    return std::clamp(QThread::idealThreadCount(), 2, 8);
 }
 
 // An index name goes into the statement's text: a plain identifier only.
