@@ -908,19 +908,38 @@ namespace {
 
 constexpr int kWrittenInnBits = 1 << 23; // a megabyte
 constexpr int kWrittenInnProbes = 4;
+// The bits of an INN lie in one block of a cache line's size: one memory
+// read or write per look-up or addition instead of one per bit.
+constexpr int kBlockWords = 8;
+constexpr int kBlocks = kWrittenInnBits / (64 * kBlockWords);
 
-// The places of an INN in the set: probes of its 64-bit hash (double hashing).
+// The block of an INN and its bits there, from its 64-bit hash (mixed first:
+// the hash's low bits vary little between INNs alike).
 template <typename F>
 void forEachPlace(quint64 h, F f)
 {
-    const quint64 step = (h >> 32) | 1;
-    for (int i = 0; i < kWrittenInnProbes; ++i)
-        f(size_t((h + quint64(i) * step) % quint64(kWrittenInnBits)));
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    const size_t block = size_t(h % quint64(kBlocks));
+    quint64 bits = h / quint64(kBlocks);
+    for (int i = 0; i < kWrittenInnProbes; ++i) {
+        f(block * kBlockWords, size_t(bits % (64 * kBlockWords)));
+        bits /= 64 * kBlockWords;
+    }
 }
 
 } // namespace
 
-WrittenInns::WrittenInns() : bits_(size_t(kWrittenInnBits / 64), 0) {}
+// One block more than the set needs, so that the blocks start on a cache
+// line (a copy keeps the same words, wherever its own storage starts).
+WrittenInns::WrittenInns() : bits_(size_t(kWrittenInnBits / 64 + kBlockWords), 0)
+{
+    const auto at = reinterpret_cast<quintptr>(bits_.data());
+    offset_ = size_t((64 - at % 64) % 64) / sizeof(quint64);
+}
 
 quint64 WrittenInns::hashOf(const QString& inn)
 {
@@ -934,13 +953,15 @@ quint64 WrittenInns::hashOf(const QString& inn)
 
 void WrittenInns::add(quint64 innHash)
 {
-    forEachPlace(innHash, [&](size_t bit) { bits_[bit / 64] |= quint64(1) << (bit % 64); });
+    quint64* w = words();
+    forEachPlace(innHash, [&](size_t block, size_t bit) { w[block + bit / 64] |= quint64(1) << (bit % 64); });
 }
 
 bool WrittenInns::mayHave(quint64 innHash) const
 {
+    const quint64* w = words();
     bool all = true;
-    forEachPlace(innHash, [&](size_t bit) { all = all && (bits_[bit / 64] >> (bit % 64) & 1); });
+    forEachPlace(innHash, [&](size_t block, size_t bit) { all = all && (w[block + bit / 64] >> (bit % 64) & 1); });
     return all;
 }
 
@@ -1236,15 +1257,26 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
 
 namespace {
 
-// The record's INN and its hash, as prepare() made them.
-struct InnOf {
-    QString inn;
-    quint64 hash;
+// The record's INN and its hash, as prepare() made them (made here for a
+// record not prepared).
+class InnOf {
+public:
     explicit InnOf(const RegisterRecord& r)
-        : inn(r.bound.ready ? r.bound.inn : r.inn()),
-          hash(r.bound.ready ? r.bound.innHash : WrittenInns::hashOf(inn))
     {
+        if (r.bound.ready) {
+            inn_ = &r.bound.inn;
+            hash = r.bound.innHash;
+        } else {
+            own_ = r.inn();
+            hash = WrittenInns::hashOf(own_);
+        }
     }
+    const QString& inn() const { return inn_ ? *inn_ : own_; }
+    quint64 hash = 0;
+
+private:
+    const QString* inn_ = nullptr;
+    QString own_;
 };
 
 } // namespace
@@ -1263,7 +1295,7 @@ void StagingWriter::readAhead(const std::vector<RegisterRecord>& records)
         }
         // Only INNs of the table's length: others are skipped unread.
         const InnOf inn(r);
-        if (inn.inn.size() != k.innLength)
+        if (inn.inn().size() != k.innLength)
             continue;
         // Not written in this run into a staging empty at its start: no row
         // and no address.
@@ -1271,9 +1303,9 @@ void StagingWriter::readAhead(const std::vector<RegisterRecord>& records)
         Known fresh;
         fresh.addressesKnown = none;
         bool added = false;
-        d->known.add(inn.inn, inn.hash, fresh, &added);
+        d->known.add(inn.inn(), inn.hash, fresh, &added);
         if (added && !none)
-            inns.push_back(inn.inn);
+            inns.push_back(inn.inn());
     }
     try {
         d->readRows(k, inns);
@@ -1282,13 +1314,13 @@ void StagingWriter::readAhead(const std::vector<RegisterRecord>& records)
         std::vector<QString> written;
         for (const RegisterRecord& r : records) {
             const InnOf inn(r);
-            Known* was = d->known.find(inn.inn, inn.hash);
+            Known* was = d->known.find(inn.inn(), inn.hash);
             if (!was || was->addressesKnown)
                 continue;
             const QDate date = r.bound.ready ? r.bound.date : parseDate(r.text(k.dateField));
             if (!was->exists || (date.isValid() && (!was->date.isValid() || date > was->date))) {
                 was->addressesKnown = true;
-                written.push_back(inn.inn);
+                written.push_back(inn.inn());
             }
         }
         d->readAddresses(written);
@@ -1313,7 +1345,7 @@ int StagingWriter::writesAmong(const std::vector<RegisterRecord>& records) const
         if (!r.problem.isEmpty())
             continue;
         const InnOf inn(r);
-        const Known* was = d->known.find(inn.inn, inn.hash);
+        const Known* was = d->known.find(inn.inn(), inn.hash);
         if (!was) {
             ++writes;
             continue;
@@ -1410,6 +1442,7 @@ struct ReadingAbandoned {};
 class FileReader {
 public:
     static constexpr size_t kBatch = 64;
+    static constexpr size_t kFirstBatch = 4;
     static constexpr size_t kWaiting = 16;
 
     // `prepare` runs on the reading thread for every record read.
@@ -1417,6 +1450,8 @@ public:
         : thread_([this, path, kind, prepare = std::move(prepare)] {
               std::vector<RegisterRecord> batch = emptyBatch();
               size_t filled = 0; // records of this file in the batch
+              // The first batches are smaller, so that the writer starts early.
+              size_t target = kFirstBatch;
               ReadResult r;
               try {
                   r = readRegisterFile(path, kind, [&](RegisterRecord& rec) {
@@ -1427,10 +1462,9 @@ public:
                           std::swap(batch[filled], rec);
                       else
                           batch.push_back(std::move(rec));
-                      if (++filled >= kBatch) {
-                          static QElapsedTimer* t0 = nullptr; if (!t0) { t0 = new QElapsedTimer; t0->start(); }
-                          const bool putOk = queue_.put(std::move(batch));
-                          if (!putOk)
+                      if (++filled >= target) {
+                          target = std::min(kBatch, 2 * target);
+                          if (!queue_.put(std::move(batch)))
                               throw ReadingAbandoned();
                           batch = emptyBatch();
                           filled = 0;

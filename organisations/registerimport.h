@@ -148,7 +148,10 @@ public:
     bool mayHave(quint64 innHash) const;
 
 private:
+    quint64* words() { return bits_.data() + offset_; }
+    const quint64* words() const { return bits_.data() + offset_; }
     std::vector<quint64> bits_;
+    size_t offset_ = 0; // where the blocks start
 };
 
 // Stores records into the staging tables through statements prepared once
