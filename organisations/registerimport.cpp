@@ -1071,11 +1071,18 @@ const std::array<unsigned char, 65536>& windows1251Bytes()
 {
     static const auto table = [] {
         auto t = std::make_unique<std::array<unsigned char, 65536>>();
-        QByteArray b;
-        for (int c = 0; c < 65536; ++c) {
-            const QChar ch{char16_t(c)};
-            (*t)[size_t(c)] = rutext::toWindows1251(QStringView(&ch, 1), b) ? static_cast<unsigned char>(b[0]) : 0;
-        }
+        t->fill(0);
+        // Each byte's character, where encoding gives that byte back (the
+        // one byte the code page leaves undefined decodes to U+FFFD, which it
+        // lacks).
+        char all[256];
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        const QString chars = rutext::fromWindows1251(QByteArrayView(all, 256));
+        QByteArray back;
+        for (int b = 1; b < 256; ++b)
+            if (rutext::toWindows1251(QStringView(chars).sliced(b, 1), back) && static_cast<unsigned char>(back[0]) == b)
+                (*t)[chars.at(b).unicode()] = static_cast<unsigned char>(b);
         return t;
     }();
     return *table;
@@ -1443,7 +1450,7 @@ class FileReader {
 public:
     static constexpr size_t kBatch = 64;
     static constexpr size_t kFirstBatch = 4;
-    static constexpr size_t kWaiting = 16;
+    static constexpr size_t kWaiting = 8;
 
     // `prepare` runs on the reading thread for every record read.
     FileReader(const QString& path, FileKind kind, std::function<void(RegisterRecord&)> prepare)
