@@ -125,7 +125,10 @@ struct ReadResult {
 
 // Streams one file; calls sink for every record. The declared encoding is
 // honoured (windows-1251 decoded here); a byte the encoding does not have
-// stops the file as an encoding error at its line.
+// stops the file as an encoding error at its line. The record handed to the
+// sink is the reader's own: whatever the sink leaves in it (the record
+// itself, another one, or what a move left) is written over for the next
+// record, its texts keeping their room.
 ReadResult readRegisterFile(const QString& path, FileKind kind, const std::function<void(RegisterRecord&)>& sink);
 
 // ---------------------------------------------------------------- storing
