@@ -573,6 +573,8 @@ ReadResult readRegisterFile(const QString& path, FileKind kind, const std::funct
 
 namespace {
 
+class InnLookup;
+
 struct KindStatements {
     QString table;
     QStringList columns;  // of the insert, in order (COD left out)
@@ -583,8 +585,8 @@ struct KindStatements {
     int innLength = 0;
     std::unique_ptr<db::Statement> find, insert, update;
     db::InputMessage insertMessage; // filled on the reading thread
-    // The rows of several INNs at once (kFindMany parameters).
-    std::unique_ptr<db::Statement> findMany;
+    // The rows of several INNs at once (InnLookup).
+    std::unique_ptr<InnLookup> findMany;
     // Positions of the columns' parameters in the insert and the update.
     std::vector<int> insertAt, updateAt;
     // Whether each column's parameter in the insert and the update is a text
@@ -638,6 +640,44 @@ QString placeholders(const QString& prefix, int n)
         list << QLatin1Char(':') + prefix + QString::number(i);
     return list.join(QLatin1Char(','));
 }
+
+// A selection of several INNs' rows at once ("... where INN in (:I0, ...)"),
+// as statements of a few lengths of list: a batch of records with only one
+// or two INNs to look up (a first import, where nearly every INN is new)
+// spares the engine the look-ups of a long list. The longest is prepared at
+// once, the others when first wanted.
+class InnLookup {
+public:
+    static constexpr int kSizes[] = {1, 4, kFindMany};
+
+    InnLookup(db::Database& base, db::Transaction& tr, const QString& select) : db_(&base), tr_(&tr), select_(select)
+    {
+        statement(std::size(kSizes) - 1);
+    }
+    // The statement for a list of n INNs (at most kFindMany), and its places.
+    db::Statement& forList(size_t n, int* places)
+    {
+        size_t i = 0;
+        while (kSizes[i] < int(n) && i + 1 < std::size(kSizes))
+            ++i;
+        *places = kSizes[i];
+        return statement(i);
+    }
+
+private:
+    db::Statement& statement(size_t i)
+    {
+        if (!bySize_[i])
+            bySize_[i] = std::make_unique<db::Statement>(
+                *db_, *tr_, select_ + QStringLiteral(" where INN in (") + placeholders(QStringLiteral("I"), kSizes[i]) + QLatin1Char(')'));
+        return *bySize_[i];
+    }
+
+    db::Database* db_;
+    db::Transaction* tr_;
+    QString select_;
+    std::unique_ptr<db::Statement> bySize_[std::size(kSizes)];
+};
 
 // A text parameter of a column `width` characters wide, sent as the bytes of
 // the table's code page (windows-1251): stored as they are, with no
@@ -819,8 +859,8 @@ struct StagingWriter::Impl {
     // table's code page (textParam).
     std::vector<bool> addressText;
     db::InputMessage addressMessage; // filled on the reading thread
-    // Which of several INNs have actual addresses (kFindMany parameters).
-    std::unique_ptr<db::Statement> findAddresses;
+    // Which of several INNs have actual addresses.
+    std::unique_ptr<InnLookup> findAddresses;
     // What the table holds for the INNs read ahead: the stored record date
     // of each INN with one row, and whether actual addresses are kept for
     // it; an INN with several rows is left out (its own look-up tells of
@@ -830,11 +870,11 @@ struct StagingWriter::Impl {
     void readRows(KindStatements& k, const std::vector<QString>& inns);
     // Marks the INNs of `known` that have actual addresses.
     void readAddresses(const std::vector<QString>& inns);
-    // Runs q (an INN list of kFindMany places) over the INNs, a list at a
-    // time, handing each row's entry of `known` to `row`; a row of an INN
-    // not asked for is an error.
+    // Runs q over the INNs, a list at a time, handing each row's entry of
+    // `known` and the statement to `row`; a row of an INN not asked for is
+    // an error.
     template <typename Row>
-    void readKnown(db::Statement& q, const std::vector<QString>& inns, Row row);
+    void readKnown(InnLookup& q, const std::vector<QString>& inns, Row row);
 
     void makeMessages(RegisterRecord& r, const KindStatements& k) const;
     // Binds the record's values to the parameters of an insert or update of
@@ -858,10 +898,8 @@ struct StagingWriter::Impl {
         const QString dateCol = fieldName(dateField);
         k.find = std::make_unique<db::Statement>(
             *db, *tr, QStringLiteral("select ") + dateCol + QStringLiteral(" from ") + table + QStringLiteral(" where INN = :INN"));
-        k.findMany = std::make_unique<db::Statement>(*db, *tr,
-                                                     QStringLiteral("select INN, ") + dateCol + QStringLiteral(" from ") +
-                                                         table + QStringLiteral(" where INN in (") +
-                                                         placeholders(QStringLiteral("I"), kFindMany) + QLatin1Char(')'));
+        k.findMany = std::make_unique<InnLookup>(*db, *tr,
+                                                 QStringLiteral("select INN, ") + dateCol + QStringLiteral(" from ") + table);
         // The text widths of the table's columns, by field.
         k.widths.fill(-1);
         const std::map<QString, TextColumn> texts = textColumns(*db, *tr, table);
@@ -990,9 +1028,7 @@ StagingWriter::StagingWriter(db::Database& db, db::Transaction& tr, WrittenInns*
                                                             params.join(QLatin1Char(',')) + QLatin1Char(')'));
         d->addressMessage = d->addAddress->inputMessage();
     }
-    d->findAddresses = std::make_unique<db::Statement>(db, tr,
-                                                       QStringLiteral("select distinct INN from UL_REAL where INN in (") +
-                                                           placeholders(QStringLiteral("I"), kFindMany) + QLatin1Char(')'));
+    d->findAddresses = std::make_unique<InnLookup>(db, tr, QStringLiteral("select distinct INN from UL_REAL"));
 }
 
 StagingWriter::~StagingWriter() = default;
@@ -1366,11 +1402,13 @@ int StagingWriter::writesAmong(const std::vector<RegisterRecord>& records) const
 }
 
 template <typename Row>
-void StagingWriter::Impl::readKnown(db::Statement& q, const std::vector<QString>& inns, Row row)
+void StagingWriter::Impl::readKnown(InnLookup& lookup, const std::vector<QString>& inns, Row row)
 {
     for (size_t from = 0; from < inns.size(); from += kFindMany) {
+        int places = 0;
+        db::Statement& q = lookup.forList(std::min(inns.size() - from, size_t(kFindMany)), &places);
         // Fewer INNs than places: the last one stands again.
-        for (int i = 0; i < kFindMany; ++i)
+        for (int i = 0; i < places; ++i)
             q.setParam(i, inns[std::min(from + size_t(i), inns.size() - 1)]);
         for (q.execute(); !q.eof(); q.next()) {
             const QString inn = innOf(q.value(0));
@@ -1379,24 +1417,24 @@ void StagingWriter::Impl::readKnown(db::Statement& q, const std::vector<QString>
                 q.close();
                 throw db::Error(QStringLiteral("Строка с ИНН ") + inn + QStringLiteral(" не из запрошенных"));
             }
-            row(*was);
+            row(*was, q);
         }
     }
 }
 
 void StagingWriter::Impl::readRows(KindStatements& k, const std::vector<QString>& inns)
 {
-    readKnown(*k.findMany, inns, [&](Known& was) {
+    readKnown(*k.findMany, inns, [](Known& was, db::Statement& q) {
         if (++was.rows == 1) {
             was.exists = true;
-            was.date = k.findMany->value(1).toDate();
+            was.date = q.value(1).toDate();
         }
     });
 }
 
 void StagingWriter::Impl::readAddresses(const std::vector<QString>& inns)
 {
-    readKnown(*findAddresses, inns, [](Known& was) { was.addresses = true; });
+    readKnown(*findAddresses, inns, [](Known& was, db::Statement&) { was.addresses = true; });
 }
 
 QString skippedRecordText(const QString& fileName, const RegisterRecord& r)
