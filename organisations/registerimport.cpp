@@ -1555,7 +1555,7 @@ private:
         return batch;
     }
 
-    threads::HandOver<std::vector<RegisterRecord>> queue_{kWaiting};
+    threads::HandOver<std::vector<RegisterRecord>> queue_{kWaiting, kWaiting / 2};
     ReadResult result_;
     std::thread thread_;
 };
