@@ -573,6 +573,8 @@ ReadResult readRegisterFile(const QString& path, FileKind kind, const std::funct
 
 namespace {
 
+class InnLookup;
+
 struct KindStatements {
     QString table;
     QStringList columns;  // of the insert, in order (COD left out)
@@ -583,8 +585,8 @@ struct KindStatements {
     int innLength = 0;
     std::unique_ptr<db::Statement> find, insert, update;
     db::InputMessage insertMessage; // filled on the reading thread
-    // The rows of several INNs at once (kFindMany parameters).
-    std::unique_ptr<db::Statement> findMany;
+    // The rows of several INNs at once (InnLookup).
+    std::unique_ptr<InnLookup> findMany;
     // Positions of the columns' parameters in the insert and the update.
     std::vector<int> insertAt, updateAt;
     // Whether each column's parameter in the insert and the update is a text
@@ -638,6 +640,44 @@ QString placeholders(const QString& prefix, int n)
         list << QLatin1Char(':') + prefix + QString::number(i);
     return list.join(QLatin1Char(','));
 }
+
+// A selection of several INNs' rows at once ("... where INN in (:I0, ...)"),
+// as statements of a few lengths of list: a batch of records with only one
+// or two INNs to look up (a first import, where nearly every INN is new)
+// spares the engine the look-ups of a long list. The longest is prepared at
+// once, the others when first wanted.
+class InnLookup {
+public:
+    static constexpr int kSizes[] = {1, 4, kFindMany};
+
+    InnLookup(db::Database& base, db::Transaction& tr, const QString& select) : db_(&base), tr_(&tr), select_(select)
+    {
+        statement(std::size(kSizes) - 1);
+    }
+    // The statement for a list of n INNs (at most kFindMany), and its places.
+    db::Statement& forList(size_t n, int* places)
+    {
+        size_t i = 0;
+        while (kSizes[i] < int(n) && i + 1 < std::size(kSizes))
+            ++i;
+        *places = kSizes[i];
+        return statement(i);
+    }
+
+private:
+    db::Statement& statement(size_t i)
+    {
+        if (!bySize_[i])
+            bySize_[i] = std::make_unique<db::Statement>(
+                *db_, *tr_, select_ + QStringLiteral(" where INN in (") + placeholders(QStringLiteral("I"), kSizes[i]) + QLatin1Char(')'));
+        return *bySize_[i];
+    }
+
+    db::Database* db_;
+    db::Transaction* tr_;
+    QString select_;
+    std::unique_ptr<db::Statement> bySize_[std::size(kSizes)];
+};
 
 // A text parameter of a column `width` characters wide, sent as the bytes of
 // the table's code page (windows-1251): stored as they are, with no
@@ -819,8 +859,8 @@ struct StagingWriter::Impl {
     // table's code page (textParam).
     std::vector<bool> addressText;
     db::InputMessage addressMessage; // filled on the reading thread
-    // Which of several INNs have actual addresses (kFindMany parameters).
-    std::unique_ptr<db::Statement> findAddresses;
+    // Which of several INNs have actual addresses.
+    std::unique_ptr<InnLookup> findAddresses;
     // What the table holds for the INNs read ahead: the stored record date
     // of each INN with one row, and whether actual addresses are kept for
     // it; an INN with several rows is left out (its own look-up tells of
@@ -830,11 +870,11 @@ struct StagingWriter::Impl {
     void readRows(KindStatements& k, const std::vector<QString>& inns);
     // Marks the INNs of `known` that have actual addresses.
     void readAddresses(const std::vector<QString>& inns);
-    // Runs q (an INN list of kFindMany places) over the INNs, a list at a
-    // time, handing each row's entry of `known` to `row`; a row of an INN
-    // not asked for is an error.
+    // Runs q over the INNs, a list at a time, handing each row's entry of
+    // `known` and the statement to `row`; a row of an INN not asked for is
+    // an error.
     template <typename Row>
-    void readKnown(db::Statement& q, const std::vector<QString>& inns, Row row);
+    void readKnown(InnLookup& q, const std::vector<QString>& inns, Row row);
 
     void makeMessages(RegisterRecord& r, const KindStatements& k) const;
     // Binds the record's values to the parameters of an insert or update of
@@ -858,10 +898,8 @@ struct StagingWriter::Impl {
         const QString dateCol = fieldName(dateField);
         k.find = std::make_unique<db::Statement>(
             *db, *tr, QStringLiteral("select ") + dateCol + QStringLiteral(" from ") + table + QStringLiteral(" where INN = :INN"));
-        k.findMany = std::make_unique<db::Statement>(*db, *tr,
-                                                     QStringLiteral("select INN, ") + dateCol + QStringLiteral(" from ") +
-                                                         table + QStringLiteral(" where INN in (") +
-                                                         placeholders(QStringLiteral("I"), kFindMany) + QLatin1Char(')'));
+        k.findMany = std::make_unique<InnLookup>(*db, *tr,
+                                                 QStringLiteral("select INN, ") + dateCol + QStringLiteral(" from ") + table);
         // The text widths of the table's columns, by field.
         k.widths.fill(-1);
         const std::map<QString, TextColumn> texts = textColumns(*db, *tr, table);
@@ -908,19 +946,38 @@ namespace {
 
 constexpr int kWrittenInnBits = 1 << 23; // a megabyte
 constexpr int kWrittenInnProbes = 4;
+// The bits of an INN lie in one block of a cache line's size: one memory
+// read or write per look-up or addition instead of one per bit.
+constexpr int kBlockWords = 8;
+constexpr int kBlocks = kWrittenInnBits / (64 * kBlockWords);
 
-// The places of an INN in the set: probes of its 64-bit hash (double hashing).
+// The block of an INN and its bits there, from its 64-bit hash (mixed first:
+// the hash's low bits vary little between INNs alike).
 template <typename F>
 void forEachPlace(quint64 h, F f)
 {
-    const quint64 step = (h >> 32) | 1;
-    for (int i = 0; i < kWrittenInnProbes; ++i)
-        f(size_t((h + quint64(i) * step) % quint64(kWrittenInnBits)));
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    const size_t block = size_t(h % quint64(kBlocks));
+    quint64 bits = h / quint64(kBlocks);
+    for (int i = 0; i < kWrittenInnProbes; ++i) {
+        f(block * kBlockWords, size_t(bits % (64 * kBlockWords)));
+        bits /= 64 * kBlockWords;
+    }
 }
 
 } // namespace
 
-WrittenInns::WrittenInns() : bits_(size_t(kWrittenInnBits / 64), 0) {}
+// One block more than the set needs, so that the blocks start on a cache
+// line (a copy keeps the same words, wherever its own storage starts).
+WrittenInns::WrittenInns() : bits_(size_t(kWrittenInnBits / 64 + kBlockWords), 0)
+{
+    const auto at = reinterpret_cast<quintptr>(bits_.data());
+    offset_ = size_t((64 - at % 64) % 64) / sizeof(quint64);
+}
 
 quint64 WrittenInns::hashOf(const QString& inn)
 {
@@ -934,13 +991,15 @@ quint64 WrittenInns::hashOf(const QString& inn)
 
 void WrittenInns::add(quint64 innHash)
 {
-    forEachPlace(innHash, [&](size_t bit) { bits_[bit / 64] |= quint64(1) << (bit % 64); });
+    quint64* w = words();
+    forEachPlace(innHash, [&](size_t block, size_t bit) { w[block + bit / 64] |= quint64(1) << (bit % 64); });
 }
 
 bool WrittenInns::mayHave(quint64 innHash) const
 {
+    const quint64* w = words();
     bool all = true;
-    forEachPlace(innHash, [&](size_t bit) { all = all && (bits_[bit / 64] >> (bit % 64) & 1); });
+    forEachPlace(innHash, [&](size_t block, size_t bit) { all = all && (w[block + bit / 64] >> (bit % 64) & 1); });
     return all;
 }
 
@@ -969,9 +1028,7 @@ StagingWriter::StagingWriter(db::Database& db, db::Transaction& tr, WrittenInns*
                                                             params.join(QLatin1Char(',')) + QLatin1Char(')'));
         d->addressMessage = d->addAddress->inputMessage();
     }
-    d->findAddresses = std::make_unique<db::Statement>(db, tr,
-                                                       QStringLiteral("select distinct INN from UL_REAL where INN in (") +
-                                                           placeholders(QStringLiteral("I"), kFindMany) + QLatin1Char(')'));
+    d->findAddresses = std::make_unique<InnLookup>(db, tr, QStringLiteral("select distinct INN from UL_REAL"));
 }
 
 StagingWriter::~StagingWriter() = default;
@@ -1050,11 +1107,18 @@ const std::array<unsigned char, 65536>& windows1251Bytes()
 {
     static const auto table = [] {
         auto t = std::make_unique<std::array<unsigned char, 65536>>();
-        QByteArray b;
-        for (int c = 0; c < 65536; ++c) {
-            const QChar ch{char16_t(c)};
-            (*t)[size_t(c)] = rutext::toWindows1251(QStringView(&ch, 1), b) ? static_cast<unsigned char>(b[0]) : 0;
-        }
+        t->fill(0);
+        // Each byte's character, where encoding gives that byte back (the
+        // one byte the code page leaves undefined decodes to U+FFFD, which it
+        // lacks).
+        char all[256];
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        const QString chars = rutext::fromWindows1251(QByteArrayView(all, 256));
+        QByteArray back;
+        for (int b = 1; b < 256; ++b)
+            if (rutext::toWindows1251(QStringView(chars).sliced(b, 1), back) && static_cast<unsigned char>(back[0]) == b)
+                (*t)[chars.at(b).unicode()] = static_cast<unsigned char>(b);
         return t;
     }();
     return *table;
@@ -1236,15 +1300,26 @@ StoreOutcome StagingWriter::store(RegisterRecord& r, const QString& fileName,
 
 namespace {
 
-// The record's INN and its hash, as prepare() made them.
-struct InnOf {
-    QString inn;
-    quint64 hash;
+// The record's INN and its hash, as prepare() made them (made here for a
+// record not prepared).
+class InnOf {
+public:
     explicit InnOf(const RegisterRecord& r)
-        : inn(r.bound.ready ? r.bound.inn : r.inn()),
-          hash(r.bound.ready ? r.bound.innHash : WrittenInns::hashOf(inn))
     {
+        if (r.bound.ready) {
+            inn_ = &r.bound.inn;
+            hash = r.bound.innHash;
+        } else {
+            own_ = r.inn();
+            hash = WrittenInns::hashOf(own_);
+        }
     }
+    const QString& inn() const { return inn_ ? *inn_ : own_; }
+    quint64 hash = 0;
+
+private:
+    const QString* inn_ = nullptr;
+    QString own_;
 };
 
 } // namespace
@@ -1263,7 +1338,7 @@ void StagingWriter::readAhead(const std::vector<RegisterRecord>& records)
         }
         // Only INNs of the table's length: others are skipped unread.
         const InnOf inn(r);
-        if (inn.inn.size() != k.innLength)
+        if (inn.inn().size() != k.innLength)
             continue;
         // Not written in this run into a staging empty at its start: no row
         // and no address.
@@ -1271,9 +1346,9 @@ void StagingWriter::readAhead(const std::vector<RegisterRecord>& records)
         Known fresh;
         fresh.addressesKnown = none;
         bool added = false;
-        d->known.add(inn.inn, inn.hash, fresh, &added);
+        d->known.add(inn.inn(), inn.hash, fresh, &added);
         if (added && !none)
-            inns.push_back(inn.inn);
+            inns.push_back(inn.inn());
     }
     try {
         d->readRows(k, inns);
@@ -1282,13 +1357,13 @@ void StagingWriter::readAhead(const std::vector<RegisterRecord>& records)
         std::vector<QString> written;
         for (const RegisterRecord& r : records) {
             const InnOf inn(r);
-            Known* was = d->known.find(inn.inn, inn.hash);
+            Known* was = d->known.find(inn.inn(), inn.hash);
             if (!was || was->addressesKnown)
                 continue;
             const QDate date = r.bound.ready ? r.bound.date : parseDate(r.text(k.dateField));
             if (!was->exists || (date.isValid() && (!was->date.isValid() || date > was->date))) {
                 was->addressesKnown = true;
-                written.push_back(inn.inn);
+                written.push_back(inn.inn());
             }
         }
         d->readAddresses(written);
@@ -1313,7 +1388,7 @@ int StagingWriter::writesAmong(const std::vector<RegisterRecord>& records) const
         if (!r.problem.isEmpty())
             continue;
         const InnOf inn(r);
-        const Known* was = d->known.find(inn.inn, inn.hash);
+        const Known* was = d->known.find(inn.inn(), inn.hash);
         if (!was) {
             ++writes;
             continue;
@@ -1327,11 +1402,13 @@ int StagingWriter::writesAmong(const std::vector<RegisterRecord>& records) const
 }
 
 template <typename Row>
-void StagingWriter::Impl::readKnown(db::Statement& q, const std::vector<QString>& inns, Row row)
+void StagingWriter::Impl::readKnown(InnLookup& lookup, const std::vector<QString>& inns, Row row)
 {
     for (size_t from = 0; from < inns.size(); from += kFindMany) {
+        int places = 0;
+        db::Statement& q = lookup.forList(std::min(inns.size() - from, size_t(kFindMany)), &places);
         // Fewer INNs than places: the last one stands again.
-        for (int i = 0; i < kFindMany; ++i)
+        for (int i = 0; i < places; ++i)
             q.setParam(i, inns[std::min(from + size_t(i), inns.size() - 1)]);
         for (q.execute(); !q.eof(); q.next()) {
             const QString inn = innOf(q.value(0));
@@ -1340,24 +1417,24 @@ void StagingWriter::Impl::readKnown(db::Statement& q, const std::vector<QString>
                 q.close();
                 throw db::Error(QStringLiteral("Строка с ИНН ") + inn + QStringLiteral(" не из запрошенных"));
             }
-            row(*was);
+            row(*was, q);
         }
     }
 }
 
 void StagingWriter::Impl::readRows(KindStatements& k, const std::vector<QString>& inns)
 {
-    readKnown(*k.findMany, inns, [&](Known& was) {
+    readKnown(*k.findMany, inns, [](Known& was, db::Statement& q) {
         if (++was.rows == 1) {
             was.exists = true;
-            was.date = k.findMany->value(1).toDate();
+            was.date = q.value(1).toDate();
         }
     });
 }
 
 void StagingWriter::Impl::readAddresses(const std::vector<QString>& inns)
 {
-    readKnown(*findAddresses, inns, [](Known& was) { was.addresses = true; });
+    readKnown(*findAddresses, inns, [](Known& was, db::Statement&) { was.addresses = true; });
 }
 
 QString skippedRecordText(const QString& fileName, const RegisterRecord& r)
@@ -1410,13 +1487,16 @@ struct ReadingAbandoned {};
 class FileReader {
 public:
     static constexpr size_t kBatch = 64;
-    static constexpr size_t kWaiting = 16;
+    static constexpr size_t kFirstBatch = 4;
+    static constexpr size_t kWaiting = 8;
 
     // `prepare` runs on the reading thread for every record read.
     FileReader(const QString& path, FileKind kind, std::function<void(RegisterRecord&)> prepare)
         : thread_([this, path, kind, prepare = std::move(prepare)] {
               std::vector<RegisterRecord> batch = emptyBatch();
               size_t filled = 0; // records of this file in the batch
+              // The first batches are smaller, so that the writer starts early.
+              size_t target = kFirstBatch;
               ReadResult r;
               try {
                   r = readRegisterFile(path, kind, [&](RegisterRecord& rec) {
@@ -1427,10 +1507,9 @@ public:
                           std::swap(batch[filled], rec);
                       else
                           batch.push_back(std::move(rec));
-                      if (++filled >= kBatch) {
-                          static QElapsedTimer* t0 = nullptr; if (!t0) { t0 = new QElapsedTimer; t0->start(); }
-                          const bool putOk = queue_.put(std::move(batch));
-                          if (!putOk)
+                      if (++filled >= target) {
+                          target = std::min(kBatch, 2 * target);
+                          if (!queue_.put(std::move(batch)))
                               throw ReadingAbandoned();
                           batch = emptyBatch();
                           filled = 0;
@@ -1476,7 +1555,7 @@ private:
         return batch;
     }
 
-    threads::HandOver<std::vector<RegisterRecord>> queue_{kWaiting};
+    threads::HandOver<std::vector<RegisterRecord>> queue_{kWaiting, kWaiting / 2};
     ReadResult result_;
     std::thread thread_;
 };

@@ -125,7 +125,10 @@ struct ReadResult {
 
 // Streams one file; calls sink for every record. The declared encoding is
 // honoured (windows-1251 decoded here); a byte the encoding does not have
-// stops the file as an encoding error at its line.
+// stops the file as an encoding error at its line. The record handed to the
+// sink is the reader's own: whatever the sink leaves in it (the record
+// itself, another one, or what a move left) is written over for the next
+// record, its texts keeping their room.
 ReadResult readRegisterFile(const QString& path, FileKind kind, const std::function<void(RegisterRecord&)>& sink);
 
 // ---------------------------------------------------------------- storing
@@ -148,7 +151,10 @@ public:
     bool mayHave(quint64 innHash) const;
 
 private:
+    quint64* words() { return bits_.data() + offset_; }
+    const quint64* words() const { return bits_.data() + offset_; }
     std::vector<quint64> bits_;
+    size_t offset_ = 0; // where the blocks start
 };
 
 // Stores records into the staging tables through statements prepared once

@@ -18,7 +18,13 @@ namespace threads {
 template <typename Chunk>
 class HandOver {
 public:
-    explicit HandOver(std::size_t ahead) : ahead_(ahead) {}
+    // At most `ahead` chunks wait. A producer waiting for room is woken once
+    // `refill` or fewer wait (by default as soon as there is room): it then
+    // puts several chunks in a row instead of being woken for each.
+    explicit HandOver(std::size_t ahead, std::size_t refill = static_cast<std::size_t>(-1))
+        : ahead_(ahead), refill_(refill < ahead ? refill : ahead - 1)
+    {
+    }
     HandOver(const HandOver&) = delete;
     HandOver& operator=(const HandOver&) = delete;
 
@@ -69,8 +75,10 @@ public:
         }
         chunk = std::move(chunks_.front());
         chunks_.pop_front();
+        const bool wake = chunks_.size() <= refill_;
         lock.unlock();
-        room_.notify_one();
+        if (wake)
+            room_.notify_one();
         return true;
     }
     // The consumer: gives a chunk back for the producer to fill again (a few
@@ -99,6 +107,7 @@ public:
 
 private:
     const std::size_t ahead_;
+    const std::size_t refill_;
     std::mutex mutex_;
     std::condition_variable ready_; // a chunk or the end is there
     std::condition_variable room_;  // a chunk was taken, or the consumer left
