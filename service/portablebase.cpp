@@ -12,25 +12,12 @@ namespace portable {
 
 namespace {
 
-// A number in its shortest exact text: "12.5" for 12.50, "3" for 3.
-QString numberText(const db::Decimal& d)
-{
-    QString t = d.toString();
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
-    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
-}
-
 QByteArray valueBytes(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return QByteArrayLiteral("N");
     if (v.userType() == qMetaTypeId<db::Decimal>())
-        return 'D' + numberText(v.value<db::Decimal>()).toUtf8();
+        return 'D' + v.value<db::Decimal>().toShortString().toUtf8();
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:

@@ -371,15 +371,20 @@ void Transfer::insertRow(const QString& table, Image image, const QString& keyCo
     q.execute();
 }
 
+void Transfer::bindCarried(db::Statement& q, const QString& table, const QVariant& raion, const QVariant& copyKey)
+{
+    q.setParam(QStringLiteral("I"), copyId_);
+    q.setParam(QStringLiteral("T"), table);
+    q.setParam(QStringLiteral("R"), raion);
+    q.setParam(QStringLiteral("U"), copyKey);
+}
+
 void Transfer::recordCarried(const QString& table, const QVariant& raion, const QVariant& copyKey, qint64 mainKey)
 {
     db::Statement& q = mainStatement(
         QStringLiteral("update or insert into MOBILE_CARRIED (COPY_ID, TABLE_NAME, PK_ID_RAION, PK_UNI, MAIN_UNI) "
                        "values (:I, :T, :R, :U, :M) matching (COPY_ID, TABLE_NAME, PK_ID_RAION, PK_UNI)"));
-    q.setParam(QStringLiteral("I"), copyId_);
-    q.setParam(QStringLiteral("T"), table);
-    q.setParam(QStringLiteral("R"), raion);
-    q.setParam(QStringLiteral("U"), copyKey);
+    bindCarried(q, table, raion, copyKey);
     q.setParam(QStringLiteral("M"), mainKey);
     q.execute();
 }
@@ -464,12 +469,7 @@ void Transfer::mergeItems(const QString& table, const QVariant& raion, const QVa
             if (found != mainOf.end()) {
                 const RowValues main = readMainRow(itemTable, keyColumn, raion, found->second);
                 mergeInto(itemTable, keyColumn, item, main, found->second, skip, rowLabel(itemTable, main, docLabel));
-            } else if (mainHas(QStringLiteral("select first 1 1 from MOBILE_CARRIED where COPY_ID=:I and "
-                                              "TABLE_NAME=:T and PK_ID_RAION=:R and PK_UNI=:U"),
-                               {{QStringLiteral("I"), copyId_},
-                                {QStringLiteral("T"), itemTable},
-                                {QStringLiteral("R"), raion},
-                                {QStringLiteral("U"), copyKey}})) {
+            } else if (carriedKey(itemTable, raion, copyKey) != 0) {
                 // Carried before and deleted in the main database since: it stays deleted.
                 const std::optional<BaseRow> base = baseOf(itemTable, raion, copyKey);
                 if (!base || changedSince(item, *base, skip))
@@ -504,10 +504,7 @@ void Transfer::mergeItems(const QString& table, const QVariant& raion, const QVa
             }
             db::Statement& forget = mainStatement(QStringLiteral(
                 "delete from MOBILE_CARRIED where COPY_ID=:I and TABLE_NAME=:T and PK_ID_RAION=:R and PK_UNI=:U"));
-            forget.setParam(QStringLiteral("I"), copyId_);
-            forget.setParam(QStringLiteral("T"), itemTable);
-            forget.setParam(QStringLiteral("R"), raion);
-            forget.setParam(QStringLiteral("U"), copyKey);
+            bindCarried(forget, itemTable, raion, copyKey);
             forget.execute();
             keepBase(itemTable, raion, copyKey, nullptr);
         }
@@ -692,17 +689,20 @@ bool Transfer::stillMarked(const ListRow& row)
     return marked;
 }
 
-qint64 Transfer::carriedAs(const QString& table, const QVariant& raion, const QVariant& uni)
+qint64 Transfer::carriedKey(const QString& table, const QVariant& raion, const QVariant& uni)
 {
     db::Statement& q = mainStatement(QStringLiteral(
         "select MAIN_UNI from MOBILE_CARRIED where COPY_ID=:I and TABLE_NAME=:T and PK_ID_RAION=:R and PK_UNI=:U"));
-    q.setParam(QStringLiteral("I"), copyId_);
-    q.setParam(QStringLiteral("T"), table);
-    q.setParam(QStringLiteral("R"), raion);
-    q.setParam(QStringLiteral("U"), uni);
+    bindCarried(q, table, raion, uni);
     q.execute();
     const qint64 key = q.eof() ? 0 : q.value(0).toLongLong();
     q.close();
+    return key;
+}
+
+qint64 Transfer::carriedAs(const QString& table, const QVariant& raion, const QVariant& uni)
+{
+    const qint64 key = carriedKey(table, raion, uni);
     // A row deleted in the main database since is written again.
     if (key == 0 || !mainHas(QStringLiteral("select first 1 1 from ") + table +
                                  QStringLiteral(" where ID_RAION=:R and UNI=:K"),

@@ -113,6 +113,9 @@ private:
 
     bool prepare();
     bool stillMarked(const ListRow& row);
+    // The key a row of the copy got in the main database (0: none), and the same
+    // for a document whose row is still there.
+    qint64 carriedKey(const QString& table, const QVariant& raion, const QVariant& uni);
     qint64 carriedAs(const QString& table, const QVariant& raion, const QVariant& uni);
     void overwriteRow(const QString& table, const Image& image, qint64 key);
     void deleteItems(const QString& table, const QVariant& raion, qint64 key);
@@ -129,6 +132,8 @@ private:
     const std::set<QString>& mainColumns(const QString& table);
     qint64 nextKey(const QString& generator);
     void insertRow(const QString& table, Image image, const QString& keyColumn, qint64 key);
+    // The key of a row of MOBILE_CARRIED (:I, :T, :R, :U).
+    void bindCarried(db::Statement& q, const QString& table, const QVariant& raion, const QVariant& copyKey);
     void recordCarried(const QString& table, const QVariant& raion, const QVariant& copyKey, qint64 mainKey);
     // Writes the copy's changes to the main row of the same key; false when a column clashed.
     bool mergeInto(const QString& table, const QString& keyColumn, const RowValues& copy, const RowValues& main,
