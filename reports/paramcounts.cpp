@@ -33,16 +33,8 @@ CellValues countWithParams(const std::vector<PositionSource>& sources, const QLi
 
 QString valueText(const QVariant& value)
 {
-    if (value.isValid() && !value.isNull() && value.userType() == qMetaTypeId<db::Decimal>()) {
-        QString text = value.value<db::Decimal>().toString();
-        if (text.contains(QLatin1Char('.'))) {
-            while (text.endsWith(QLatin1Char('0')))
-                text.chop(1);
-            if (text.endsWith(QLatin1Char('.')))
-                text.chop(1);
-        }
-        return text == QLatin1String("-0") ? QStringLiteral("0") : text;
-    }
+    if (value.isValid() && !value.isNull() && value.userType() == qMetaTypeId<db::Decimal>())
+        return value.value<db::Decimal>().toShortString();
     return cellText(value);
 }
 

@@ -1771,6 +1771,18 @@ CREATE TABLE MOBILE_CARRIED (
     CONSTRAINT PK_MOBILE_CARRIED PRIMARY KEY (COPY_ID, TABLE_NAME, PK_ID_RAION, PK_UNI)
 );
 
+/* What a portable copy holds of each row it can carry back, as the row was
+   when the copy was built or last carried: one 8-byte fingerprint of each
+   column's name and value, so that a transfer carries the copy's own changes
+   and leaves the office's. */
+CREATE TABLE MOBILE_BASE (
+    TABLE_NAME   VARCHAR(31) NOT NULL,
+    PK_ID_RAION  INTEGER NOT NULL,
+    PK_UNI       INTEGER NOT NULL,
+    PRINTS       BLOB SUB_TYPE 0 SEGMENT SIZE 512,
+    CONSTRAINT PK_MOBILE_BASE PRIMARY KEY (TABLE_NAME, PK_ID_RAION, PK_UNI)
+);
+
 /* Remarks to the developers. */
 CREATE TABLE BUG_MESSAGE (
     ID_RAION      INTEGER NOT NULL,

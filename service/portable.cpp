@@ -4,6 +4,7 @@
 #include "platform/settings/inifile.h"
 #include "platform/settings/paths.h"
 #include "schema/schema.h"
+#include "service/portablebase.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,6 +190,8 @@ int RestoreDatabaseFromFile(const QString& backup, const db::ConnectParams& data
                     // and gets an identity of its own at its first transfer.
                     db::Statement identity(restored, t, QStringLiteral("delete from MOBILE_COPY"));
                     identity.execute();
+                    // What it starts with, to know later what it changed itself.
+                    writeBuildBase(restored, t, markRaion);
                 });
             } catch (const db::Error& e) {
                 try {

@@ -59,7 +59,8 @@ int BackupDatabaseToFile(const db::ConnectParams& database, const QString& file,
 
 // Replaces the database by the backup: the backup is restored into a new file
 // beside it, opened once and, when markRaion is not 0, its department row
-// marked portable and its marks emptied; only then is it renamed over the
+// marked portable, its marks emptied and the base of what it can carry back
+// written (portablebase.h); only then is it renamed over the
 // database, which stays as it was until that moment. When keepOldAs is not
 // empty the old file is first renamed to it. FileBlocked: the backup is
 // missing; ToolFailed + code: the restore failed; MarkFailed / OpenFailed: the

@@ -49,6 +49,46 @@ const ItemTable kItems[] = {
 // A generator that gives no key: the document is not written.
 struct KeyFailure {};
 
+QString textOf(const RowValues& r, const char* column)
+{
+    return r.value(QString::fromLatin1(column)).toString().trimmed();
+}
+
+// How the summary names a row: an object card, an inspection, a document, or
+// an item of the document named.
+QString rowLabel(const QString& table, const RowValues& r, const QString& document)
+{
+    if (table == QLatin1String("OBJCT"))
+        return QStringLiteral("ЭКНД «") + textOf(r, "OBJCT_NAME") + QStringLiteral("» (") + textOf(r, "COD_IDENT") +
+               QLatin1Char(')');
+    if (table == QLatin1String("PROV_OB")) {
+        QString l;
+        if (!textOf(r, "NOM").isEmpty())
+            l += QStringLiteral(" № ") + textOf(r, "NOM");
+        const QDate d = r.value(QStringLiteral("DAT_P")).toDate();
+        if (d.isValid())
+            l += QStringLiteral(" от ") + d.toString(QStringLiteral("dd.MM.yyyy"));
+        if (l.isEmpty())
+            l = QLatin1Char(' ') + textOf(r, "UNI");
+        return QStringLiteral("проверка") + l;
+    }
+    if (table == QLatin1String("OB_PREDP"))
+        return QStringLiteral("предписание № ") + textOf(r, "BLANC_NOM");
+    if (table == QLatin1String("OB_ACT"))
+        return QStringLiteral("акт № ") + textOf(r, "BLANC_NOM");
+    if (table == QLatin1String("OB_ADMPR"))
+        return QStringLiteral("протокол № ") + textOf(r, "NOM");
+    if (table == QLatin1String("OB_ADMDELO"))
+        return document + QStringLiteral(", дело");
+    QString l = document + (table == QLatin1String("AGS_WORK") ? QStringLiteral(", мероприятие")
+                                                                : QStringLiteral(", нарушение"));
+    if (!textOf(r, "NUM_PP").isEmpty())
+        return l + QStringLiteral(" № ") + textOf(r, "NUM_PP");
+    if (!textOf(r, "NAME").isEmpty())
+        return l + QStringLiteral(" «") + textOf(r, "NAME") + QStringLiteral("»");
+    return l;
+}
+
 QString listHead(const DocTable& d)
 {
     const QString t = QString::fromLatin1(d.table);
@@ -113,8 +153,12 @@ std::vector<ListRow> readTransferList(db::Database& portable, int ownRaion, DocK
     return rows;
 }
 
-QString transferSummary(const QString& report, const TransferCounters& c)
+QString transferSummary(const QString& report, const TransferCounters& c, const QStringList& clashes)
 {
+    const QString left =
+        clashes.isEmpty() ? QString()
+                          : QStringLiteral("\nИзменено и в мобильной, и в основной базе, оставлено как в основной: ") +
+                                clashes.join(QStringLiteral("; ")) + QLatin1Char('.');
     return report + QStringLiteral("Добавлено актов/нарушений = %1/%2, Добавлено предписаний/нарушений = %3/%4, "
                                    "Добавлено протоколов/нарушений = %5/%6, Обновлено проверок = %7;, "
                                    "Обновлено ЭКНД = %8;, Обновлено предписаний по которым проводилась проверка = %9;")
@@ -126,7 +170,8 @@ QString transferSummary(const QString& report, const TransferCounters& c)
                         .arg(c.protocolItemsAdded)
                         .arg(c.inspectionsUpdated)
                         .arg(c.objectsUpdated)
-                        .arg(c.controlledUpdated);
+                        .arg(c.controlledUpdated) +
+           left;
 }
 
 // ---------------------------------------------------------------- Transfer
@@ -165,7 +210,7 @@ Transfer::~Transfer()
 {
     portableStatements_.clear();
     mainStatements_.clear();
-    unmark_.reset();
+    portableWrites_.clear();
     for (db::Transaction* t : {&mainWrite_, &portableWrite_}) {
         try {
             if (t->active())
@@ -188,6 +233,14 @@ db::Statement& Transfer::portableQuery(const QString& sql)
     return *s;
 }
 
+db::Statement& Transfer::portableWrite(const QString& sql)
+{
+    auto& s = portableWrites_[sql];
+    if (!s)
+        s = std::make_unique<db::Statement>(portable_, portableWrite_, sql);
+    return *s;
+}
+
 db::Statement& Transfer::mainStatement(const QString& sql)
 {
     auto& s = mainStatements_[sql];
@@ -207,27 +260,62 @@ bool Transfer::mainHas(const QString& sql, const QVariantMap& params)
     return found;
 }
 
-std::vector<Transfer::Image> Transfer::readPortable(const QString& sql, const QVariantMap& params)
+std::vector<RowValues> Transfer::readPortableRows(const QString& sql, const QVariantMap& params)
 {
     db::Statement& q = portableQuery(sql);
     for (auto it = params.begin(); it != params.end(); ++it)
         q.setParam(it.key(), it.value());
-    std::vector<Image> out;
-    q.execute();
-    const std::vector<db::Column>& cols = q.columns();
-    for (; !q.eof(); q.next()) {
-        Image im;
-        for (size_t i = 0; i < cols.size(); ++i) {
-            const QVariant v = q.value(int(i));
-            if (v.isNull())
-                continue;
-            im.names << cols[i].name;
-            im.values.push_back(v);
-        }
-        out.push_back(std::move(im));
-    }
+    std::vector<RowValues> out;
+    for (q.execute(); !q.eof(); q.next())
+        out.push_back(readRow(q));
     q.close();
     return out;
+}
+
+Transfer::Image Transfer::imageOf(const RowValues& row)
+{
+    Image im;
+    for (int i = 0; i < row.names.size(); ++i) {
+        const QVariant& v = row.values[size_t(i)];
+        if (v.isNull())
+            continue;
+        im.names << row.names[i];
+        im.values.push_back(v);
+    }
+    return im;
+}
+
+RowValues Transfer::readMainRow(const QString& table, const QString& keyColumn, const QVariant& raion,
+                                const QVariant& key)
+{
+    db::Statement& q = mainStatement(QStringLiteral("select * from ") + table +
+                                     QStringLiteral(" where ID_RAION=:R and ") + keyColumn + QStringLiteral("=:K"));
+    q.setParam(QStringLiteral("R"), raion);
+    q.setParam(QStringLiteral("K"), key);
+    q.execute();
+    RowValues r = readRow(q);
+    q.close();
+    return r;
+}
+
+std::optional<BaseRow> Transfer::baseOf(const QString& table, const QVariant& raion, const QVariant& key)
+{
+    db::Statement& q = portableQuery(
+        QStringLiteral("select PRINTS from MOBILE_BASE where TABLE_NAME=:T and PK_ID_RAION=:R and PK_UNI=:U"));
+    q.setParam(QStringLiteral("T"), table);
+    q.setParam(QStringLiteral("R"), raion);
+    q.setParam(QStringLiteral("U"), key);
+    q.execute();
+    std::optional<BaseRow> base;
+    if (!q.eof())
+        base = BaseRow::fromBytes(q.value(0).toByteArray());
+    q.close();
+    return base;
+}
+
+void Transfer::keepBase(const QString& table, const QVariant& raion, const QVariant& key, const RowValues* row)
+{
+    pendingBase_.push_back({table, raion, key, row ? BaseRow(row->names, row->values).bytes() : QByteArray()});
 }
 
 const std::set<QString>& Transfer::mainColumns(const QString& table)
@@ -283,38 +371,144 @@ void Transfer::insertRow(const QString& table, Image image, const QString& keyCo
     q.execute();
 }
 
-bool Transfer::updateRow(const QString& table, const QString& keyColumn, const QVariant& keyValue)
+void Transfer::bindCarried(db::Statement& q, const QString& table, const QVariant& raion, const QVariant& copyKey)
 {
-    const QString where = QStringLiteral(" where ID_RAION=:WR and ") + keyColumn + QStringLiteral("=:WK");
-    const std::vector<Image> rows =
-        readPortable(QStringLiteral("select * from ") + table + where,
-                     {{QStringLiteral("WR"), own_}, {QStringLiteral("WK"), keyValue}});
-    if (rows.empty())
-        return false;
-    if (!mainHas(QStringLiteral("select first 1 1 from ") + table + where,
-                 {{QStringLiteral("WR"), own_}, {QStringLiteral("WK"), keyValue}}))
-        return false;
-    const Image& row = rows.front();
-    const std::set<QString>& known = mainColumns(table);
-    QStringList sets;
-    std::vector<QVariant> values;
-    for (int i = 0; i < row.names.size(); ++i) {
-        const QString n = row.names[i].toUpper();
-        if (n == QLatin1String("ID_RAION") || n == keyColumn || !known.count(n))
-            continue;
-        values.push_back(row.values[size_t(i)]);
-        sets << row.names[i] + QStringLiteral("=:V%1").arg(values.size());
-    }
-    if (sets.isEmpty())
-        return true;
-    db::Statement& q =
-        mainStatement(QStringLiteral("update ") + table + QStringLiteral(" set ") + sets.join(QLatin1Char(',')) + where);
-    for (size_t i = 0; i < values.size(); ++i)
-        q.setParam(QStringLiteral("V%1").arg(i + 1), values[i]);
-    q.setParam(QStringLiteral("WR"), own_);
-    q.setParam(QStringLiteral("WK"), keyValue);
+    q.setParam(QStringLiteral("I"), copyId_);
+    q.setParam(QStringLiteral("T"), table);
+    q.setParam(QStringLiteral("R"), raion);
+    q.setParam(QStringLiteral("U"), copyKey);
+}
+
+void Transfer::recordCarried(const QString& table, const QVariant& raion, const QVariant& copyKey, qint64 mainKey)
+{
+    db::Statement& q = mainStatement(
+        QStringLiteral("update or insert into MOBILE_CARRIED (COPY_ID, TABLE_NAME, PK_ID_RAION, PK_UNI, MAIN_UNI) "
+                       "values (:I, :T, :R, :U, :M) matching (COPY_ID, TABLE_NAME, PK_ID_RAION, PK_UNI)"));
+    bindCarried(q, table, raion, copyKey);
+    q.setParam(QStringLiteral("M"), mainKey);
     q.execute();
-    return true;
+}
+
+bool Transfer::mergeInto(const QString& table, const QString& keyColumn, const RowValues& copy, const RowValues& main,
+                         const QVariant& mainKey, const QStringList& skip, const QString& label)
+{
+    const RowMerge m =
+        mergeRow(copy, main, baseOf(table, copy.value(QStringLiteral("ID_RAION")), copy.value(keyColumn)), skip);
+    if (!m.write.isEmpty()) {
+        QStringList sets;
+        for (int i = 0; i < m.write.size(); ++i)
+            sets << m.write[i] + QStringLiteral("=:V%1").arg(i + 1);
+        db::Statement& q = mainStatement(QStringLiteral("update ") + table + QStringLiteral(" set ") +
+                                         sets.join(QLatin1Char(',')) + QStringLiteral(" where ID_RAION=:WR and ") +
+                                         keyColumn + QStringLiteral("=:WK"));
+        for (int i = 0; i < m.write.size(); ++i)
+            q.setParam(QStringLiteral("V%1").arg(i + 1), copy.value(m.write[i]));
+        q.setParam(QStringLiteral("WR"), main.value(QStringLiteral("ID_RAION")));
+        q.setParam(QStringLiteral("WK"), mainKey);
+        q.execute();
+    }
+    if (!m.clashes.isEmpty())
+        clashes_ << label + QStringLiteral(": ") + m.clashes.join(QStringLiteral(", "));
+    return m.clashes.isEmpty();
+}
+
+int Transfer::carryRow(const QString& table, const QString& keyColumn, const QVariant& keyValue)
+{
+    const std::vector<RowValues> rows =
+        readPortableRows(QStringLiteral("select * from ") + table + QStringLiteral(" where ID_RAION=:R and ") +
+                             keyColumn + QStringLiteral("=:K"),
+                         {{QStringLiteral("R"), own_}, {QStringLiteral("K"), keyValue}});
+    if (rows.empty())
+        return 0;
+    const RowValues main = readMainRow(table, keyColumn, own_, keyValue);
+    if (main.names.isEmpty())
+        return 0;
+    const bool clean = mergeInto(table, keyColumn, rows.front(), main, keyValue,
+                                 {QStringLiteral("ID_RAION"), keyColumn}, rowLabel(table, main, QString()));
+    keepBase(table, own_, keyValue, &rows.front());
+    return clean ? 1 : 0;
+}
+
+void Transfer::mergeItems(const QString& table, const QVariant& raion, const QVariant& oldKey, qint64 key,
+                          const QString& docLabel)
+{
+    for (const ItemTable& it : kItems) {
+        if (table != QLatin1String(it.document))
+            continue;
+        const QString itemTable = QString::fromLatin1(it.table);
+        const QString keyColumn = QString::fromLatin1(it.key);
+        const QString link = QString::fromLatin1(it.link);
+        const QStringList skip{QStringLiteral("ID_RAION"), keyColumn, link};
+        std::vector<RowValues> items =
+            readPortableRows(QStringLiteral("select * from ") + itemTable + QStringLiteral(" where ID_RAION=:R and ") +
+                                 link + QStringLiteral("=:D"),
+                             {{QStringLiteral("R"), raion}, {QStringLiteral("D"), oldKey}});
+        if (it.firstOnly && items.size() > 1)
+            items.resize(1);
+        // The document's items in the main database carried from here, by their keys in the copy.
+        std::map<qint64, qint64> mainOf;
+        {
+            db::Statement& q = mainStatement(
+                QStringLiteral("select I.") + keyColumn + QStringLiteral(", C.PK_UNI from ") + itemTable +
+                QStringLiteral(" I join MOBILE_CARRIED C on C.COPY_ID=:I and C.TABLE_NAME=:T and "
+                               "C.PK_ID_RAION=I.ID_RAION and C.MAIN_UNI=I.") +
+                keyColumn + QStringLiteral(" where I.ID_RAION=:R and I.") + link + QStringLiteral("=:D"));
+            q.setParam(QStringLiteral("I"), copyId_);
+            q.setParam(QStringLiteral("T"), itemTable);
+            q.setParam(QStringLiteral("R"), raion);
+            q.setParam(QStringLiteral("D"), key);
+            for (q.execute(); !q.eof(); q.next())
+                mainOf[q.value(1).toLongLong()] = q.value(0).toLongLong();
+            q.close();
+        }
+        std::set<qint64> kept;
+        for (const RowValues& item : items) {
+            const qint64 copyKey = item.value(keyColumn).toLongLong();
+            kept.insert(copyKey);
+            const auto found = mainOf.find(copyKey);
+            if (found != mainOf.end()) {
+                const RowValues main = readMainRow(itemTable, keyColumn, raion, found->second);
+                mergeInto(itemTable, keyColumn, item, main, found->second, skip, rowLabel(itemTable, main, docLabel));
+            } else if (carriedKey(itemTable, raion, copyKey) != 0) {
+                // Carried before and deleted in the main database since: it stays deleted.
+                const std::optional<BaseRow> base = baseOf(itemTable, raion, copyKey);
+                if (!base || changedSince(item, *base, skip))
+                    clashes_ << rowLabel(itemTable, item, docLabel) +
+                                    QStringLiteral(": изменено в мобильной базе, удалено в основной");
+            } else {
+                Image image = imageOf(item);
+                image.set(link, key);
+                const qint64 itemKey = nextKey(QString::fromLatin1(it.generator));
+                insertRow(itemTable, image, keyColumn, itemKey);
+                recordCarried(itemTable, raion, copyKey, itemKey);
+            }
+            keepBase(itemTable, raion, copyKey, &item);
+        }
+        // Items the copy deleted go, unless the office changed them meanwhile: then they
+        // stay as the office's own.
+        for (const auto& [copyKey, mainKey] : mainOf) {
+            if (kept.count(copyKey))
+                continue;
+            const RowValues main = readMainRow(itemTable, keyColumn, raion, mainKey);
+            const std::optional<BaseRow> base = baseOf(itemTable, raion, copyKey);
+            if (base && changedSince(main, *base, skip)) {
+                clashes_ << rowLabel(itemTable, main, docLabel) +
+                                QStringLiteral(": удалено в мобильной базе, изменено в основной");
+            } else {
+                db::Statement& del = mainStatement(QStringLiteral("delete from ") + itemTable +
+                                                   QStringLiteral(" where ID_RAION=:R and ") + keyColumn +
+                                                   QStringLiteral("=:K"));
+                del.setParam(QStringLiteral("R"), raion);
+                del.setParam(QStringLiteral("K"), mainKey);
+                del.execute();
+            }
+            db::Statement& forget = mainStatement(QStringLiteral(
+                "delete from MOBILE_CARRIED where COPY_ID=:I and TABLE_NAME=:T and PK_ID_RAION=:R and PK_UNI=:U"));
+            bindCarried(forget, itemTable, raion, copyKey);
+            forget.execute();
+            keepBase(itemTable, raion, copyKey, nullptr);
+        }
+    }
 }
 
 int Transfer::CheckDocumentTransferable(const QString& table, const QVariant& objectCode, qint64 inspection,
@@ -372,68 +566,90 @@ int Transfer::CheckDocumentTransferable(const QString& table, const QVariant& ob
     return 0;
 }
 
-void Transfer::writeDocument(const QString& table, const Image& doc, qint64 carried, DocCounts& counts)
+void Transfer::writeDocument(const QString& table, const RowValues& docRow, qint64 carried, DocCounts& counts)
 {
     const DocTable& d = *docTable(table);
-    const QVariant oldKey = doc.value(QStringLiteral("UNI"));
-    const QVariant code = doc.value(QStringLiteral("ID_RAION"));
+    const Image doc = imageOf(docRow);
+    const QVariant oldKey = docRow.value(QStringLiteral("UNI"));
+    const QVariant code = docRow.value(QStringLiteral("ID_RAION"));
+    const QString docLabel = rowLabel(table, docRow, QString());
     qint64 key = carried;
+    bool merge = false;
     if (carried != 0) {
-        // Carried before: its row takes the copy's state, its items are written anew.
-        overwriteRow(table, doc, carried);
-        deleteItems(table, code, carried);
+        // Carried before: the copy's changes since go to its row and items. A document
+        // carried when the copy kept nothing of what it carried is taken whole.
+        merge = baseOf(table, code, oldKey).has_value();
+        for (const ItemTable& it : kItems)
+            if (!merge && table == QLatin1String(it.document))
+                merge = mainHas(QStringLiteral("select first 1 1 from ") + QString::fromLatin1(it.table) +
+                                    QStringLiteral(" I join MOBILE_CARRIED C on C.COPY_ID=:I and C.TABLE_NAME=:T and "
+                                                   "C.PK_ID_RAION=I.ID_RAION and C.MAIN_UNI=I.") +
+                                    QString::fromLatin1(it.key) + QStringLiteral(" where I.ID_RAION=:R and I.") +
+                                    QString::fromLatin1(it.link) + QStringLiteral("=:D"),
+                                {{QStringLiteral("I"), copyId_},
+                                 {QStringLiteral("T"), QString::fromLatin1(it.table)},
+                                 {QStringLiteral("R"), code},
+                                 {QStringLiteral("D"), carried}});
+        if (merge) {
+            mergeInto(table, QStringLiteral("UNI"), docRow, readMainRow(table, QStringLiteral("UNI"), code, carried),
+                      carried, {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, docLabel);
+        } else {
+            overwriteRow(table, doc, carried);
+            deleteItems(table, code, carried);
+        }
     } else {
         key = nextKey(QString::fromLatin1(d.generator));
         insertRow(table, doc, QStringLiteral("UNI"), key);
     }
-    for (const ItemTable& it : kItems) {
-        if (table != QLatin1String(it.document))
-            continue;
-        const QString itemTable = QString::fromLatin1(it.table);
-        std::vector<Image> items = readPortable(QStringLiteral("select * from ") + itemTable +
-                                                    QStringLiteral(" where ID_RAION=:R and ") +
-                                                    QString::fromLatin1(it.link) + QStringLiteral("=:D"),
-                                                {{QStringLiteral("R"), code}, {QStringLiteral("D"), oldKey}});
-        if (it.firstOnly && items.size() > 1)
-            items.resize(1);
-        for (Image& item : items) {
-            item.set(QString::fromLatin1(it.link), key);
-            insertRow(itemTable, item, QString::fromLatin1(it.key), nextKey(QString::fromLatin1(it.generator)));
-            if (!it.firstOnly)
-                ++counts.items;
+    if (merge) {
+        mergeItems(table, code, oldKey, key, docLabel);
+    } else {
+        for (const ItemTable& it : kItems) {
+            if (table != QLatin1String(it.document))
+                continue;
+            const QString itemTable = QString::fromLatin1(it.table);
+            const QString keyColumn = QString::fromLatin1(it.key);
+            std::vector<RowValues> items = readPortableRows(QStringLiteral("select * from ") + itemTable +
+                                                                QStringLiteral(" where ID_RAION=:R and ") +
+                                                                QString::fromLatin1(it.link) + QStringLiteral("=:D"),
+                                                            {{QStringLiteral("R"), code}, {QStringLiteral("D"), oldKey}});
+            if (it.firstOnly && items.size() > 1)
+                items.resize(1);
+            for (const RowValues& item : items) {
+                Image image = imageOf(item);
+                image.set(QString::fromLatin1(it.link), key);
+                const qint64 itemKey = nextKey(QString::fromLatin1(it.generator));
+                insertRow(itemTable, image, keyColumn, itemKey);
+                recordCarried(itemTable, code, item.value(keyColumn), itemKey);
+                keepBase(itemTable, code, item.value(keyColumn), &item);
+                if (!it.firstOnly)
+                    ++counts.items;
+            }
         }
     }
+    keepBase(table, code, oldKey, &docRow);
     if (table == QLatin1String("OB_ACT")) {
-        const qint64 inspection = doc.value(QStringLiteral("UNI_PROVERKA")).toLongLong();
-        if (inspection != 0)
-            counts.inspection = updateRow(QStringLiteral("PROV_OB"), QStringLiteral("UNI"), inspection) ? 1 : 0;
-        const std::vector<Image> cards =
-            readPortable(QStringLiteral("select * from OBJCT where ID_RAION=:R and COD_IDENT=:C"),
-                         {{QStringLiteral("R"), code}, {QStringLiteral("C"), doc.value(QStringLiteral("COD_IDENT"))}});
-        counts.object = !cards.empty() && updateRow(QStringLiteral("OBJCT"), QStringLiteral("OBJCT_COD"),
-                                                    cards.front().value(QStringLiteral("OBJCT_COD")))
-                            ? 1
-                            : 0;
+        const QVariant inspection = docRow.value(QStringLiteral("UNI_PROVERKA"));
+        if (inspection.toLongLong() != 0)
+            counts.inspection = carryRow(QStringLiteral("PROV_OB"), QStringLiteral("UNI"), inspection);
+        const std::vector<RowValues> cards =
+            readPortableRows(QStringLiteral("select OBJCT_COD from OBJCT where ID_RAION=:R and COD_IDENT=:C"),
+                             {{QStringLiteral("R"), code}, {QStringLiteral("C"), docRow.value(QStringLiteral("COD_IDENT"))}});
+        counts.object = cards.empty() ? 0
+                                      : carryRow(QStringLiteral("OBJCT"), QStringLiteral("OBJCT_COD"),
+                                                 cards.front().value(QStringLiteral("OBJCT_COD")));
         counts.controlled = 0;
-        if (inspection != 0) {
-            const std::vector<Image> inspections =
-                readPortable(QStringLiteral("select * from PROV_OB where ID_RAION=:R and UNI=:U"),
-                             {{QStringLiteral("R"), code}, {QStringLiteral("U"), inspection}});
+        if (inspection.toLongLong() != 0) {
+            const std::vector<RowValues> inspections =
+                readPortableRows(QStringLiteral("select UNI_PREDP from PROV_OB where ID_RAION=:R and UNI=:U"),
+                                 {{QStringLiteral("R"), code}, {QStringLiteral("U"), inspection}});
             const QVariant controlled =
                 inspections.empty() ? QVariant() : inspections.front().value(QStringLiteral("UNI_PREDP"));
             if (!controlled.isNull() && !controlled.toString().trimmed().isEmpty())
-                counts.controlled = updateRow(QStringLiteral("OB_PREDP"), QStringLiteral("UNI"), controlled) ? 1 : 0;
+                counts.controlled = carryRow(QStringLiteral("OB_PREDP"), QStringLiteral("UNI"), controlled);
         }
     }
-    db::Statement& carriedRow = mainStatement(
-        QStringLiteral("update or insert into MOBILE_CARRIED (COPY_ID, TABLE_NAME, PK_ID_RAION, PK_UNI, MAIN_UNI) "
-                       "values (:I, :T, :R, :U, :M) matching (COPY_ID, TABLE_NAME, PK_ID_RAION, PK_UNI)"));
-    carriedRow.setParam(QStringLiteral("I"), copyId_);
-    carriedRow.setParam(QStringLiteral("T"), table);
-    carriedRow.setParam(QStringLiteral("R"), code);
-    carriedRow.setParam(QStringLiteral("U"), oldKey);
-    carriedRow.setParam(QStringLiteral("M"), key);
-    carriedRow.execute();
+    recordCarried(table, code, oldKey, key);
 }
 
 bool Transfer::prepare()
@@ -473,17 +689,20 @@ bool Transfer::stillMarked(const ListRow& row)
     return marked;
 }
 
-qint64 Transfer::carriedAs(const QString& table, const QVariant& raion, const QVariant& uni)
+qint64 Transfer::carriedKey(const QString& table, const QVariant& raion, const QVariant& uni)
 {
     db::Statement& q = mainStatement(QStringLiteral(
         "select MAIN_UNI from MOBILE_CARRIED where COPY_ID=:I and TABLE_NAME=:T and PK_ID_RAION=:R and PK_UNI=:U"));
-    q.setParam(QStringLiteral("I"), copyId_);
-    q.setParam(QStringLiteral("T"), table);
-    q.setParam(QStringLiteral("R"), raion);
-    q.setParam(QStringLiteral("U"), uni);
+    bindCarried(q, table, raion, uni);
     q.execute();
     const qint64 key = q.eof() ? 0 : q.value(0).toLongLong();
     q.close();
+    return key;
+}
+
+qint64 Transfer::carriedAs(const QString& table, const QVariant& raion, const QVariant& uni)
+{
+    const qint64 key = carriedKey(table, raion, uni);
     // A row deleted in the main database since is written again.
     if (key == 0 || !mainHas(QStringLiteral("select first 1 1 from ") + table +
                                  QStringLiteral(" where ID_RAION=:R and UNI=:K"),
@@ -531,14 +750,29 @@ void Transfer::deleteItems(const QString& table, const QVariant& raion, qint64 k
 
 void Transfer::unmark(const QString& table, const QVariant& raion, const QVariant& uni)
 {
-    if (!unmark_)
-        unmark_ = std::make_unique<db::Statement>(
-            portable_, portableWrite_,
-            QStringLiteral("delete from MOBILE_TABLE where TABLE_NAME=:T and PK_ID_RAION=:R and PK_UNI=:U"));
-    unmark_->setParam(QStringLiteral("T"), table);
-    unmark_->setParam(QStringLiteral("R"), raion);
-    unmark_->setParam(QStringLiteral("U"), uni);
-    unmark_->execute();
+    // What was carried becomes the copy's base, in the unit that takes the mark away.
+    for (const PendingBase& b : pendingBase_) {
+        db::Statement& q =
+            b.prints.isEmpty()
+                ? portableWrite(QStringLiteral(
+                      "delete from MOBILE_BASE where TABLE_NAME=:T and PK_ID_RAION=:R and PK_UNI=:U"))
+                : portableWrite(QStringLiteral(
+                      "update or insert into MOBILE_BASE (TABLE_NAME, PK_ID_RAION, PK_UNI, PRINTS) "
+                      "values (:T, :R, :U, :P) matching (TABLE_NAME, PK_ID_RAION, PK_UNI)"));
+        q.setParam(QStringLiteral("T"), b.table);
+        q.setParam(QStringLiteral("R"), b.raion);
+        q.setParam(QStringLiteral("U"), b.key);
+        if (!b.prints.isEmpty())
+            q.setParam(QStringLiteral("P"), b.prints);
+        q.execute();
+    }
+    pendingBase_.clear();
+    db::Statement& q = portableWrite(
+        QStringLiteral("delete from MOBILE_TABLE where TABLE_NAME=:T and PK_ID_RAION=:R and PK_UNI=:U"));
+    q.setParam(QStringLiteral("T"), table);
+    q.setParam(QStringLiteral("R"), raion);
+    q.setParam(QStringLiteral("U"), uni);
+    q.execute();
     portableWrite_.commit();
 }
 
@@ -549,19 +783,21 @@ void Transfer::transferOne(ListRow& row)
         return;
     const QString table = QString::fromLatin1(d->table);
     const QString sql = QStringLiteral("select * from ") + table + QStringLiteral(" where ID_RAION=:R and UNI=:U");
-    std::vector<Image> docs;
+    std::vector<RowValues> docs;
     try {
         // A row whose mark is gone (carried since the list was read) is passed over.
         if (!stillMarked(row))
             return;
-        docs = readPortable(sql, {{QStringLiteral("R"), row.idRaion}, {QStringLiteral("U"), row.uni}});
+        docs = readPortableRows(sql, {{QStringLiteral("R"), row.idRaion}, {QStringLiteral("U"), row.uni}});
     } catch (const db::Error&) {
         report_ += QStringLiteral(" Ошибка запроса: ") + sql + QLatin1Char(';');
         return;
     }
     if (docs.empty())
         return;
-    const Image& doc = docs.front();
+    const RowValues& doc = docs.front();
+    pendingBase_.clear();
+    const qsizetype clashesBefore = clashes_.size();
     int* added = table == QLatin1String("OB_ACT")     ? &counters_.actsAdded
                  : table == QLatin1String("OB_PREDP") ? &counters_.prescriptionsAdded
                                                       : &counters_.protocolsAdded;
@@ -605,6 +841,9 @@ void Transfer::transferOne(ListRow& row)
                 mainWrite_.rollback();
         } catch (const db::Error&) {
         }
+        // Nothing of it was written: nothing of it is said.
+        clashes_.erase(clashes_.begin() + clashesBefore, clashes_.end());
+        pendingBase_.clear();
         ++*notAdded;
         return;
     }

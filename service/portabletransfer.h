@@ -8,17 +8,25 @@
 // object card and controlled prescription). Values are copied as the
 // database gives them, never through text.
 //
+// Of a row that both databases hold (the act's inspection, object card and
+// controlled prescription; a document carried again and its items) only
+// what the copy changed since it was built or last carried is written: the
+// copy knows its own changes by the base it keeps (portablebase.h). A column
+// only the office changed stays as the office has it; one both changed stays
+// too and is named in the summary. An item the office added stays, one the
+// copy deleted goes unless the office changed it meanwhile.
+//
 // A document is written into the main database in one transaction of that
 // database alone, together with a row of MOBILE_CARRIED naming the copy
 // (MOBILE_COPY), the document's key there and the key it got here; only then
 // is its mark deleted in the copy. A transfer stopped between the two leaves
 // the document marked, and the next one finds it carried: the main row is
-// brought up to the copy's state (its items written anew) and the mark goes.
-// A document edited again in the copy after its transfer is carried the same
-// way. So a document is never in the main database twice, and one whose
+// brought up to the copy's changes and the mark goes. A document edited
+// again in the copy after its transfer is carried the same way. So a document is never in the main database twice, and one whose
 // transfer did not end is still marked.
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
+#include "service/portablebase.h"
 
 #include <QDate>
 #include <QString>
@@ -26,6 +34,7 @@
 #include <QVariant>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -64,8 +73,10 @@ struct TransferCounters {
     int controlledUpdated = 0, controlledNotUpdated = 0;
 };
 
-// The closing message: the report followed by the counts.
-QString transferSummary(const QString& report, const TransferCounters& c);
+// The closing message: the report followed by the counts and, on a line of
+// their own, the changes made in both databases that were left as the main
+// database has them ("<row>: <columns>").
+QString transferSummary(const QString& report, const TransferCounters& c, const QStringList& clashes = {});
 
 class Transfer {
 public:
@@ -77,7 +88,8 @@ public:
     void run(std::vector<ListRow>& rows);
     const QString& report() const { return report_; }
     const TransferCounters& counters() const { return counters_; }
-    QString summary() const { return transferSummary(report_, counters_); }
+    const QStringList& clashes() const { return clashes_; }
+    QString summary() const { return transferSummary(report_, counters_, clashes_); }
 
     // 0 when the document may go, else the number of the check that refuses
     // it (its sentence added to the report).
@@ -92,23 +104,45 @@ private:
         void set(const QString& name, const QVariant& v);
     };
     struct DocCounts;
+    // A base to be written into the copy with the document's unmarking (empty prints: dropped).
+    struct PendingBase {
+        QString table;
+        QVariant raion, key;
+        QByteArray prints;
+    };
 
     bool prepare();
     bool stillMarked(const ListRow& row);
+    // The key a row of the copy got in the main database (0: none), and the same
+    // for a document whose row is still there.
+    qint64 carriedKey(const QString& table, const QVariant& raion, const QVariant& uni);
     qint64 carriedAs(const QString& table, const QVariant& raion, const QVariant& uni);
     void overwriteRow(const QString& table, const Image& image, qint64 key);
     void deleteItems(const QString& table, const QVariant& raion, qint64 key);
     void unmark(const QString& table, const QVariant& raion, const QVariant& uni);
     db::Statement& portableQuery(const QString& sql);
+    db::Statement& portableWrite(const QString& sql);
     db::Statement& mainStatement(const QString& sql);
     bool mainHas(const QString& sql, const QVariantMap& params);
-    std::vector<Image> readPortable(const QString& sql, const QVariantMap& params);
+    static Image imageOf(const RowValues& row); // the columns that are not null
+    std::vector<RowValues> readPortableRows(const QString& sql, const QVariantMap& params);
+    RowValues readMainRow(const QString& table, const QString& keyColumn, const QVariant& raion, const QVariant& key);
+    std::optional<BaseRow> baseOf(const QString& table, const QVariant& raion, const QVariant& key);
+    void keepBase(const QString& table, const QVariant& raion, const QVariant& key, const RowValues* row);
     const std::set<QString>& mainColumns(const QString& table);
     qint64 nextKey(const QString& generator);
     void insertRow(const QString& table, Image image, const QString& keyColumn, qint64 key);
-    bool updateRow(const QString& table, const QString& keyColumn, const QVariant& keyValue);
+    // The key of a row of MOBILE_CARRIED (:I, :T, :R, :U).
+    void bindCarried(db::Statement& q, const QString& table, const QVariant& raion, const QVariant& copyKey);
+    void recordCarried(const QString& table, const QVariant& raion, const QVariant& copyKey, qint64 mainKey);
+    // Writes the copy's changes to the main row of the same key; false when a column clashed.
+    bool mergeInto(const QString& table, const QString& keyColumn, const RowValues& copy, const RowValues& main,
+                   const QVariant& mainKey, const QStringList& skip, const QString& label);
+    int carryRow(const QString& table, const QString& keyColumn, const QVariant& keyValue);
+    void mergeItems(const QString& table, const QVariant& raion, const QVariant& oldKey, qint64 key,
+                    const QString& docLabel);
     void transferOne(ListRow& row);
-    void writeDocument(const QString& table, const Image& doc, qint64 carried, DocCounts& counts);
+    void writeDocument(const QString& table, const RowValues& docRow, qint64 carried, DocCounts& counts);
 
     db::Database& portable_;
     db::Database& main_;
@@ -118,10 +152,12 @@ private:
     db::Transaction portableWrite_;
     std::map<QString, std::unique_ptr<db::Statement>> portableStatements_;
     std::map<QString, std::unique_ptr<db::Statement>> mainStatements_;
-    std::unique_ptr<db::Statement> unmark_;
+    std::map<QString, std::unique_ptr<db::Statement>> portableWrites_;
     QString copyId_;
     std::map<QString, std::set<QString>> columns_;
+    std::vector<PendingBase> pendingBase_;
     QString report_;
+    QStringList clashes_;
     TransferCounters counters_;
 };
 

@@ -82,6 +82,18 @@ QString Decimal::toString(QChar point) const
     return m_ < 0 ? QLatin1Char('-') + digits : digits;
 }
 
+QString Decimal::toShortString() const
+{
+    QString text = toString();
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
 double Decimal::toDouble() const
 {
     return double(m_) / std::pow(10.0, s_);

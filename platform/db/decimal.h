@@ -28,6 +28,8 @@ public:
 
     // "1234.50" with the point given, no grouping; scale digits kept.
     QString toString(QChar point = QLatin1Char('.')) const;
+    // The shortest text of the value: "12.5" for 12.50, "3" for 3.00, "0" for -0.0.
+    QString toShortString() const;
     double toDouble() const; // for display scaling only, never for sums
 
     Decimal operator+(const Decimal& o) const;

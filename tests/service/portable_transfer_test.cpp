@@ -3,6 +3,7 @@
 // and new keys, values copied exactly, failures that leave a document in
 // neither database, the closing summary, and the marks the portable database
 // writes itself.
+#include "service/portablebase.h"
 #include "service/portabletransfer.h"
 #include "service/portablewindow.h"
 #include "shell/datamodule.h"
@@ -66,6 +67,9 @@ protected:
         execOn(main_, kShared + kMainOnly);
         for (const QString& s : kShared + kPortableOnly)
             env_.execRaw(s);
+        // The copy is built here: it keeps what it starts with.
+        db::inTransaction(dm_->IBDatabase_main, db::ReadCommitted | db::RecVersion | db::Wait,
+                          [&](db::Transaction& t) { writeBuildBase(dm_->IBDatabase_main, t, AppEnv::kDemoRaion); });
         // Changes made out in the field to what the act carries back.
         env_.execRaw(QStringLiteral("update PROV_OB set FAM='Шевченко О.И.', KOL_HOURS=2.75 where UNI=900001"));
         env_.execRaw(QStringLiteral("update OBJCT set OBJCT_NAME='Школа № 47 (уточнено)', DIST_PCH=12.35 "

@@ -142,7 +142,7 @@ void downgradeToBuild27(db::Database& main, db::Database& docs)
     // An earlier build had neither the portable copy's marking triggers nor its tables.
     for (const portable::ScriptObject& t : portable::markingTriggers())
         exec(M, QStringLiteral("DROP TRIGGER ") + t.name);
-    for (const char* table : {"MOBILE_CARRIED", "MOBILE_COPY", "MOBILE_TABLE"})
+    for (const char* table : {"MOBILE_CARRIED", "MOBILE_COPY", "MOBILE_TABLE", "MOBILE_BASE"})
         exec(M, QStringLiteral("DROP TABLE ") + QString::fromLatin1(table));
     for (const service::UpgradeIndex& i : service::upgradeIndexes())
         if (qstrcmp(i.name, "OB_ACT_I_DAT") != 0)

@@ -1,0 +1,71 @@
+#pragma once
+// What a portable copy keeps to know its own changes. For each row it can
+// carry back (the department's object cards, its inspections that have no act
+// yet and the prescriptions no inspection with an act controls, and every
+// document and item once carried) the copy holds, in its table MOBILE_BASE,
+// one fingerprint of 8 bytes per column: of the column's name and value as
+// the row was when the copy was built, or when it was last carried. A value
+// of the copy whose fingerprint is not there is the copy's own change; a
+// value of the main database whose fingerprint is not there is the office's.
+#include "platform/db/database.h"
+#include "platform/db/statement.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+namespace portable {
+
+// The fingerprint of a column's value (nulls included); numbers compare by
+// value whatever their kind.
+quint64 fingerprint(const QString& column, const QVariant& value);
+
+// The fingerprints of one row.
+class BaseRow {
+public:
+    BaseRow() = default;
+    BaseRow(const QStringList& columns, const std::vector<QVariant>& values);
+    // From what MOBILE_BASE holds; empty bytes give an empty row.
+    static BaseRow fromBytes(const QByteArray& bytes);
+    QByteArray bytes() const;
+    // Whether the column held this value.
+    bool holds(const QString& column, const QVariant& value) const;
+
+private:
+    std::vector<quint64> prints_; // sorted
+};
+
+// A row as both databases give it: every column, nulls included.
+struct RowValues {
+    QStringList names; // upper case
+    std::vector<QVariant> values;
+    QVariant value(const QString& name) const;
+    bool has(const QString& name) const { return names.contains(name); }
+};
+
+// What one row of the copy brings to the main database's row of the same key.
+struct RowMerge {
+    QStringList write;   // the copy changed them, the office did not: the copy's value goes
+    QStringList clashes; // both changed them: the office's value stays
+};
+// Columns in skip are left alone (keys, the column naming a document). The
+// change stamp STAT is the database's own; the corrector's stamp WHO_KOR goes
+// with the copy's other changes and is never a clash. Without a base every
+// column that differs is a clash.
+RowMerge mergeRow(const RowValues& copy, const RowValues& main, const std::optional<BaseRow>& base,
+                  const QStringList& skip);
+
+// Whether a row changed since its base (a column not in it counts changed).
+bool changedSince(const RowValues& row, const BaseRow& base, const QStringList& skip);
+
+// Writes the base of a freshly built copy for the department, in the
+// transaction given, replacing what the table held. Raises db::Error.
+void writeBuildBase(db::Database& d, db::Transaction& t, int raion);
+
+// The copy's row read with every column; empty names when there is none.
+RowValues readRow(db::Statement& q);
+
+} // namespace portable
