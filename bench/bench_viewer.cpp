@@ -2,8 +2,9 @@
 // about 100,000 objects, 60,000 inspections, 50,000 acts, 40,000
 // prescriptions with 200,000 items, 20,000 rows each of propaganda,
 // training, fire-proofing and fires, and 450 inspectors. For every journal
-// the first screen (the statement opened, 100 rows fetched, the count, with
-// the pages the engine fetched for it: "fetches"), for one department's week
+// the first screen (the statement opened, 100 rows fetched) and the count,
+// each with its time and the pages the engine fetched for it, and both
+// together ("fetches"), for one department's week
 // and for the region's year; and the weekly summary over the region's year. Before the runs, the plan of every journal's
 // statement over both periods is printed, and every table it reads whole is
 // named ("read whole:"), the small reference tables aside.
@@ -23,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
@@ -289,8 +291,32 @@ qint64 pageFetches()
     return n;
 }
 
+// What a journal's opening took, apart: the first screen (the statement
+// opened and its first page fetched) and the count, each in milliseconds of
+// wall time and pages fetched.
+struct Opening {
+    double screenMs = 0, countMs = 0;
+    qint64 screenFetches = 0, countFetches = 0;
+};
+std::map<std::pair<bool, int>, Opening>& openings()
+{
+    static std::map<std::pair<bool, int>, Opening> all;
+    return all;
+}
+
+// The pages one reading of the monitoring tables fetches itself, taken off
+// each difference of two readings.
+qint64 monitoringFetches()
+{
+    static const qint64 own = [] {
+        const qint64 a = pageFetches();
+        return pageFetches() - a;
+    }();
+    return own;
+}
+
 // The first screen of a journal: opened, 100 rows fetched, counted; with
-// the pages the engine fetched for it.
+// the pages the engine fetched for it, for the first screen and the count apart.
 void firstScreen(benchmark::State& state, bool wholeRegion)
 {
     Region& r = region();
@@ -307,11 +333,14 @@ void firstScreen(benchmark::State& state, bool wholeRegion)
     const inspections::ViewerJournal& j = inspections::viewerJournal(tag);
     const inspections::ViewerStatement s = inspections::viewerStatement(tag, f);
     writeStatement(QStringLiteral("%1-%2").arg(wholeRegion ? "region" : "week").arg(tag), s);
-    qint64 fetches = 0;
+    const qint64 monitoring = monitoringFetches();
+    Opening o;
     for (auto _ : state) {
         state.PauseTiming();
         const qint64 before = pageFetches();
         state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
         db::Dataset d(*r.database, *r.reading);
         d.setSelectSql(s.text());
         for (auto it = s.params.begin(); it != s.params.end(); ++it)
@@ -325,6 +354,11 @@ void firstScreen(benchmark::State& state, bool wholeRegion)
         else
             d.fetchMore(inspections::kViewerFirstPage);
         qint64 count = d.fetchedCount();
+        o.screenMs += double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        const qint64 screen = pageFetches();
+        state.ResumeTiming();
+        t.restart();
         if (!d.fetchedAll()) {
             db::Statement q(*r.database, *r.reading, s.countText());
             for (auto it = s.params.begin(); it != s.params.end(); ++it)
@@ -333,12 +367,51 @@ void firstScreen(benchmark::State& state, bool wholeRegion)
             count = q.value(0).toLongLong();
             q.close();
         }
+        o.countMs += double(t.nsecsElapsed()) / 1e6;
         state.counters["rows"] = double(count);
         state.PauseTiming();
-        fetches += pageFetches() - before;
+        const qint64 after = pageFetches();
+        o.screenFetches += screen - before - monitoring;
+        o.countFetches += after - screen - monitoring;
         state.ResumeTiming();
     }
-    state.counters["fetches"] = double(fetches);
+    const double n = double(state.iterations());
+    o.screenMs /= n;
+    o.countMs /= n;
+    o.screenFetches = qint64(double(o.screenFetches) / n);
+    o.countFetches = qint64(double(o.countFetches) / n);
+    state.counters["fetches"] = double(o.screenFetches + o.countFetches);
+    state.counters["screen_ms"] = o.screenMs;
+    state.counters["screen_fetches"] = double(o.screenFetches);
+    state.counters["count_ms"] = o.countMs;
+    state.counters["count_fetches"] = double(o.countFetches);
+    openings()[{wholeRegion, tag}] = o;
+}
+
+// The figures of every journal, the first screen and the count apart, with
+// the totals of the fifteen.
+void printOpenings()
+{
+    for (const bool wholeRegion : {false, true}) {
+        Opening total;
+        std::printf("%s: journal, first screen ms, its fetches, count ms, its fetches\n",
+                    wholeRegion ? "region year" : "department week");
+        for (const auto& [key, o] : openings()) {
+            if (key.first != wholeRegion)
+                continue;
+            std::printf("  %2d %9.1f %10lld %9.1f %10lld\n", key.second, o.screenMs,
+                        static_cast<long long>(o.screenFetches), o.countMs, static_cast<long long>(o.countFetches));
+            total.screenMs += o.screenMs;
+            total.countMs += o.countMs;
+            total.screenFetches += o.screenFetches;
+            total.countFetches += o.countFetches;
+        }
+        std::printf("  all %8.1f %10lld %9.1f %10lld (fetches together %lld)\n", total.screenMs,
+                    static_cast<long long>(total.screenFetches), total.countMs,
+                    static_cast<long long>(total.countFetches),
+                    static_cast<long long>(total.screenFetches + total.countFetches));
+    }
+    std::fflush(stdout);
 }
 
 void BM_DepartmentWeek(benchmark::State& s) { firstScreen(s, false); }
@@ -360,6 +433,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     printPlans();
     benchmark::RunSpecifiedBenchmarks();
+    printOpenings();
     benchmark::Shutdown();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "shell/routines.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace inspections {
 
@@ -68,6 +69,47 @@ QString oneByInn(const char* table, const char* keyColumn, const char* alias, co
              QLatin1String(keyColumn), pick.arg(QLatin1String(keyColumn)));
 }
 
+ViewerJoin lookup(const QString& text) { return {text, true}; }
+ViewerJoin lookup(const char* text) { return lookup(s(text)); }
+ViewerJoin rowsJoin(const char* text) { return {s(text), false}; }
+
+// The aliases a fragment names ("A" of "A.FAM"), upper-cased.
+QSet<QString> aliasesNamed(const QString& text)
+{
+    static const QRegularExpression named(QStringLiteral("(?<![\\w:.])([A-Za-z]\\w*)\\.(?=[A-Za-z_])"));
+    QSet<QString> out;
+    for (auto it = named.globalMatch(text); it.hasNext();)
+        out.insert(it.next().captured(1).toUpper());
+    return out;
+}
+
+// The aliases a join joins ("C" of " LEFT JOIN MASTER C on ..."), upper-cased.
+QSet<QString> aliasesJoined(const QString& text)
+{
+    static const QRegularExpression joined(QStringLiteral("\\bjoin\\s+\\w+\\s+(\\w+)\\s+on\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> out;
+    for (auto it = joined.globalMatch(text); it.hasNext();)
+        out.insert(it.next().captured(1).toUpper());
+    return out;
+}
+
+// The joins the count of a journal needs under its conditions: those that
+// decide the rows, the look-ups the conditions name, and whatever the kept
+// ones name in turn (a join names only those before it).
+QString countJoins(const QList<ViewerJoin>& joins, const QString& conditions)
+{
+    QSet<QString> needed = aliasesNamed(conditions);
+    QStringList kept;
+    for (auto it = joins.crbegin(); it != joins.crend(); ++it) {
+        if (it->lookup && !aliasesJoined(it->text).intersects(needed))
+            continue;
+        kept.prepend(it->text);
+        needed.unite(aliasesNamed(it->text));
+    }
+    return kept.join(QString());
+}
+
 const QString kRaion = QStringLiteral("RAION");
 
 QList<ViewerJournal> makeJournals()
@@ -112,11 +154,13 @@ QList<ViewerJournal> makeJournals()
                     {s("По дате вынесения распоряжения"), s(" ORDER BY A.DAT_VINES")},
                     {s("По дате согласования с прокуратурой"), s(" ORDER BY A.DATE_PROCURAT")},
                     {s("По району и № проверки"), s(" ORDER BY A.ID_RAION,A.NOM")}};
-        j.head = s("SELECT A.*, C.NAME2 AS TIP_P1, E.FULL_NAME AS RAION, (select list(Q.OBJCT_NAME,'; ') from "
-                   "OB_PROV_TO_OBJCT W left join OBJCT Q on ") +
-                 oneObjectCard(s("Q"), s("W.ID_RAION"), s("W.COD_IDENT")) +
-                 s(" where W.ID_RAION=A.ID_RAION and W.UNI_PROVERKA=A.UNI) as LIST_OBJCT_NAME FROM PROV_OB A LEFT JOIN "
-                   "MASTER C on A.TIP_P=C.UNICOD LEFT JOIN DISP_RAION E on A.ID_RAION=E.COD");
+        j.select = s("SELECT A.*, C.NAME2 AS TIP_P1, E.FULL_NAME AS RAION, (select list(Q.OBJCT_NAME,'; ') from "
+                     "OB_PROV_TO_OBJCT W left join OBJCT Q on ") +
+                   oneObjectCard(s("Q"), s("W.ID_RAION"), s("W.COD_IDENT")) +
+                   s(" where W.ID_RAION=A.ID_RAION and W.UNI_PROVERKA=A.UNI) as LIST_OBJCT_NAME");
+        j.from = s(" FROM PROV_OB A");
+        j.joins = {lookup(" LEFT JOIN MASTER C on A.TIP_P=C.UNICOD"),
+                   lookup(" LEFT JOIN DISP_RAION E on A.ID_RAION=E.COD")};
         j.kindColumn = s("A.COD_IDENT");
         j.inspectorColumn = s("A.FAM");
         j.supervisionColumn = s("A.TYP_NADZOR");
@@ -145,10 +189,12 @@ QList<ViewerJournal> makeJournals()
                     {s("По инспектору"), s(" ORDER BY A.ID_RAION,A.FAM,A.NOM")},
                     {s("По дате регистр. акта"), s(" ORDER BY A.DAT,A.NOM")},
                     {s("По району/номеру акта"), s(" ORDER BY A.ID_RAION,cast(A.BLANC_NOM as integer)")}};
-        j.head = s("SELECT A.*,B.OBJCT_NAME,B.REAL_KND,C.NAME2,") + address("B", "K", "E") +
-                 s(", D.FULL_NAME AS RAION FROM OB_ACT A LEFT JOIN MASTER C on A.TIP_O=C.UNICOD LEFT JOIN DISP_RAION D ON "
-                   "D.COD=A.ID_RAION") +
-                 objectJoin("B", "A") + addressJoins("B", "K", "E");
+        j.select =
+            s("SELECT A.*,B.OBJCT_NAME,B.REAL_KND,C.NAME2,") + address("B", "K", "E") + s(", D.FULL_NAME AS RAION");
+        j.from = s(" FROM OB_ACT A");
+        j.joins = {lookup(" LEFT JOIN MASTER C on A.TIP_O=C.UNICOD"),
+                   lookup(" LEFT JOIN DISP_RAION D ON D.COD=A.ID_RAION"), lookup(objectJoin("B", "A")),
+                   lookup(addressJoins("B", "K", "E"))};
         j.kindColumn = s("A.COD_IDENT");
         j.inspectorColumn = s("A.FAM");
         j.supervisionColumn = s("A.TYP_NADZOR");
@@ -192,16 +238,19 @@ QList<ViewerJournal> makeJournals()
         // index on (ID_RAION, UNI_PREDP) says little and the engine would
         // take an index of the department alone, reading the department's
         // every inspection for every prescription: the plan is given.
-        j.head = s("SELECT A.*, coalesce(G.OBJCT_NAME,B.OBJCT_NAME) as OBJCT_NAME,B.REAL_KND,C.NAME2,") +
-                 address("B", "K", "E") +
-                 s(", D.FULL_NAME AS RAION, L.NOM as PROVERKA_NOM, L.DAT_BEG as PRKA_DAT_BEG, L.DAT_F as PRKA_DAT_F "
-                   "FROM OB_PREDP A LEFT JOIN MASTER C on A.TIP_O=C.UNICOD LEFT JOIN DISP_RAION D ON "
-                   "D.COD=A.ID_RAION") +
-                 objectJoin("B", "A") + objectJoin("G", "A", "COD_IDENT_OBJCT") + addressJoins("B", "K", "E") +
-                 s(" LEFT JOIN PROV_OB F ON A.ID_RAION=F.ID_RAION and A.UNI_PROVERKA=F.UNI LEFT JOIN PROV_OB L ON "
-                   "L.ID_RAION=A.ID_RAION and L.UNI=(select first 1 L9.UNI from PROV_OB L9 where "
-                   "L9.ID_RAION=A.ID_RAION and L9.UNI_PREDP=A.UNI plan sort (L9 index (PROV_OB_I_R_PR)) order by "
-                   "L9.DAT_BEG desc nulls last, L9.UNI desc)");
+        j.select = s("SELECT A.*, coalesce(G.OBJCT_NAME,B.OBJCT_NAME) as OBJCT_NAME,B.REAL_KND,C.NAME2,") +
+                   address("B", "K", "E") +
+                   s(", D.FULL_NAME AS RAION, L.NOM as PROVERKA_NOM, L.DAT_BEG as PRKA_DAT_BEG, L.DAT_F as PRKA_DAT_F");
+        j.from = s(" FROM OB_PREDP A");
+        j.joins = {lookup(" LEFT JOIN MASTER C on A.TIP_O=C.UNICOD"),
+                   lookup(" LEFT JOIN DISP_RAION D ON D.COD=A.ID_RAION"),
+                   lookup(objectJoin("B", "A")),
+                   lookup(objectJoin("G", "A", "COD_IDENT_OBJCT")),
+                   lookup(addressJoins("B", "K", "E")),
+                   lookup(" LEFT JOIN PROV_OB F ON A.ID_RAION=F.ID_RAION and A.UNI_PROVERKA=F.UNI"),
+                   lookup(" LEFT JOIN PROV_OB L ON L.ID_RAION=A.ID_RAION and L.UNI=(select first 1 L9.UNI from PROV_OB "
+                          "L9 where L9.ID_RAION=A.ID_RAION and L9.UNI_PREDP=A.UNI plan sort (L9 index "
+                          "(PROV_OB_I_R_PR)) order by L9.DAT_BEG desc nulls last, L9.UNI desc)")};
         j.kindColumn = s("A.COD_IDENT");
         j.inspectorColumn = s("A.FAM");
         j.supervisionColumn = s("A.TYP_NADZOR");
@@ -234,12 +283,13 @@ QList<ViewerJournal> makeJournals()
                     {s("По инспектору"), s(" ORDER BY A.ID_RAION, A.FAM,A.DAT")},
                     {s("По виду работу"), s(" ORDER BY A.VID,A.DAT")},
                     {s("По району/дате"), s(" ORDER BY A.ID_RAION,A.DAT")}};
-        j.head = s("SELECT A.*, B.OBJCT_NAME,B.REAL_KND,C.NAME, D.NAME as VID_A, E.FULL_NAME AS RAION, D.NAME as "
-                   "AGS_AGITNAME, C.NAME as AGS_TEM_NAME, ") +
-                 address("B", "X", "Z") +
-                 s(" FROM AGIT_RAB A left join AGS_TEM C on A.TEMA=C.COD left join AGS_AGIT D on A.VID=D.COD left "
-                   "join DISP_RAION E on A.ID_RAION=E.COD") +
-                 objectJoin("B", "A") + addressJoins("B", "X", "Z");
+        j.select = s("SELECT A.*, B.OBJCT_NAME,B.REAL_KND,C.NAME, D.NAME as VID_A, E.FULL_NAME AS RAION, D.NAME as "
+                     "AGS_AGITNAME, C.NAME as AGS_TEM_NAME, ") +
+                   address("B", "X", "Z");
+        j.from = s(" FROM AGIT_RAB A");
+        j.joins = {lookup(" left join AGS_TEM C on A.TEMA=C.COD"), lookup(" left join AGS_AGIT D on A.VID=D.COD"),
+                   lookup(" left join DISP_RAION E on A.ID_RAION=E.COD"), lookup(objectJoin("B", "A")),
+                   lookup(addressJoins("B", "X", "Z"))};
         j.kindColumn = s("A.COD_IDENT");
         j.inspectorColumn = s("A.FAM");
         j.supervisionColumn = s("A.TYP_NADZOR");
@@ -277,14 +327,17 @@ QList<ViewerJournal> makeJournals()
                     {s("По DAT_TO"), s(" ORDER BY A.DAT_TO")},
                     {s("По DAT_PROEKT"), s(" ORDER BY A.DAT_PROEKT")}};
         j.firstOrderChosen = true;
-        j.head = s("SELECT case A.NADO when 'Y' then 'Да' else 'Нет' end as NADO_RUS, A.DAT_P, A.KOL_PPA, A.NOMER, "
-                   "B.OBJCT_NAME, A.POD_OBJ, B.REAL_KND, C.NAME, G.NAME as SERVICING_FIRMA, E.NAME as TEH_SOST, "
-                   "A.DAT_Y, A.FAM, F.FULL_NAME AS RAION, A.ID_RAION, A.UNI, A.COD_IDENT, ") +
-                 address("B", "X", "Z") +
-                 s(" FROM SR_PPA A") + objectJoin("B", "A") + addressJoins("B", "X", "Z") +
-                 s(" LEFT JOIN AGS_PPA C ON A.TIP=C.COD LEFT JOIN PROBAS E ON A.T_SOST=E.COD LEFT JOIN DISP_RAION F "
-                   "ON A.ID_RAION=F.COD") +
-                 oneByInn("OB_ORGANIZ", "COD", "G", s("A.INN_SERVICING"), s("A.ID_RAION"));
+        j.select = s("SELECT case A.NADO when 'Y' then 'Да' else 'Нет' end as NADO_RUS, A.DAT_P, A.KOL_PPA, "
+                     "A.NOMER, B.OBJCT_NAME, A.POD_OBJ, B.REAL_KND, C.NAME, G.NAME as SERVICING_FIRMA, E.NAME as "
+                     "TEH_SOST, A.DAT_Y, A.FAM, F.FULL_NAME AS RAION, A.ID_RAION, A.UNI, A.COD_IDENT, ") +
+                   address("B", "X", "Z");
+        j.from = s(" FROM SR_PPA A");
+        j.joins = {lookup(" LEFT JOIN DISP_RAION F ON A.ID_RAION=F.COD"),
+                   lookup(objectJoin("B", "A")),
+                   lookup(addressJoins("B", "X", "Z")),
+                   lookup(" LEFT JOIN AGS_PPA C ON A.TIP=C.COD"),
+                   lookup(" LEFT JOIN PROBAS E ON A.T_SOST=E.COD"),
+                   lookup(oneByInn("OB_ORGANIZ", "COD", "G", s("A.INN_SERVICING"), s("A.ID_RAION")))};
         j.kindColumn = s("A.COD_IDENT");
         j.inspectorColumn = s("A.FAM");
         j.departmentColumn = s("A.ID_RAION");
@@ -315,10 +368,12 @@ QList<ViewerJournal> makeJournals()
                     {s("По дате обучения"), s(" ORDER BY A.DAT_OBUH")},
                     {s("По дате направления на обучение"), s(" ORDER BY A.DAT_NAPR")}};
         j.firstOrderChosen = true;
-        j.head = s("SELECT A.*,B.OBJCT_NAME,B.REAL_KND, E.FULL_NAME AS RAION, G.NAME as FIRMA_OBUH, ") +
-                 address("B", "X", "Z") +
-                 s(" FROM OB_OBUH A") + objectJoin("B", "A") + addressJoins("B", "X", "Z") + oneByInn("OB_ORGANIZ", "COD", "G", s("A.INN"), s("A.ID_RAION")) +
-                 s(" LEFT JOIN DISP_RAION E ON A.ID_RAION=E.COD");
+        j.select = s("SELECT A.*,B.OBJCT_NAME,B.REAL_KND, E.FULL_NAME AS RAION, G.NAME as FIRMA_OBUH, ") +
+                   address("B", "X", "Z");
+        j.from = s(" FROM OB_OBUH A");
+        j.joins = {lookup(" LEFT JOIN DISP_RAION E ON A.ID_RAION=E.COD"), lookup(objectJoin("B", "A")),
+                   lookup(addressJoins("B", "X", "Z")),
+                   lookup(oneByInn("OB_ORGANIZ", "COD", "G", s("A.INN"), s("A.ID_RAION")))};
         j.kindColumn = s("A.COD_IDENT");
         j.inspectorColumn = s("A.FAM");
         j.supervisionColumn = s("A.TYP_NADZOR");
@@ -354,12 +409,14 @@ QList<ViewerJournal> makeJournals()
                     {s("По DAT_PROV"), s(" ORDER BY A.DAT_PROV")},
                     {s("По DAT_K_P"), s(" ORDER BY A.DAT_K_P")}};
         j.firstOrderChosen = true;
-        j.head = s("SELECT A.*,B.OBJCT_NAME, B.REAL_KND, G.NAME as FIRMA_NAME, case A.NADO when 'Y' then 'Да' else "
-                   "'Нет' end as NADO_RUS, case A.SOST when 'Y' then 'Соответствует' else 'Не соответствует' end as "
-                   "SOST_RUS, K.FULL_NAME AS RAION, ") +
-                 address("B", "X", "Z") +
-                 s(" FROM OB_PROP A") + objectJoin("B", "A") + addressJoins("B", "X", "Z") + oneByInn("OB_ORGANIZ", "COD", "G", s("A.INN"), s("A.ID_RAION")) +
-                 s(" LEFT JOIN DISP_RAION K ON K.COD=A.ID_RAION");
+        j.select = s("SELECT A.*,B.OBJCT_NAME, B.REAL_KND, G.NAME as FIRMA_NAME, case A.NADO when 'Y' then 'Да' "
+                     "else 'Нет' end as NADO_RUS, case A.SOST when 'Y' then 'Соответствует' else 'Не соответствует' "
+                     "end as SOST_RUS, K.FULL_NAME AS RAION, ") +
+                   address("B", "X", "Z");
+        j.from = s(" FROM OB_PROP A");
+        j.joins = {lookup(" LEFT JOIN DISP_RAION K ON K.COD=A.ID_RAION"), lookup(objectJoin("B", "A")),
+                   lookup(addressJoins("B", "X", "Z")),
+                   lookup(oneByInn("OB_ORGANIZ", "COD", "G", s("A.INN"), s("A.ID_RAION")))};
         j.kindColumn = s("A.COD_IDENT");
         j.inspectorColumn = s("A.FAM");
         j.departmentColumn = s("A.ID_RAION");
@@ -392,13 +449,19 @@ QList<ViewerJournal> makeJournals()
                     {s("По количеству погибших"), s(" order by A.GIB DESC")},
                     {s("По ущербу"), s(" order by A.YSCHERB DESC")}};
         j.firstOrderChosen = true;
-        j.head = s("select A.*, D.NAME as ORGANIZ, M.NAME as MESTO, P.NAME as PRICH, N.NAME as REZ, C.REAL_KND, "
-                   "C.OBJCT_NAME, B.FULL_NAME AS RAION, ") +
-                 address("C", "X", "Z") +
-                 s(" from POG_OBG A left join DISP_RAION B on A.ID_RAION=B.COD") + objectJoin("C", "A") +
-                 addressJoins("C", "X", "Z") + oneByInn("OB_ORGANIZ", "COD", "D", s("C.INN"), s("A.ID_RAION")) +
-                 s(" left join AGS_PRIC P on A.ID_PRICH=P.UNICOD left join AGS_MEST M on A.ID_MESTO=M.UNICOD left join "
-                   "AGS_REZ N on A.ID_REZ=N.COD");
+        j.select = s("select A.*, D.NAME as ORGANIZ, M.NAME as MESTO, P.NAME as PRICH, N.NAME as REZ, C.REAL_KND, "
+                     "C.OBJCT_NAME, B.FULL_NAME AS RAION, ") +
+                   address("C", "X", "Z");
+        j.from = s(" from POG_OBG A");
+        // A cause or a place is found by a code that is not its key: a code
+        // given twice lists the fire twice.
+        j.joins = {lookup(" left join DISP_RAION B on A.ID_RAION=B.COD"),
+                   lookup(objectJoin("C", "A")),
+                   lookup(addressJoins("C", "X", "Z")),
+                   lookup(oneByInn("OB_ORGANIZ", "COD", "D", s("C.INN"), s("A.ID_RAION"))),
+                   rowsJoin(" left join AGS_PRIC P on A.ID_PRICH=P.UNICOD"),
+                   rowsJoin(" left join AGS_MEST M on A.ID_MESTO=M.UNICOD"),
+                   lookup(" left join AGS_REZ N on A.ID_REZ=N.COD")};
         j.kindColumn = s("A.COD_IDENT");
         j.inspectorColumn = s("A.FAM");
         j.departmentColumn = s("A.ID_RAION");
@@ -432,16 +495,18 @@ QList<ViewerJournal> makeJournals()
                     {s("По Дате регистрации в ЗЕМК"), s(" order by A.REG_ZEMK")},
                     {s("По Сроку действия"), s(" order by A.SROK_DEISTV")},
                     {s("По характеру заключения"), s(" order by A.RESULT")}};
-        j.head = s("select A.*, C.OBJCT_NAME, C.REAL_KND, C.COD_IDENT, ") + address("C", "X", "Z") +
+        j.select = s("select A.*, C.OBJCT_NAME, C.REAL_KND, C.COD_IDENT, ") + address("C", "X", "Z") +
                  s(", ORG.NAME_SOCR, ORG.FIO_RUK, case A.RESULT when 1 then 'положительное' when 0 then "
                    "'отрицательное' end as RESULT_S, coalesce(ORG.NAME_GOROD||' ','')||coalesce(ORG.NAME_PUNKT||' ','')"
                    "||coalesce(ORG.UR_ADR||' ','')||coalesce(ORG.NOM_DOM,'') as ADRS_UL, coalesce(ORG3.NAME_SOCR, "
-                   "A.INN) as INN_EXP, ORG_LIC.NOM_LIC as EXP_LIC, B.FULL_NAME AS RAION from OB_NOR A left join "
-                   "DISP_RAION B on A.ID_RAION=B.COD left join OBJCT C on A.ID_RAION=C.ID_RAION and "
-                   "A.OBJCT_COD=C.OBJCT_COD") +
-                 addressJoins("C", "X", "Z") + oneByInn("OB_ORGANIZ", "COD", "ORG", s("C.INN"), s("A.ID_RAION")) +
-                 oneByInn("OB_ORGANIZ", "COD", "ORG3", s("A.INN"), s("A.ID_RAION")) +
-                 oneByInn("OB_ORG_LICENCE", "UNI", "ORG_LIC", s("A.INN"), s("A.ID_RAION"));
+                   "A.INN) as INN_EXP, ORG_LIC.NOM_LIC as EXP_LIC, B.FULL_NAME AS RAION");
+        j.from = s(" from OB_NOR A");
+        j.joins = {lookup(" left join DISP_RAION B on A.ID_RAION=B.COD"),
+                   lookup(" left join OBJCT C on A.ID_RAION=C.ID_RAION and A.OBJCT_COD=C.OBJCT_COD"),
+                   lookup(addressJoins("C", "X", "Z")),
+                   lookup(oneByInn("OB_ORGANIZ", "COD", "ORG", s("C.INN"), s("A.ID_RAION"))),
+                   lookup(oneByInn("OB_ORGANIZ", "COD", "ORG3", s("A.INN"), s("A.ID_RAION"))),
+                   lookup(oneByInn("OB_ORG_LICENCE", "UNI", "ORG_LIC", s("A.INN"), s("A.ID_RAION")))};
         j.kindColumn = s("C.COD_IDENT");
         j.inspectorColumn = s("A.FAM");
         j.departmentColumn = s("A.ID_RAION");
@@ -467,11 +532,12 @@ QList<ViewerJournal> makeJournals()
         j.periodHint = false;
         j.orders = {{s("По дате"), s(" order by A.DAT_NOM")}, {s("По состоянию"), s(" order by A.SOST")}};
         j.firstOrderChosen = true;
-        j.head = s("select A.*, C.COD_IDENT, C.OBJCT_NAME, C.REAL_KND, C.DOM, C.KORP, C.LITER, ") +
-                 address("C", "X", "Z") +
-                 s(", B.FULL_NAME as RAION from OB_DECLAR A left join DISP_RAION B on A.ID_RAION=B.COD left join "
-                   "OBJCT C on A.ID_RAION=C.ID_RAION and A.OBJCT_COD=C.OBJCT_COD") +
-                 addressJoins("C", "X", "Z");
+        j.select = s("select A.*, C.COD_IDENT, C.OBJCT_NAME, C.REAL_KND, C.DOM, C.KORP, C.LITER, ") +
+                   address("C", "X", "Z") + s(", B.FULL_NAME as RAION");
+        j.from = s(" from OB_DECLAR A");
+        j.joins = {lookup(" left join DISP_RAION B on A.ID_RAION=B.COD"),
+                   lookup(" left join OBJCT C on A.ID_RAION=C.ID_RAION and A.OBJCT_COD=C.OBJCT_COD"),
+                   lookup(addressJoins("C", "X", "Z"))};
         j.kindColumn = s("C.COD_IDENT");
         j.inspectorColumn = s("A.FAM");
         j.departmentColumn = s("A.ID_RAION");
@@ -517,10 +583,11 @@ QList<ViewerJournal> makeJournals()
         if (letters)
             j.orders.prepend({s("По номеру исходящего"), s(" order by A.N_ISX")});
         j.firstOrderChosen = true;
-        j.head = s("select A.*, C.NAME as AGS_PREDNAME, B.OBJCT_NAME, B.DOM, B.KORP, B.LITER, B.REAL_KND, ") +
-                 address("B", "X", "Z") +
-                 s(", K.FULL_NAME as RAION from OB_PRED A left join AGS_PRED C on A.COD_P=C.COD") +
-                 objectJoin("B", "A") + addressJoins("B", "X", "Z") + s(" LEFT JOIN DISP_RAION K ON K.COD=A.ID_RAION");
+        j.select = s("select A.*, C.NAME as AGS_PREDNAME, B.OBJCT_NAME, B.DOM, B.KORP, B.LITER, B.REAL_KND, ") +
+                   address("B", "X", "Z") + s(", K.FULL_NAME as RAION");
+        j.from = s(" from OB_PRED A");
+        j.joins = {lookup(" left join AGS_PRED C on A.COD_P=C.COD"), lookup(objectJoin("B", "A")),
+                   lookup(addressJoins("B", "X", "Z")), lookup(" LEFT JOIN DISP_RAION K ON K.COD=A.ID_RAION")};
         j.fixedCondition = letters ? s("A.COD_P>29") : s("A.COD_P=1");
         j.kindColumn = s("A.COD_IDENT");
         j.inspectorColumn = s("A.FAM");
@@ -553,10 +620,13 @@ QList<ViewerJournal> makeJournals()
                     {s("По гибели"), s(" order by A.GIB DESC")},
                     {s("По ущербу"), s(" order by A.YSCHERB DESC")}};
         j.firstOrderChosen = true;
-        j.head = s("select A.*, C.OBJCT_NAME, D.NAME as ORGANIZ, V.NAME as VID_CHS, S.NAME as SCALE, ") +
-                 address("C", "X", "Z") +
-                 s(" from CHS_OBG A") + objectJoin("C", "A") + addressJoins("C", "X", "Z") + oneByInn("OB_ORGANIZ", "COD", "D", s("C.INN"), s("A.ID_RAION")) +
-                 s(" left join AGS_VID_CHS V on A.ID_VIDCHS=V.ID left join AGS_SCALE_CHS S on A.ID_SCALE=S.ID");
+        j.select = s("select A.*, C.OBJCT_NAME, D.NAME as ORGANIZ, V.NAME as VID_CHS, S.NAME as SCALE, ") +
+                   address("C", "X", "Z");
+        j.from = s(" from CHS_OBG A");
+        j.joins = {lookup(" left join AGS_VID_CHS V on A.ID_VIDCHS=V.ID"),
+                   lookup(" left join AGS_SCALE_CHS S on A.ID_SCALE=S.ID"), lookup(objectJoin("C", "A")),
+                   lookup(addressJoins("C", "X", "Z")),
+                   lookup(oneByInn("OB_ORGANIZ", "COD", "D", s("C.INN"), s("A.ID_RAION")))};
         j.kindColumn = s("A.COD_IDENT");
         j.inspectorColumn = s("A.FAM");
         j.departmentColumn = s("A.ID_RAION");
@@ -629,11 +699,13 @@ QList<ViewerJournal> makeJournals()
                     {s("По дате контр. проверки предп."), s(" ORDER BY B.DAT_K_P")},
                     {s("По названию объекта"), s(" ORDER BY OBJCT_NAME")},
                     {s("По фамилии инспектора"), s(" ORDER BY FAM")}};
-        j.head = s("select coalesce(G.OBJCT_NAME,C.OBJCT_NAME) as OBJCT_NAME, coalesce(G.REAL_KND,C.REAL_KND) as "
-                   "REAL_KND, D.FULL_NAME AS RAION, B.BLANC_NOM, B.DAT_K_P, B.KOL_M, B.KOL_NV, B.FAM, B.DAT_VIEP, "
-                   "B.DAT, A.* from AGS_WORK A left join OB_PREDP B on A.ID_RAION=B.ID_RAION and A.PREDP=B.UNI") +
-                 objectJoin("C", "B") + objectJoin("G", "B", "COD_IDENT_OBJCT") +
-                 s(" LEFT JOIN DISP_RAION D ON D.COD=A.ID_RAION");
+        j.select = s("select coalesce(G.OBJCT_NAME,C.OBJCT_NAME) as OBJCT_NAME, coalesce(G.REAL_KND,C.REAL_KND) as "
+                     "REAL_KND, D.FULL_NAME AS RAION, B.BLANC_NOM, B.DAT_K_P, B.KOL_M, B.KOL_NV, B.FAM, B.DAT_VIEP, "
+                     "B.DAT, A.*");
+        j.from = s(" from AGS_WORK A");
+        j.joins = {lookup(" left join OB_PREDP B on A.ID_RAION=B.ID_RAION and A.PREDP=B.UNI"),
+                   lookup(objectJoin("C", "B")), lookup(objectJoin("G", "B", "COD_IDENT_OBJCT")),
+                   lookup(" LEFT JOIN DISP_RAION D ON D.COD=A.ID_RAION")};
         j.kindColumn = s("B.COD_IDENT");
         j.inspectorColumn = s("B.FAM");
         j.supervisionColumn = s("B.TYP_NADZOR");
@@ -740,7 +812,7 @@ QString viewerMainTable(int tag)
 QStringList viewerAddedNames(int tag)
 {
     // The names after " as " and the bare joined columns of the select list.
-    const QString head = viewerJournal(tag).head;
+    const QString head = viewerJournal(tag).head();
     QStringList out;
     static const QRegularExpression as(QStringLiteral("\\b(?:as|AS|As)\\s+([A-Za-z_0-9]+)"));
     for (auto it = as.globalMatch(head); it.hasNext();)
@@ -774,7 +846,13 @@ QList<ViewerTypeNode> viewerTypeNodes(TDataModule1& dm)
     return out;
 }
 
-QString ViewerStatement::countText() const { return QStringLiteral("select count(*) from (") + body + QLatin1Char(')'); }
+QString ViewerJournal::head() const
+{
+    QString out = select + from;
+    for (const ViewerJoin& j : joins)
+        out += j.text;
+    return out;
+}
 
 // ---------------------------------------------------------------- the logic
 
@@ -846,26 +924,29 @@ ViewerStatement viewerStatement(int tag, const ViewerFilters& f)
         p.insert(QStringLiteral("SHTRAF"), QStringLiteral("Штраф"));
         st.body = weeklyStatement(kindCondition, supervisionCondition, inspectorCondition, departments,
                                   inspectorOn(QStringLiteral("B.FAM")), departmentsOn(QStringLiteral("B.ID_RAION")));
+        st.count = QStringLiteral("select count(*) from (") + st.body + QLatin1Char(')');
     } else {
         const ViewerDate date = j.dates.value(dateIndex >= 0 && dateIndex < j.dates.size() ? dateIndex : 0);
         // Whole days, both ends included.
         const QString period = date.timestamp ? date.column + QStringLiteral(" >= :P1 and ") + date.column +
                                                     QStringLiteral(" < cast(:P2 as date) + 1")
                                               : date.column + QStringLiteral(" between :P1 and :P2");
-        st.body = j.head + QStringLiteral(" where ") +
-                  (j.fixedCondition.isEmpty() ? QString() : j.fixedCondition + QStringLiteral(" and ")) + period;
-        st.body += kindCondition + inspectorCondition + supervisionCondition + departments;
+        QString where = QStringLiteral(" where ") +
+                        (j.fixedCondition.isEmpty() ? QString() : j.fixedCondition + QStringLiteral(" and ")) + period;
+        where += kindCondition + inspectorCondition + supervisionCondition + departments;
         if (!j.typeColumn.isEmpty() && !types.isEmpty()) {
             QStringList names;
             for (int i = 0; i < types.size(); ++i) {
                 names << QStringLiteral(":T") + QString::number(i);
                 p.insert(QStringLiteral("T") + QString::number(i), types[i]);
             }
-            st.body += QStringLiteral(" and ") + j.typeColumn + QStringLiteral(" in (") +
-                       names.join(QLatin1Char(',')) + QLatin1Char(')');
+            where += QStringLiteral(" and ") + j.typeColumn + QStringLiteral(" in (") + names.join(QLatin1Char(',')) +
+                     QLatin1Char(')');
         }
         if (j.overdue && overdue)
-            st.body += QStringLiteral(" and (A.DAT_VIEP<=:P2 or A.DAT_VIEP is null) and (A.DAT_K_P is null)");
+            where += QStringLiteral(" and (A.DAT_VIEP<=:P2 or A.DAT_VIEP is null) and (A.DAT_K_P is null)");
+        st.body = j.head() + where;
+        st.count = QStringLiteral("select count(*)") + j.from + countJoins(j.joins, where) + where;
     }
     if (orderIndex >= 0 && orderIndex < j.orders.size())
         st.order = j.orders[orderIndex].clause;

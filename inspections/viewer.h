@@ -1,11 +1,12 @@
 #pragma once
 // The journal viewer (TProsmotr_form) without a screen: fifteen department
 // journals over a period, each declared once as a ViewerJournal (caption,
-// columns, date columns, orderings, its statement's head and the columns
-// its filters restrict), and ViewerLogic, which keeps the window's filters,
-// assembles the statement from fixed fragments with named parameters, opens
-// it into the shared Q_PROSM, counts it and opens the current row in its
-// editing form.
+// columns, date columns, orderings, its statement's select list, main table
+// and joins, and the columns its filters restrict), and ViewerLogic, which
+// keeps the window's filters, assembles the statement from fixed fragments
+// with named parameters, opens it into the shared Q_PROSM, counts its rows
+// (from the main table and the joins that decide them) and opens the current
+// row in its editing form.
 //
 // Journals: 1 orders, 2 acts, 3 prescriptions, 4 propaganda, 5 fire
 // automatics, 6 training, 7 fire-proofing, 8 fires, 9 risk assessments,
@@ -53,6 +54,15 @@ struct ViewerOrder {
 // What correction does with a journal's row.
 enum class ViewerCorrection { Form, Unavailable, None };
 
+// A join of a journal's statement. A look-up is an outer join to a table by
+// its key (or by one row chosen as the key): it neither drops nor repeats a
+// row of the journal, it only adds columns, and the count leaves it out
+// unless a condition names what it joins. Any other join decides the rows.
+struct ViewerJoin {
+    QString text; // " LEFT JOIN MASTER C on A.TIP_O=C.UNICOD"
+    bool lookup = true;
+};
+
 struct ViewerJournal {
     int tag = 0;
     QString caption;
@@ -62,7 +72,16 @@ struct ViewerJournal {
     bool periodHint = true;       // "Измените дату фильтрации ..." on the period group
     QList<ViewerOrder> orders;
     bool firstOrderChosen = false;
-    QString head;                 // "select ... from ..." up to the where clause
+    // The statement up to its where clause: the select list, " from " and the
+    // main table A, the joins in their order (empty for the weekly summary).
+    // The first join is a small table's: an ordered journal's rows are sorted
+    // with the columns of the main table and of its first join (the later
+    // look-ups are read for the rows fetched), and an object card alone
+    // carries some 13 KB of text to sort.
+    QString select;
+    QString from;
+    QList<ViewerJoin> joins;
+    QString head() const;
     QString fixedCondition;       // a condition of the journal itself ("A.COD_P=1"), or empty
     // The columns each filter restricts; empty where the filter plays no part.
     QString kindColumn;
@@ -98,10 +117,10 @@ QList<ViewerTypeNode> viewerTypeNodes(TDataModule1& dm);
 struct ViewerStatement {
     QString body;  // select, where and filters, no ordering
     QString order; // " ORDER BY ..." or empty
+    QString count; // the rows body lists, counted without reading its columns
     QVariantMap params;
     QString text() const { return body + order; }
-    // "select count(*) from (body)": the rows the journal lists.
-    QString countText() const;
+    QString countText() const { return count; }
 };
 
 // The window's filters; each opening starts with them empty.

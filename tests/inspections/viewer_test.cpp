@@ -32,6 +32,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <functional>
 
 using namespace acttest;
 using namespace inspections;
@@ -379,6 +380,65 @@ TEST_F(ViewerTest, JoinsThatCouldRepeatARowGiveOne)
         l.apply();
         ASSERT_EQ(keys(l), QList<int>{c.key});
         EXPECT_EQ(l.rows().value(QString::fromLatin1(c.field)).toString(), c.value.toString());
+    }
+}
+
+TEST_F(ViewerTest, TheCountReadsOnlyTheTablesThatDecideTheRows)
+{
+    // The look-ups of names, addresses, firms and the control inspection
+    // neither drop nor repeat a row: the count reads none of them, unless a
+    // filter restricts its columns. A cause or a place of a fire is found by
+    // a code that is not its key (a code given twice repeats the fire).
+    struct Case {
+        int tag;
+        int supervision; // -1: the journal's own default
+        QList<int> kinds;
+        QList<int> types;
+        bool byInspector;
+        QStringList tables;
+    };
+    const Case cases[] = {
+        {1, -1, {}, {}, true, {"PROV_OB"}},
+        {2, -1, {}, {}, true, {"OB_ACT"}},
+        {3, -1, {}, {}, true, {"OB_PREDP"}},
+        {3, -1, {172}, {1, 3}, true, {"OB_PREDP", "PROV_OB"}},
+        {4, -1, {}, {}, true, {"AGIT_RAB"}},
+        {5, -1, {}, {}, true, {"SR_PPA"}},
+        {6, -1, {}, {}, true, {"OB_OBUH"}},
+        {7, -1, {}, {}, true, {"OB_PROP"}},
+        {8, -1, {172}, {}, true, {"AGS_MEST", "AGS_PRIC", "POG_OBG"}},
+        {9, -1, {}, {}, true, {"OB_NOR"}},
+        {9, -1, {172}, {}, true, {"OBJCT", "OB_NOR"}},
+        {10, -1, {}, {}, true, {"OB_DECLAR"}},
+        {10, -1, {172}, {}, true, {"OBJCT", "OB_DECLAR"}},
+        {11, -1, {}, {1}, true, {"OB_PRED"}},
+        {12, -1, {}, {}, true, {"OB_PRED"}},
+        {13, -1, {}, {}, true, {"CHS_OBG"}},
+        {15, -1, {}, {}, true, {"AGS_WORK", "OB_PREDP"}},
+        {15, 0, {}, {}, false, {"AGS_WORK"}},
+    };
+    static const QRegularExpression table(QStringLiteral("Table \"(\\w+)\""));
+    for (const bool region : {false, true}) {
+        if (region)
+            tickBothDepartments();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.tag).arg(region ? "regional" : "department").toStdString());
+            ViewerLogic l(dm(), c.tag);
+            if (c.supervision >= 0)
+                l.supervision = c.supervision;
+            l.kinds = c.kinds;
+            l.types = c.types;
+            if (c.byInspector)
+                l.inspector = kColleague;
+            const ViewerStatement s = l.statement();
+            db::Statement q(dm().IBDatabase_main, dm().IBTransaction1, s.countText());
+            QStringList read;
+            for (auto it = table.globalMatch(q.plan(true)); it.hasNext();)
+                read << it.next().captured(1);
+            read.removeDuplicates();
+            read.sort();
+            EXPECT_EQ(read, c.tables) << q.plan(true).toStdString();
+        }
     }
 }
 
@@ -861,6 +921,104 @@ TEST_F(ViewerDemoTest, EveryJournalListsEachDemonstrationRecordOnceWhateverCards
         EXPECT_EQ(l.count(), records);
         EXPECT_EQ(l.rows().recordCount(), records);
     }
+}
+
+TEST_F(ViewerDemoTest, EveryJournalCountsTheRowsItsStatementLists)
+{
+    // A cause of fire given twice under the code of a demonstration fire's
+    // cause: the journal lists that fire twice, and counts it twice.
+    env_->execRaw(QStringLiteral("insert into AGS_PRIC (COD, PARENT, NAME, UNICOD) select first 1 9999, 9999, "
+                                 "'Та же причина', ID_PRICH from POG_OBG where ID_PRICH is not null"));
+    const QVariantMap own{{QStringLiteral("R"), kOwn}};
+    const int kind =
+        env_->value(QStringLiteral("select first 1 substring(COD_IDENT from 1 for 3) from OBJCT where ID_RAION=:R and "
+                                   "COD_IDENT is not null order by OBJCT_COD"),
+                    own)
+            .toInt();
+    const QString inspector =
+        env_->value(QStringLiteral("select first 1 FAM from OB_PREDP where ID_RAION=:R and FAM is not null order by "
+                                   "DAT desc"),
+                    own)
+            .toString();
+    ASSERT_GT(kind, 0);
+    ASSERT_FALSE(inspector.isEmpty());
+    const auto listed = [&](const ViewerStatement& s) {
+        db::Dataset d(dm_->IBDatabase_main, dm_->IBTransaction1);
+        d.setSelectSql(s.text());
+        for (auto it = s.params.begin(); it != s.params.end(); ++it)
+            d.setParam(it.key(), it.value());
+        d.open();
+        d.fetchAll();
+        return qint64(d.fetchedCount());
+    };
+    const auto wide = [](ViewerFilters& f) {
+        f.from = QDate::currentDate().addYears(-3);
+        f.to = QDate::currentDate().addYears(1);
+    };
+    struct Variant {
+        const char* name;
+        std::function<void(ViewerFilters&, const ViewerJournal&)> set;
+    };
+    QList<Variant> variants{
+        {"first week", [](ViewerFilters&, const ViewerJournal&) {}},
+        {"years", [&](ViewerFilters& f, const ViewerJournal&) { wide(f); }},
+        {"every supervision", [&](ViewerFilters& f, const ViewerJournal&) { wide(f); f.supervision = 0; }},
+        {"second supervision", [&](ViewerFilters& f, const ViewerJournal&) { wide(f); f.supervision = 2; }},
+        {"inspector", [&](ViewerFilters& f, const ViewerJournal&) { wide(f); f.inspector = inspector; }},
+        {"kinds", [&](ViewerFilters& f, const ViewerJournal&) { wide(f); f.kinds = {kind, 999}; }},
+        {"types", [&](ViewerFilters& f, const ViewerJournal&) { wide(f); f.types = {1, 8}; }},
+        {"unplanned types", [&](ViewerFilters& f, const ViewerJournal&) { wide(f); f.types = {2, 3, 4, 24}; }},
+        {"overdue", [&](ViewerFilters& f, const ViewerJournal&) { wide(f); f.overdue = true; }},
+        {"ordered",
+         [&](ViewerFilters& f, const ViewerJournal& j) {
+             wide(f);
+             f.orderIndex = int(j.orders.size()) - 1;
+         }},
+        {"all together",
+         [&](ViewerFilters& f, const ViewerJournal& j) {
+             wide(f);
+             f.dateIndex = int(j.dates.size()) - 1;
+             f.supervision = 0;
+             f.inspector = inspector;
+             f.kinds = {kind};
+             f.types = {1, 2, 3};
+             f.overdue = true;
+         }},
+    };
+    // Each further date column (a journal with fewer takes its first).
+    for (const char* name : {"date column 2", "date column 3", "date column 4", "date column 5", "date column 6"})
+        variants.append({name, [&, index = name[12] - '1'](ViewerFilters& f, const ViewerJournal&) {
+                             wide(f);
+                             f.dateIndex = index;
+                         }});
+    for (const bool region : {false, true}) {
+        if (region)
+            regional();
+        else
+            Global.tip_bd = 1;
+        for (int tag = 1; tag <= 15; ++tag) {
+            qint64 all = 0;
+            for (const Variant& v : variants) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(tag).arg(region ? "regional" : "department").arg(v.name)
+                                 .toStdString());
+                ViewerFilters f = viewerDefaultFilters(tag);
+                v.set(f, viewerJournal(tag));
+                const ViewerStatement s = viewerStatement(tag, f);
+                const qint64 rows = listed(s);
+                EXPECT_EQ(countRows(*dm_, s.countText(), s.params), rows);
+                all += rows;
+            }
+            EXPECT_GT(all, 0) << tag;
+        }
+    }
+    // The repeated cause repeats a fire.
+    ViewerFilters f = viewerDefaultFilters(8);
+    wide(f);
+    const qint64 fires =
+        env_->value(QStringLiteral("select count(*) from POG_OBG where ID_RAION=:R and DAT_POG between :P1 and :P2"),
+                    {{QStringLiteral("R"), kOwn}, {QStringLiteral("P1"), f.from}, {QStringLiteral("P2"), f.to}})
+            .toLongLong();
+    EXPECT_GT(listed(viewerStatement(8, f)), fires);
 }
 
 TEST_F(ViewerDemoTest, EveryJournalShowsDemonstrationRowsInItsFirstWeek)
