@@ -70,20 +70,28 @@ bool ResolutionLogic::prepare(AdmCaseLogic& card, int tag)
                                QStringLiteral("\". Для ввода нового постановления удалите уже имеющееся."));
         return false;
     }
-    bool changed = false;
-    if (c.field(QStringLiteral("DAT_POST")).isNull()) {
-        editIfBrowsing(c);
-        c.field(QStringLiteral("DAT_POST")) = QDate::currentDate();
-        changed = true;
-    }
-    if (c.field(QStringLiteral("VID_DOC")).isNull()) {
-        editIfBrowsing(c);
-        c.field(QStringLiteral("VID_DOC")) = 14;
-        changed = true;
-    }
-    if (changed)
+    // What the user typed into the case is his whatever the draw gives.
+    if (c.editing())
         c.post();
-    card.assignResolutionNumber();
+    // The resolution's date and document kind are stored with its number, in
+    // the draw's transaction: a refused draw leaves the case as it was.
+    try {
+        if (c.field(QStringLiteral("DAT_POST")).isNull()) {
+            editIfBrowsing(c);
+            c.field(QStringLiteral("DAT_POST")) = QDate::currentDate();
+        }
+        if (c.field(QStringLiteral("VID_DOC")).isNull()) {
+            editIfBrowsing(c);
+            c.field(QStringLiteral("VID_DOC")) = 14;
+        }
+        card.assignResolutionNumber();
+        if (c.editing()) // the case had its number already
+            c.post();
+    } catch (...) {
+        if (c.editing())
+            c.cancel();
+        throw;
+    }
     return true;
 }
 

@@ -43,7 +43,8 @@ public:
 
     // The card's preparation before the window: false (with the message) when
     // the case already holds a resolution of another kind. Otherwise the
-    // resolution date (today), the document kind (14) and the number.
+    // resolution date (today), the document kind (14) and the number, stored
+    // together: a refused draw (db::Error) leaves the case as it was.
     static bool prepare(AdmCaseLogic& card, int tag);
     // Opening: the termination panel for the stored decision, POST_TIP := Tag,
     // the covered cases.

@@ -831,6 +831,13 @@ void TKOD_FORM::bindFields()
     intFlag(CheckKvo, "KVO");
     ui::Binder::bind(MemoRukov, s, QStringLiteral("RUKOV"));
     text(EditTelefon, "TELEFON");
+    // Captions of the controls that do not stand right after their label.
+    const std::pair<QWidget*, const char*> captions[] = {{EditName, "Наименование объекта"},
+                                                         {EditKnd, "Номер КНД"},
+                                                         {MemoRukov, "Руководители объекта"},
+                                                         {EditTelefon, "Телефоны"}};
+    for (const auto& [control, caption] : captions)
+        ui::Binder::bindingOf(control)->setCaption(QString::fromUtf8(caption));
 
     text(EditDistPch, "DIST_PCH");
     text(EditPch, "PCHCOD_RW");

@@ -438,9 +438,11 @@ void Statement::describe()
             case SQL_SHORT:
             case SQL_LONG:
                 c.type = scale < 0 ? FieldType::Decimal : FieldType::Integer;
+                c.bytes = t == SQL_SHORT ? 2 : 4;
                 break;
             case SQL_INT64:
                 c.type = scale < 0 ? FieldType::Decimal : FieldType::BigInt;
+                c.bytes = 8;
                 break;
             case SQL_FLOAT:
             case SQL_DOUBLE:

@@ -30,6 +30,7 @@ struct Column {
     FieldType type = FieldType::Unknown;
     int length = 0;   // characters for text columns
     int scale = 0;    // digits after the point for exact numbers
+    int bytes = 0;    // exact numbers: the bytes their stored integer takes (2, 4 or 8)
     bool nullable = true;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/ui/binder.h"
 
+#include "platform/text/codepage.h"
 #include "platform/ui/messages.h"
 
 #include <QAbstractButton>
@@ -10,9 +11,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
+#include <limits>
+#include <typeinfo>
 
 namespace ui {
 
@@ -21,6 +26,11 @@ namespace {
 // Empty text in a text control means "no value", so a cleared required field
 // is caught by the required-field check.
 QVariant textValue(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+
+bool blankValue(const QVariant& v)
+{
+    return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
 
 Binder::RequiredRule& requiredRule()
 {
@@ -111,13 +121,71 @@ bool isParsedType(db::FieldType t)
     }
 }
 
+// The least and the greatest integer stored in so many bytes.
+std::pair<qint64, qint64> storedRange(int bytes)
+{
+    switch (bytes) {
+    case 2: return {-32768, 32767};
+    case 4: return {INT_MIN, INT_MAX};
+    default: return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    }
+}
+
+// " (от -32768 до 32767)": what an exact-number column holds, in the user's writing.
+QString rangeText(const db::Column& c)
+{
+    if (c.bytes == 0)
+        return {};
+    const auto [low, high] = storedRange(c.bytes);
+    return QStringLiteral(" (от ") + db::Decimal(low, c.scale).toString(QLatin1Char(',')) + QStringLiteral(" до ") +
+           db::Decimal(high, c.scale).toString(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+// Whether an exact number fits the integer its column stores.
+bool storable(db::Decimal d, const db::Column& c)
+{
+    if (c.bytes == 0)
+        return true;
+    if (d.scale() > c.scale)
+        d = d.rescaled(c.scale);
+    const auto [low, high] = storedRange(c.bytes);
+    qint64 factor = 1;
+    for (int i = d.scale(); i < c.scale; ++i)
+        factor *= 10;
+    // Divided rather than multiplied: the product may not fit 64 bits.
+    return d.mantissa() <= high / factor && d.mantissa() >= low / factor;
+}
+
+// Digits, a sign and a separator only: a number, maybe one too long to read.
+bool looksNumeric(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?[\\d\\s]*\\d[\\d\\s]*([.,]\\d*)?\\s*$"));
+    return number.match(text).hasMatch();
+}
+
+// The characters of a text that windows-1251 has no byte for, each once.
+QString outsideCodePage(const QString& text)
+{
+    QString out;
+    QByteArray bytes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString ch = text.mid(i, n);
+        i += n - 1;
+        if (!rutext::toWindows1251(ch, bytes) && !out.contains(ch))
+            out += ch;
+    }
+    return out;
+}
+
 // What a value of the type looks like, for the message about a text that is none.
-QString expectedValue(db::FieldType t)
+QString expectedValue(db::FieldType t, const QString& range)
 {
     switch (t) {
     case db::FieldType::Integer:
     case db::FieldType::BigInt:
-        return QStringLiteral("не является целым числом допустимой величины. Введите целое число");
+        return QStringLiteral("не является целым числом допустимой величины") + range +
+               QStringLiteral(". Введите целое число");
     case db::FieldType::Decimal:
     case db::FieldType::Float:
         return QStringLiteral("не является числом. Введите число (дробную часть — после запятой)");
@@ -253,9 +321,15 @@ QString FieldBinding::caption() const { return caption_.isEmpty() ? labelBefore(
 
 db::FieldType FieldBinding::fieldType() const
 {
+    const db::Column* c = column();
+    return c ? c->type : db::FieldType::Unknown;
+}
+
+const db::Column* FieldBinding::column() const
+{
     db::Dataset* ds = dataset();
     const int f = ds && ds->isOpen() ? ds->fieldIndex(field_) : -1;
-    return f >= 0 ? ds->column(f).type : db::FieldType::Unknown;
+    return f >= 0 ? &ds->column(f) : nullptr;
 }
 
 bool FieldBinding::isRequired() const
@@ -276,38 +350,97 @@ bool FieldBinding::parsed() const { return isParsedType(fieldType()); }
 std::optional<QString> FieldBinding::problem() const
 {
     const QString name = caption();
-    const QString field = name.isEmpty() ? QStringLiteral("Значение") : QStringLiteral("Поле «") + name + QStringLiteral("»:");
     const QVariant v = value();
-    const bool blank = !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+    const bool blank = blankValue(v);
     if (blank && !malformed()) {
         if (!isRequired())
             return std::nullopt;
         return (name.isEmpty() ? QStringLiteral("Это поле") : QStringLiteral("Поле «") + name + QStringLiteral("»")) +
                QStringLiteral(" должно быть заполнено. Введите значение") + kEscBack;
     }
-    const db::FieldType t = fieldType();
+    return unfit(v);
+}
+
+std::optional<QString> FieldBinding::unfit(const QVariant& v) const
+{
+    const bool blank = blankValue(v);
     std::optional<QString> bad = malformed();
+    if (blank && !bad)
+        return std::nullopt;
+    // Named only when something is wrong: it is asked at every key typed.
+    const auto said = [this] {
+        const QString name = caption();
+        return name.isEmpty() ? QStringLiteral("Значение") : QStringLiteral("Поле «") + name + QStringLiteral("»:");
+    };
+    const db::Column* col = column();
+    const db::FieldType t = col ? col->type : db::FieldType::Unknown;
+    const bool typed = v.typeId() == QMetaType::QString;
+    if (typed && (t == db::FieldType::Text || t == db::FieldType::TextBlob)) {
+        const QString text = v.toString();
+        if (t == db::FieldType::Text && col->length > 0 && text.size() > col->length)
+            return said() + QStringLiteral(" текст длиннее ") + QString::number(col->length) +
+                   QStringLiteral(" знаков (набрано ") + QString::number(text.size()) +
+                   QStringLiteral("). Сократите текст") + kEscBack;
+        const QString outside = outsideCodePage(text);
+        if (!outside.isEmpty())
+            return said() + QStringLiteral(" знаки «") + outside +
+                   QStringLiteral("» не сохраняются в базе данных (в ней только кириллица Windows-1251). "
+                                  "Уберите их") +
+                   kEscBack;
+        return std::nullopt;
+    }
+    QVariant converted;
     if (!bad && isParsedType(t)) {
         try {
-            db::Dataset::convertTo(t, v, field_);
+            converted = db::Dataset::convertTo(t, v, field_);
         } catch (const db::Error&) {
             bad = v.toString();
         }
     }
-    if (!bad && t == db::FieldType::Decimal && v.typeId() == QMetaType::QString) {
+    const QString range = col ? rangeText(*col) : QString();
+    if (!bad && t == db::FieldType::Decimal && typed) {
         // A typed amount is never rounded to the field's places: it is refused.
-        db::Dataset* ds = dataset();
-        const int f = ds && ds->isOpen() ? ds->fieldIndex(field_) : -1;
-        const int places = f >= 0 ? ds->column(f).scale : -1;
         const auto d = db::Decimal::parse(v.toString());
-        if (places >= 0 && d && d->rescaled(places) != *d)
-            return field + QStringLiteral(" «") + v.toString().trimmed() +
+        if (d && d->scale() > col->scale && d->rescaled(col->scale) != *d)
+            return said() + QStringLiteral(" «") + v.toString().trimmed() +
                    QStringLiteral("» — слишком много знаков после запятой (в этом поле их не больше ") +
-                   QString::number(places) + QStringLiteral("). Исправьте число") + kEscBack;
+                   QString::number(col->scale) + QStringLiteral("). Исправьте число") + kEscBack;
     }
+    if (!bad && (t == db::FieldType::Decimal || t == db::FieldType::Integer)) {
+        const auto d = t == db::FieldType::Decimal ? converted.value<db::Decimal>()
+                                                    : db::Decimal::fromInt(converted.toLongLong());
+        if (!storable(d, *col))
+            bad = v.toString();
+    }
+    if (bad && t == db::FieldType::Decimal && looksNumeric(*bad))
+        return said() + QStringLiteral(" число «") + bad->trimmed() +
+               QStringLiteral("» больше, чем вмещает это поле") + range + QStringLiteral(". Исправьте число") + kEscBack;
     if (!bad)
         return std::nullopt;
-    return field + QStringLiteral(" «") + bad->trimmed() + QStringLiteral("» ") + expectedValue(t) + kEscBack;
+    return said() + QStringLiteral(" «") + bad->trimmed() + QStringLiteral("» ") + expectedValue(t, range) + kEscBack;
+}
+
+void FieldBinding::putBack()
+{
+    db::Dataset* ds = dataset();
+    const int f = ds && ds->isOpen() && ds->editing() ? ds->fieldIndex(field_) : -1;
+    if (f < 0 || ds->value(f) == before_)
+        return;
+    writing_ = true;
+    try {
+        ds->setValue(f, before_);
+    } catch (const std::exception&) {
+        // the value read from the row goes back where it was
+    }
+    writing_ = false;
+}
+
+bool FieldBinding::windowGoing() const
+{
+    const QWidget* w = control_->window();
+    // Hidden is marked before the window goes; a window whose own destructor
+    // has run is of its base class by now (a plain dialog or widget).
+    return w->isHidden() || !w->isVisible() || (w == focusWindow_ && typeid(*w) != *focusWindowClass_);
 }
 
 void FieldBinding::load()
@@ -319,6 +452,7 @@ void FieldBinding::load()
     setControlReadOnly(isReadOnly());
     loading_ = false;
     dirty_ = false;
+    typing_ = false;
     setRefused(false);
 }
 
@@ -328,9 +462,19 @@ void FieldBinding::edited()
 {
     if (loading_)
         return;
+    if (!typing_) {
+        db::Dataset* ds = dataset();
+        before_ = ds && ds->isOpen() && ds->fieldIndex(field_) >= 0 ? ds->value(field_) : QVariant();
+        typing_ = true;
+    }
     dirty_ = true;
     setRefused(false);
-    if (startEdit() && !parsed())
+    if (!startEdit() || parsed())
+        return;
+    // A text its column cannot hold never reaches the row: refused when left.
+    if (unfit(value()))
+        putBack();
+    else
         write(false);
 }
 
@@ -346,9 +490,10 @@ void FieldBinding::chosen()
 
 void FieldBinding::finished()
 {
-    if (loading_ || writing_ || !dirty_)
+    if (loading_ || writing_)
         return;
-    commit();
+    if (!dirty_ || commit())
+        typing_ = false;
 }
 
 bool FieldBinding::commit()
@@ -426,10 +571,23 @@ void FieldBinding::setRefused(bool refused)
 
 bool FieldBinding::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == control_ && e->type() == QEvent::KeyPress && dirty_ && parsed()) {
+    if (watched == control_ && e->type() == QEvent::FocusIn) {
+        focusWindow_ = control_->window();
+        focusWindowClass_ = &typeid(*focusWindow_);
+    }
+    if (watched == control_ && e->type() == QEvent::FocusOut) {
+        // The window going away takes the focus with it: no leaving.
+        if (windowGoing())
+            return true;
+        if (leftByFocus() && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+            finished();
+    }
+    if (watched == control_ && e->type() == QEvent::KeyPress && dirty_) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Escape) {
             // Esc drops the typed text: the field's value shows again.
+            if (typing_)
+                putBack();
             load();
             return true;
         }
@@ -510,8 +668,10 @@ public:
     {
         connect(m, &Memo::textChanged, this, [this] { edited(); });
     }
-    // A memo is never left through editingFinished: whatever it holds is written as typed.
+    // A memo is never left through editingFinished: whatever it holds is
+    // written as typed, and checked when it loses the focus.
     bool parsed() const override { return false; }
+    bool leftByFocus() const override { return true; }
 
 protected:
     void display(const QVariant& v, db::FieldType t) override { m_->setPlainText(db::Dataset::displayText(v, t)); }

@@ -2,16 +2,25 @@
 // Field bindings: edit controls that show a field of a data source's current
 // row and write what the user types back into it. Typing starts an edit of the
 // dataset; the dataset moving or refreshing refreshes the controls. A text
-// field takes what is typed at once. A field whose value is parsed (a date,
-// a number, an amount, a time) takes it only when the user leaves the control
-// (Enter, Tab, a click elsewhere) or a button acts (storeFocused), and only
-// when the text is a whole value: otherwise the user is told, naming the field
-// by its caption on the window, the field keeps its last value, the control
-// keeps the typed text and the focus, and the buttons of the window do nothing
-// until the text is mended or Esc brings the field's value back. A blank
-// control clears its field, unless the field is required.
+// field takes what is typed at once, as long as its column can hold it. A
+// field whose value is parsed (a date, a number, an amount, a time) takes it
+// only when the user leaves the control (Enter, Tab, a click elsewhere) or a
+// button acts (storeFocused), and only when the text is a whole value.
+// Whatever the column cannot hold (a text longer than its VARCHAR or with
+// characters outside windows-1251, the code page the databases store, a
+// number outside what the column stores, no number, no date) is refused when
+// the control is left: the user is told, naming the field by its caption on
+// the window, the field keeps the value it had before the typing, the control
+// keeps the typed text and the focus, and the buttons of the window do
+// nothing until the text is mended or Esc brings the field's value back. A
+// blank control clears its field, unless the field is required.
 // Controls over a closed or read-only dataset, a calculated field or a
 // binding marked read-only are read-only.
+//
+// Leaving a control is the user's act on a window that is up: a control
+// whose window is being hidden or torn down (its own class already destroyed)
+// is not left, so nothing a field or its window does on leaving it (the
+// control's editingFinished, the binding's writing and checking) runs then.
 //
 // A binding is a child object of its control and dies with it, so the
 // bindings of a form are found by walking the form's children.
@@ -22,6 +31,7 @@
 #include <QPointer>
 #include <functional>
 #include <optional>
+#include <typeinfo>
 
 class QCheckBox;
 class QComboBox;
@@ -89,6 +99,9 @@ protected:
     // The typed text when the control itself can tell it is no value (a date
     // box holding no real date); nothing otherwise.
     virtual std::optional<QString> malformed() const { return std::nullopt; }
+    // Whether the control is left only by losing the focus (a memo): it has
+    // no editingFinished of its own.
+    virtual bool leftByFocus() const { return false; }
     // For subclasses: the user is typing. The edit starts; a text field is
     // written at once, a parsed one waits for finished().
     void edited();
@@ -101,8 +114,15 @@ protected:
 
 private:
     db::FieldType fieldType() const;
+    const db::Column* column() const;
     // What is wrong with the control's value for the field; nothing when it fits.
     std::optional<QString> problem() const;
+    // What of the value the column cannot hold (a blank always fits).
+    std::optional<QString> unfit(const QVariant& v) const;
+    // The field's value from before the typing back in the row.
+    void putBack();
+    // Whether the control's window is being hidden or torn down.
+    bool windowGoing() const;
     bool commit();
     bool startEdit();
     bool write(bool showErrors);
@@ -119,6 +139,13 @@ private:
     bool writing_ = false;
     bool dirty_ = false;
     bool refused_ = false;
+    // Typing into the control since it was last loaded or left, and the
+    // field's value when it began.
+    bool typing_ = false;
+    QVariant before_;
+    // The window the control had the focus in, and its class then.
+    const QWidget* focusWindow_ = nullptr;
+    const std::type_info* focusWindowClass_ = nullptr;
 
     friend class Binder;
 };

@@ -1,15 +1,18 @@
 // Two attachments drawing resolution numbers of one series: while another
 // user holds the series (his number stored, not yet committed) the card's
 // draw waits; when he holds it past the wait the draw is refused with a plain
-// message and stores nothing; once he committed, the card draws the next
-// number, never his.
+// message and stores nothing, neither the number nor the resolution's date
+// and document kind; once he committed, the card draws the next number,
+// never his.
 #include "adminpractice/admcase.h"
+#include "adminpractice/admdeloform.h"
 #include "adminpractice/resolutionnumbers.h"
 #include "platform/ui/messages.h"
 #include "platform/db/database.h"
 #include "shell/datamodule.h"
 #include "tests/adminpractice/case_fixture.h"
 
+#include <QPushButton>
 #include <QThread>
 #include <thread>
 #include <utility>
@@ -32,7 +35,7 @@ protected:
         CaseTest::TearDown();
     }
     // The other user's draw in his own attachment: the series' row first, then his number.
-    static void holdSeries(db::Database& other, db::Transaction& t, int his)
+    static void holdSeries(db::Database& other, db::Transaction& t, int his, int year = 2014)
     {
         auto run = [&](const QString& sql, const QVariantMap& params) {
             db::Statement st(other, t, sql);
@@ -41,8 +44,8 @@ protected:
             st.execute();
         };
         run(QStringLiteral("update or insert into SERIAL_NOM (TABLE_NAME, TYP_NADZOR, ID_RAION, NOM_GOD, NOM) values "
-                           "('OB_ADMPR.NOM1', 1, :R, 2014, 0) matching (TABLE_NAME, TYP_NADZOR, ID_RAION, NOM_GOD)"),
-            {{QStringLiteral("R"), kOwn}});
+                           "('OB_ADMPR.NOM1', 1, :R, :G, 0) matching (TABLE_NAME, TYP_NADZOR, ID_RAION, NOM_GOD)"),
+            {{QStringLiteral("R"), kOwn}, {QStringLiteral("G"), year}});
         run(QStringLiteral("update OB_ADMPR set NOM1=1, NUM_POST='1', NUM_UNI=UNI where ID_RAION=:R and UNI=:U"),
             {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), his}});
     }
@@ -161,6 +164,63 @@ TEST_F(SeriesLock, TheYearsFirstRowWrittenMeanwhileIsWaitedForLikeTheLock)
     execRaw(QStringLiteral("alter sequence G_TAKEN_LIMIT restart with 1000000"));
     EXPECT_EQ(drawn(*card), kSeriesBusy);
     EXPECT_TRUE(caseValue(ours, "NOM1").isNull());
+}
+
+// A resolution opened from the card while another user holds the year's
+// series: refused, the case keeps no resolution date or document kind (the
+// journal's period by resolution date does not list it); once he has stored
+// his number the same button opens the resolution with today's date.
+TEST_F(SeriesLock, ARefusedDrawLeavesTheCaseWithoutAResolutionDate)
+{
+    exec(QStringLiteral("update DISP_RAION set TIP_NUMERIC_DAP=1 where COD=:R"), {{QStringLiteral("R"), kOwn}});
+    const QDate today = QDate::currentDate();
+    const int his = addCase({.nom = 5, .tipAdPr = kFine, .datPost = today});
+    const int ours = addCase({.nom = 6, .datV = today, .nomGod = today.year()});
+    const auto listedByResolutionDate = [&] {
+        return count(QStringLiteral("select count(*) from OB_ADMPR where ID_RAION=:R and UNI=:U and DAT_POST between "
+                                    ":D1 and :D2"),
+                     {{QStringLiteral("R"), kOwn},
+                      {QStringLiteral("U"), ours},
+                      {QStringLiteral("D1"), QDate(today.year(), 1, 1)},
+                      {QStringLiteral("D2"), QDate(today.year(), 12, 31)}});
+    };
+    Global.Tag = 10;
+    TADM_DELO card;
+    db::Dataset& c = card.logic().cases();
+    ASSERT_TRUE(c.locate(QStringLiteral("UNI"), ours));
+    card.show();
+    QPushButton* termination = card.documentButtons.value(QStringLiteral("btnPostPrekr"));
+    ASSERT_NE(termination, nullptr);
+    ASSERT_TRUE(termination->isEnabled());
+
+    db::Database other(otherParams());
+    other.connect();
+    {
+        db::Transaction t(other, db::ReadCommitted | db::RecVersion | db::NoWait);
+        holdSeries(other, t, his, today.year());
+        termination->click();
+        EXPECT_EQ(errors(), QStringList{kSeriesBusy});
+        EXPECT_EQ(messages().texts(ui::MessageKind::Exec).size(), 0) << "the resolution window opened";
+        for (const char* column : {"DAT_POST", "VID_DOC", "NOM1", "NUM_POST"}) {
+            SCOPED_TRACE(column);
+            EXPECT_TRUE(caseValue(ours, column).isNull());
+            EXPECT_TRUE(c.field(QString::fromLatin1(column)).isNull());
+        }
+        EXPECT_FALSE(c.editing());
+        EXPECT_EQ(listedByResolutionDate(), 0);
+        t.commit();
+    }
+    other.disconnect();
+
+    messages().said.clear();
+    messages().dialogs.push_back([](QDialog*) { return int(QDialog::Rejected); });
+    termination->click();
+    EXPECT_TRUE(errors().isEmpty()) << errors().value(0).toStdString();
+    EXPECT_TRUE(messages().dialogs.empty()) << "the resolution window was not opened";
+    EXPECT_EQ(caseValue(ours, "DAT_POST").toDate(), today);
+    EXPECT_EQ(caseValue(ours, "VID_DOC").toInt(), 14);
+    EXPECT_EQ(caseValue(ours, "NOM1").toInt(), 2);
+    EXPECT_EQ(listedByResolutionDate(), 1);
 }
 
 } // namespace

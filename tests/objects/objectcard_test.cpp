@@ -5,12 +5,14 @@
 #include "objects/kindpicker.h"
 #include "objects/objectcard.h"
 #include "platform/db/statement.h"
+#include "platform/ui/binder.h"
 #include "platform/ui/screenshot.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/mainlogic.h"
 #include "shell/pickers.h"
 #include "tests/objects/objfixture.h"
+#include "tests/platform/ui/typetext.h"
 #include "tests/support/searchtexts.h"
 
 #include <QCheckBox>
@@ -21,6 +23,8 @@
 #include <QListWidget>
 #include <QToolButton>
 #include <QPushButton>
+#include <QTest>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -740,6 +744,95 @@ TEST_F(ObjectCard, Screenshots)
     card.streetTimer();
     EXPECT_TRUE(ui::saveScreenshot(&card, env_->root() + QStringLiteral("/kestor_object_card_street.png")));
     card.hide();
+}
+
+// ---------------------------------------------------------------- values the columns cannot hold
+
+// Typed over the whole text of a card's control and left for another, as a user does.
+void typeAndLeave(QLineEdit* edit, const QString& text, QWidget* next)
+{
+    edit->setFocus();
+    edit->selectAll();
+    edit->del();
+    typeText(edit, text);
+    next->setFocus();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(ObjectCard, AValueItsColumnCannotHoldIsRefusedAtItsFieldAndEscBringsTheStoredOneBack)
+{
+    openObject(kSchool);
+    const QString where = QStringLiteral(" from OBJCT where ID_RAION=:R and OBJCT_COD=:C");
+    const QVariantMap key{{"R", kOwn}, {"C", kSchool}};
+    const QVariant distance = value(QStringLiteral("select DIST_PCH") + where, key);
+    TKOD_FORM card;
+    card.show();
+    card.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+    struct Case {
+        QLineEdit* edit;
+        UpperPage page;
+        QString typed;
+        QString said;
+    };
+    const Case cases[] = {
+        {card.EditDistPch, UpperPage::Building, QStringLiteral("99999999999999999"),
+         QStringLiteral("Поле «Расстояние до ПЧ(км)»: число «99999999999999999» больше, чем вмещает это поле")},
+        {card.EditDistPch, UpperPage::Building, QStringLiteral("12,345"),
+         QStringLiteral("Поле «Расстояние до ПЧ(км)»: «12,345» — слишком много знаков после запятой")},
+        {card.EditArea, UpperPage::Building, QStringLiteral("T4-77"),
+         QStringLiteral("Поле «Площадь(м^2)»: «T4-77» не является целым числом")},
+        {card.EditPch, UpperPage::Building, QStringLiteral("40000"),
+         QStringLiteral("Поле «ПЧ»: «40000» не является целым числом допустимой величины (от -32768 до 32767)")},
+        {card.EditTelefon, UpperPage::Identity, QStringLiteral("8-800-☎"),
+         QStringLiteral("Поле «Телефоны»: знаки «☎» не сохраняются")},
+        {card.EditName, UpperPage::Identity, QStringLiteral("Школа ✓"),
+         QStringLiteral("Поле «Наименование объекта»: знаки «✓» не сохраняются")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit->objectName().toStdString());
+        card.showUpper(c.page);
+        const QString shown = c.edit->text();
+        messages().said.clear();
+        QWidget* next = c.page == UpperPage::Building ? static_cast<QWidget*>(card.EditOgnest) : card.MemoRukov;
+        typeAndLeave(c.edit, c.typed, next);
+        ASSERT_EQ(errors().size(), 1);
+        EXPECT_TRUE(errors()[0].startsWith(c.said)) << errors()[0].toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), c.edit);
+        // "Выход" waits for the text to be mended or dropped.
+        card.exitCard();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(card.isVisible());
+        EXPECT_EQ(messages().said.size(), 1) << messages().said.back().text.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), c.edit);
+        QTest::keyClick(c.edit, Qt::Key_Escape);
+        EXPECT_EQ(c.edit->text(), shown);
+        EXPECT_TRUE(card.isVisible()); // Esc drops the text, it does not leave the card
+    }
+    // A telephone that fits is taken, and the card leaves with it.
+    card.showUpper(UpperPage::Identity);
+    typeAndLeave(card.EditTelefon, QStringLiteral("8 (861) 222-33-44 доб. №5"), card.MemoRukov);
+    messages().said.clear();
+    card.exitCard();
+    EXPECT_TRUE(errors().isEmpty()) << errors().value(0).toStdString();
+    EXPECT_FALSE(card.isVisible());
+    EXPECT_EQ(value(QStringLiteral("select TELEFON") + where, key).toString(),
+              QStringLiteral("8 (861) 222-33-44 доб. №5"));
+    EXPECT_EQ(value(QStringLiteral("select DIST_PCH") + where, key), distance);
+    EXPECT_EQ(value(QStringLiteral("select OBJCT_NAME") + where, key).toString(),
+              QStringLiteral("Здание МБОУ СОШ № 47 (основной корпус)"));
+}
+
+// Every field of the card names itself in what it says about a value.
+TEST_F(ObjectCard, EveryFieldOfTheCardHasACaption)
+{
+    openObject(kSchool);
+    TKOD_FORM card;
+    for (ui::FieldBinding* b : ui::Binder::bindingsIn(&card)) {
+        if (b->isReadOnly() || !qobject_cast<QLineEdit*>(b->control()) && !qobject_cast<QPlainTextEdit*>(b->control()))
+            continue;
+        EXPECT_FALSE(b->caption().isEmpty()) << b->fieldName().toStdString();
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -458,6 +459,255 @@ TEST_F(BinderTest, ControlsForFindsTheFormsControlsOfAFieldAndColoursThem)
     EXPECT_EQ(name->palette().color(QPalette::Base), plain);
     EXPECT_FALSE(name->testAttribute(Qt::WA_SetPalette));
     EXPECT_EQ(date->palette().color(QPalette::Base), QColor(Qt::yellow));
+}
+
+// A card over a row of every kind of column a card shows: a text of 12
+// characters, an amount DECIMAL(18,2), a SMALLINT, an INTEGER, a date and a
+// memo of 10 characters, each captioned, with a name to leave to and "Выход".
+class FitTest : public UiDbTest {
+protected:
+    void SetUp() override
+    {
+        UiDbTest::SetUp();
+        tdb.exec({QStringLiteral("create table FIT (ID integer not null primary key, TEL varchar(12), DIST "
+                                 "decimal(18,2), PCH smallint, AREA integer, DAT date, NOTE varchar(10), NAME "
+                                 "varchar(50))"),
+                  QStringLiteral("insert into FIT values (1, '22-33-44', 5.50, 12, 300, '2026-01-10', 'прим', 'Склад')")});
+        fitUpd.modifySql = QStringLiteral("update FIT set TEL=:TEL, DIST=:DIST, PCH=:PCH, AREA=:AREA, DAT=:DAT, "
+                                          "NOTE=:NOTE, NAME=:NAME where ID=:OLD_ID");
+        fitUpd.transaction = &write;
+        fit = std::make_unique<db::Dataset>(d, read, QStringLiteral("FIT"));
+        fit->setSelectSql(QStringLiteral("select * from FIT order by ID"));
+        fit->setUpdateObject(&fitUpd);
+        fit->open();
+        fitSrc = std::make_unique<db::DataSource>(fit.get());
+    }
+    void TearDown() override
+    {
+        fitSrc.reset();
+        fit.reset();
+        UiDbTest::TearDown();
+    }
+    QVariant storedFit(const QString& column)
+    {
+        QVariant v;
+        db::inTransaction(d, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
+            db::Statement st(d, t, QStringLiteral("select * from FIT where ID=1"));
+            st.execute();
+            v = st.value(column);
+        });
+        return v;
+    }
+    db::UpdateSql fitUpd;
+    std::unique_ptr<db::Dataset> fit;
+    std::unique_ptr<db::DataSource> fitSrc;
+};
+
+class FitForm : public QDialog {
+public:
+    explicit FitForm(db::DataSource* src)
+    {
+        auto* g = new QGridLayout(this);
+        int row = 0;
+        auto add = [&](const char* caption, QWidget* w, const char* field) {
+            g->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);
+            g->addWidget(w, row++, 1);
+            w->setObjectName(QString::fromLatin1(field));
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                Binder::bind(e, src, QString::fromLatin1(field));
+            else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+                Binder::bind(m, src, QString::fromLatin1(field));
+        };
+        add("Телефон:", new QLineEdit(this), "TEL");
+        add("Расстояние до ПЧ(км)", new QLineEdit(this), "DIST");
+        add("Пожарная часть", new QLineEdit(this), "PCH");
+        add("Площадь", new QLineEdit(this), "AREA");
+        add("Дата", date = new DateEdit(this), "DAT");
+        add("Примечание", new QPlainTextEdit(this), "NOTE");
+        add("Наименование", name = new QLineEdit(this), "NAME");
+        exit = new QPushButton(QStringLiteral("Выход"), this);
+        g->addWidget(exit, row, 0);
+        connect(exit, &QPushButton::clicked, this, [this] { ++pressed; });
+    }
+    QWidget* control(const char* field) const { return findChild<QWidget*>(QString::fromLatin1(field)); }
+    DateEdit* date;
+    QLineEdit* name;
+    QPushButton* exit;
+    int pressed = 0;
+};
+
+// Whatever a column cannot hold is refused when the field is left, naming
+// the field; the row keeps its value, the typed text stays with the focus
+// until Esc brings the stored value back; what fits is written and stored.
+TEST_F(FitTest, EveryFieldRefusesWhatItsColumnCannotHoldWhenLeft)
+{
+    struct Case {
+        const char* name;
+        const char* field;
+        QString typed;      // over the whole text, key by key
+        QVariant expected;  // the field afterwards when taken
+        const char* said;   // part of the one message; null: taken
+    };
+    const auto amount = [](qint64 mantissa) { return QVariant::fromValue(db::Decimal(mantissa, 2)); };
+    const std::vector<Case> cases = {
+        {"telephone", "TEL", QStringLiteral("22-33-55"), QStringLiteral("22-33-55"), nullptr},
+        {"telephone outside the code page", "TEL", QStringLiteral("8☎(495)1"), {},
+         "Поле «Телефон»: знаки «☎» не сохраняются"},
+        {"telephone too long", "TEL", QStringLiteral("+7 495 123-45-67"), {}, "Поле «Телефон»: текст длиннее 12 знаков"},
+        {"Cyrillic and signs of the code page", "TEL", QStringLiteral("№ 5 «доп.»"), QStringLiteral("№ 5 «доп.»"),
+         nullptr},
+        {"amount", "DIST", QStringLiteral("12,5"), amount(1250), nullptr},
+        {"amount of three places", "DIST", QStringLiteral("12,345"), {},
+         "Поле «Расстояние до ПЧ(км)»: «12,345» — слишком много знаков после запятой"},
+        {"amount beyond the column", "DIST", QStringLiteral("99999999999999999"), {},
+         "Поле «Расстояние до ПЧ(км)»: число «99999999999999999» больше, чем вмещает это поле"},
+        {"amount just beyond the column", "DIST", QStringLiteral("92233720368547759"), {}, "больше, чем вмещает"},
+        {"greatest whole amount", "DIST", QStringLiteral("92233720368547758"), amount(9223372036854775800), nullptr},
+        {"amount of too many digits to read", "DIST", QStringLiteral("123456789012345678901234"), {},
+         "больше, чем вмещает"},
+        {"no amount", "DIST", QStringLiteral("12,5км"), {}, "Поле «Расстояние до ПЧ(км)»: «12,5км» не является числом"},
+        {"small integer", "PCH", QStringLiteral("32767"), 32767, nullptr},
+        {"small integer beyond the column", "PCH", QStringLiteral("40000"), {},
+         "Поле «Пожарная часть»: «40000» не является целым числом допустимой величины (от -32768 до 32767)"},
+        {"integer", "AREA", QStringLiteral("-2147483648"), int(INT_MIN), nullptr},
+        {"no integer", "AREA", QStringLiteral("T4-77"), {}, "Поле «Площадь»: «T4-77» не является целым числом"},
+        {"integer beyond the column", "AREA", QStringLiteral("2147483648"), {}, "не является целым числом"},
+        {"date", "DAT", QStringLiteral("15012027"), QDate(2027, 1, 15), nullptr},
+        {"no date", "DAT", QStringLiteral("31022024"), {}, "Поле «Дата»: «31.02.2024» не является датой"},
+        {"memo", "NOTE", QStringLiteral("заметка"), QStringLiteral("заметка"), nullptr},
+        {"memo too long", "NOTE", QStringLiteral("длинная заметка"), {}, "Поле «Примечание»: текст длиннее 10 знаков"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FitForm f(fitSrc.get());
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        said.said.clear();
+        const QString field = QString::fromLatin1(c.field);
+        const QVariant before = fit->value(field);
+        QWidget* w = f.control(c.field);
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        auto* memo = qobject_cast<QPlainTextEdit*>(w);
+        const auto shownText = [&] { return edit ? edit->text() : memo->toPlainText(); };
+        const QString shownBefore = shownText();
+
+        w->setFocus();
+        if (edit) {
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            edit->setCursorPosition(0);
+        } else {
+            memo->selectAll();
+            QTest::keyClick(memo, Qt::Key_Delete);
+        }
+        typeText(w, c.typed);
+        f.name->setFocus(); // leaving the field
+        QCoreApplication::processEvents();
+
+        // Amounts compare as numbers, "12,5" = "12,50".
+        auto shown = [](const QVariant& v) {
+            if (v.userType() == qMetaTypeId<db::Decimal>())
+                return v.value<db::Decimal>().rescaled(2).toString();
+            return db::Dataset::displayText(v, db::FieldType::Unknown);
+        };
+        if (!c.said) {
+            EXPECT_TRUE(said.said.isEmpty()) << said.said.value(0).text.toStdString();
+            EXPECT_EQ(shown(fit->value(field)), shown(c.expected));
+            QTest::mouseClick(f.exit, Qt::LeftButton);
+            EXPECT_EQ(f.pressed, 1);
+            if (fit->editing())
+                fit->post();
+            EXPECT_EQ(shown(storedFit(field)), shown(c.expected));
+        } else {
+            ASSERT_EQ(said.texts(MessageKind::Error).size(), 1);
+            const QString text = said.texts(MessageKind::Error)[0];
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.said))) << text.toStdString();
+            // The row never holds what its column cannot: a save stores the old value.
+            EXPECT_EQ(fit->value(field), before);
+            EXPECT_EQ(QApplication::focusWidget(), w);
+            EXPECT_EQ(shownText(), edit == f.date ? f.date->text() : c.typed);
+            // The window's buttons wait for the text to be mended or dropped.
+            QTest::mouseClick(f.exit, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(f.pressed, 0);
+            EXPECT_EQ(said.said.size(), 1);
+            EXPECT_EQ(QApplication::focusWidget(), w);
+            // Esc: the stored value again, and the button acts.
+            QTest::keyClick(w, Qt::Key_Escape);
+            EXPECT_EQ(shownText(), shownBefore);
+            EXPECT_EQ(fit->value(field), before);
+            QTest::mouseClick(f.exit, Qt::LeftButton);
+            EXPECT_EQ(f.pressed, 1);
+            if (fit->editing())
+                fit->post();
+            EXPECT_EQ(shown(storedFit(field)), shown(before));
+        }
+        fit->refresh();
+    }
+}
+
+// A window torn down, or hidden, with the focus in a field: the field is not
+// left. Neither the window's own leaving handlers (they may use what its
+// destructor already freed) nor the binding's check of a refused text run.
+TEST_F(FitTest, AFieldOfAWindowTornDownIsNotLeft)
+{
+    struct Case {
+        const char* name;
+        const char* field;
+        QString typed;
+        bool hide; // hidden first, then torn down
+    };
+    const std::vector<Case> cases = {
+        {"text", "TEL", QStringLiteral("1"), false},
+        {"text its column cannot hold", "TEL", QStringLiteral("☎"), false},
+        {"amount of three places", "DIST", QStringLiteral("1,234"), false},
+        {"amount", "DIST", QStringLiteral("7"), false},
+        {"no integer", "AREA", QStringLiteral("T4-77"), false},
+        {"date half typed", "DAT", QStringLiteral("3102"), false},
+        {"memo too long", "NOTE", QStringLiteral("длинная заметка"), false},
+        {"text, hidden first", "TEL", QStringLiteral("☎"), true},
+        {"no integer, hidden first", "AREA", QStringLiteral("T4-77"), true},
+    };
+    // A window whose handlers of its fields use a part of it its destructor frees.
+    class Card : public FitForm {
+    public:
+        Card(db::DataSource* src, int* late) : FitForm(src), late_(late)
+        {
+            for (QLineEdit* e : findChildren<QLineEdit*>())
+                connect(e, &QLineEdit::editingFinished, this, [this] {
+                    if (!logic_)
+                        ++*late_;
+                });
+        }
+        ~Card() override { logic_.reset(); }
+
+    private:
+        int* late_;
+        std::unique_ptr<int> logic_ = std::make_unique<int>(0);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int late = 0;
+        said.said.clear();
+        {
+            auto card = std::make_unique<Card>(fitSrc.get(), &late);
+            card->show();
+            card->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(card.get()));
+            QWidget* w = card->control(c.field);
+            w->setFocus();
+            typeText(w, c.typed);
+            ASSERT_EQ(QApplication::focusWidget(), w);
+            if (c.hide)
+                card->hide();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(late, 0) << "a leaving handler ran on the window torn down";
+        EXPECT_TRUE(said.said.isEmpty()) << said.said.value(0).text.toStdString();
+        if (fit->editing())
+            fit->cancel();
+    }
 }
 
 } // namespace
