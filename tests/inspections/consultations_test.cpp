@@ -9,6 +9,7 @@
 #include "shell/pickers.h"
 #include "tests/inspections/journals_fixture.h"
 
+#include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>

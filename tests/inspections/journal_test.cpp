@@ -10,6 +10,7 @@
 #include "tests/inspections/acts_fixture.h"
 #include "tests/support/copiedcards.h"
 
+#include <QPushButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTableView>

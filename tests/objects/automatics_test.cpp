@@ -10,6 +10,7 @@
 #include "shell/spravform.h"
 #include "tests/objects/objfixture.h"
 
+#include <QLabel>
 #include <QCheckBox>
 #include <QDate>
 #include <QGroupBox>
