@@ -8,6 +8,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "platform/ui/windowfit.h"
 #include "shell/datamodule.h"
@@ -106,6 +107,7 @@ TADM_DELO::TADM_DELO(QWidget* parent) : QDialog(parent), logic_(std::make_unique
 TADM_DELO::~TADM_DELO()
 {
     logic_->stageChanged = nullptr;
+    ui::silenceChildren(this);
 }
 
 QPushButton* TADM_DELO::docButton(const QString& name, int tag, QWidget* parent)

@@ -5,6 +5,7 @@
 #include "platform/db/statement.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -187,7 +188,7 @@ TADMPR_PROSM_FORM::TADMPR_PROSM_FORM(QWidget* parent)
     resize(1280, 800);
 }
 
-TADMPR_PROSM_FORM::~TADMPR_PROSM_FORM() = default;
+TADMPR_PROSM_FORM::~TADMPR_PROSM_FORM() { ui::silenceChildren(this); }
 
 void TADMPR_PROSM_FORM::build()
 {

@@ -6,6 +6,7 @@
 // that open the case card, the repeat offences and the export. Its logic is
 // AdmJournalLogic (admjournal.h).
 #include "adminpractice/admjournal.h"
+#include "platform/ui/teardown.h"
 
 #include <QDialog>
 #include <memory>
@@ -113,6 +114,7 @@ class TForm_prn_admrn : public QDialog {
     Q_OBJECT
 public:
     TForm_prn_admrn(AdmJournalLogic& journal, QWidget* parent = nullptr);
+    ~TForm_prn_admrn() override { ui::silenceChildren(this); }
     // "OK": the document written (and opened); its path, empty when none.
     QString print(bool open = true);
 

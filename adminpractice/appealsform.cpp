@@ -5,6 +5,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/global.h"
 
@@ -152,6 +153,7 @@ TADMGALOB_FORM::~TADMGALOB_FORM()
 {
     delete reference_; // the reference goes with the form that bound it
     Global.Tag = savedTag_;
+    ui::silenceChildren(this);
 }
 
 void TADMGALOB_FORM::showDecision()

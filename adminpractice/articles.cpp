@@ -3,6 +3,7 @@
 #include "adminpractice/admcase.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 
@@ -130,7 +131,7 @@ TfrmProsm_ST::TfrmProsm_ST(db::Database& db, db::Transaction& tr, const ArticleP
     resize(820, 560);
 }
 
-TfrmProsm_ST::~TfrmProsm_ST() = default;
+TfrmProsm_ST::~TfrmProsm_ST() { ui::silenceChildren(this); }
 
 void TfrmProsm_ST::showCurrent()
 {

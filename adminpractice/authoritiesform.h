@@ -2,6 +2,7 @@
 // "Окно ввода организации" (TInput_organiz_form) and "Список должностных
 // лиц" (Tvibor_fio_ved_form). The windows bind and forward; the work is in
 // AuthoritiesLogic and OfficialsLogic.
+#include "platform/ui/teardown.h"
 #include "adminpractice/authorities.h"
 
 #include <QDialog>
@@ -27,6 +28,7 @@ public:
     void deleteClick(); // "Удалить"
     void chooseClick(); // "Выбрать": the result code raised, then closed
     virtual void applyVisibility() = 0;
+    ~ReferenceDialog() override { ui::silenceChildren(this); }
 
     QTableView* DBGrid1 = nullptr;
     QGroupBox* PanelDetail = nullptr;

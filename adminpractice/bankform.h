@@ -2,6 +2,7 @@
 // "Реквизиты банков" / "КБК статей" (TBANK_Form). The window binds and
 // forwards; BankLogic does the work.
 #include "adminpractice/bank.h"
+#include "platform/ui/teardown.h"
 
 #include <QDialog>
 
@@ -15,6 +16,7 @@ class TBANK_Form : public QDialog {
     Q_OBJECT
 public:
     TBANK_Form(TDataModule1& dm, int tag, QWidget* parent = nullptr);
+    ~TBANK_Form() override { ui::silenceChildren(this); }
     BankLogic& logic() { return logic_; }
 
     void addClick();

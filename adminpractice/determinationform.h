@@ -3,6 +3,7 @@
 // kind under the offender's header. The window binds and forwards;
 // DeterminationLogic does the work.
 #include "adminpractice/determination.h"
+#include "platform/ui/teardown.h"
 
 #include <QDialog>
 
@@ -17,6 +18,7 @@ class TOpred_form : public QDialog {
     Q_OBJECT
 public:
     TOpred_form(AdmCaseLogic& card, int tag, QWidget* parent = nullptr);
+    ~TOpred_form() override { ui::silenceChildren(this); }
     DeterminationLogic& logic() { return logic_; }
 
     void deleteClick();

@@ -4,6 +4,7 @@
 // penalty and the bailiffs. The page binds and forwards; ExecutionLogic
 // does the work.
 #include "adminpractice/execution.h"
+#include "platform/ui/teardown.h"
 
 #include <QWidget>
 
@@ -25,6 +26,7 @@ class ExecutionPage : public QWidget {
     Q_OBJECT
 public:
     ExecutionPage(AdmCaseLogic& card, QWidget* parent = nullptr);
+    ~ExecutionPage() override { ui::silenceChildren(this); }
     ExecutionLogic& logic() { return logic_; }
 
     // The case shown changed: the kind follows the stored deadlines.

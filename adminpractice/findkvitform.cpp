@@ -5,6 +5,7 @@
 #include "platform/db/statement.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -81,6 +82,7 @@ TfrmFindKvit::~TfrmFindKvit()
         cancel_ = true;
         worker_->wait();
     }
+    ui::silenceChildren(this);
 }
 
 void TfrmFindKvit::build()

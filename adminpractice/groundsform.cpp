@@ -108,7 +108,11 @@ TfrmPostPovod::TfrmPostPovod(GroundCardLogic& logic, const QString& caption, QWi
     resize(640, sizeHint().height());
 }
 
-TfrmPostPovod::~TfrmPostPovod() { Global.Tag = savedTag_; }
+TfrmPostPovod::~TfrmPostPovod()
+{
+    Global.Tag = savedTag_;
+    ui::silenceChildren(this);
+}
 
 void TfrmPostPovod::articleClick()
 {

@@ -2,6 +2,7 @@
 // "Возбуждение ДАП" (TfrmPovod) and the ground card (TfrmPostPovod). The
 // windows bind and forward; GroundsLogic and GroundCardLogic do the work.
 #include "adminpractice/grounds.h"
+#include "platform/ui/teardown.h"
 
 #include <QDialog>
 #include <QMap>
@@ -42,6 +43,7 @@ class TfrmPovod : public QDialog {
 public:
     // decisions: whether the decision panel shows (not from "Повод возбуждения ДАП").
     TfrmPovod(AdmCaseLogic& card, bool decisions, QWidget* parent = nullptr);
+    ~TfrmPovod() override { ui::silenceChildren(this); }
     GroundsLogic& logic() { return logic_; }
 
     void sourceClick(int source);

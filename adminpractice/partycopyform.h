@@ -3,6 +3,7 @@
 // grid, "Поиск" over their surnames, "Скопировать", "Выход" and, for the
 // experts' reference, "Экспорт в excel". Binds and forwards to PartyCopyLogic.
 #include "adminpractice/partycopy.h"
+#include "platform/ui/teardown.h"
 
 #include <QDialog>
 
@@ -20,6 +21,7 @@ class Tinformation_copy_Form : public QDialog {
     Q_OBJECT
 public:
     Tinformation_copy_Form(TDataModule1& dm, int mode, db::Dataset* experts = nullptr, QWidget* parent = nullptr);
+    ~Tinformation_copy_Form() override { ui::silenceChildren(this); }
     PartyCopyLogic& logic() { return logic_; }
 
     void copyClick();

@@ -8,6 +8,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 
@@ -87,7 +88,7 @@ Tprotocol_form::Tprotocol_form(AdmCaseLogic& card, int tag, QWidget* parent) : Q
     resize(std::max(1010, PageControl1->tabBar()->sizeHint().width() + 200), 640);
 }
 
-Tprotocol_form::~Tprotocol_form() = default;
+Tprotocol_form::~Tprotocol_form() { ui::silenceChildren(this); }
 
 void Tprotocol_form::build()
 {

@@ -7,6 +7,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -63,7 +64,7 @@ Tpostan_form::Tpostan_form(AdmCaseLogic& card, int tag, QWidget* parent)
     resize(900, 640);
 }
 
-Tpostan_form::~Tpostan_form() = default;
+Tpostan_form::~Tpostan_form() { ui::silenceChildren(this); }
 
 void Tpostan_form::build()
 {
@@ -408,7 +409,7 @@ TfrmDAP::TfrmDAP(TDataModule1& dm, db::Dataset& cases, int tag, QWidget* parent)
     showItems();
 }
 
-TfrmDAP::~TfrmDAP() = default;
+TfrmDAP::~TfrmDAP() { ui::silenceChildren(this); }
 
 void TfrmDAP::showItems()
 {

@@ -6,6 +6,7 @@
 #include "documents/datamodule3.h"
 #include "documents/print.h"
 #include "platform/db/search.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/binder.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
@@ -512,7 +513,11 @@ TControl_blank_Form::TControl_blank_Form(QWidget* parent) : QDialog(parent), log
     showKind();
 }
 
-TControl_blank_Form::~TControl_blank_Form() { logic_.close(); }
+TControl_blank_Form::~TControl_blank_Form()
+{
+    logic_.close();
+    ui::silenceChildren(this);
+}
 
 void TControl_blank_Form::build()
 {

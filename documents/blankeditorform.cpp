@@ -4,6 +4,7 @@
 #include "documents/datamodule3.h"
 #include "platform/ui/debounce.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/global.h"
 
@@ -165,7 +166,7 @@ Tzp_bl::Tzp_bl(TDataModule3& dm3, BlankDesignerLogic* designer, int savedTag, QW
     connect(BtnReopen, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { logic_.reopen(); }); });
 }
 
-Tzp_bl::~Tzp_bl() = default;
+Tzp_bl::~Tzp_bl() { ui::silenceChildren(this); }
 
 bool Tzp_bl::eventFilter(QObject* watched, QEvent* event)
 {

@@ -2,6 +2,7 @@
 // "Редактор бланка" (Tzp_bl) and its save dialog "Сохранение бланка"
 // (TInputBoxForm). The work is done by documents::BlankEditorLogic.
 #include "documents/blankeditor.h"
+#include "platform/ui/teardown.h"
 
 #include <QDialog>
 
@@ -23,6 +24,7 @@ class TInputBoxForm : public QDialog {
     Q_OBJECT
 public:
     TInputBoxForm(BlankEditorLogic& editor, QWidget* parent = nullptr);
+    ~TInputBoxForm() override { ui::silenceChildren(this); }
     QLineEdit* EdNameBlank;
     QPushButton* BtnPersonal; // "Личный"
     QPushButton* BtnCommon;   // "Общий"

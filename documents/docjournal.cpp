@@ -8,6 +8,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/debounce.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/mainlogic.h"
@@ -351,7 +352,7 @@ TPROSMOTR_DOC_Form::TPROSMOTR_DOC_Form(QWidget* parent)
     resize(900, 600);
 }
 
-TPROSMOTR_DOC_Form::~TPROSMOTR_DOC_Form() = default;
+TPROSMOTR_DOC_Form::~TPROSMOTR_DOC_Form() { ui::silenceChildren(this); }
 
 void TPROSMOTR_DOC_Form::applyClicked()
 {

@@ -3,6 +3,7 @@
 // settings, the results of past runs, the instruction). It binds its widgets
 // to FusionLogic and forwards; everything it does is there.
 #include "fusion/fusionlogic.h"
+#include "platform/ui/teardown.h"
 
 #include <QWidget>
 
@@ -24,6 +25,7 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override { ui::silenceChildren(this); }
     FusionLogic& logic() { return logic_; }
     // Start-up: the settings database, the instruction. False: the program ends.
     bool FormCreate();

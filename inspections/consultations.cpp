@@ -10,6 +10,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/clock.h"
 #include "shell/datamodule.h"
@@ -695,7 +696,7 @@ Tkonsult_form::Tkonsult_form(QWidget* parent) : QDialog(parent), logic_(*DataMod
     resize(1180, 820);
 }
 
-Tkonsult_form::~Tkonsult_form() = default;
+Tkonsult_form::~Tkonsult_form() { ui::silenceChildren(this); }
 
 void Tkonsult_form::readFilter()
 {

@@ -4,6 +4,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/debounce.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/pickers.h"
@@ -69,6 +70,7 @@ TForm_meropr_copy::~TForm_meropr_copy()
     // The kind filter belongs to this visit only.
     if (logic_)
         logic_->clearKindFilter();
+    ui::silenceChildren(this);
 }
 
 int TForm_meropr_copy::Tag() const { return logic_->tag(); }

@@ -4,6 +4,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/binder.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "platform/ui/windowfit.h"
 #include "shell/datamodule.h"
@@ -63,7 +64,7 @@ DocumentWindow::DocumentWindow(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
 }
 
-DocumentWindow::~DocumentWindow() = default;
+DocumentWindow::~DocumentWindow() { ui::silenceChildren(this); }
 
 // ---------------------------------------------------------------- building
 

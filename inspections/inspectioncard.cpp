@@ -4,6 +4,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -94,7 +95,7 @@ TPR_OB_FORM::TPR_OB_FORM(QWidget* parent)
     bindFields();
 }
 
-TPR_OB_FORM::~TPR_OB_FORM() = default;
+TPR_OB_FORM::~TPR_OB_FORM() { ui::silenceChildren(this); }
 
 void TPR_OB_FORM::loadKindNames()
 {

@@ -5,6 +5,7 @@
 #include "platform/ui/columnchooser.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -116,7 +117,7 @@ Tresult_PPR::Tresult_PPR(QWidget* parent) : QDialog(parent), logic_(std::make_un
     apply();
 }
 
-Tresult_PPR::~Tresult_PPR() = default;
+Tresult_PPR::~Tresult_PPR() { ui::silenceChildren(this); }
 
 void Tresult_PPR::build()
 {

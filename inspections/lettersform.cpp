@@ -5,6 +5,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -331,7 +332,7 @@ TForm_commision_inspek::TForm_commision_inspek(PeopleOwner owner, QWidget* paren
     resize(820, 560);
 }
 
-TForm_commision_inspek::~TForm_commision_inspek() = default;
+TForm_commision_inspek::~TForm_commision_inspek() { ui::silenceChildren(this); }
 
 void TForm_commision_inspek::showChairman()
 {
@@ -440,7 +441,7 @@ TForm1_commission_expert::TForm1_commission_expert(PeopleOwner owner, QWidget* p
     resize(860, 620);
 }
 
-TForm1_commission_expert::~TForm1_commission_expert() = default;
+TForm1_commission_expert::~TForm1_commission_expert() { ui::silenceChildren(this); }
 
 void TForm1_commission_expert::EnableExpertEditors(bool on)
 {

@@ -3,6 +3,7 @@
 
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -77,7 +78,7 @@ TPROV_OT_OBJCT_Form::TPROV_OT_OBJCT_Form(TDataModule1& dm, QWidget* parent)
     resize(960, 680);
 }
 
-TPROV_OT_OBJCT_Form::~TPROV_OT_OBJCT_Form() = default;
+TPROV_OT_OBJCT_Form::~TPROV_OT_OBJCT_Form() { ui::silenceChildren(this); }
 
 void TPROV_OT_OBJCT_Form::build()
 {
@@ -276,7 +277,7 @@ TVID_PROVERKA_Help_form::TVID_PROVERKA_Help_form(TDataModule1& dm, QWidget* pare
     resize(820, 420);
 }
 
-TVID_PROVERKA_Help_form::~TVID_PROVERKA_Help_form() = default;
+TVID_PROVERKA_Help_form::~TVID_PROVERKA_Help_form() { ui::silenceChildren(this); }
 
 void TVID_PROVERKA_Help_form::OpenKinds()
 {

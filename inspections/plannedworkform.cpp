@@ -3,6 +3,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/mainlogic.h"
@@ -144,6 +145,7 @@ TReal_plan_work_form::~TReal_plan_work_form()
 {
     if (!closed_)
         ui::runGuarded([this] { logic_->close(); });
+    ui::silenceChildren(this);
 }
 
 void TReal_plan_work_form::refreshHeader()

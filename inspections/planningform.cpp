@@ -5,6 +5,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/debounce.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/clock.h"
 #include "shell/datamodule.h"
@@ -126,7 +127,7 @@ TPlanirovanie_Form::TPlanirovanie_Form(int mode, bool adminButtons, QWidget* par
         apply();
 }
 
-TPlanirovanie_Form::~TPlanirovanie_Form() = default;
+TPlanirovanie_Form::~TPlanirovanie_Form() { ui::silenceChildren(this); }
 
 void TPlanirovanie_Form::build(bool adminButtons)
 {

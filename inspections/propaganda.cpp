@@ -4,6 +4,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/clock.h"
 #include "shell/datamodule.h"
@@ -377,6 +378,7 @@ TFormTreeAGSAGIT::~TFormTreeAGSAGIT()
     query_->close();
     if (tr_->active())
         tr_->commit();
+    ui::silenceChildren(this);
 }
 
 void TFormTreeAGSAGIT::apply()

@@ -4,6 +4,7 @@
 #include "platform/ui/columnchooser.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -34,23 +35,36 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace inspections {
 
 namespace {
 
 // The department combo that says when its list closes: the ticks made in it
-// are carried out then, without "Применить".
+// are carried out then, without "Применить". Qt also asks a combo to hide its
+// list whenever the combo itself is hidden (the window closing or being
+// destroyed): only a list the user opened is "closed", and a silenced combo
+// says nothing.
 class DistrictCombo : public CheckedComboBox {
 public:
     using CheckedComboBox::CheckedComboBox;
     std::function<void()> onClosed;
+    void showPopup() override
+    {
+        CheckedComboBox::showPopup();
+        open_ = true;
+    }
     void hidePopup() override
     {
         CheckedComboBox::hidePopup();
-        if (onClosed)
+        const bool wasOpen = std::exchange(open_, false);
+        if (wasOpen && onClosed && !signalsBlocked())
             onClosed();
     }
+
+private:
+    bool open_ = false;
 };
 
 QDateEdit* datePicker(const char* name, QWidget* parent)
@@ -122,7 +136,7 @@ TProsmotr_form::TProsmotr_form(int tag, QWidget* parent)
     apply();
 }
 
-TProsmotr_form::~TProsmotr_form() = default;
+TProsmotr_form::~TProsmotr_form() { ui::silenceChildren(this); }
 
 void TProsmotr_form::build()
 {

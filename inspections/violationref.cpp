@@ -4,6 +4,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -271,7 +272,7 @@ TForm_Add_VID_NAR::TForm_Add_VID_NAR(QWidget* parent)
     resize(1100, 760);
 }
 
-TForm_Add_VID_NAR::~TForm_Add_VID_NAR() = default;
+TForm_Add_VID_NAR::~TForm_Add_VID_NAR() { ui::silenceChildren(this); }
 
 void TForm_Add_VID_NAR::build()
 {

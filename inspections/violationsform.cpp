@@ -4,6 +4,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -130,7 +131,7 @@ Tact_meropr_form::Tact_meropr_form(QWidget* parent)
     resize(1240, 860);
 }
 
-Tact_meropr_form::~Tact_meropr_form() = default;
+Tact_meropr_form::~Tact_meropr_form() { ui::silenceChildren(this); }
 
 void Tact_meropr_form::build()
 {

@@ -4,6 +4,7 @@
 // module) on the document, sets Global.Tag to 20, 30 or 60, creates the
 // window and shows it modally; the case card also makes "Скопировать из
 // акта" visible (setCopyFromActVisible) before showing it.
+#include "platform/ui/teardown.h"
 #include <QDialog>
 #include <QList>
 #include <functional>
@@ -33,6 +34,7 @@ class ViolationTabs : public QWidget {
     Q_OBJECT
 public:
     explicit ViolationTabs(QWidget* parent = nullptr);
+    ~ViolationTabs() override { ui::silenceChildren(this); }
     void setTabs(const QStringList& captions, int current);
     int count() const { return int(buttons_.size()); }
     int current() const;

@@ -10,6 +10,7 @@
 //   for (line : lines) f.addLine(line.shortName, line.id, line.name, line.cod);
 //   f.selectLine(0); f.selectId(currentCode);
 //   const int r = ui::messages().exec(&f);   // > 1000: kind r - 1000
+#include "platform/ui/teardown.h"
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -22,6 +23,7 @@ class Tvibor_meropr_Form : public QDialog {
     Q_OBJECT
 public:
     explicit Tvibor_meropr_Form(QWidget* parent = nullptr);
+    ~Tvibor_meropr_Form() override { ui::silenceChildren(this); }
 
     // One entry per line, in the same order: the full name and the code.
     struct Entry {

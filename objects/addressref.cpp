@@ -6,6 +6,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/debounce.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -575,7 +576,7 @@ TForm_mucip_office::TForm_mucip_office(QWidget* parent) : QDialog(parent), logic
     resize(860, 560);
 }
 
-TForm_mucip_office::~TForm_mucip_office() = default;
+TForm_mucip_office::~TForm_mucip_office() { ui::silenceChildren(this); }
 
 void TForm_mucip_office::refillBoxes()
 {

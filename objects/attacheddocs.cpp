@@ -6,6 +6,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "objects/objectcardlogic.h"
 #include "shell/datamodule.h"
@@ -264,7 +265,7 @@ DocumentsPageWidget::DocumentsPageWidget(QWidget* parent)
     EnableDocumentFields(false);
 }
 
-DocumentsPageWidget::~DocumentsPageWidget() = default;
+DocumentsPageWidget::~DocumentsPageWidget() { ui::silenceChildren(this); }
 
 bool DocumentsPageWidget::leave()
 {

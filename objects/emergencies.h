@@ -11,6 +11,7 @@
 // |value| mod 1000, its level |value| div 1000.
 #include "objects/recordwidgets.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/teardown.h"
 
 #include <QList>
 #include <QString>
@@ -56,6 +57,7 @@ class Tvib_vida_chs : public QDialog {
 public:
     // The kind list is read (and closed afterwards); the item of currentId is selected.
     explicit Tvib_vida_chs(int currentId, QWidget* parent = nullptr);
+    ~Tvib_vida_chs() override { ui::silenceChildren(this); }
     const QList<EmergencyKind>& kinds() const { return kinds_; }
     QString searchText() const;
     // "Поиск".

@@ -5,6 +5,7 @@
 // infmap::Printout; the form shows its state and forwards the buttons and
 // the timer. One window serves every printout of a run of the program.
 #include "objects/infmap.h"
+#include "platform/ui/teardown.h"
 
 #include <QDialog>
 
@@ -18,6 +19,7 @@ class TInfMap_Form : public QDialog {
     Q_OBJECT
 public:
     explicit TInfMap_Form(QWidget* parent = nullptr);
+    ~TInfMap_Form() override { ui::silenceChildren(this); }
 
     infmap::Printout& logic() { return logic_; }
 

@@ -2,6 +2,7 @@
 
 #include "objects/objectidentity.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "shell/datamodule.h"
 
 #include <QApplication>
@@ -364,7 +365,7 @@ Tvib_objct::Tvib_objct(QWidget* parent) : QDialog(parent)
     resize(std::max(1180, width), 640);
 }
 
-Tvib_objct::~Tvib_objct() = default;
+Tvib_objct::~Tvib_objct() { ui::silenceChildren(this); }
 
 void Tvib_objct::setTag(int tag)
 {

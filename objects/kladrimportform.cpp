@@ -4,6 +4,7 @@
 #include "platform/settings/paths.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/launch.h"
@@ -114,7 +115,7 @@ TForm_Add_street_from_kladr::TForm_Add_street_from_kladr(QWidget* parent) : QDia
     resize(560, 560);
 }
 
-TForm_Add_street_from_kladr::~TForm_Add_street_from_kladr() = default;
+TForm_Add_street_from_kladr::~TForm_Add_street_from_kladr() { ui::silenceChildren(this); }
 
 void TForm_Add_street_from_kladr::chooseFileClicked()
 {

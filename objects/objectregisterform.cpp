@@ -3,6 +3,7 @@
 #include "platform/ui/columnchooser.h"
 #include "platform/ui/debounce.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/inspekpicker.h"
@@ -183,6 +184,7 @@ TFObiectInspektor::~TFObiectInspektor()
         JvDBGrid1->horizontalHeader()->disconnect(this);
     if (activeRegister() == logic_.get())
         setActiveRegister(nullptr);
+    ui::silenceChildren(this);
 }
 
 QLineEdit* TFObiectInspektor::makeSearch(const char* name, int tag, const QString& hint)

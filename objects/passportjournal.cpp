@@ -3,6 +3,7 @@
 #include "platform/db/statement.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -222,7 +223,7 @@ TFmStatPB::TFmStatPB(QWidget* parent) : QDialog(parent), logic_(*DataModule1)
     resize(1040, 620);
 }
 
-TFmStatPB::~TFmStatPB() = default;
+TFmStatPB::~TFmStatPB() { ui::silenceChildren(this); }
 
 void TFmStatPB::showEvent(QShowEvent* e)
 {

@@ -13,6 +13,7 @@
 //
 // The workbooks are filled in memory and saved into the folder of the report
 // family (passportFolder); the folder is then opened for the user.
+#include "platform/ui/teardown.h"
 #include <QDate>
 #include <QDialog>
 #include <QList>
@@ -125,6 +126,7 @@ class TFmWait : public QDialog {
     Q_OBJECT
 public:
     TFmWait(const PassportReportInput& input, QWidget* parent = nullptr);
+    ~TFmWait() override { ui::silenceChildren(this); }
     // Runs the report (once) and closes the window.
     void run();
     const QStringList& written() const { return written_; }

@@ -14,6 +14,7 @@
 // memory, each row in the format of the blank's prepared row, the spare row
 // below it deleted.
 #include "objects/objectregister.h"
+#include "platform/ui/teardown.h"
 
 #include <QDialog>
 #include <QString>
@@ -90,6 +91,7 @@ class Tprintobjct_form : public QDialog {
     Q_OBJECT
 public:
     explicit Tprintobjct_form(QWidget* parent = nullptr);
+    ~Tprintobjct_form() override { ui::silenceChildren(this); }
 
     QPushButton* BitBtn_card = nullptr;     // "Информационная карта"
     QPushButton* BitBtn_state = nullptr;    // "Данные о противоп. состоянии объектов надзора"

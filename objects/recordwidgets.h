@@ -2,6 +2,7 @@
 // Small pieces the per-object record windows share: a validator that turns
 // what is typed into capitals, a row of buttons, and a dialog that asks its
 // logic before it closes (however it is closed).
+#include "platform/ui/teardown.h"
 #include <QDialog>
 #include <QString>
 #include <QValidator>
@@ -33,6 +34,7 @@ class RecordDialog : public QDialog {
     Q_OBJECT
 public:
     explicit RecordDialog(QWidget* parent = nullptr);
+    ~RecordDialog() override { ui::silenceChildren(this); }
     // Closes the window through the same check.
     void closeWindow();
     // Closes the window without asking (after the last row was deleted).

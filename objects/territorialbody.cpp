@@ -3,6 +3,7 @@
 #include "documents/fill.h"
 #include "platform/ui/binder.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -93,6 +94,7 @@ TForm_nastr_organ::~TForm_nastr_organ()
 {
     if (!closed_)
         ui::runGuarded([this] { logic_.closing(); });
+    ui::silenceChildren(this);
 }
 
 void TForm_nastr_organ::reject()

@@ -4,6 +4,7 @@
 // edits one long text column of the object row (TMemo_form).
 #include "objects/recordwidgets.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/teardown.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -69,6 +70,7 @@ class TMemo_form : public QDialog {
     Q_OBJECT
 public:
     TMemo_form(const QString& dataSource, const QString& field, const QString& caption, QWidget* parent = nullptr);
+    ~TMemo_form() override { ui::silenceChildren(this); }
     QPlainTextEdit* DBMemo1;
     QPushButton* BtnExit;
 };

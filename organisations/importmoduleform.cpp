@@ -4,6 +4,7 @@
 #include "platform/settings/paths.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/mainlogic.h"
@@ -222,6 +223,7 @@ TForm1_XML::~TForm1_XML()
 {
     if (module_)
         module_->waitForWorkers();
+    ui::silenceChildren(this);
 }
 
 void TForm1_XML::setTag(int tag)

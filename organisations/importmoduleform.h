@@ -3,6 +3,7 @@
 // (TfrmLoadP) and about window (TfrmAbout), and the entries into the module
 // from the main menu and the organisation register.
 #include "organisations/importmodule.h"
+#include "platform/ui/teardown.h"
 
 #include <QDialog>
 #include <memory>
@@ -105,12 +106,14 @@ class TfrmLoadP : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmLoadP(QWidget* parent = nullptr);
+    ~TfrmLoadP() override { ui::silenceChildren(this); }
 };
 
 class TfrmAbout : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmAbout(QWidget* parent = nullptr);
+    ~TfrmAbout() override { ui::silenceChildren(this); }
 };
 
 // The entries. The main database and the department come from the data

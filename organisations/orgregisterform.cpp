@@ -6,6 +6,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/debounce.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "platform/ui/windowfit.h"
 #include "shell/datamodule.h"
@@ -74,7 +75,7 @@ Turidit_org_form::Turidit_org_form(QWidget* parent) : QDialog(parent), logic_(st
     resize(1280, 900);
 }
 
-Turidit_org_form::~Turidit_org_form() = default;
+Turidit_org_form::~Turidit_org_form() { ui::silenceChildren(this); }
 
 void Turidit_org_form::build()
 {

@@ -7,6 +7,7 @@
 // search by its own INN, shows it through ui::messages().exec and reads Tag
 // afterwards: the context + 100 after a pick (context 11 excepted).
 #include "organisations/orgregister.h"
+#include "platform/ui/teardown.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -171,6 +172,7 @@ class TfrmOkved : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmOkved(const QStringList& names, QWidget* parent = nullptr);
+    ~TfrmOkved() override { ui::silenceChildren(this); }
     QTableWidget* DBGrid1 = nullptr;
 };
 

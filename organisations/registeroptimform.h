@@ -5,6 +5,7 @@
 // with an attachment of its own and hands the display over by queued
 // signals; the form binds them.
 #include "organisations/registeroptim.h"
+#include "platform/ui/teardown.h"
 
 #include <QDialog>
 #include <QObject>
@@ -85,6 +86,7 @@ class TfrmOptim : public QDialog {
     Q_OBJECT
 public:
     TfrmOptim(db::ConnectParams main, QList<int> departments, QWidget* parent = nullptr);
+    ~TfrmOptim() override { ui::silenceChildren(this); }
 
     organisations::OptimWindowLogic& logic() { return logic_; }
     organisations::OptimOptions options() const;

@@ -4,6 +4,7 @@
 // ("THelp_form", the form tag being the topic); the window binds its
 // controls to reports::help::HelpWindowLogic.
 #include "reports/helpwindowlogic.h"
+#include "platform/ui/teardown.h"
 
 #include <QDialog>
 
@@ -18,6 +19,7 @@ class THelp_form : public QDialog {
     Q_OBJECT
 public:
     explicit THelp_form(int topic, QWidget* parent = nullptr);
+    ~THelp_form() override { ui::silenceChildren(this); }
 
     reports::help::HelpWindowLogic& logic() { return logic_; }
 

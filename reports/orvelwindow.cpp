@@ -1,6 +1,7 @@
 #include "reports/orvelwindow.h"
 
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "reports/controlreports.h"
 #include "shell/clock.h"
 #include "shell/launch.h"
@@ -139,7 +140,7 @@ TForm_otchet_orvel::TForm_otchet_orvel(QWidget* parent) : QDialog(parent)
     showDates();
 }
 
-TForm_otchet_orvel::~TForm_otchet_orvel() = default;
+TForm_otchet_orvel::~TForm_otchet_orvel() { ui::silenceChildren(this); }
 
 void TForm_otchet_orvel::showDates()
 {

@@ -1,6 +1,7 @@
 #include "reports/reportwindow.h"
 
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "reports/admbyinspector.h"
 #include "reports/budget.h"
 #include "reports/catalogue.h"
@@ -107,7 +108,7 @@ TForm1_APD::TForm1_APD(QWidget* parent) : QDialog(parent), logic_(std::make_uniq
     FormCreate();
 }
 
-TForm1_APD::~TForm1_APD() = default;
+TForm1_APD::~TForm1_APD() { ui::silenceChildren(this); }
 
 void TForm1_APD::build()
 {

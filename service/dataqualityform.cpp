@@ -3,6 +3,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -222,7 +223,7 @@ TRepair_form::TRepair_form(QWidget* parent) : QDialog(parent)
     }
 }
 
-TRepair_form::~TRepair_form() = default;
+TRepair_form::~TRepair_form() { ui::silenceChildren(this); }
 
 QWidget* TRepair_form::makePage(int page, QWidget* choices)
 {

@@ -3,6 +3,7 @@
 // explanation below, "Выполнить операцию" and "Выход". The work is done by
 // service::DatabaseOptimisation.
 #include "service/optimisation.h"
+#include "platform/ui/teardown.h"
 
 #include <QDialog>
 
@@ -15,6 +16,7 @@ class TForm_medical : public QDialog {
     Q_OBJECT
 public:
     explicit TForm_medical(db::Database& main, int idRaion, QWidget* parent = nullptr);
+    ~TForm_medical() override { ui::silenceChildren(this); }
 
     // Selects "Общая информация" (its explanation shown, the run button disabled).
     void FormShow();

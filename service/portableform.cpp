@@ -2,6 +2,7 @@
 
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/mainlogic.h"
@@ -147,6 +148,7 @@ TMobile_insp_form::~TMobile_insp_form()
     DBGrid1->setModel(nullptr);
     delete model_;
     model_ = nullptr;
+    ui::silenceChildren(this);
 }
 
 void TMobile_insp_form::build()

@@ -4,6 +4,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -201,6 +202,7 @@ TFormBugTraker::~TFormBugTraker()
 {
     if (remarks_)
         remarks_->beforeScroll = nullptr;
+    ui::silenceChildren(this);
 }
 
 void TFormBugTraker::showEvent(QShowEvent* e)

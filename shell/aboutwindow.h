@@ -5,6 +5,7 @@
 //
 // Opened modally from the help menu ("TfrmOProgram" in the main window's
 // dispatch) and without waiting at start when the setting asks for it.
+#include "platform/ui/teardown.h"
 #include <QDialog>
 
 class QCheckBox;
@@ -23,6 +24,7 @@ class TfrmOProgram : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmOProgram(QWidget* parent = nullptr);
+    ~TfrmOProgram() override { ui::silenceChildren(this); }
 
     void FormCreate();
     // "Закрыть": closes the window.

@@ -1,4 +1,5 @@
 #include "shell/deptsettings.h"
+#include "platform/ui/teardown.h"
 #include "shell/portal.h"
 #include "shell/structureform.h"
 
@@ -448,7 +449,7 @@ TFNastr::TFNastr(QWidget* parent) : QDialog(parent), logic_(*DataModule1)
     resize(860, 600);
 }
 
-TFNastr::~TFNastr() = default;
+TFNastr::~TFNastr() { ui::silenceChildren(this); }
 
 void TFNastr::showPage(int page) { Pages->setCurrentIndex(page); }
 

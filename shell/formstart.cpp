@@ -2,6 +2,7 @@
 
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "platform/settings/inifile.h"
@@ -88,6 +89,7 @@ TForm_start::~TForm_start()
     // The grid goes first: it watches the dataset.
     delete DBGrid1;
     DBGrid1 = nullptr;
+    ui::silenceChildren(this);
 }
 
 void TForm_start::BitBtn1Click()

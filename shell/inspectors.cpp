@@ -3,6 +3,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -399,7 +400,7 @@ TINSPEK_FORM::TINSPEK_FORM(QWidget* parent) : QDialog(parent), logic_(*DataModul
     resize(900, 620);
 }
 
-TINSPEK_FORM::~TINSPEK_FORM() = default;
+TINSPEK_FORM::~TINSPEK_FORM() { ui::silenceChildren(this); }
 
 void TINSPEK_FORM::listShown()
 {

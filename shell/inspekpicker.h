@@ -10,6 +10,7 @@
 // database over the department tree of Global.subordinate_raion; "Применить"
 // writes the ticks into its flag list ("Y"/"N"), node i to entry i.
 #include "shell/global.h"
+#include "platform/ui/teardown.h"
 
 #include <QDialog>
 #include <vector>
@@ -27,6 +28,7 @@ class TW_INS_FORM : public QDialog {
     Q_OBJECT
 public:
     explicit TW_INS_FORM(QWidget* parent = nullptr);
+    ~TW_INS_FORM() override { ui::silenceChildren(this); }
     // "Выбрать" / a double click: FIO.tag := 1 and close.
     void choose();
 
@@ -70,6 +72,7 @@ class TFormCheckTreeView : public QDialog {
     Q_OBJECT
 public:
     explicit TFormCheckTreeView(QWidget* parent = nullptr);
+    ~TFormCheckTreeView() override { ui::silenceChildren(this); }
     // "Применить": writes the ticks into Global.subordinate_raion and closes.
     void apply();
     DistrictTreeChecks& checks() { return checks_; }

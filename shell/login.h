@@ -12,6 +12,7 @@
 // administrator's identity lapses 30 minutes after his last administrator
 // check (Timer_regim). Deleting is allowed only for the own department
 // (CheckOwnDistrict).
+#include "platform/ui/teardown.h"
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -94,6 +95,7 @@ class TPAS_FORM : public QDialog {
     Q_OBJECT
 public:
     explicit TPAS_FORM(QWidget* parent = nullptr);
+    ~TPAS_FORM() override { ui::silenceChildren(this); }
     LoginLogic& logic() { return logic_; }
 
     QLineEdit* Edit1 = nullptr;  // password

@@ -1,6 +1,7 @@
 #include "shell/mainwindow.h"
 
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/login.h"
@@ -78,6 +79,7 @@ TMain::~TMain()
     setMainWindowEnableHook({});
     if (Main == this)
         Main = nullptr;
+    ui::silenceChildren(this);
 }
 
 // ---------------------------------------------------------------- widgets

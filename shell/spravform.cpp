@@ -5,6 +5,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -341,7 +342,7 @@ Tsprav_Form::Tsprav_Form(QWidget* parent) : QDialog(parent), search_(dataModule(
     resize(720, 500);
 }
 
-Tsprav_Form::~Tsprav_Form() = default;
+Tsprav_Form::~Tsprav_Form() { ui::silenceChildren(this); }
 
 QFrame* Tsprav_Form::makeCursorPanel(const QString& name, const QString& label, QLineEdit*& edit,
                                      SpravSearch::CursorPanel panel)

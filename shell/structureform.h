@@ -3,6 +3,7 @@
 // database, their tree, codes, names, kinds and superiors. The work is done
 // by structure::DepartmentStructure; the form binds and forwards.
 #include "shell/structure.h"
+#include "platform/ui/teardown.h"
 
 #include <QDialog>
 
@@ -20,6 +21,7 @@ class TAdd_raion_form : public QDialog {
     Q_OBJECT
 public:
     explicit TAdd_raion_form(TDataModule1& dm, QWidget* parent = nullptr);
+    ~TAdd_raion_form() override { ui::silenceChildren(this); }
 
     structure::DepartmentStructure& logic() { return logic_; }
     // The department the grid stands on, 0 when none.

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -839,6 +840,8 @@ TEST_F(ViewerTest, ADepartmentTickRefreshesWhenTheListCloses)
     EXPECT_EQ(form.LabelCount->text(), QStringLiteral("Всего записей - 1"));
     CheckedComboBox& box = *form.JvCheckedComboBox1;
     ASSERT_EQ(box.itemCount(), 3);
+    form.show();
+    box.showPopup();
     box.setChecked(1, true);
     box.setChecked(2, true);
     EXPECT_TRUE(Global.check_raion_on);
@@ -846,6 +849,42 @@ TEST_F(ViewerTest, ADepartmentTickRefreshesWhenTheListCloses)
     box.hidePopup();
     EXPECT_EQ(form.LabelCount->text(), QStringLiteral("Всего записей - 2"));
     EXPECT_FALSE(Global.check_raion_on);
+}
+
+// Ticks the list has not been closed on are not carried out by the window
+// closing (Qt hides a combo's list whenever the combo is hidden), and a
+// window destroyed with the list open calls nothing back: the choice would
+// run on a window whose own part is already gone.
+TEST_F(ViewerTest, ClosingOrDestroyingTheWindowDoesNotRunTheDepartmentChoice)
+{
+    const JournalCase fires = kCases[7];
+    addRow(fires, 8501, kOwn, kToday, kInspector);
+    addRow(fires, 8502, kNeighbour, kToday, kInspector);
+    tickBothDepartments();
+    Global.subordinate_raion.List_checkraion = {QStringLiteral("N"), QStringLiteral("Y"), QStringLiteral("N")};
+    {
+        TProsmotr_form form(8);
+        form.show();
+        form.JvCheckedComboBox1->setChecked(2, true);
+        form.close();
+        EXPECT_EQ(form.LabelCount->text(), QStringLiteral("Всего записей - 1"));
+        EXPECT_TRUE(Global.check_raion_on);
+    }
+    for (const bool withFocus : {false, true}) {
+        SCOPED_TRACE(withFocus ? "the focus in the inspector's field" : "the list open");
+        auto form = std::make_unique<TProsmotr_form>(8);
+        form->show();
+        CheckedComboBox& box = *form->JvCheckedComboBox1;
+        box.setChecked(1, !box.checked(1));
+        if (withFocus) {
+            form->activateWindow();
+            form->EditInspector->setFocus();
+        } else {
+            box.showPopup();
+        }
+        form.reset();
+    }
+    EXPECT_TRUE(Global.check_raion_on);
 }
 
 // The demonstration data as the program's first start makes it (the objects
