@@ -5,6 +5,7 @@
 #include "platform/ui/binder.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
 #include "platform/ui/windowfit.h"
 #include "shell/datamodule.h"
@@ -131,7 +132,7 @@ TKOD_FORM::TKOD_FORM(QWidget* parent) : QDialog(parent), logic_(std::make_unique
     resize(1200, 820);
 }
 
-TKOD_FORM::~TKOD_FORM() = default;
+TKOD_FORM::~TKOD_FORM() { ui::silenceChildren(this); }
 
 void TKOD_FORM::build()
 {
