@@ -122,6 +122,7 @@ private:
     QString copyId_;
     std::map<QString, std::set<QString>> columns_;
     QString report_;
+    QString lost_; // the engine's text once the main database stopped answering
     TransferCounters counters_;
 };
 
