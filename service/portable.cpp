@@ -132,6 +132,8 @@ int BackupDatabaseToFile(const db::ConnectParams& database, const QString& file,
     if (!removeFile(file))
         return FileBlocked;
     if (paths::isServerPath(database.path)) {
+        if (gbak.isEmpty() || !QFileInfo(gbak).isExecutable())
+            return ToolMissing;
         // A server that does not answer is said as such, not as the tool's exit code.
         try {
             db::Database probe(database);
@@ -144,8 +146,6 @@ int BackupDatabaseToFile(const db::ConnectParams& database, const QString& file,
                 return Unreachable;
             }
         }
-        if (gbak.isEmpty() || !QFileInfo(gbak).isExecutable())
-            return ToolMissing;
     }
     const exchange::BackupOutcome out = exchange::backupDatabase(database, file, gbak, line);
     if (out.ok)

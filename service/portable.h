@@ -53,8 +53,8 @@ struct Layout {
 QString mainPathFromMobile(const QString& mainPath, const QString& host);
 
 // Writes a backup of the database into file. The file is removed first
-// (FileBlocked when it stays); a server database must answer (Unreachable,
-// message the engine's text) and needs the tool (ToolMissing without it).
+// (FileBlocked when it stays); a server database needs the tool (ToolMissing
+// without it) and must answer (Unreachable, message the engine's text).
 // ToolFailed + exit code otherwise; message gets the cause.
 int BackupDatabaseToFile(const db::ConnectParams& database, const QString& file, const QString& gbak,
                          QString* message = nullptr, const exchange::LineSink& line = {});

@@ -132,7 +132,13 @@ TEST_F(PortableRefresh, AMainDatabaseThatDoesNotAnswerIsSaidInWords)
     QList<RefreshStep> steps;
     QObject::connect(&run_, &RefreshRun::stepStarted, [&](RefreshStep s) { steps << s; });
     const QString served = QStringLiteral("127.0.0.1/1:") + main_;
-    const QString message = runTo(served);
+    // Some program stands as the backup tool; it is never started: the server is asked first.
+    RefreshRun::Inputs in = inputs(served);
+    in.gbak = QString::fromLocal8Bit(PORTABLE_TRANSFER_CHILD);
+    QSignalSpy done(&run_, &RefreshRun::finished);
+    ASSERT_TRUE(run_.start(in));
+    ASSERT_TRUE(done.wait(120000));
+    const QString message = done.front().front().toString();
     EXPECT_TRUE(message.startsWith(QStringLiteral("Основная база данных ") + QDir::toNativeSeparators(served) +
                                    QStringLiteral(" недоступна: её сервер не отвечает. Проверьте")))
         << message.toStdString();
