@@ -76,7 +76,7 @@ TADMGALOB_FORM::TADMGALOB_FORM(AdmCaseLogic& card, QWidget* parent)
     auto* model = new ui::DatasetModel(a, DBGrid1);
     model->addColumn(QStringLiteral("DAT"), QStringLiteral("Дата"), 90);
     model->addColumn(QStringLiteral("DAT_RASSM"), QStringLiteral("Дата рассмотрения"), 140);
-    ui::GridColumn kind{QStringLiteral("VID_GALOB"), QStringLiteral("Вид жалобы"), 260};
+    ui::GridColumn kind{.field = QStringLiteral("VID_GALOB"), .title = QStringLiteral("Вид жалобы"), .width = 260};
     kind.format = [](const QVariant& v) { return textOf(appealKinds(), v.toInt()); };
     model->addColumn(kind);
     ui::bindTableView(DBGrid1, model);

@@ -188,14 +188,14 @@ TfrmPovod::TfrmPovod(AdmCaseLogic& card, bool decisions, QWidget* parent) : QDia
     auto* model = new ui::DatasetModel(&logic_.grounds(), DBGrid1);
     model->addColumn(QStringLiteral("FIO_MES"), QStringLiteral("Сообщивший"), 200);
     model->addColumn(QStringLiteral("DAT_P"), QStringLiteral("Дата сообщения"), 120);
-    ui::GridColumn kind{QStringLiteral("TYP_POVOD"), QStringLiteral("Вид сообщения"), 200};
+    ui::GridColumn kind{.field = QStringLiteral("TYP_POVOD"), .title = QStringLiteral("Вид сообщения"), .width = 200};
     kind.format = [](const QVariant& v) {
         const GroundSource* s = groundSource(v.toInt());
         return s ? s->gridText : QString();
     };
     model->addColumn(kind);
     model->addColumn(QStringLiteral("FAM"), QStringLiteral("Инспектор"), 120);
-    ui::GridColumn decision{QStringLiteral("RESHEN"), QStringLiteral("Решение"), 200};
+    ui::GridColumn decision{.field = QStringLiteral("RESHEN"), .title = QStringLiteral("Решение"), .width = 200};
     decision.format = [](const QVariant& v) { return decisionGridText(v.toInt()); };
     model->addColumn(decision);
     model->addColumn(QStringLiteral("UNI"), QStringLiteral("UNI"), 60);

@@ -130,7 +130,7 @@ void Tpostan_form::build()
     QPushButton* articles = ui::button(QStringLiteral("BtnTerminationArticle"), QStringLiteral("..."), PanelTermination);
     articles->setToolTip(QStringLiteral("Статьи КоАП"));
     pt->addWidget(articles);
-    connect(articles, &QPushButton::clicked, this, [this] {
+    connect(articles, &QPushButton::clicked, this, [] {
         ui::runGuarded([&] {
             // The reference picks into the termination article.
             GlobalContext saved;

@@ -304,7 +304,7 @@ TPROSMOTR_DOC_Form::TPROSMOTR_DOC_Form(QWidget* parent)
 
     DBGrid1 = ui::grid(QStringLiteral("DBGrid1"), this);
     auto* model = new ui::DatasetModel(&logic_->list(), DBGrid1);
-    ui::GridColumn object{QStringLiteral("OBJ_KEY"), QStringLiteral("Наименование объекта"), 200};
+    ui::GridColumn object{.field = QStringLiteral("OBJ_KEY"), .title = QStringLiteral("Наименование объекта"), .width = 200};
     object.format = [this](const QVariant& key) { return logic_->objectNameOf(key.toString()); };
     model->addColumn(object);
     model->addColumn(QStringLiteral("NAME"), QStringLiteral("Название документа"), 200);

@@ -451,14 +451,18 @@ void Filler::resolutionPenalty()
                                "OB_ADMPR B on A.ID_RAION=B.ID_RAION and A.COD=B.UNI where B.id_raion=:R and "
                                "B.NUM_UNI=:U order by A.NUM_PP"),
                 {{QStringLiteral("R"), value(QStringLiteral("ID_RAION"))}, {QStringLiteral("U"), value(QStringLiteral("UNI"))}});
+            // The representation's table 3 is its own list, column by column (family 14): rows written
+            // here too would stand empty below it.
+            const bool tableRows = kind_ != u"predstavlen";
             QStringList items, lines;
             for (size_t k = 0; k < rows.size(); ++k) {
                 const QString row = oneLine(QString::number(k + 1) + QStringLiteral(". ") +
                                             rows[k].text(QStringLiteral("NAIMEN")) + QLatin1Char('(') +
                                             rows[k].text(QStringLiteral("FULL_NAME_DOC")) + QLatin1Char(')'));
-                if (k > 0)
+                if (k > 0 && tableRows)
                     office::AddTableRow(3);
-                office::SetRowText(3, 2 + int(k), row);
+                if (tableRows)
+                    office::SetRowText(3, 2 + int(k), row);
                 items << violationText(rows[k]);
                 lines << QStringLiteral("- ") + row + QStringLiteral(";\r");
             }

@@ -472,7 +472,7 @@ void TPlanirovanie_Form::bind()
                 e->setCursorPosition(e->text().size());
             },
             this);
-        connect(e, &QLineEdit::textChanged, this, [this, i, e, entry](const QString& t) {
+        connect(e, &QLineEdit::textChanged, this, [this, i, entry](const QString& t) {
             if (searchInForce(entry, t) || !logic_->entry(entry).filt.isEmpty())
                 debounce_[i]->trigger();
         });

@@ -115,8 +115,8 @@ TForm_punkt::TForm_punkt(QWidget* parent) : RecordDialog(parent), logic_(*DataMo
     DBGrid1 = ui::grid(QStringLiteral("DBGrid1"), this);
     auto* model = new ui::DatasetModel(&logic_.settlements(), DBGrid1);
     model->addColumn(QStringLiteral("NAME"), QStringLiteral("Название"), 381);
-    ui::GridColumn forest{QStringLiteral("TIMBERLINE"), QStringLiteral("Граничит с лесными участками"), 169,
-                          Qt::AlignCenter};
+    ui::GridColumn forest{.field = QStringLiteral("TIMBERLINE"), .title = QStringLiteral("Граничит с лесными участками"),
+                          .width = 169, .alignment = Qt::AlignCenter};
     forest.format = [](const QVariant& v) { return v.toInt() == 1 ? QStringLiteral("☑") : QStringLiteral("☐"); };
     model->addColumn(forest);
     ui::bindTableView(DBGrid1, model);

@@ -338,10 +338,10 @@ TCHS_FORM::TCHS_FORM(QWidget* parent) : RecordDialog(parent), logic_(*DataModule
     auto* model = new ui::DatasetModel(&logic_.emergencies(), DBGrid1);
     model->addColumn(QStringLiteral("DATE_ZVK"), QStringLiteral("Дата ЧС"), 90, Qt::AlignCenter);
     model->addColumn(QStringLiteral("NAME"), QStringLiteral("Наименование ЧС"), 300);
-    ui::GridColumn kind{QStringLiteral("ID_VIDCHS"), QStringLiteral("Тип ЧС"), 260};
+    ui::GridColumn kind{.field = QStringLiteral("ID_VIDCHS"), .title = QStringLiteral("Тип ЧС"), .width = 260};
     kind.format = [this](const QVariant& v) { return logic_.kindName(v); };
     model->addColumn(kind);
-    ui::GridColumn scale{QStringLiteral("ID_SCALE"), QStringLiteral("Масштаб"), 160};
+    ui::GridColumn scale{.field = QStringLiteral("ID_SCALE"), .title = QStringLiteral("Масштаб"), .width = 160};
     scale.format = [this](const QVariant& v) { return logic_.scaleName(v); };
     model->addColumn(scale);
     ui::bindTableView(DBGrid1, model);

@@ -127,7 +127,7 @@ GroupUpdate::GroupUpdate(ObjectRegister& reg) : reg_(reg)
         orgs::PickedOrganizationInn.clear();
         orgs::PickedOrganizationName.clear();
         const int ctx = orgs::kGroupInn;
-        if (pickers::pickOrganisation({ctx}) != ctx + orgs::kPickedRaise)
+        if (pickers::pickOrganisation({.context = ctx}) != ctx + orgs::kPickedRaise)
             return std::nullopt;
         return orgs::PickedOrganizationInn;
     };

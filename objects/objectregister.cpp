@@ -279,7 +279,7 @@ ObjectRegister::ObjectRegister(db::Database& db, db::Transaction& read, db::Tran
     list_.setUpdateTable(QStringLiteral("OBJCT"), {QStringLiteral("ID_RAION"), QStringLiteral("OBJCT_COD")}, &write_);
     // The table's own update statements are made at each opening; a row is
     // read again with the looked-up columns too.
-    list_.afterOpen = [this](db::Dataset& d) {
+    list_.afterOpen = [](db::Dataset& d) {
         d.ownUpdate().refreshSql = listSelectPart() +
                                    QStringLiteral("\nwhere A.ID_RAION=:ID_RAION and A.OBJCT_COD=:OBJCT_COD");
     };

@@ -68,7 +68,16 @@ void row(QGridLayout* g, int r, int c, const QString& caption, QWidget* w)
     g->addWidget(w, r, c * 2 + 1);
 }
 
-const QList<ui::GridColumn> kIpGrid = {
+// Grid columns of a field and a title each, the rest as a column's defaults.
+QList<ui::GridColumn> gridColumns(std::initializer_list<std::pair<QString, QString>> fieldsAndTitles)
+{
+    QList<ui::GridColumn> out;
+    for (const auto& [field, title] : fieldsAndTitles)
+        out << ui::GridColumn{.field = field, .title = title};
+    return out;
+}
+
+const QList<ui::GridColumn> kIpGrid = gridColumns({
     {QStringLiteral("OGRN"), QStringLiteral("ОГРНИП")},
     {QStringLiteral("INN"), QStringLiteral("ИНН ФЛ")},
     {QStringLiteral("FAM_RUK"), QStringLiteral("Фамилия")},
@@ -80,9 +89,9 @@ const QList<ui::GridColumn> kIpGrid = {
     {QStringLiteral("SERIYA_SVIDET"), QStringLiteral("Серия свидетельства")},
     {QStringLiteral("NOMER_SVIDET"), QStringLiteral("Номер свидетельства")},
     {QStringLiteral("DATE_FNS"), QStringLiteral("Актуальность")},
-};
+});
 
-const QList<ui::GridColumn> kUlGrid = {
+const QList<ui::GridColumn> kUlGrid = gridColumns({
     {QStringLiteral("OGRN"), QStringLiteral("ОГРН")},
     {QStringLiteral("INN"), QStringLiteral("ИНН")},
     {QStringLiteral("KPP"), QStringLiteral("КПП")},
@@ -103,7 +112,7 @@ const QList<ui::GridColumn> kUlGrid = {
     {QStringLiteral("OKATO"), QStringLiteral("OKATO")},
     {QStringLiteral("DT_ABOUT"), QStringLiteral("Дата изменения состояния")},
     {QStringLiteral("DATE_FNS"), QStringLiteral("Актуальность")},
-};
+});
 
 } // namespace
 

@@ -325,6 +325,45 @@ void ensureStagingDatabase(const QString& root, bool demo)
         writeDemoImportFiles(root);
 }
 
+bool addDepartment(const db::ConnectParams& main, int code, const QString& name, const QString& version,
+                   const QString& adminPassword)
+{
+    db::Database d(main);
+    d.connect();
+    bool added = false;
+    db::inTransaction(d, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
+        auto count = [&](const QString& sql) {
+            db::Statement q(d, t, sql);
+            q.setParam(QStringLiteral("c"), code);
+            q.execute();
+            const int n = q.value(0).toInt();
+            q.close();
+            return n;
+        };
+        if (count(QStringLiteral("select count(*) from DISP_RAION where COD=:c")) == 0) {
+            db::Statement row(d, t,
+                              QStringLiteral("insert into DISP_RAION (COD, VERSION, FULL_NAME, NAME, TIP_BD) "
+                                             "values (:c, :v, :n, :n, 1)"));
+            row.setParam(QStringLiteral("c"), code);
+            row.setParam(QStringLiteral("v"), version);
+            row.setParam(QStringLiteral("n"), name);
+            row.execute();
+            added = true;
+        }
+        if (count(QStringLiteral("select count(*) from FIO where ID_RAION=:c")) > 0)
+            return;
+        db::Statement admin(d, t,
+                            QStringLiteral("insert into FIO (ID_RAION, F_PASSWORD, FAM, SUPER, PODPIS, UVOLEN) "
+                                           "values (:c, :p, 'Администратор', 'Y', 'N', 'N')"));
+        admin.setParam(QStringLiteral("c"), code);
+        admin.setParam(QStringLiteral("p"), adminPassword);
+        admin.execute();
+        added = true;
+    });
+    d.disconnect();
+    return added;
+}
+
 QString demoClassifierPath(const QString& root) { return root + QStringLiteral("/GPN/Base/FIAS/kladr.gdb"); }
 
 void ensureDemoClassifier(const QString& root)

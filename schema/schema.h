@@ -83,6 +83,14 @@ inline const QString kUserManual = QStringLiteral("Описание/Новое �
 // Writes it into the program folder of a data root when it is not there.
 void ensureUserManual(const QString& root);
 
+// A department of its own in a main database made without the demonstration:
+// its row (code; name shown at login and in the documents; the program's
+// version) when the code is not there yet, and its first administrator,
+// "Администратор" with the password given, when the department has no user.
+// False when there was nothing to add.
+bool addDepartment(const db::ConnectParams& main, int code, const QString& name, const QString& version,
+                   const QString& adminPassword);
+
 // Lays out a data root: <root>/GPN/Base/ProjectBase/KESTOR.GDB,
 // KESTOR_DOCS.GDB and the staging database XML.GDB beside them, and <root>/GPN/kestor.ini pointing at them.
 // Existing files are left alone unless overwrite is true. Every data root gets the user manual.

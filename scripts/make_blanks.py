@@ -261,15 +261,20 @@ SUPERVISION = {
 }
 
 
-def letterhead(width=FULL_WIDTH):
-    """Table: the body and the department over a line, with the department's address."""
-    return table([width], [[cell([
+def letterhead_paras():
+    """The body and the department over a line, with the department's address."""
+    return [
         para('ORGAN_ZEMK_NAIM', align='center', b=True, sz=11),
         para('ORGAN_FULL_NAME', align='center', b=True, sz=11),
         para('ADRES_podrazdelen, тел. #TEL#, телефон доверия helpline, эл. почта: organ_mail',
              align='center', sz=9, line_below=True),
         caption('(наименование органа государственного контроля (надзора))'),
-    ], width)]], borders=False)
+    ]
+
+
+def letterhead(width=FULL_WIDTH):
+    """Table: the letterhead."""
+    return table([width], [[cell(letterhead_paras(), width)]], borders=False)
 
 
 def numbered(n, text, after=0):
@@ -1550,7 +1555,8 @@ def plan_schedule():
 #     protocol_vp_fl      table 4: the ban, 14 rows; violations from row 15
 #     postanovl_nakaz_*   table 3: violations of the joined protocols, a header row, data from row 2
 #     predstavlen         table 3: the representation's violations column by column from the first cell
-#                         (its header is table 2 above it)
+#                         (its column headings are table 2 above it; the letterhead and the place and
+#                         date share table 1)
 # The receipt (admpr_kvitan) carries no macros: it is printed without barcode.
 
 def form_rows(rows, widths=(3600, 6038)):
@@ -1565,11 +1571,20 @@ def violation_row(width=FULL_WIDTH):
     return [cell([para('', align='both', sz=11)], width, span=2)]
 
 
+def place_date_row(date_text, w):
+    return [cell([filled('Punkt1', sz=11), caption('(место составления)')], w[0]),
+            cell([filled(date_text, align='right', sz=11), caption('(дата составления)')], w[1])]
+
+
 def case_place_date(date_text):
     w = [4819, 4819]
-    return table(w, [[cell([filled('Punkt1', sz=11), caption('(место составления)')], w[0]),
-                      cell([filled(date_text, align='right', sz=11), caption('(дата составления)')], w[1])]],
-                 borders=False)
+    return table(w, [place_date_row(date_text, w)], borders=False)
+
+
+def letterhead_place_date(date_text):
+    """One table: the letterhead over the place and date of the document."""
+    w = [4819, 4819]
+    return table(w, [[cell(letterhead_paras(), FULL_WIDTH, span=2)], place_date_row(date_text, w)], borders=False)
 
 
 def case_signatures():
@@ -1689,8 +1704,8 @@ def protocol_na(ul):
             ('Рассматривает', 'SUD_FIO1'),
             ('Статья КоАП РФ', 'statya'),
             ('Объяснения лица', 'OBYASN'),
-            ('Нарушения (перечень)', '#spisoknar_strok#'),
             ('Гражданство (по документу)', 'GRAGDANST'),
+            ('Нарушения (перечень)', '#spisoknar_strok#'),
         ]
         body.append(para('Сведения о правонарушении:', b=True, before=120, after=60))
         body.append(table(list(w), form_rows(offence, w) + [violation_row()]))
@@ -1810,8 +1825,8 @@ def postanovl(nakaz, ul):
                         'предусмотренного statya КоАП РФ, и назначить наказание в виде VID_NAK1.'),
             numbered(2, 'Изъятые вещи и документы: IZYAT_VEHI. Вещи, на которые наложен арест: AREST_VEHI. '
                         'Вещественные доказательства: DOKAZAT_VEHI. Издержки: IZDERG_VEHI.'),
-            numbered(3, 'Штраф SUMMA3 руб. подлежит уплате не позднее 60 дней со дня вступления постановления в '
-                        'законную силу (DAT_POSTS), идентификатор начисления IND_DOC.', after=120),
+            numbered(3, 'Штраф SUMMA3 руб. подлежит уплате не позднее DAT_POS1, идентификатор начисления IND_DOC.',
+                     after=120),
             payment_requisites(),
         ]
     else:
@@ -1988,10 +2003,11 @@ def uvedomlenie():
 
 
 def predstavlen():
-    """The representation on removing the causes of an offence (art. 29.13). Table 2 heads the violations,
-    table 3 holds them without a header: one row, the number, the violation and the rule broken."""
+    """The representation on removing the causes of an offence (art. 29.13). Table 1 is the letterhead with
+    the place and date, table 2 heads the violations, table 3 holds them without a header: one plain row,
+    the number, the violation and the rule broken."""
     w = [900, 5938, 2800]
-    body = [letterhead(), case_place_date('«D_PRSTV1» D_PRSTMS1')]
+    body = [letterhead_place_date('«D_PRSTV1» D_PRSTMS1')]
     body += [
         para('ПРЕДСТАВЛЕНИЕ', align='center', b=True, sz=14, before=240),
         para('об устранении причин и условий, способствовавших совершению административного правонарушения',

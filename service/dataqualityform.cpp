@@ -104,7 +104,7 @@ TRepair_form::TRepair_form(QWidget* parent) : QDialog(parent)
         for (QRadioButton* b : items) {
             l->addWidget(b);
             group->addButton(b);
-            connect(b, &QRadioButton::toggled, this, [this, b, check](bool on) {
+            connect(b, &QRadioButton::toggled, this, [check](bool on) {
                 if (on)
                     ui::runGuarded(check);
             });

@@ -6,6 +6,7 @@
 #include "schema/schema.h"
 #include "service/portablebase.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -131,8 +132,22 @@ int BackupDatabaseToFile(const db::ConnectParams& database, const QString& file,
 {
     if (!removeFile(file))
         return FileBlocked;
-    if (paths::isServerPath(database.path) && (gbak.isEmpty() || !QFileInfo(gbak).isExecutable()))
-        return ToolMissing;
+    if (paths::isServerPath(database.path)) {
+        if (gbak.isEmpty() || !QFileInfo(gbak).isExecutable())
+            return ToolMissing;
+        // A server that does not answer is said as such, not as the tool's exit code.
+        try {
+            db::Database probe(database);
+            probe.connect();
+            probe.disconnect();
+        } catch (const db::Error& e) {
+            if (e.failure() == db::Failure::ConnectionLost) {
+                if (message)
+                    *message = e.message();
+                return Unreachable;
+            }
+        }
+    }
     const exchange::BackupOutcome out = exchange::backupDatabase(database, file, gbak, line);
     if (out.ok)
         return ToolOk;
@@ -578,6 +593,16 @@ QString refreshBackupMessage(int code, const QString& backupFile, const QString&
                QStringLiteral(" по указанному пути:") + native(toolPath);
     return QStringLiteral("Ошибка при попытке резервировать основную базу данных. Номер ошибки ") +
            QString::number(code - ToolFailed) + QLatin1Char('.') + failureCause(detail);
+}
+
+QString mainUnreachableMessage(const QString& mainPath, const QString& engineText)
+{
+    if (!engineText.isEmpty())
+        qWarning().noquote() << "main database" << mainPath << "not reached:" << engineText.simplified();
+    return QStringLiteral("Основная база данных ") + native(mainPath.trimmed()) +
+           QStringLiteral(" недоступна: её сервер не отвечает. Проверьте, что компьютер с основной базой включён и "
+                          "подключён к сети отдела, что на нём запущен сервер базы данных Firebird и что путь в поле "
+                          "\"Путь к основной БД ОНД\" указан верно, затем повторите.");
 }
 
 QString refreshRestoreMessage(int code, const QString& backupFile, const QString& detail)

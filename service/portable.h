@@ -25,6 +25,7 @@ enum ToolCode {
     FileBlocked = 1, // backup: the file exists and cannot be removed; restore: the backup file is missing
     ToolMissing = 2, // the backup tool is not there
     ToolFailed = 10, // 10 + the tool's exit code (a failure inside the engine counts as exit code 1)
+    Unreachable = 6, // backup: the database's server does not answer
 };
 
 // A path written Windows-fashion ("C:\GpnM\BaseM\") mapped under the data
@@ -53,7 +54,8 @@ QString mainPathFromMobile(const QString& mainPath, const QString& host);
 
 // Writes a backup of the database into file. The file is removed first
 // (FileBlocked when it stays); a server database needs the tool (ToolMissing
-// without it). ToolFailed + exit code otherwise; message gets the cause.
+// without it) and must answer (Unreachable, message the engine's text).
+// ToolFailed + exit code otherwise; message gets the cause.
 int BackupDatabaseToFile(const db::ConnectParams& database, const QString& file, const QString& gbak,
                          QString* message = nullptr, const exchange::LineSink& line = {});
 
@@ -145,6 +147,9 @@ QString failureCause(const QString& detail);
 QString refreshBackupMessage(int code, const QString& backupFile, const QString& toolPath,
                              const QString& detail = {});
 QString refreshRestoreMessage(int code, const QString& backupFile, const QString& detail = {});
+// What the user reads when the main database cannot be reached (its server
+// does not answer), and what to do about it; the engine's text goes to the log.
+QString mainUnreachableMessage(const QString& mainPath, const QString& engineText);
 extern const QString kSamePathMessage;
 extern const QString kRefreshDoneMessage;
 

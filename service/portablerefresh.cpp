@@ -108,6 +108,10 @@ void RefreshRun::beginStep(RefreshStep s)
 
 void RefreshRun::backupDone(int code, const QString& detail)
 {
+    if (code == Unreachable) {
+        finish(mainUnreachableMessage(in_.mainPath, detail) + QStringLiteral(" Мобильная база не изменена."));
+        return;
+    }
     if (code != ToolOk) {
         const QString tool = in_.gbak.isEmpty()
                                  ? QCoreApplication::applicationDirPath() + QStringLiteral("/ExeFile/") +

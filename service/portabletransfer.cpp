@@ -89,6 +89,8 @@ QString rowLabel(const QString& table, const RowValues& r, const QString& docume
     return l;
 }
 
+bool connectionLost(const db::Error& e) { return e.failure() == db::Failure::ConnectionLost; }
+
 QString listHead(const DocTable& d)
 {
     const QString t = QString::fromLatin1(d.table);
@@ -343,7 +345,9 @@ qint64 Transfer::nextKey(const QString& generator)
         q.close();
         if (v > 0)
             return v;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        if (connectionLost(e))
+            throw; // no key is not the generator's fault
     }
     throw KeyFailure{};
 }
@@ -671,7 +675,10 @@ bool Transfer::prepare()
         });
         return true;
     } catch (const db::Error& e) {
-        report_ += QStringLiteral(" Перенос не начат: ") + e.message().simplified() + QLatin1Char(';');
+        if (connectionLost(e))
+            lost_ = e.message();
+        else
+            report_ += QStringLiteral(" Перенос не начат: ") + e.message().simplified() + QLatin1Char(';');
         return false;
     }
 }
@@ -832,8 +839,11 @@ void Transfer::transferOne(ListRow& row)
                                                          : QStringLiteral(" Нарушения по предписанию № ")) +
                        row.blancNom + QStringLiteral(" не были добавлены из-за ошибки уникального номера(=0) ;");
     } catch (const db::Error& e) {
-        report_ += head + QString::fromUtf8(d->refused) + QStringLiteral(": ") + e.message().simplified() +
-                   QLatin1Char(';');
+        if (connectionLost(e))
+            lost_ = e.message();
+        else
+            report_ += head + QString::fromUtf8(d->refused) + QStringLiteral(": ") + e.message().simplified() +
+                       QLatin1Char(';');
     }
     if (!ok) {
         try {
@@ -886,14 +896,24 @@ void Transfer::transferOne(ListRow& row)
 void Transfer::run(std::vector<ListRow>& rows)
 {
     bool ready = false;
+    QStringList left; // the documents not carried once the main database is gone
     for (ListRow& row : rows) {
         if (!row.ticked)
             continue;
         row.ticked = false;
-        if (!ready && !(ready = prepare()))
+        if (lost_.isEmpty() && !ready && !(ready = prepare()) && lost_.isEmpty())
             break;
-        transferOne(row);
+        if (lost_.isEmpty())
+            transferOne(row);
+        if (!lost_.isEmpty()) {
+            const DocTable* d = docTable(row.tableName);
+            left << (d ? QString::fromUtf8(d->head).trimmed() + QLatin1Char(' ') + row.blancNom : row.blancNom);
+        }
     }
+    if (!lost_.isEmpty())
+        report_ += QLatin1Char(' ') + mainUnreachableMessage(main_.path(), lost_) +
+                   QStringLiteral(" Не перенесены и остаются отмеченными в списке: ") +
+                   left.join(QStringLiteral(", ")) + QLatin1Char(';');
     for (ListRow& row : rows)
         row.ticked = false;
     if (portableRead_.active())

@@ -158,6 +158,7 @@ private:
     std::vector<PendingBase> pendingBase_;
     QString report_;
     QStringList clashes_;
+    QString lost_; // the engine's text once the main database stopped answering
     TransferCounters counters_;
 };
 

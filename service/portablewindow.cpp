@@ -79,7 +79,9 @@ QString instructionText()
         "рядом; её документы переносятся на той же вкладке, если выбрать её в поле \"Документы из\"). "
         "Резервная копия основной базы записывается в папку с временными файлами. После обновления "
         "перезапустите программу.")
-        .arg(QDir::toNativeSeparators(Layout::standard().programFolder()));
+        // In the copy itself its own program folder; in the department's program where the build puts it.
+        .arg(QDir::toNativeSeparators(MobileInspLogic::portableMode() ? paths::programDir()
+                                                                       : Layout::standard().programFolder()));
 }
 
 QString defaultTempFolder() { return QDir::toNativeSeparators(mapIgnoringCase(QStringLiteral("C:\\Gpn\\temp"))); }

@@ -3,6 +3,7 @@
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "shell/structure.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -158,6 +159,33 @@ void LoginLogic::closing()
 {
     if (statusHook())
         statusHook()(statusText());
+}
+
+QString LoginLogic::nobodyToIdentify()
+{
+    if (!DataModule1 || !DataModule1->IBDatabase_main.connected())
+        return {};
+    auto count = [](const QString& sql, int code) {
+        db::Statement q(DataModule1->IBDatabase_main, DataModule1->IBTransaction1, sql);
+        q.setParam(QStringLiteral("c"), code);
+        q.execute();
+        const int n = q.value(0).toInt();
+        q.close();
+        return n;
+    };
+    const QString how = QStringLiteral(
+        " Отдел и его первого администратора заводит команда\n"
+        "kestor-db --department <код отдела> \"<наименование отдела>\" <папка данных>\n"
+        "(описана в README). Затем запустите программу снова, выберите отдел и войдите с паролем администратора ") +
+        structure::kAdminPassword + QStringLiteral("; инспекторов отдела администратор заводит сам.");
+    if (count(QStringLiteral("select count(*) from DISP_RAION where COD <> :c"), 0) == 0)
+        return QStringLiteral("В базе данных ещё нет ни одного отдела (ОНД) и ни одного пользователя: войти в "
+                              "программу некому.") + how;
+    if (Global.id_raion != 0 &&
+        count(QStringLiteral("select count(*) from FIO where ID_RAION = :c"), Global.id_raion) == 0)
+        return QStringLiteral("В базе данных нет ни одного пользователя отдела (ОНД) с кодом ") +
+               QString::number(Global.id_raion) + QStringLiteral(": войти в программу некому.") + how;
+    return {};
 }
 
 QString LoginLogic::statusText()

@@ -77,6 +77,12 @@ public:
     // On closing, whatever closed the dialog: the status text to the main window.
     void closing();
 
+    // Before the first identification: why nobody can be identified at all
+    // (the database holds no department yet, or the configured department no
+    // user) and how the first administrator is made; empty when someone can.
+    // Raises db::Error when the tables cannot be read.
+    static QString nobodyToIdentify();
+
     // "Работает : " + who_rab, or empty when nobody is identified.
     static QString statusText();
 

@@ -102,6 +102,14 @@ Result start()
     }
 
     qCInfo(lcStartup, "identification");
+    QString nobody;
+    ui::runGuarded([&] { nobody = LoginLogic::nobodyToIdentify(); });
+    if (!nobody.isEmpty()) {
+        ui::messages().error(nobody);
+        r.message = nobody;
+        r.stage = Stage::NobodyIdentified;
+        return r;
+    }
     const bool identified = CheckUserRights(false);
     if (ui::terminationRequested()) {
         r.stage = Stage::Terminated;

@@ -17,7 +17,6 @@ using detail::Status;
 
 namespace {
 
-constexpr unsigned kCharsetNone = 0;
 constexpr unsigned kCharsetOctets = 1;
 constexpr unsigned kCharsetUtf8 = 4;
 

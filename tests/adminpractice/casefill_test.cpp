@@ -442,6 +442,70 @@ TEST_F(CaseFill, TheRepresentationListsItsViolations)
     EXPECT_TRUE(r.text.contains(QStringLiteral("Кому: юридическому лицу МБОУ СОШ № 47")));
 }
 
+// Every case document that lists violations prints them under their
+// heading, one plain row each (the heading's bold and shading stay with the
+// heading), and leaves no empty shaded row behind.
+TEST_F(CaseFill, TheListedViolationsStandUnderTheirHeadingInPlainRows)
+{
+    struct Case {
+        const char* kind;
+        int table, firstRow, count; // the rows of the violations
+        int headingTable, headingRow;
+        QStringList heading; // the first cells of the heading row
+    };
+    const QString ban = QStringLiteral("Нарушения, на время устранения которых запрещается деятельность");
+    const Case cases[] = {
+        {"predstavlen", 3, 1, 2, 2, 1, {"№ п/п", "Нарушение", "Нарушенный нормативный документ"}},
+        // The resolution: the case's violations and the joined protocol's.
+        {"postanovl_nakaz_ul", 3, 2, 3, 3, 1, {"Нарушения требований"}},
+        {"postanovl_nakaz_fl", 3, 2, 3, 3, 1, {"Нарушения требований"}},
+        {"protocol_na_ul", 3, 28, 2, 3, 27, {"Нарушения (перечень)"}},
+        {"protocol_na_fl", 4, 21, 2, 4, 20, {"Нарушения (перечень)"}},
+        {"protocol_vp_ul", 4, 25, 2, 4, 24, {ban}},
+        {"protocol_vp_fl", 4, 15, 2, 4, 14, {ban}},
+    };
+    seedCase();
+    sql(QStringLiteral("insert into OB_PRED (ID_RAION, UNI, COD_IDENT, N_ADM, DAT_S) values (:R, 1, '1721001', 27, "
+                       ":D)"),
+        {{QStringLiteral("R"), kRaion}, {QStringLiteral("D"), QDate(2014, 3, 25)}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString kind = QString::fromLatin1(c.kind);
+        Result r = fill(kind, &caseRecord(), kind);
+        ASSERT_TRUE(r.returned);
+        EXPECT_EQ(printedRowTexts(r.doc, c.headingTable, c.headingRow).mid(0, c.heading.size()), c.heading);
+        expectPlainListRows(r.doc, c.table, c.firstRow, c.count);
+        const QStringList listed = printedRowTexts(r.doc, c.table, c.firstRow);
+        EXPECT_TRUE(listed.join(QLatin1Char('|')).contains(QStringLiteral("Загромождены пути эвакуации")))
+            << listed.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// A fine's printouts name one due date, the one the payee's part carries:
+// 40 days after the resolution.
+TEST_F(CaseFill, AFinesPrintoutsNameOneDueDate)
+{
+    struct Case {
+        const char* kind;
+        int dates; // how often the printout names it
+    };
+    const Case cases[] = {{"postanovl_nakaz_ul", 2}, {"postanovl_nakaz_fl", 2}, {"izv_syd_pr_ul", 1},
+                          {"izv_syd_pr_fl", 1},      {"admpr_kvitan", 2}};
+    // Resolution of 20.01.2014: due on 01.03.2014.
+    seedCase({{QStringLiteral("DP"), QDate(2014, 1, 20)}});
+    static const QRegularExpression due(QStringLiteral("(?:не позднее|Оплатить до)\\s+(\\d\\d\\.\\d\\d\\.\\d{4}|\\S+)"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString kind = QString::fromLatin1(c.kind);
+        const Result r = fill(kind, &caseRecord(), kind);
+        QStringList named;
+        for (auto it = due.globalMatch(r.text); it.hasNext();)
+            named << it.next().captured(1);
+        EXPECT_EQ(named, QStringList(c.dates, QStringLiteral("01.03.2014"))) << r.text.toStdString();
+        EXPECT_FALSE(r.text.contains(QStringLiteral("дней со дня вступления"))) << r.text.toStdString();
+    }
+}
+
 TEST_F(CaseFill, ACaseNumberAboveFourDigitsSaysWhyThereIsNoIdentifier)
 {
     seedCase();

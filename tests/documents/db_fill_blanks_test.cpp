@@ -199,6 +199,28 @@ TEST_F(FillBlanks, ThePrescriptionsItemsAndDeadlinesLandInItsTable)
         EXPECT_TRUE(r.text.contains(e)) << e.toStdString();
 }
 
+// The act's violations and the prescription's items stand under the
+// table's headings, one plain row each, in every supervision's blank.
+TEST_F(FillBlanks, TheListsOfActsAndPrescriptionsStandUnderTheirHeadingsInPlainRows)
+{
+    struct Case {
+        const char* blank;
+        bool act;
+    };
+    const Case cases[] = {{"act", true},    {"act_go", true},    {"act_chs", true},
+                          {"predp", false}, {"predp_go", false}, {"predp_chs", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blank);
+        const int table = c.act ? 2 : 6;
+        Result r = c.act ? fill(QString::fromLatin1(c.blank), &actRecord(), QStringLiteral("act"))
+                         : fill(QString::fromLatin1(c.blank), &prescriptionRecord(), QStringLiteral("predp"));
+        ASSERT_TRUE(r.returned);
+        EXPECT_EQ(printedRowTexts(r.doc, table, 1).value(0), QStringLiteral("№ п/п"));
+        EXPECT_EQ(printedRowTexts(r.doc, table, 2).value(0), QStringLiteral("1"));
+        expectPlainListRows(r.doc, table, 3, c.act ? 3 : 2);
+    }
+}
+
 TEST_F(FillBlanks, APrescriptionForAPartOfTheObjectPrintsThatPart)
 {
     sql(QStringLiteral("update OB_PREDP set COD_IDENT_OBJCT='1721002' where ID_RAION=:R and UNI=:U"),

@@ -17,8 +17,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -68,6 +70,126 @@ inline QStringList tokensIn(const QString& text)
 
 // The whole text of a document: body (tables included) and headers/footers.
 inline QString allText(const office::Docx& d) { return d.text() + QLatin1Char('\n') + d.headerFooterText(); }
+
+// A cell of a printed table as the reader sees it: its text (paragraphs
+// joined by '\n'), whether any of its text is bold, and its shading (empty
+// when none).
+struct PrintedCell {
+    QString text;
+    bool bold = false;
+    QString fill;
+};
+using PrintedRow = std::vector<PrintedCell>;
+
+// The rows of every table of the main story in Word's order (nested tables
+// belong to their cell), read from the document's XML.
+inline std::vector<std::vector<PrintedRow>> printedTables(office::Docx& d)
+{
+    QString error;
+    office::Package p;
+    EXPECT_TRUE(p.openData(d.toData(&error), &error)) << error.toStdString();
+    QXmlStreamReader x(p.read(QStringLiteral("word/document.xml")));
+    std::vector<std::vector<PrintedRow>> tables;
+    QStringList open; // local names of the elements around the reader
+    int depth = 0;    // tables around the reader
+    bool runBold = false;
+    PrintedCell* cell = nullptr;
+    bool firstPara = true;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            const QString n = x.name().toString();
+            const QString parent = open.isEmpty() ? QString() : open.back();
+            open << n;
+            if (n == u"tbl" && ++depth == 1)
+                tables.emplace_back();
+            if (depth != 1)
+                continue;
+            if (n == u"tr")
+                tables.back().emplace_back();
+            else if (n == u"tc" && !tables.back().empty()) {
+                tables.back().back().emplace_back();
+                cell = &tables.back().back().back();
+                firstPara = true;
+            } else if (n == u"p" && cell) {
+                if (!firstPara)
+                    cell->text += QLatin1Char('\n');
+                firstPara = false;
+            } else if (n == u"r")
+                runBold = false;
+            else if (n == u"b" && parent == u"rPr" && open.size() >= 3 && open[open.size() - 3] == u"r") {
+                const QString v = x.attributes().value(QStringLiteral("http://schemas.openxmlformats.org/"
+                                                                      "wordprocessingml/2006/main"),
+                                                       QStringLiteral("val")).toString();
+                runBold = v.isEmpty() || (v != u"0" && v != u"false");
+            } else if (n == u"shd" && parent == u"tcPr" && cell) {
+                const QString f = x.attributes().value(QStringLiteral("http://schemas.openxmlformats.org/"
+                                                                      "wordprocessingml/2006/main"),
+                                                       QStringLiteral("fill")).toString();
+                if (f.compare(QStringLiteral("auto"), Qt::CaseInsensitive) != 0 &&
+                    f.compare(QStringLiteral("FFFFFF"), Qt::CaseInsensitive) != 0)
+                    cell->fill = f;
+            }
+        } else if (x.isEndElement()) {
+            const QString n = x.name().toString();
+            if (!open.isEmpty())
+                open.removeLast();
+            if (n == u"tbl")
+                --depth;
+            else if (n == u"tc" && depth == 1)
+                cell = nullptr;
+        } else if (x.isCharacters() && cell && depth == 1 && !open.isEmpty() && open.back() == u"t") {
+            cell->text += x.text();
+            if (runBold && !x.text().trimmed().isEmpty())
+                cell->bold = true;
+        }
+    }
+    EXPECT_FALSE(x.hasError()) << x.errorString().toStdString();
+    return tables;
+}
+
+// The rows of a list printed into a table: `count` rows from `firstRow`
+// (1-based) to the table's end, each with text and plain (neither bold nor
+// shaded); and nowhere in the document a shaded row without text.
+inline void expectPlainListRows(office::Docx& d, int table, int firstRow, int count)
+{
+    const auto tables = printedTables(d);
+    ASSERT_GE(int(tables.size()), table);
+    const auto& rows = tables[size_t(table - 1)];
+    EXPECT_EQ(int(rows.size()), firstRow + count - 1);
+    for (int r = firstRow; r <= int(rows.size()); ++r) {
+        SCOPED_TRACE(r);
+        QString text;
+        for (const PrintedCell& c : rows[size_t(r - 1)]) {
+            text += c.text;
+            EXPECT_FALSE(c.bold) << c.text.toStdString();
+            EXPECT_TRUE(c.fill.isEmpty()) << c.text.toStdString();
+        }
+        EXPECT_FALSE(text.trimmed().isEmpty());
+    }
+    for (size_t t = 0; t < tables.size(); ++t)
+        for (size_t r = 0; r < tables[t].size(); ++r) {
+            bool shaded = false;
+            QString text;
+            for (const PrintedCell& c : tables[t][r]) {
+                shaded = shaded || !c.fill.isEmpty();
+                text += c.text;
+            }
+            EXPECT_FALSE(shaded && text.trimmed().isEmpty()) << "table " << t + 1 << " row " << r + 1;
+        }
+}
+
+// The texts of a row of a printed table.
+inline QStringList printedRowTexts(office::Docx& d, int table, int row)
+{
+    const auto tables = printedTables(d);
+    QStringList out;
+    if (table < 1 || table > int(tables.size()) || row < 1 || row > int(tables[size_t(table - 1)].size()))
+        return out;
+    for (const PrintedCell& c : tables[size_t(table - 1)][size_t(row - 1)])
+        out << c.text;
+    return out;
+}
 
 // A .docx made of a body (WordprocessingML inside <w:body>) and, optionally,
 // a header.

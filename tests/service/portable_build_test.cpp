@@ -164,6 +164,28 @@ TEST(PortablePaths, WindowsNamesIgnoreCase)
     paths::setDataRoot(QString());
 }
 
+// The window's help names the folder the copy lives in: where the build
+// puts it, and in the copy itself (which runs with that folder's parent as
+// its data root) the same folder, not a copy's folder inside it.
+TEST(PortablePaths, TheHelpNamesTheCopysRealFolder)
+{
+    QTemporaryDir root;
+    const QString folder = QDir::toNativeSeparators(root.path() + QStringLiteral("/GPNM/GPN"));
+    QDir().mkpath(root.path() + QStringLiteral("/GPNM/GPN/BaseM"));
+    const int kind = Global.tip_bd;
+    paths::setDataRoot(root.path());
+    Global.tip_bd = 1;
+    EXPECT_TRUE(instructionText().contains(QStringLiteral("в папку ") + folder + QLatin1Char(' ')))
+        << instructionText().toStdString();
+    paths::setDataRoot(root.path() + QStringLiteral("/GPNM"));
+    Global.tip_bd = kPortableKind;
+    EXPECT_TRUE(instructionText().contains(QStringLiteral("в папку ") + folder + QLatin1Char(' ')))
+        << instructionText().toStdString();
+    EXPECT_FALSE(instructionText().contains(QStringLiteral("GPNM") + QDir::separator() + QStringLiteral("GPNM")));
+    Global.tip_bd = kind;
+    paths::setDataRoot(QString());
+}
+
 TEST_F(PortableBuild, ABlockedBackupFileEndsTheBuildBeforeAnyBackup)
 {
     QDir().mkpath(layout().mainBackup() + QStringLiteral("/held"));

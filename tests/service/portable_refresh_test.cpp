@@ -124,6 +124,32 @@ TEST_F(PortableRefresh, ABackupFailureLeavesThePortableDatabaseConnectedAndUntou
     EXPECT_EQ(name(), QStringLiteral("мобильная"));
 }
 
+// A main database whose server does not answer: the user reads that it
+// could not be reached, where it is and what to check; nothing of the
+// engine's or the tool's own text, and the portable database stays.
+TEST_F(PortableRefresh, AMainDatabaseThatDoesNotAnswerIsSaidInWords)
+{
+    QList<RefreshStep> steps;
+    QObject::connect(&run_, &RefreshRun::stepStarted, [&](RefreshStep s) { steps << s; });
+    const QString served = QStringLiteral("127.0.0.1/1:") + main_;
+    // Some program stands as the backup tool; it is never started: the server is asked first.
+    RefreshRun::Inputs in = inputs(served);
+    in.gbak = QString::fromLocal8Bit(PORTABLE_TRANSFER_CHILD);
+    QSignalSpy done(&run_, &RefreshRun::finished);
+    ASSERT_TRUE(run_.start(in));
+    ASSERT_TRUE(done.wait(120000));
+    const QString message = done.front().front().toString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Основная база данных ") + QDir::toNativeSeparators(served) +
+                                   QStringLiteral(" недоступна: её сервер не отвечает. Проверьте")))
+        << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("Мобильная база не изменена."))) << message.toStdString();
+    for (const char* engine : {"gbak", "Exiting", "network", "Номер ошибки"})
+        EXPECT_FALSE(message.contains(QString::fromLatin1(engine))) << engine;
+    EXPECT_EQ(steps, QList<RefreshStep>{RefreshStep::Backup});
+    EXPECT_TRUE(dm_->IBDatabase_main.connected());
+    EXPECT_EQ(name(), QStringLiteral("мобильная"));
+}
+
 TEST_F(PortableRefresh, ABlockedBackupFileIsNamed)
 {
     QDir().mkpath(dir_.filePath(QStringLiteral("temp/kestor_mob.gbk/held")));

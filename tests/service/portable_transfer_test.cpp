@@ -12,6 +12,7 @@
 #include "tests/support/appenv.h"
 #include "tests/support/copiedcards.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -456,6 +457,48 @@ TEST_F(PortableTransfer, AKeyTheMainDatabaseCannotGiveStopsTheDocument)
     EXPECT_EQ(inMain(QStringLiteral("select count(*) from OB_ADMPR where NOM=41")).toInt(), 0);
     EXPECT_TRUE(marked(QStringLiteral("OB_PREDP"), 800040));
     EXPECT_TRUE(marked(QStringLiteral("OB_ADMPR"), 800041));
+}
+
+// The main database's server stops after the first document: that one is
+// carried, the others keep their marks, and the report says once, in words,
+// that the main database cannot be reached, which documents are left and
+// what to do.
+TEST_F(PortableTransfer, AMainDatabaseThatStopsAnsweringIsSaidOnceForTheDocumentsLeft)
+{
+    for (const char* n : {"50", "51", "52"})
+        env_.execRaw(QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, COD_IDENT, BLANC_NOM) values (123001, 8000") +
+                     QString::fromLatin1(n) + QStringLiteral(", '1721001', 'П-") + QString::fromLatin1(n) +
+                     QStringLiteral("')"));
+    // Once the first mark goes, every other attachment of the main database is cut off.
+    env_.execRaw(QStringLiteral("create trigger MOBILE_TABLE_AD_TEST for MOBILE_TABLE after delete as begin "
+                                "execute statement 'delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> "
+                                "CURRENT_CONNECTION' with autonomous transaction on external '") +
+                 main_ + QStringLiteral("' as user 'SYSDBA' password 'masterkey'; end"));
+    const auto t = transfer({800050, 800051, 800052});
+    env_.execRaw(QStringLiteral("drop trigger MOBILE_TABLE_AD_TEST"));
+    const QString report = t->report();
+    EXPECT_EQ(report.count(QStringLiteral("Основная база данных ") + QDir::toNativeSeparators(main_) +
+                           QStringLiteral(" недоступна: её сервер не отвечает. Проверьте")),
+              1)
+        << report.toStdString();
+    // The first of the list is carried; the others stay marked and are named, in the list's order.
+    QStringList left;
+    int carried = 0;
+    for (const ListRow& r : rows_) {
+        if (marked(QStringLiteral("OB_PREDP"), r.uni))
+            left << QStringLiteral("Предписание № ") + r.blancNom;
+        else
+            ++carried;
+    }
+    EXPECT_EQ(carried, 1);
+    EXPECT_EQ(left.size(), 2);
+    EXPECT_TRUE(report.contains(QStringLiteral("Не перенесены и остаются отмеченными в списке: ") +
+                                left.join(QStringLiteral(", ")) + QLatin1Char(';')))
+        << report.toStdString();
+    for (const char* engine : {"уникального номера", "shutdown", "connection", "Перенос не начат"})
+        EXPECT_FALSE(report.contains(QString::fromUtf8(engine), Qt::CaseInsensitive)) << engine;
+    EXPECT_EQ(t->counters().prescriptionsAdded, 1);
+    EXPECT_EQ(inMain(QStringLiteral("select count(*) from OB_PREDP where BLANC_NOM starting with 'П-5'")).toInt(), 1);
 }
 
 TEST_F(PortableTransfer, TheWindowsTransferSaysTheSummaryAndReadsTheListAgain)

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <algorithm>
@@ -149,6 +150,30 @@ TEST(Optimisation, WindowOpensOnTheGeneralHelpAndSupportSentencesFollowTheSettin
     exec(dm, QStringLiteral("delete from OBJCT where COD_IDENT is null"));
     f.BitBtn1->click();
     EXPECT_EQ(env.messages().texts(ui::MessageKind::Plain), QStringList{kNoObjectsToDelete});
+}
+
+// The key repair is named and explained in the user's words: the message a
+// new record whose key is taken gives, which records and why; none of the
+// engine's English.
+TEST(Optimisation, TheKeyRepairIsNamedAndExplainedInRussian)
+{
+    AppEnv env;
+    TDataModule1& dm = env.startDataModule();
+    TForm_medical f(dm.IBDatabase_main, kDept);
+    f.FormShow();
+    f.RadioButton2->click();
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    // What saving such a record says.
+    const QString said = ui::failureText(db::Error(QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint "
+                                                                  "\"PK_OBJCT\" on table \"OBJCT\""),
+                                                   335544665L));
+    const QString shown = said.left(said.indexOf(QLatin1Char('.')));
+    EXPECT_FALSE(f.RadioButton2->text().contains(latin)) << f.RadioButton2->text().toStdString();
+    EXPECT_TRUE(f.RadioButton2->text().contains(shown)) << shown.toStdString();
+    const QString info = f.Memo1->toPlainText();
+    EXPECT_FALSE(info.contains(latin)) << info.toStdString();
+    for (const char* part : {"новая запись", "не сохраняется", "счётчик", "номер, который занят другой записью"})
+        EXPECT_TRUE(info.contains(QString::fromUtf8(part))) << part;
 }
 
 // ---------------------------------------------------------------- remarks

@@ -2,7 +2,10 @@
 #include "platform/settings/inifile.h"
 #include "shell/mainwindow.h"
 #include "platform/settings/paths.h"
+#include "schema/schema.h"
+#include "shell/global.h"
 #include "shell/startup.h"
+#include "shell/structure.h"
 #include "tests/support/appenv.h"
 
 #include <QApplication>
@@ -134,6 +137,80 @@ TEST(Startup, FirstStartChoosesTheDepartmentThenIdentifiesAndShowsTheMainWindow)
     ASSERT_EQ(again.start().stage, startup::Stage::Running);
     EXPECT_EQ(env.messages().texts(ui::MessageKind::Exec), QStringList{QStringLiteral("TPAS_FORM")});
     EXPECT_FALSE(Global.current_fio_Admin);
+}
+
+// A data root made without the demonstration holds no department and no
+// user: the start says so and how the first administrator is made, instead
+// of a password box that refuses every password. Once the department and its
+// administrator are added (as kestor-db --department adds them), the first
+// start chooses the department and the administrator logs in.
+TEST(Startup, ADatabaseWithoutDepartmentSaysHowToMakeItsFirstAdministrator)
+{
+    AppEnv env(false);
+    env.setRegion(0);
+    QFile::remove(paths::localIniFile());
+    {
+        StartRun run(env);
+        EXPECT_EQ(run.start().stage, startup::Stage::NobodyIdentified);
+        const QStringList said = env.messages().texts(ui::MessageKind::Error);
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].startsWith(QStringLiteral("В базе данных ещё нет ни одного отдела (ОНД) и ни одного "
+                                                      "пользователя")))
+            << said[0].toStdString();
+        EXPECT_TRUE(said[0].contains(QStringLiteral("kestor-db --department"))) << said[0].toStdString();
+        EXPECT_EQ(env.messages().texts(ui::MessageKind::Exec), QStringList()); // no empty password box
+        EXPECT_EQ(Main, nullptr);
+    }
+    db::ConnectParams main;
+    main.path = env.mainPath();
+    const QString name = QStringLiteral("ОНДиПР по г. Новороссийску");
+    EXPECT_TRUE(schema::addDepartment(main, 123777, name, kProgramVersion, structure::kAdminPassword));
+    EXPECT_FALSE(schema::addDepartment(main, 123777, name, kProgramVersion, structure::kAdminPassword));
+    env.messages().said.clear();
+    env.messages().dialogs.push_back(chooseDepartment());
+    env.messages().dialogs.push_back(login(structure::kAdminPassword));
+    StartRun again(env);
+    ASSERT_EQ(again.start().stage, startup::Stage::Running);
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::Error), QStringList());
+    EXPECT_EQ(Global.id_raion, 123777);
+    EXPECT_TRUE(Global.current_fio_Admin);
+    EXPECT_EQ(testing_support::seenElsewhere(*DataModule1, QStringLiteral("select FULL_NAME from DISP_RAION where "
+                                                                           "COD=123777")),
+              QVariant(name));
+}
+
+// A configured department whose users are all gone: the same, naming it;
+// its administrator is added again the same way.
+TEST(Startup, ADepartmentWithoutUsersSaysSoAndGetsItsAdministratorBack)
+{
+    AppEnv env;
+    {
+        TDataModule1& dm = env.startDataModule();
+        dm.execWrite("delete from FIO where ID_RAION=123001");
+    }
+    {
+        StartRun run(env);
+        EXPECT_EQ(run.start().stage, startup::Stage::NobodyIdentified);
+        const QStringList said = env.messages().texts(ui::MessageKind::Error);
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].startsWith(QStringLiteral("В базе данных нет ни одного пользователя отдела (ОНД) с кодом "
+                                                      "123001")))
+            << said[0].toStdString();
+        EXPECT_EQ(env.messages().texts(ui::MessageKind::Exec), QStringList());
+    }
+    db::ConnectParams main;
+    main.path = env.mainPath();
+    EXPECT_TRUE(schema::addDepartment(main, AppEnv::kDemoRaion, QStringLiteral("другое имя"), kProgramVersion,
+                                      structure::kAdminPassword));
+    env.messages().said.clear();
+    env.messages().dialogs.push_back(login(structure::kAdminPassword));
+    StartRun again(env);
+    ASSERT_EQ(again.start().stage, startup::Stage::Running);
+    EXPECT_TRUE(Global.current_fio_Admin);
+    // The department's own row stays as it was.
+    EXPECT_EQ(testing_support::seenElsewhere(*DataModule1, QStringLiteral("select FULL_NAME from DISP_RAION where "
+                                                                           "COD=123001")),
+              QVariant(QStringLiteral("ОНДиПР по г. Краснодару")));
 }
 
 } // namespace
