@@ -1,6 +1,11 @@
 #include "platform/db/statement.h"
 #include "platform/db/suspendedindexes.h"
 #include "tests/support/testdb.h"
+#include "tests/support/testserver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUuid>
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -121,34 +126,55 @@ TEST_F(StatementTest, ATextOfAnyLengthIsStoredWholeOrRefusedAsTooLong)
     };
     const std::vector<std::pair<const char*, int>> columns = {
         {"SHORT", 200}, {"LONGEST", 4500}, {"MEMO", INT_MAX}};
-    for (const auto& [column, width] : columns) {
-        for (const Case& c : texts) {
-            SCOPED_TRACE(std::string(c.what) + " into " + column);
-            const QString col = QString::fromLatin1(column);
-            const bool fits = c.text.size() <= width;
-            Transaction t(d);
-            Statement up(d, t, QStringLiteral("update LT set ") + col + QStringLiteral(" = :v where ID = 1"));
-            up.setParam(QStringLiteral("v"), c.text);
-            try {
-                up.execute();
-                t.commit();
-                EXPECT_TRUE(fits) << "stored though its column cannot hold it";
-            } catch (const Error& e) {
-                t.rollback();
-                EXPECT_FALSE(fits) << e.message().toStdString();
-                EXPECT_EQ(e.failure(), Failure::Truncation) << e.message().toStdString();
-            }
-            Transaction r(d);
-            Statement q(d, r, QStringLiteral("select ") + col + QStringLiteral(" from LT where ID = 1"));
-            q.execute();
-            EXPECT_EQ(q.value(0).toString(), fits ? c.text : QStringLiteral("old"));
-            r.commit();
-            if (fits) {
-                Transaction back(d);
-                Statement(d, back, QStringLiteral("update LT set ") + col + QStringLiteral(" = 'old'")).execute();
-                back.commit();
+    const auto storeEach = [&](Database& to) {
+        for (const auto& [column, width] : columns) {
+            for (const Case& c : texts) {
+                SCOPED_TRACE(std::string(c.what) + " into " + column);
+                const QString col = QString::fromLatin1(column);
+                const bool fits = c.text.size() <= width;
+                Transaction t(to);
+                Statement up(to, t, QStringLiteral("update LT set ") + col + QStringLiteral(" = :v where ID = 1"));
+                up.setParam(QStringLiteral("v"), c.text);
+                try {
+                    up.execute();
+                    t.commit();
+                    EXPECT_TRUE(fits) << "stored though its column cannot hold it";
+                } catch (const Error& e) {
+                    t.rollback();
+                    EXPECT_FALSE(fits) << e.message().toStdString();
+                    EXPECT_EQ(e.failure(), Failure::Truncation) << e.message().toStdString();
+                }
+                Transaction r(to);
+                Statement q(to, r, QStringLiteral("select ") + col + QStringLiteral(" from LT where ID = 1"));
+                q.execute();
+                EXPECT_EQ(q.value(0).toString(), fits ? c.text : QStringLiteral("old"));
+                r.commit();
+                if (fits) {
+                    Transaction back(to);
+                    Statement(to, back, QStringLiteral("update LT set ") + col + QStringLiteral(" = 'old'")).execute();
+                    back.commit();
+                }
             }
         }
+    };
+    storeEach(d);
+    // Through a server alike, where one is named (the texts cross the network).
+    const testing_support::TestServer served = testing_support::testServer();
+    if (!served.address.isEmpty()) {
+        d.disconnect();
+        const QString file = QDir(served.dir).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                                                       QStringLiteral(".fdb"));
+        ASSERT_TRUE(QFile::copy(tdb->path(), file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+        ConnectParams p = tdb->params();
+        p.path = served.address + QLatin1Char(':') + file;
+        {
+            Database remote(p);
+            remote.connect();
+            storeEach(remote);
+        }
+        QFile::remove(file);
+        d.connect();
     }
     // Bytes past the same length go whole into a binary blob.
     tdb->exec({QStringLiteral("alter table LT add BIN blob sub_type binary")});
