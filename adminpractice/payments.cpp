@@ -63,14 +63,35 @@ QString shownText(const office::Xlsx& x, int row, int col)
     return v.toString().trimmed();
 }
 
+// The longest text a registry's cell is read as: the widest text of a
+// staged payment (PLAT_TMP's names and purpose).
+constexpr qsizetype kMaxRegistryText = 500;
+
 RegistryContent readWorkbook(const office::Xlsx& x)
 {
     RegistryContent c;
+    // Each cell is measured before it is read: a workbook's one long text
+    // standing in many cells is refused, never copied for each of them.
+    const auto within = [&](int row, std::initializer_list<int> columns) {
+        for (int col : columns) {
+            const QString tooLong = office::cellTextTooLong(x.value(1, row, col), row, col, kMaxRegistryText);
+            if (!tooLong.isEmpty()) {
+                c.entries.clear();
+                c.refusal = tooLong;
+                return false;
+            }
+        }
+        return true;
+    };
     for (int row = 2;; ++row) {
+        if (!within(row, {1}))
+            return c;
         RegistryEntry e;
         e.number = shownText(x, row, 1);
         if (e.number.isEmpty())
             break;
+        if (!within(row, {2, 3, 4, 5, 12, 24, 25, 27, 35}))
+            return c;
         e.place = QStringLiteral("Строка %1").arg(row);
         e.date = shownText(x, row, 2);
         e.amount = shownText(x, row, 3);
@@ -210,6 +231,8 @@ RegistryContent readRegistry(const QString& path)
         c = readDocument(doc);
     } else if (book.open(readable, &error)) {
         c = readWorkbook(book);
+        if (!c.refusal.isEmpty())
+            c.refusal = QStringLiteral("Файл ") + path + QStringLiteral(" не принят: ") + c.refusal;
     } else {
         c.refusal = QStringLiteral("Файл ") + path + QStringLiteral(" не является реестром платежей: ") +
                     kExpectedLayout;

@@ -135,6 +135,18 @@ std::vector<ClassifierRow> readClassifier(const QString& path, QStringList* bad,
     }
     const int last = book.lastRow(1);
     for (int r = 2; r <= last; ++r) {
+        // Each cell measured against the column it fills (OKVED's COD and
+        // NAME; the numbers alike) before it is read: one long text standing
+        // in many cells refuses the file, never copied for each of them.
+        static const std::pair<int, int> kWidths[] = {{1, 50}, {2, 50}, {3, 500}, {4, 50}};
+        for (const auto& [col, width] : kWidths) {
+            const QString tooLong = office::cellTextTooLong(book.value(1, r, col), r, col, width);
+            if (!tooLong.isEmpty()) {
+                if (error)
+                    *error = QStringLiteral("Файл ") + path + QStringLiteral(" не принят: ") + tooLong;
+                return {};
+            }
+        }
         const QString a = cellText(book.value(1, r, 1));
         if (a.isEmpty())
             continue;

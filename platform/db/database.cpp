@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <vector>
 
 using namespace Firebird;
@@ -121,6 +123,37 @@ std::vector<unsigned char> dpbFor(const ConnectParams& p, bool create, const QSt
 
 } // namespace
 
+namespace {
+
+// The databases this process has attached now, by the path each was attached with.
+std::mutex attachedLock;
+std::map<const Database*, QString>& attachedDatabases()
+{
+    static std::map<const Database*, QString> attached;
+    return attached;
+}
+
+void noteAttached(const Database* d, const QString& path)
+{
+    const std::lock_guard<std::mutex> hold(attachedLock);
+    if (path.isEmpty())
+        attachedDatabases().erase(d);
+    else
+        attachedDatabases()[d] = path;
+}
+
+} // namespace
+
+QStringList attachedPaths()
+{
+    const std::lock_guard<std::mutex> hold(attachedLock);
+    QStringList out;
+    for (const auto& [d, path] : attachedDatabases())
+        if (!out.contains(path))
+            out << path;
+    return out;
+}
+
 Database::~Database()
 {
     try {
@@ -148,6 +181,7 @@ void Database::connect()
         prov->release();
         return a;
     });
+    noteAttached(this, params_.path);
     if (afterConnect)
         afterConnect(*this);
 }
@@ -162,6 +196,7 @@ void Database::disconnect()
         t->forceEnd();
     IAttachment* a = att_;
     att_ = nullptr;
+    noteAttached(this, {});
     try {
         call([&](Status& st) { a->detach(&st); });
     } catch (...) {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <set>
 #include <vector>
@@ -99,6 +100,10 @@ private:
     std::set<Statement*> statements_;
     std::set<Dataset*> datasets_;
 };
+
+// The paths of the databases this process has attached now (by any
+// Database, on any thread), each once: what no backup or copy may overwrite.
+QStringList attachedPaths();
 
 // Transaction parameter sets by name.
 enum TxFlag : unsigned {

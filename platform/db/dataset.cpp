@@ -1384,13 +1384,20 @@ void Dataset::post()
             if (db_->askReloadOnConflict(e))
                 reloadAfterConflict(e.deleted());
             throw Abort();
-        } catch (const Error& e) {
+        } catch (const Error& caught) {
+            // A text too long for its column is told with the field it was typed in.
+            const QString tooLong = caught.failure() == Failure::Truncation && caught.field().isEmpty()
+                                        ? tooLongField(editBuffer_)
+                                        : QString();
+            const Error& e = tooLong.isEmpty() ? caught : caught.withField(tooLong);
             PostErrorAction a = onPostError ? onPostError(*this, e) : PostErrorAction::Fail;
             if (a == PostErrorAction::Retry)
                 continue;
             if (a == PostErrorAction::Abort)
                 throw Abort();
-            throw;
+            if (tooLong.isEmpty())
+                throw;
+            throw e;
         }
     }
     Rec& r = *rows_[size_t(cur_)];
@@ -1411,6 +1418,18 @@ void Dataset::post()
     emit stateChanged(state_);
     if (afterPost)
         afterPost(*this);
+}
+
+QString Dataset::tooLongField(const Row& values) const
+{
+    for (int i = 0; i < realColumns_ && size_t(i) < values.size(); ++i) {
+        const Column& c = columns_[size_t(i)];
+        const QVariant& v = values[size_t(i)];
+        if (c.type == FieldType::Text && c.length > 0 && v.typeId() == QMetaType::QString &&
+            v.toString().size() > c.length)
+            return fieldCaption(c.name);
+    }
+    return {};
 }
 
 void Dataset::reloadAfterConflict(bool deleted)

@@ -211,6 +211,9 @@ public:
     // The caption a window shows for a field, named in messages about it.
     void setFieldCaption(const QString& field, const QString& caption);
     QString fieldCaption(const QString& field) const;
+    // The caption of the first text field whose value is longer than its
+    // column holds; empty when none is.
+    QString tooLongField(const Row& values) const;
     static QString displayText(const QVariant& v, FieldType t);
 
 signals:

@@ -42,11 +42,21 @@ public:
         return false;
     }
     Failure failure() const;
+    // The caption of the field whose value the failure is about, where the
+    // layer knows it (a text too long for its column, written by a window).
+    const QString& field() const { return field_; }
+    Error withField(const QString& field) const
+    {
+        Error e(*this);
+        e.field_ = field;
+        return e;
+    }
 
 private:
     QString message_;
     std::vector<long> codes_;
     int sql_;
+    QString field_;
 };
 
 // A save refused because another user changed or deleted the row since it

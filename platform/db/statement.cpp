@@ -123,12 +123,17 @@ void decodeField(const MessageField& slot, const Column& c, const unsigned char*
     }
 }
 
+// The most bytes a text of a message carries: longer texts go as blobs.
+constexpr qsizetype kMaxVaryingBytes = 32765;
+
+// The room a message gives a text of n bytes (rounded up, so that texts of
+// about one length share a layout; n at most kMaxVaryingBytes).
 unsigned roundUpLength(unsigned n)
 {
     unsigned r = 32;
     while (r < n)
         r *= 2;
-    return r;
+    return std::min(r, unsigned(kMaxVaryingBytes));
 }
 
 ISC_DATE iscDate(QDate d)
@@ -485,6 +490,17 @@ bool Statement::isSelect()
     return stmtType_ == isc_info_sql_stmt_select || stmtType_ == isc_info_sql_stmt_select_for_upd;
 }
 
+Statement::SendKind Statement::textKind(const QByteArray& bytes, unsigned declaredLength, unsigned charset)
+{
+    // A text longer than a message's text goes as a blob of its characters:
+    // the engine stores it whole where the column holds it and refuses it as
+    // too long where not (the length of a message's text would not hold its
+    // size, and the engine would take it as empty).
+    if (bytes.size() > kMaxVaryingBytes)
+        return {SQL_BLOB, charset == kCharsetOctets ? 0u : 1u, 8, 0, charset};
+    return {SQL_VARYING, 0, std::max(declaredLength, roundUpLength(unsigned(bytes.size()))), 0, charset};
+}
+
 void Statement::buildInput()
 {
     const size_t n = parsed_.names.size();
@@ -553,8 +569,7 @@ void Statement::buildInput()
                     break;
                 case QMetaType::QByteArray:
                     p.bytes = v.toByteArray();
-                    p.k = {SQL_VARYING, 0, std::max(dlen, roundUpLength(unsigned(p.bytes.size()))), 0,
-                           kCharsetOctets};
+                    p.k = textKind(p.bytes, dlen, kCharsetOctets);
                     break;
                 default:
                     if (v.userType() == qMetaTypeId<Decimal>()) {
@@ -562,9 +577,8 @@ void Statement::buildInput()
                         p.k = {SQL_INT64, 0, 8, -d.scale(), 0};
                     } else {
                         p.bytes = v.toString().toUtf8();
-                        unsigned cs = dcs == kCharsetOctets ? kCharsetOctets : kCharsetUtf8;
-                        unsigned need = roundUpLength(unsigned(p.bytes.size()));
-                        p.k = {SQL_VARYING, 0, std::max(dt == SQL_VARYING || dt == SQL_TEXT ? dlen : 0u, need), 0, cs};
+                        p.k = textKind(p.bytes, dt == SQL_VARYING || dt == SQL_TEXT ? dlen : 0u,
+                                       dcs == kCharsetOctets ? kCharsetOctets : kCharsetUtf8);
                     }
                 }
             }

@@ -243,6 +243,8 @@ private:
         int scale = 0;
         unsigned charset = 0;
     };
+    // How a text (or bytes) of the given charset goes: in the message, or as a blob.
+    static SendKind textKind(const QByteArray& bytes, unsigned declaredLength, unsigned charset);
     struct SendPlan {
         SendKind k;
         QByteArray bytes; // text, binary or blob content

@@ -160,6 +160,12 @@ BackupOutcome backupDatabase(const db::ConnectParams& source, const QString& tar
 {
     if (sameFile(target, localFileOf(source.path)))
         return {false, QStringLiteral("Резервная копия не может быть записана поверх самой базы данных")};
+    // Nor over any other database the program works in.
+    for (const QString& attached : db::attachedPaths())
+        if (sameFile(target, localFileOf(attached)))
+            return {false, QStringLiteral("Резервная копия не может быть записана поверх базы данных ") +
+                               QDir::toNativeSeparators(localFileOf(attached)) +
+                               QStringLiteral(", с которой работает программа")};
     const QString part = partName(target);
     BackupOutcome out;
     try {

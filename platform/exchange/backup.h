@@ -26,7 +26,8 @@ struct BackupOutcome {
 using LineSink = std::function<void(const QString&)>;
 
 // Writes a backup of the database named by source.path into target (never
-// over that database itself). gbakPath is needed only for a server database.
+// over that database itself, nor over any other database this process has
+// attached). gbakPath is needed only for a server database.
 BackupOutcome backupDatabase(const db::ConnectParams& source, const QString& target, const QString& gbakPath = {},
                              const LineSink& line = {});
 

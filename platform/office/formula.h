@@ -11,6 +11,9 @@ namespace office::xl {
 
 constexpr int kMaxRow = 1048576;
 constexpr int kMaxCol = 16384;
+// The most characters a cell's text holds: a formula whose text would be
+// longer gives #VALUE!, as in the spreadsheet program.
+constexpr qsizetype kMaxCellText = 32767;
 
 QString columnName(int col);                 // 1 -> "A", 28 -> "AB"
 int columnNumber(QStringView letters);       // "AB" -> 28, 0 when invalid

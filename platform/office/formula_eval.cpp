@@ -640,7 +640,10 @@ Value run(const Program& p, Lookup& lookup)
             QString x, y;
             Value fa, fb;
             const bool okA = toText(a, &x, &fa), okB = toText(b, &y, &fb);
-            st.push_back({okA && okB ? Value::str(x + y) : worse(fa, fb)});
+            if (okA && okB && x.size() + y.size() > kMaxCellText) // no cell holds it: #VALUE!, and no copy made
+                st.push_back({Value::error(kValueError)});
+            else
+                st.push_back({okA && okB ? Value::str(x + y) : worse(fa, fb)});
             break;
         }
         case Code::Eq:

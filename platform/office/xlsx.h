@@ -124,4 +124,12 @@ private:
 // Xlsx::setValue stores as a number as it is.
 bool isNumber(const QVariant& value);
 
+// Why the value of the cell at (row, col) cannot be read as a text of at
+// most maxLength characters without its surrounding blanks ("ячейка X5:
+// текст длиннее 500 знаков"); empty when it can, or holds no text. The text
+// is measured where it lies: one long shared string that many cells name is
+// not copied for each of them. A reader keeping what it reads checks each
+// cell against the bound of what it reads it into.
+QString cellTextTooLong(const QVariant& value, int row, int col, qsizetype maxLength);
+
 } // namespace office

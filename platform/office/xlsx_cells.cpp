@@ -301,6 +301,16 @@ bool plainNumber(const QString& text, double* v)
 
 } // namespace
 
+QString cellTextTooLong(const QVariant& value, int row, int col, qsizetype maxLength)
+{
+    if (value.typeId() != QMetaType::QString)
+        return {};
+    const QString text = value.toString(); // shares the value's characters
+    if (QStringView(text).trimmed().size() <= maxLength)
+        return {};
+    return QStringLiteral("ячейка %1: текст длиннее %2 знаков").arg(xl::cellName(row, col)).arg(maxLength);
+}
+
 bool isNumber(const QVariant& value)
 {
     switch (value.typeId()) {

@@ -1,4 +1,5 @@
 #include "platform/office/xlsxstream.h"
+#include "platform/office/formula.h"
 #include "platform/office/ziperror.h"
 
 #include <QDir>
@@ -16,8 +17,6 @@ namespace {
 
 std::atomic<int> g_sheetRows{XlsxStreamWriter::kSheetRows};
 
-// The longest text a cell holds.
-constexpr int kMaxCellText = 32767;
 // Rows are gathered up to this many bytes before they go to the file.
 constexpr int kFlushBytes = 1 << 16;
 
@@ -32,7 +31,7 @@ QByteArray columnName(int col)
 // XML text: the markup characters escaped, characters XML 1.0 cannot carry dropped.
 void appendEscaped(QByteArray& out, const QString& text)
 {
-    const QByteArray utf8 = text.left(kMaxCellText).toUtf8();
+    const QByteArray utf8 = text.left(xl::kMaxCellText).toUtf8();
     for (char ch : utf8) {
         const unsigned char u = static_cast<unsigned char>(ch);
         switch (ch) {

@@ -55,18 +55,19 @@ QString captionText(QString t)
     return t;
 }
 
-// The layout item holding w, searched through nested layouts.
-QLayout* layoutHolding(QLayout* layout, const QWidget* w, int* index)
+// The layout holding the item (a widget or a layout) and the item's index
+// in it, searched through nested layouts.
+QLayout* layoutHolding(QLayout* layout, const void* item, int* index)
 {
     if (!layout)
         return nullptr;
     for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (item->widget() == w) {
+        QLayoutItem* it = layout->itemAt(i);
+        if ((it->widget() && it->widget() == item) || (it->layout() && it->layout() == item)) {
             *index = i;
             return layout;
         }
-        if (QLayout* found = layoutHolding(item->layout(), w, index))
+        if (QLayout* found = layoutHolding(it->layout(), item, index))
             return found;
     }
     return nullptr;
@@ -90,14 +91,24 @@ QString labelBefore(const QWidget* control)
         return {};
     }
     QLayoutItem* before = nullptr;
-    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
-        int row = 0, column = 0, rows = 0, columns = 0;
-        grid->getItemPosition(index, &row, &column, &rows, &columns);
-        if (column > 0)
-            before = grid->itemAtPosition(row, column - 1);
-    } else if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
-        if (box->direction() == QBoxLayout::LeftToRight && index > 0)
-            before = box->itemAt(index - 1);
+    for (;;) {
+        if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(index, &row, &column, &rows, &columns);
+            if (column > 0)
+                before = grid->itemAtPosition(row, column - 1);
+        } else if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
+            if (box->direction() == QBoxLayout::LeftToRight && index > 0)
+                before = box->itemAt(index - 1);
+            else if (box->direction() == QBoxLayout::LeftToRight && index == 0) {
+                // First of a row of its own: the caption stands before the row.
+                if (QLayout* outer = layoutHolding(parent->layout(), static_cast<const QLayout*>(box), &index)) {
+                    layout = outer;
+                    continue;
+                }
+            }
+        }
+        break;
     }
     if (before)
         if (auto* l = qobject_cast<QLabel*>(before->widget()))

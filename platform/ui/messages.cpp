@@ -261,8 +261,9 @@ QString failureText(const std::exception& e)
     qWarning().noquote() << "database:" << dbe->message();
     switch (kind) {
     case db::Failure::Truncation:
-        return QStringLiteral("Введённое значение не помещается в поле базы данных: текст слишком длинный или число "
-                              "слишком большое. Сократите значение и повторите.");
+        return QStringLiteral("Введённое значение не помещается в поле базы данных") +
+               (dbe->field().isEmpty() ? QString() : QStringLiteral(" «") + dbe->field() + QStringLiteral("»")) +
+               QStringLiteral(": текст слишком длинный или число слишком большое. Сократите значение и повторите.");
     case db::Failure::LockConflict:
         return QStringLiteral("Эти данные сейчас изменяет другой пользователь. Подождите немного и повторите.");
     case db::Failure::ForeignKey:

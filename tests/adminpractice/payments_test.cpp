@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QMenu>
 #include <QRegularExpression>
@@ -285,6 +286,59 @@ TEST_F(Payments, EmptyFilesAndOtherLayoutsAreSaidAndStoreNothing)
         const ImportReport r = import(c.path);
         EXPECT_EQ(r.lines, QStringList{c.line});
         EXPECT_EQ(r.stored, 0);
+    }
+    EXPECT_EQ(stored(), QStringList{});
+}
+
+// A workbook's cells are read only as texts a payment can hold: a text one
+// character longer refuses the file with its cell named, and a small file
+// whose one long shared string stands in many cells is refused the same way,
+// not read into a copy for each cell.
+TEST_F(Payments, AWorkbookCellLongerThanAPaymentsTextRefusesTheFile)
+{
+    struct Case {
+        const char* name;
+        QString text;           // in the name, purpose, status, OKATO and index columns of each row
+        QString refusal;        // empty: read
+    };
+    const QString blanks = QStringLiteral("  \u00a0");
+    const Case cases[] = {
+        {"500 characters within blanks", blanks + QString(500, QChar(0x0416)) + blanks, {}},
+        {"501 characters", QString(501, QChar(0x0416)), QStringLiteral("ячейка L2: текст длиннее 500 знаков")},
+        {"one mebibyte", QStringLiteral(" ") + QString(1 << 20, QLatin1Char('x')),
+         QStringLiteral("ячейка L2: текст длиннее 500 знаков")},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        office::Xlsx x;
+        x.create();
+        x.setValue(1, 1, 1, QStringLiteral("№"));
+        for (int r = 2; r <= 21; ++r) {
+            x.setValue(1, r, 1, r);
+            x.setText(1, r, 2, QStringLiteral("15.01.2014"));
+            x.setText(1, r, 3, QStringLiteral("100"));
+            x.setText(1, r, 4, QStringLiteral("7701000001"));
+            for (int col : {12, 24, 25, 27, 35})
+                x.setText(1, r, col, c.text);
+        }
+        const QString path = dir_.filePath(QStringLiteral("long%1.xlsx").arg(++n));
+        QString error;
+        ASSERT_TRUE(x.saveAs(path, &error)) << error.toStdString();
+        ASSERT_LT(QFileInfo(path).size(), 64 * 1024);
+        const RegistryContent content = readRegistry(path);
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(content.refusal.isEmpty()) << content.refusal.toStdString();
+            ASSERT_EQ(content.entries.size(), 20);
+            EXPECT_EQ(content.entries.last().name, c.text.trimmed());
+            EXPECT_EQ(content.entries.last().purpose, c.text.trimmed());
+        } else {
+            EXPECT_EQ(content.refusal, QStringLiteral("Файл ") + path + QStringLiteral(" не принят: ") + c.refusal);
+            EXPECT_TRUE(content.entries.isEmpty());
+            const ImportReport r = import(path);
+            EXPECT_EQ(r.stored, 0);
+            EXPECT_EQ(r.lines, QStringList{content.refusal});
+        }
     }
     EXPECT_EQ(stored(), QStringList{});
 }

@@ -79,6 +79,20 @@ TEST_F(Faults, FaultyArchivesChangeNothingAndGoToBugs)
                    head + "<item table=\"OB_ACT\"><ID_RAION>123001</ID_RAION><UNI>6</UNI><PRIM>" +
                        QString(2100, QChar(u'ж')).toUtf8() + "</PRIM></item>"),
          "не принята общей базой: Введённое значение не помещается в поле базы данных"},
+        // Texts past what a message's text carries (32,765 bytes) are refused alike, never stored empty.
+        {"an object's name of 65,541 characters",
+         changeSet(kDept, at,
+                   head + "<item table=\"OBJCT\"><ID_RAION>123001</ID_RAION><OBJCT_COD>900077</OBJCT_COD>"
+                          "<COD_IDENT>123001-900077</COD_IDENT><OBJCT_NAME>" +
+                       QString(65541, QChar(u'ж')).toUtf8() + "</OBJCT_NAME></item>"),
+         "запись таблицы OBJCT с ключом ID_RAION=123001, OBJCT_COD=900077 не принята общей базой: Введённое значение не "
+         "помещается в поле базы данных"},
+        {"a note of 40,000 Latin characters",
+         changeSet(kDept, at,
+                   head + "<item table=\"OB_ACT\"><ID_RAION>123001</ID_RAION><UNI>6</UNI><PRIM>" + QByteArray(40000, 'n') +
+                       "</PRIM></item>"),
+         "запись таблицы OB_ACT с ключом ID_RAION=123001, UNI=6 не принята общей базой: Введённое значение не "
+         "помещается в поле базы данных"},
         {"an undeclared entity in a field",
          changeSet(kDept, at, head + "<item table=\"OB_ACT\"><ID_RAION>123001</ID_RAION><UNI>5</UNI><PRIM>&x;</PRIM></item>"),
          "неверное поле PRIM таблицы OB_ACT: нарушена разметка XML (строка"},

@@ -16,6 +16,8 @@
 #include "tests/support/searchtexts.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -259,6 +261,48 @@ TEST_F(ObjectCard, ANewObjectCannotBeLeftIncompleteButAViewOnlyUserOrAnotherDepa
     EXPECT_TRUE(value(QStringLiteral("select WHO_KOR from OBJCT where ID_RAION=:R and OBJCT_COD=5"), {{"R", kNeighbour}})
                     .toString()
                     .startsWith(Global.who_rab.left(14) + QLatin1Char(' ')));
+}
+
+// A name pasted far longer than the column holds is refused at saving with
+// the field named: the stored name stays whole, never emptied or cut, and
+// the card stays open with the text for the user to shorten.
+TEST_F(ObjectCard, ANamePastedLongerThanItsColumnIsRefusedWithTheFieldNamed)
+{
+    openObject(kSchool);
+    const auto storedName = [this] {
+        return value(QStringLiteral("select OBJCT_NAME from OBJCT where ID_RAION=:R and OBJCT_COD=:C"),
+                     {{"R", kOwn}, {"C", kSchool}})
+            .toString();
+    };
+    const QString before = storedName();
+    ASSERT_FALSE(before.isEmpty());
+    TKOD_FORM card;
+    card.show();
+    card.EditName->setMaxLength(32767); // the pasted text reaches the field whole
+    const QString pasted(16385, QChar(u'Ж'));
+    QGuiApplication::clipboard()->setText(pasted);
+    card.EditName->setFocus();
+    card.EditName->selectAll();
+    card.EditName->paste();
+    ASSERT_EQ(card.EditName->text(), pasted);
+    messages().said.clear();
+    card.exitCard();
+    const QStringList errors = messages().texts(ui::MessageKind::Error);
+    ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("«Наименование объекта»"))) << errors.first().toStdString();
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("текст слишком длинный"))) << errors.first().toStdString();
+    EXPECT_NE(card.result(), QDialog::Accepted);
+    EXPECT_EQ(storedName(), before);
+    // Shortened, it is saved and the card closes.
+    const QString fits(200, QChar(u'Ж'));
+    QGuiApplication::clipboard()->setText(fits);
+    card.EditName->setFocus();
+    card.EditName->selectAll();
+    card.EditName->paste();
+    messages().said.clear();
+    card.exitCard();
+    EXPECT_TRUE(messages().texts(ui::MessageKind::Error).isEmpty());
+    EXPECT_EQ(storedName(), fits);
 }
 
 TEST_F(ObjectCard, AfterTheLapseTheCorrectionAsksWhoCorrectsBeforeItIsStamped)

@@ -2,6 +2,7 @@
 #include "organisations/staging.h"
 
 #include "platform/db/statement.h"
+#include "platform/office/xlsx.h"
 #include "schema/schema.h"
 #include "tests/organisations/stagingfixture.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -718,6 +720,52 @@ TEST(RegisterImport, StopBeforeTheRunReadsNoFile)
 }
 
 // ---------------------------------------------------------------- upgrade
+
+// The classifier workbook's cells are read only as texts its table holds:
+// a name one character longer than the column, or one long shared string
+// named by every row, refuses the file with the cell; a name that fits is
+// read whole.
+TEST(StagingUpgrade, AClassifierCellLongerThanItsColumnRefusesTheFile)
+{
+    struct Case {
+        const char* name;
+        QString text; // the name of every row
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"500 characters", QString(500, QChar(0x0416)), {}},
+        {"501 characters", QString(501, QChar(0x0416)), QStringLiteral("ячейка C2: текст длиннее 500 знаков")},
+        {"one mebibyte", QStringLiteral(" ") + QString(1 << 20, QLatin1Char('x')),
+         QStringLiteral("ячейка C2: текст длиннее 500 знаков")},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        office::Xlsx x;
+        x.create();
+        for (int r = 2; r <= 51; ++r) {
+            x.setValue(1, r, 1, r);
+            x.setText(1, r, 2, QStringLiteral("01.%1").arg(r));
+            x.setText(1, r, 3, c.text);
+        }
+        const QString path = dir.filePath(QStringLiteral("okved%1.xlsx").arg(++n));
+        QString error;
+        ASSERT_TRUE(x.saveAs(path, &error)) << error.toStdString();
+        QStringList bad;
+        error.clear();
+        const std::vector<ClassifierRow> rows = readClassifier(path, &bad, &error);
+        EXPECT_TRUE(bad.isEmpty());
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            ASSERT_EQ(rows.size(), 50u);
+            EXPECT_EQ(rows.back().name, c.text);
+        } else {
+            EXPECT_EQ(error, QStringLiteral("Файл ") + path + QStringLiteral(" не принят: ") + c.refusal);
+            EXPECT_TRUE(rows.empty());
+        }
+    }
+}
 
 TEST(StagingUpgrade, BringsABareDatabaseUpToDateOnce)
 {

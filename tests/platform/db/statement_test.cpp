@@ -1,7 +1,13 @@
 #include "platform/db/statement.h"
 #include "platform/db/suspendedindexes.h"
 #include "tests/support/testdb.h"
+#include "tests/support/testserver.h"
 
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+#include <climits>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -97,6 +103,90 @@ TEST_F(StatementTest, TextWithQuotesTravelsAsValueNotSql)
     q.setParam(QStringLiteral("N"), evil);
     q.execute();
     EXPECT_EQ(q.value(0).toLongLong(), 1);
+}
+
+// A text of any length is stored whole where its column holds it and refused
+// as too long where not: never cut, never emptied. Texts past the length a
+// message's text can carry (32,765 bytes of UTF-8) included.
+TEST_F(StatementTest, ATextOfAnyLengthIsStoredWholeOrRefusedAsTooLong)
+{
+    tdb->exec({QStringLiteral("create table LT (ID integer not null primary key, SHORT varchar(200), "
+                              "LONGEST varchar(4500), MEMO blob sub_type text)"),
+               QStringLiteral("insert into LT values (1, 'old', 'old', 'old')")});
+    const QString cyr = QStringLiteral("Ж"), lat = QStringLiteral("a");
+    struct Case {
+        QString text;
+        const char* what;
+    };
+    const std::vector<Case> texts = {
+        {cyr.repeated(200), "200 Cyrillic"},        {cyr.repeated(4500), "4,500 Cyrillic"},
+        {cyr.repeated(16384), "16,384 Cyrillic"},   {cyr.repeated(16385), "16,385 Cyrillic"},
+        {lat.repeated(32767), "32,767 Latin"},      {lat.repeated(32768), "32,768 Latin"},
+        {lat.repeated(40000), "40,000 Latin"},
+    };
+    const std::vector<std::pair<const char*, int>> columns = {
+        {"SHORT", 200}, {"LONGEST", 4500}, {"MEMO", INT_MAX}};
+    const auto storeEach = [&](Database& to) {
+        for (const auto& [column, width] : columns) {
+            for (const Case& c : texts) {
+                SCOPED_TRACE(std::string(c.what) + " into " + column);
+                const QString col = QString::fromLatin1(column);
+                const bool fits = c.text.size() <= width;
+                Transaction t(to);
+                Statement up(to, t, QStringLiteral("update LT set ") + col + QStringLiteral(" = :v where ID = 1"));
+                up.setParam(QStringLiteral("v"), c.text);
+                try {
+                    up.execute();
+                    t.commit();
+                    EXPECT_TRUE(fits) << "stored though its column cannot hold it";
+                } catch (const Error& e) {
+                    t.rollback();
+                    EXPECT_FALSE(fits) << e.message().toStdString();
+                    EXPECT_EQ(e.failure(), Failure::Truncation) << e.message().toStdString();
+                }
+                Transaction r(to);
+                Statement q(to, r, QStringLiteral("select ") + col + QStringLiteral(" from LT where ID = 1"));
+                q.execute();
+                EXPECT_EQ(q.value(0).toString(), fits ? c.text : QStringLiteral("old"));
+                r.commit();
+                if (fits) {
+                    Transaction back(to);
+                    Statement(to, back, QStringLiteral("update LT set ") + col + QStringLiteral(" = 'old'")).execute();
+                    back.commit();
+                }
+            }
+        }
+    };
+    storeEach(d);
+    // Through a server alike, where one is named (the texts cross the network).
+    const testing_support::TestServer served = testing_support::testServer();
+    if (!served.address.isEmpty()) {
+        d.disconnect();
+        const QString file = QDir(served.dir).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                                                       QStringLiteral(".fdb"));
+        ASSERT_TRUE(QFile::copy(tdb->path(), file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+        ConnectParams p = tdb->params();
+        p.path = served.address + QLatin1Char(':') + file;
+        {
+            Database remote(p);
+            remote.connect();
+            storeEach(remote);
+        }
+        QFile::remove(file);
+        d.connect();
+    }
+    // Bytes past the same length go whole into a binary blob.
+    tdb->exec({QStringLiteral("alter table LT add BIN blob sub_type binary")});
+    const QByteArray bytes(40000, '\x7f');
+    Transaction t(d);
+    Statement up(d, t, QStringLiteral("update LT set BIN = :v where ID = 1"));
+    up.setParam(QStringLiteral("v"), bytes);
+    up.execute();
+    Statement q(d, t, QStringLiteral("select BIN from LT where ID = 1"));
+    q.execute();
+    EXPECT_EQ(q.value(0).toByteArray(), bytes);
+    t.commit();
 }
 
 TEST_F(StatementTest, ServerErrorsCarryTheServerMessage)

@@ -102,6 +102,41 @@ TEST(Backup, ACopyForReadingKeepsItsRowsWithItsIndexesInactiveAndACutBackupStill
     EXPECT_FALSE(QFileInfo::exists(fromCut.path));
 }
 
+// No backup is written over a database the program has attached, whoever
+// asks for it and however its path is spelt: the database stays as it was.
+TEST(Backup, NeverWritesOverADatabaseTheProgramHasAttached)
+{
+    testing_support::TempDatabase main(QStringLiteral("main")), docs(QStringLiteral("docs"));
+    for (testing_support::TempDatabase* t : {&main, &docs})
+        t->exec({QStringLiteral("create table T (ID integer not null primary key, NAME varchar(50))")});
+    db::Database m(main.params()), d(docs.params());
+    m.connect();
+    d.connect();
+    fill(m, 10);
+    fill(d, 7);
+    QDir(docs.dir()).mkdir(QStringLiteral("sub"));
+    const QStringList targets = {docs.path(), docs.dir() + QStringLiteral("/sub/../") + QFileInfo(docs.path()).fileName(),
+                                 main.path()};
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        const BackupOutcome b = backupDatabase(main.params(), target);
+        EXPECT_FALSE(b.ok);
+        EXPECT_FALSE(b.message.isEmpty());
+    }
+    EXPECT_EQ(count(d, QStringLiteral("select count(*) from T")), 7);
+    EXPECT_EQ(count(m, QStringLiteral("select count(*) from T")), 10);
+    d.disconnect();
+    {
+        db::Database again(docs.params());
+        again.connect();
+        EXPECT_EQ(count(again, QStringLiteral("select count(*) from T")), 7);
+    }
+    EXPECT_EQ(QDir(docs.dir()).entryList(QDir::Files), QStringList{QFileInfo(docs.path()).fileName()});
+    // A file beside them is no database of the program's: the backup goes there.
+    const QString beside = docs.dir() + QStringLiteral("/copy.fbk");
+    EXPECT_TRUE(backupDatabase(main.params(), beside).ok);
+}
+
 TEST(Backup, AFailingBackupLeavesNoFileAndKeepsAnOlderOne)
 {
     QTemporaryDir out;

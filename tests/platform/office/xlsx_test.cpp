@@ -106,6 +106,29 @@ TEST(Xlsx, TextFormatKeepsDigitsAsTextAndEqualsSignMakesAFormula)
     EXPECT_EQ(x.numberFormat(1, 2, 7), QStringLiteral("dd.mm.yyyy"));
 }
 
+// A formula joining texts gives at most what a cell holds, 32,767
+// characters; past that #VALUE!, so a chain of joins doubling a long text
+// never grows beyond one cell's text.
+TEST(Xlsx, JoinedTextsLongerThanACellHoldsGiveValueError)
+{
+    struct Case {
+        int length;     // of A1, joined with itself in B1
+        bool fits;
+    };
+    for (const Case& c : {Case{16383, true}, Case{16384, false}, Case{1 << 20, false}}) {
+        SCOPED_TRACE(c.length);
+        Xlsx x;
+        x.create();
+        const QString text(c.length, QLatin1Char('a'));
+        ASSERT_TRUE(x.setText(1, 1, 1, text));
+        ASSERT_TRUE(x.setFormula(1, 1, 2, QStringLiteral("=A1&A1")));
+        ASSERT_TRUE(x.setFormula(1, 1, 3, QStringLiteral("=B1&B1")));
+        ASSERT_TRUE(x.setFormula(1, 1, 4, QStringLiteral("=C1&C1")));
+        EXPECT_EQ(x.value(1, 1, 2), c.fits ? QVariant(text + text) : QVariant(QStringLiteral("#VALUE!")));
+        EXPECT_EQ(x.value(1, 1, 4), QVariant(QStringLiteral("#VALUE!")));
+    }
+}
+
 TEST(Xlsx, SavingStoresComputedValuesAndDropsStaleOnes)
 {
     Xlsx x = open(report(true));
