@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <tuple>
 
 TDataModule1* DataModule1 = nullptr;
 
@@ -202,6 +203,19 @@ TDataModule1::TDataModule1(QObject* parent)
         q.close();
     };
     bindEvents();
+    // Who corrected a row, stamped with every save of it: the later save's
+    // stamp stands, and another user's stamp never refuses a save. (The
+    // streets' editor column is kept with the same rule.)
+    IBDatabase_main.addStampColumn(QStringLiteral("OBJCT"), QStringLiteral("WHO_KOR"));
+    IBDatabase_main.addStampColumn(QStringLiteral("NADR"), QStringLiteral("WHO_KORR"));
+    // The violation items of acts, prescriptions and cases are written only
+    // while their document is stored (the schema has no foreign keys).
+    const QStringList documentKey{QStringLiteral("ID_RAION"), QStringLiteral("UNI")};
+    for (const auto& [items, column, owner] : {std::tuple{"ACT_NAR", "ACT", "OB_ACT"},
+                                               std::tuple{"AGS_WORK", "PREDP", "OB_PREDP"},
+                                               std::tuple{"ADMP_NAR", "COD", "OB_ADMPR"}})
+        IBDatabase_main.setOwner(QString::fromLatin1(items),
+                                 {QString::fromLatin1(owner), {QStringLiteral("ID_RAION"), QString::fromLatin1(column)}, documentKey});
     // A required field of the record forms refuses a blank control as soon as it is left.
     ui::Binder::setRequiredRule(
         [this](const db::Dataset& ds, const QString& field) { return isRequiredField(ds, field); });

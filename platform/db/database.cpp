@@ -205,6 +205,35 @@ void Database::disconnect()
     }
 }
 
+void Database::addStampColumn(const QString& table, const QString& column)
+{
+    QStringList& cols = stamps_[table.toUpper()];
+    if (!cols.contains(column.toUpper()))
+        cols << column.toUpper();
+}
+
+bool Database::isStampColumn(const QString& table, const QString& column) const
+{
+    auto it = stamps_.constFind(table.toUpper());
+    return it != stamps_.constEnd() && it->contains(column.toUpper());
+}
+
+void Database::setOwner(const QString& itemTable, Owner owner)
+{
+    owner.table = owner.table.toUpper();
+    for (QString& c : owner.itemColumns)
+        c = c.toUpper();
+    for (QString& c : owner.ownerColumns)
+        c = c.toUpper();
+    owners_.insert(itemTable.toUpper(), std::move(owner));
+}
+
+const Database::Owner* Database::ownerOf(const QString& itemTable) const
+{
+    auto it = owners_.constFind(itemTable.toUpper());
+    return it == owners_.constEnd() ? nullptr : &*it;
+}
+
 void Database::cancelEdits()
 {
     for (Dataset* d : std::set<Dataset*>(datasets_)) {

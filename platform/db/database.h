@@ -4,6 +4,7 @@
 // server. Connections speak UTF-8; created databases default to WIN1251.
 #include "platform/db/error.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -89,6 +90,23 @@ public:
     // edit), false keeps the edit. Unset: the refusal reaches the caller.
     std::function<bool(const ConflictError&)> askReloadOnConflict;
 
+    // Columns the program writes itself on every save of a row (who corrected
+    // it and when): written with the row, never taken for another user's
+    // change of the same field (the later save's stamp stands).
+    void addStampColumn(const QString& table, const QString& column);
+    bool isStampColumn(const QString& table, const QString& column) const;
+
+    // The rows of itemTable belong to a document of ownerTable: itemColumns
+    // hold the document's ownerColumns. An item is written only while its
+    // document is stored, checked in the item's own write transaction.
+    struct Owner {
+        QString table;
+        QStringList itemColumns;
+        QStringList ownerColumns;
+    };
+    void setOwner(const QString& itemTable, Owner owner);
+    const Owner* ownerOf(const QString& itemTable) const;
+
     // Drops the edit in progress of every dataset on this database (ending
     // the work at once: nothing half-written may be posted afterwards).
     void cancelEdits();
@@ -99,6 +117,8 @@ private:
     std::set<Transaction*> transactions_;
     std::set<Statement*> statements_;
     std::set<Dataset*> datasets_;
+    QHash<QString, QStringList> stamps_;  // by table, upper-case
+    QHash<QString, Owner> owners_;        // by item table, upper-case
 };
 
 // The paths of the databases this process has attached now (by any

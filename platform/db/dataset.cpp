@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QRegularExpression>
+#include <algorithm>
 #include <climits>
 
 namespace db {
@@ -882,6 +883,10 @@ void Dataset::setValue(int field, const QVariant& v)
     }
     if (!editing())
         throw Error(QStringLiteral("%1: набор данных не в режиме редактирования").arg(objectName()));
+    if (field < realColumns_ && !updTable_.isEmpty() && c.relation.compare(updTable_, Qt::CaseInsensitive) == 0 &&
+        db_->isStampColumn(updTable_, c.field) &&
+        std::find(stampsSet_.begin(), stampsSet_.end(), field) == stampsSet_.end())
+        stampsSet_.push_back(field);
     if (editBuffer_[size_t(field)] == conv && editBuffer_[size_t(field)].isNull() == conv.isNull())
         return;
     editBuffer_[size_t(field)] = conv;
@@ -926,6 +931,7 @@ void Dataset::edit()
     editBuffer_ = rowOf(*rows_[size_t(cur_)]);
     oldValues_ = editBuffer_;
     modified_ = false;
+    stampsSet_.clear();
     setState(DataSetState::Edit);
     if (afterEdit)
         afterEdit(*this);
@@ -965,6 +971,7 @@ void Dataset::insert()
     editBuffer_ = rec->values;
     oldValues_ = rec->values;
     modified_ = false;
+    stampsSet_.clear();
     state_ = DataSetState::Insert;
     emit currentChanged(cur_);
     emit stateChanged(state_);
@@ -1007,20 +1014,23 @@ void Dataset::runWrite(const std::function<void(Transaction&)>& work)
 
 void Dataset::applyUpdate(const QString& sql, const Row& newValues, const Row& oldValues)
 {
-    runWrite([&](Transaction& t) {
-        Statement q(*db_, t, sql);
-        for (const QString& p : q.paramNames()) {
-            int i = fieldIndex(p);
-            if (i >= 0) {
-                q.setParam(p, newValues[size_t(i)]);
-            } else if (p.startsWith(QLatin1String("OLD_")) && (i = fieldIndex(p.mid(4))) >= 0) {
-                q.setParam(p, oldValues[size_t(i)]);
-            }
+    runWrite([&](Transaction& t) { executeUpdate(t, sql, newValues, oldValues); });
+}
+
+void Dataset::executeUpdate(Transaction& t, const QString& sql, const Row& newValues, const Row& oldValues)
+{
+    Statement q(*db_, t, sql);
+    for (const QString& p : q.paramNames()) {
+        int i = fieldIndex(p);
+        if (i >= 0) {
+            q.setParam(p, newValues[size_t(i)]);
+        } else if (p.startsWith(QLatin1String("OLD_")) && (i = fieldIndex(p.mid(4))) >= 0) {
+            q.setParam(p, oldValues[size_t(i)]);
         }
-        q.execute();
-        if (q.rowsAffected() != 1)
-            throw Error(QStringLiteral("Update Failed"));
-    });
+    }
+    q.execute();
+    if (q.rowsAffected() != 1)
+        throw Error(QStringLiteral("Update Failed"));
 }
 
 namespace {
@@ -1050,6 +1060,13 @@ void Dataset::setFieldCaption(const QString& field, const QString& caption)
     captions_.insert(field.toUpper(), caption);
 }
 
+namespace {
+
+const QString kDeletedMeanwhile = QStringLiteral("Запись, которую вы изменяете, удалил другой пользователь. "
+                                                 "Ваши изменения не сохранены.");
+
+} // namespace
+
 void Dataset::checkNobodyElseChanged(Transaction& t, const std::vector<int>& changed)
 {
     QStringList cols, where;
@@ -1067,9 +1084,7 @@ void Dataset::checkNobodyElseChanged(Transaction& t, const std::vector<int>& cha
     q.execute();
     if (q.eof()) {
         q.close();
-        throw ConflictError(QStringLiteral("Запись, которую вы изменяете, удалил другой пользователь. "
-                                           "Ваши изменения не сохранены."),
-                            {}, true);
+        throw ConflictError(kDeletedMeanwhile, {}, true);
     }
     std::vector<QString> theirs;
     for (size_t c = 0; c < changed.size(); ++c) {
@@ -1093,13 +1108,22 @@ void Dataset::checkNobodyElseChanged(Transaction& t, const std::vector<int>& cha
 
 void Dataset::postChangedColumns(Transaction& t)
 {
-    std::vector<int> changed;
-    for (int i : updCols_)
-        if (!sameStored(editBuffer_[size_t(i)], oldValues_[size_t(i)], columns_[size_t(i)].type))
+    // The program's own stamps (who corrected the row, when) go with the
+    // user's changes: set in this edit, they are written whenever anything
+    // else is (the later save's stamp stands, even one equal to what this
+    // window read), never compared with another user's stamp, and alone they
+    // write nothing.
+    std::vector<int> changed, stamps;
+    for (int i : updCols_) {
+        if (std::find(stampsSet_.begin(), stampsSet_.end(), i) != stampsSet_.end())
+            stamps.push_back(i);
+        else if (!sameStored(editBuffer_[size_t(i)], oldValues_[size_t(i)], columns_[size_t(i)].type))
             changed.push_back(i);
+    }
     if (changed.empty())
         return; // nothing of this table changed: nothing to write
     checkNobodyElseChanged(t, changed);
+    changed.insert(changed.end(), stamps.begin(), stamps.end());
     QStringList sets, where;
     for (size_t c = 0; c < changed.size(); ++c)
         sets << columns_[size_t(changed[c])].field.toUpper() + QStringLiteral("=:V") + QString::number(c);
@@ -1117,6 +1141,37 @@ void Dataset::postChangedColumns(Transaction& t)
     q.execute();
     if (q.rowsAffected() != 1)
         throw Error(QStringLiteral("Update Failed"));
+}
+
+void Dataset::checkOwnerStored(Transaction& t, const QString& table)
+{
+    const Database::Owner* owner = table.isEmpty() ? nullptr : db_->ownerOf(table);
+    if (!owner || owner->itemColumns.size() != owner->ownerColumns.size() || owner->itemColumns.isEmpty())
+        return;
+    QVariantList key;
+    for (const QString& c : owner->itemColumns) {
+        const int i = fieldIndex(c);
+        if (i < 0)
+            return; // the selection does not name the document
+        const QVariant& v = editBuffer_[size_t(i)];
+        if (!v.isValid() || v.isNull())
+            return; // an item of no document
+        key << v;
+    }
+    QStringList where;
+    for (int k = 0; k < owner->ownerColumns.size(); ++k)
+        where << owner->ownerColumns[k] + QStringLiteral("=:K") + QString::number(k);
+    // Locked until this write ends: the document cannot go in between.
+    Statement q(*db_, t,
+                QStringLiteral("select 1 from ") + owner->table + QStringLiteral(" where ") +
+                    where.join(QStringLiteral(" and ")) + QStringLiteral(" with lock"));
+    for (int k = 0; k < key.size(); ++k)
+        q.setParam(QStringLiteral("K") + QString::number(k), key[k]);
+    q.execute();
+    const bool stored = !q.eof();
+    q.close();
+    if (!stored)
+        throw ConflictError(kDeletedMeanwhile, {}, true);
 }
 
 namespace {
@@ -1145,14 +1200,14 @@ bool tableOfStatement(const QString& sql, QString& table, QStringList& keys)
 
 } // namespace
 
-QString Dataset::writtenTable() const
+QString Dataset::writtenTable(bool inserting) const
 {
     if (update_ == &own_ && !updTable_.isEmpty())
         return updTable_;
     QString table;
     QStringList keys;
     if (update_)
-        tableOfStatement(update_->modifySql, table, keys);
+        tableOfStatement(inserting ? update_->insertSql : update_->modifySql, table, keys);
     return table;
 }
 
@@ -1371,12 +1426,16 @@ void Dataset::post()
     const QString sql = update_ ? (inserting ? update_->insertSql : update_->modifySql) : QString();
     if (sql.trimmed().isEmpty())
         throw Error(QStringLiteral("%1: нет запроса для сохранения изменений").arg(objectName()));
+    const QString table = writtenTable(inserting);
     for (;;) {
         try {
-            if (!inserting && generatedUpdate())
-                runWrite([this](Transaction& t) { postChangedColumns(t); });
-            else
-                applyUpdate(sql, editBuffer_, oldValues_);
+            runWrite([&](Transaction& t) {
+                checkOwnerStored(t, table);
+                if (!inserting && generatedUpdate())
+                    postChangedColumns(t);
+                else
+                    executeUpdate(t, sql, editBuffer_, oldValues_);
+            });
             break;
         } catch (const ConflictError& e) {
             if (!db_->askReloadOnConflict)
@@ -1435,6 +1494,13 @@ QString Dataset::tooLongField(const Row& values) const
 void Dataset::reloadAfterConflict(bool deleted)
 {
     const int at = cur_;
+    if (state_ == DataSetState::Insert) {
+        // A new row refused: its document is gone, and with it what this
+        // selection showed of it.
+        cancel();
+        refresh();
+        return;
+    }
     cancel();
     if (at < 0 || at >= int(rows_.size()))
         return;

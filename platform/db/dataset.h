@@ -249,7 +249,10 @@ private:
     void takeStoredIntoEdit(const Write& w);
     void checkNobodyElseChanged(Transaction& t, const std::vector<int>& changed);
     Transaction* writeTransaction();
-    QString writtenTable() const;
+    QString writtenTable(bool inserting = false) const;
+    // Refuses (as a row deleted meanwhile) to write an item whose document
+    // is no longer stored; the document stays locked until the write ends.
+    void checkOwnerStored(Transaction& t, const QString& table);
     void reloadAfterConflict(bool deleted);
     void runWrite(const std::function<void(Transaction&)>& work);
     // A row. One fetched as it came (no blobs, no calculated fields) stays
@@ -308,6 +311,7 @@ private:
     void setValues(Rec& r, Row values);
     void calcFields(Rec& r);
     void applyUpdate(const QString& sql, const Row& newValues, const Row& oldValues);
+    void executeUpdate(Transaction& t, const QString& sql, const Row& newValues, const Row& oldValues);
     void refreshRow(Rec& r, Transaction* via = nullptr);
     Write describeWrite(WriteKind kind, const Rec& r, const Row& before, int at) const;
     void postChangedColumns(Transaction& t);
@@ -343,6 +347,7 @@ private:
     Row editBuffer_;
     Row oldValues_;
     bool modified_ = false;
+    std::vector<int> stampsSet_; // stamp columns set in the current edit
     int insertedAt_ = -1;
     Rec* calcTarget_ = nullptr;
     std::function<bool(Dataset&)> filter_;

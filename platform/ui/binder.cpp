@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTextEdit>
@@ -97,6 +98,15 @@ QString labelBefore(const QWidget* control)
             grid->getItemPosition(index, &row, &column, &rows, &columns);
             if (column > 0)
                 before = grid->itemAtPosition(row, column - 1);
+            // A column's heading: the label above, unless it is the caption
+            // of a control beside it.
+            if ((!before || !qobject_cast<QLabel*>(before->widget())) && row > 0) {
+                QLayoutItem* above = grid->itemAtPosition(row - 1, column);
+                QLayoutItem* besideAbove = grid->itemAtPosition(row - 1, column + 1);
+                if (above && qobject_cast<QLabel*>(above->widget()) &&
+                    (!besideAbove || !besideAbove->widget() || qobject_cast<QLabel*>(besideAbove->widget())))
+                    before = above;
+            }
         } else if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
             if (box->direction() == QBoxLayout::LeftToRight && index > 0)
                 before = box->itemAt(index - 1);
@@ -110,9 +120,13 @@ QString labelBefore(const QWidget* control)
         }
         break;
     }
-    if (before)
+    if (before) {
         if (auto* l = qobject_cast<QLabel*>(before->widget()))
             return captionText(l->text());
+        // A button that picks the field's value, captioned as its label ("Кто рассмотрел :").
+        if (auto* b = qobject_cast<QPushButton*>(before->widget()); b && b->text().trimmed().endsWith(QLatin1Char(':')))
+            return captionText(b->text());
+    }
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include "shell/inspekpicker.h"
 #include "tests/adminpractice/case_fixture.h"
 #include "tests/platform/ui/ui_fixture.h"
+#include "tests/support/appenv.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,6 +120,51 @@ TEST_F(CaseSequences, ADrawnResolutionNumberIsShownAndKeptThroughASecondSaveAndA
         leave(*card);
     }
     EXPECT_EQ(caseValue(c, "NOM1").toInt(), 12);
+}
+
+// Two inspectors on one case, the other one through a workstation of his own:
+// different fields are both kept; the same field refuses the second save,
+// named by its caption, and the card stays open with the edit.
+TEST_F(CaseSequences, TwoUsersKeepTheirOwnFieldsAndOnlyAFieldBothChangedIsRefused)
+{
+    const int c = addCase({.nom = 8, .tipAdPr = kWarning});
+    const QVariantMap key{{QStringLiteral("ID_RAION"), kOwn}, {QStringLiteral("UNI"), c}};
+    auto stored = [&](const char* column) {
+        return testing_support::seenElsewhere(dm(),
+                                              QStringLiteral("select ") + QLatin1String(column) +
+                                                  QStringLiteral(" from OB_ADMPR where ID_RAION=:R and UNI=:U"),
+                                              {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), c}})
+            .toString();
+    };
+    {
+        auto card = open(c);
+        testing_support::savedElsewhere(dm(), QStringLiteral("OB_ADMPR"), key,
+                                        {{QStringLiteral("POD_OBJ"), QStringLiteral("КОРПУС 2")}});
+        type(heardBy(*card), QStringLiteral("Петренко А.В."));
+        leave(*card);
+        EXPECT_TRUE(questions().isEmpty()) << questions().join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(stored("KEM_W_PR"), QStringLiteral("Петренко А.В."));
+    EXPECT_EQ(stored("POD_OBJ"), QStringLiteral("КОРПУС 2"));
+
+    auto card = open(c);
+    EXPECT_EQ(card->findChild<QLineEdit*>(QStringLiteral("DBEditPOD_OBJ"))->text(), QStringLiteral("КОРПУС 2"));
+    testing_support::savedElsewhere(dm(), QStringLiteral("OB_ADMPR"), key,
+                                    {{QStringLiteral("KEM_W_PR"), QStringLiteral("Шевченко О.И.")}});
+    type(heardBy(*card), QStringLiteral("Сидоров С.С."));
+    answer({false});
+    card->findChild<QPushButton*>(QStringLiteral("BtnExit"))->click();
+    ASSERT_EQ(questions().size(), 1);
+    EXPECT_TRUE(questions()[0].contains(QStringLiteral("«Кто рассмотрел»"))) << questions()[0].toStdString();
+    EXPECT_TRUE(card->isVisible()) << "the card stays open with the edit";
+    EXPECT_EQ(heardBy(*card)->text(), QStringLiteral("Сидоров С.С."));
+    EXPECT_EQ(stored("KEM_W_PR"), QStringLiteral("Шевченко О.И."));
+    answer({true}); // the stored case is shown, and left
+    card->findChild<QPushButton*>(QStringLiteral("BtnExit"))->click();
+    EXPECT_EQ(heardBy(*card)->text(), QStringLiteral("Шевченко О.И."));
+    leave(*card);
+    EXPECT_EQ(stored("KEM_W_PR"), QStringLiteral("Шевченко О.И."));
+    EXPECT_EQ(stored("POD_OBJ"), QStringLiteral("КОРПУС 2"));
 }
 
 TEST_F(CaseSequences, ATypedNumberAndTheRegistersDataSurviveTheNextSaves)

@@ -9,8 +9,10 @@
 #include "shell/global.h"
 #include "tests/inspections/acts_fixture.h"
 #include "tests/platform/ui/ui_fixture.h"
+#include "tests/support/appenv.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -28,6 +30,19 @@ protected:
         edit->del();
         typeText(edit, text);
         emit edit->editingFinished();
+    }
+    // The window of an inspection's documents (as the inspection card opens
+    // it), standing on the document.
+    std::unique_ptr<DocumentWindow> openOn(int inspection, const char* table, int doc,
+                                           const std::function<std::unique_ptr<DocumentWindow>()>& make)
+    {
+        openInspection(inspection);
+        Global.Tag = 5;
+        Global.typ_nadzor = 1;
+        auto w = make();
+        w->show();
+        EXPECT_TRUE(dm().ds(QString::fromLatin1(table)).locate(QStringLiteral("UNI"), doc));
+        return w;
     }
     static void leave(DocumentWindow& w)
     {
@@ -64,15 +79,7 @@ TEST_F(DocumentSequences, TheFormedCountAndATypedNumberAreShownAndKeptThroughASe
                              QString::fromLatin1(k.table) + QStringLiteral(" where ID_RAION=:R and UNI=:U"),
                          {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), doc}});
         };
-        auto open = [&] {
-            openInspection(insp);
-            Global.Tag = 5;
-            Global.typ_nadzor = 1;
-            auto w = k.window();
-            w->show();
-            EXPECT_TRUE(dm().ds(QString::fromLatin1(k.table)).locate(QStringLiteral("UNI"), doc));
-            return w;
-        };
+        auto open = [&] { return openOn(insp, k.table, doc, k.window); };
         {
             auto w = open();
             editorRuns = [&] { k.items(doc); };
@@ -105,6 +112,72 @@ TEST_F(DocumentSequences, TheFormedCountAndATypedNumberAreShownAndKeptThroughASe
         EXPECT_EQ(w->DBEditBLANC_NOM->text(), QStringLiteral("15/1/8"));
         leave(*w);
         EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Two inspectors on one document, the other one through a workstation of his
+// own: different fields are both kept; the same field refuses the second
+// save, named by its caption, and the window stays open with the edit.
+TEST_F(DocumentSequences, TwoUsersKeepTheirOwnFieldsAndOnlyAFieldBothChangedIsRefused)
+{
+    struct TwoUsers {
+        const char* name;
+        const char* table;
+        const char* numberCaption;
+        std::function<int(int)> add;
+        std::function<std::unique_ptr<DocumentWindow>()> window;
+    };
+    const TwoUsers kinds[] = {
+        {"act", "OB_ACT", "№ акта", [this](int insp) { return addAct(insp, QDate(2014, 5, 12), 3); },
+         [] { return std::unique_ptr<DocumentWindow>(new inspections::TACT_FORM); }},
+        {"prescription", "OB_PREDP", "№ предписания", [this](int insp) { return addPrescription(insp, {{QStringLiteral("KOL_M"), 0}}); },
+         [] { return std::unique_ptr<DocumentWindow>(new inspections::TPREDP_form); }},
+    };
+    for (const TwoUsers& k : kinds) {
+        SCOPED_TRACE(k.name);
+        const int insp = addInspection({});
+        const int doc = k.add(insp);
+        const QString table = QString::fromLatin1(k.table);
+        const QVariantMap key{{QStringLiteral("ID_RAION"), kOwn}, {QStringLiteral("UNI"), doc}};
+        auto stored = [&](const char* column) {
+            return testing_support::seenElsewhere(dm(),
+                                                  QStringLiteral("select ") + QLatin1String(column) +
+                                                      QStringLiteral(" from ") + table +
+                                                      QStringLiteral(" where ID_RAION=:R and UNI=:U"),
+                                                  {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), doc}})
+                .toString();
+        };
+        auto open = [&] { return openOn(insp, k.table, doc, k.window); };
+        {
+            auto w = open();
+            testing_support::savedElsewhere(dm(), table, key, {{QStringLiteral("PRIM"), QStringLiteral("от коллеги")}});
+            type(w->DBEditBLANC_NOM, QStringLiteral("15/1/9"));
+            leave(*w);
+            EXPECT_TRUE(questions().isEmpty()) << questions().join(QLatin1Char('\n')).toStdString();
+        }
+        EXPECT_EQ(stored("BLANC_NOM"), QStringLiteral("15/1/9"));
+        EXPECT_EQ(stored("PRIM"), QStringLiteral("от коллеги"));
+
+        auto w = open();
+        EXPECT_EQ(w->DBMemoPRIM->toPlainText(), QStringLiteral("от коллеги"));
+        testing_support::savedElsewhere(dm(), table, key, {{QStringLiteral("BLANC_NOM"), QStringLiteral("15/1/10")}});
+        type(w->DBEditBLANC_NOM, QStringLiteral("15/1/11"));
+        answer({false});
+        w->BitBtnExit->click();
+        ASSERT_EQ(questions().size(), 1);
+        EXPECT_TRUE(questions()[0].contains(QStringLiteral("«") + QString::fromUtf8(k.numberCaption) +
+                                            QStringLiteral("»")))
+            << questions()[0].toStdString();
+        EXPECT_TRUE(w->isVisible()) << "the window stays open with the edit";
+        EXPECT_EQ(w->DBEditBLANC_NOM->text(), QStringLiteral("15/1/11"));
+        EXPECT_EQ(stored("BLANC_NOM"), QStringLiteral("15/1/10"));
+        answer({true}); // the stored document is shown, and left
+        w->BitBtnExit->click();
+        EXPECT_EQ(w->DBEditBLANC_NOM->text(), QStringLiteral("15/1/10"));
+        leave(*w);
+        EXPECT_EQ(stored("BLANC_NOM"), QStringLiteral("15/1/10"));
+        EXPECT_EQ(stored("PRIM"), QStringLiteral("от коллеги"));
+        messages().said.clear();
     }
 }
 

@@ -120,6 +120,52 @@ TEST_P(ViolationContextTest, ItemsAreNumberedAfterTheLargestNumberOfTheDocument)
     }
 }
 
+// Another user deleted the document with its items while this editor showed
+// them: a change of a shown item and a new item are refused as a deleted row
+// and nothing is stored; "Да" shows the document's items gone.
+TEST_P(ViolationContextTest, ItemsOfADocumentAnotherUserDeletedAreRefusedAndNothingIsStored)
+{
+    const Context& c = GetParam();
+    makeOwner(c);
+    Item shown;
+    shown.num = 1;
+    shown.kind = kKindExits;
+    shown.naimen = QStringLiteral("Загромождён эвакуационный выход");
+    addItem(QLatin1String(c.table), 700, shown);
+    auto ed = open(c.tag);
+    ASSERT_EQ(ed->items().recordCount(), 1);
+    const QString table = QLatin1String(c.table);
+    testing_support::writtenElsewhere(
+        dm(),
+        {QStringLiteral("delete from ") + table + QStringLiteral(" where ID_RAION=:R and ") + QLatin1String(c.link) +
+             QStringLiteral("=:U"),
+         QStringLiteral("delete from ") + QLatin1String(c.owner) + QStringLiteral(" where ID_RAION=:R and UNI=:U")},
+        {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), 700}});
+    const QString deleted = QStringLiteral("Запись, которую вы изменяете, удалил другой пользователь.");
+    const auto stored = [&] {
+        return testing_support::seenElsewhere(dm(), QStringLiteral("select count(*) from ") + table +
+                                                        QStringLiteral(" where ID_RAION=123001 and ") +
+                                                        QLatin1String(c.link) + QStringLiteral("=700"))
+            .toLongLong();
+    };
+
+    messages().answers = {false}; // the edit is kept
+    EXPECT_THROW(fillCurrent(*ed, QStringLiteral("Исправленное нарушение")), db::Abort);
+    ASSERT_EQ(questions().size(), 1);
+    EXPECT_TRUE(questions()[0].startsWith(deleted)) << questions()[0].toStdString();
+    EXPECT_TRUE(ed->items().editing());
+    ed->items().cancel();
+
+    messages().answers = {true}; // what is stored is shown
+    scriptKindPicker(kKindTraining);
+    EXPECT_THROW(ed->addNewItem(), db::Abort);
+    ASSERT_EQ(questions().size(), 2);
+    EXPECT_TRUE(questions()[1].startsWith(deleted)) << questions()[1].toStdString();
+    EXPECT_EQ(stored(), 0) << "no item without its document";
+    EXPECT_EQ(ed->items().recordCount(), 0);
+    EXPECT_FALSE(ed->items().editing());
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, ViolationContextTest, ::testing::ValuesIn(kContexts),
                          [](const auto& info) { return std::string(info.param.table); });
 

@@ -14,6 +14,7 @@
 #include "tests/objects/objfixture.h"
 #include "tests/platform/ui/typetext.h"
 #include "tests/support/searchtexts.h"
+#include "tests/platform/ui/typetext.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -335,6 +336,78 @@ TEST_F(ObjectCard, TheCorrectorStampIsTheUserAndTheDate)
               QStringLiteral("Константинопол 05.02.2024"));
     EXPECT_EQ(ObjectCardLogic::correctorStamp(QStringLiteral("Петренко А.В."), QDate(2024, 12, 31)),
               QStringLiteral("Петренко А.В. 31.12.2024"));
+}
+
+// ---------------------------------------------------------------- two users
+
+// Two inspectors correct one card, the other one through a workstation of his
+// own: each keeps what he changed and the stamp of the later save stands; only
+// a field both changed refuses the second save, named as the card captions it,
+// and "Да" shows what is stored.
+TEST_F(ObjectCard, TwoUsersKeepTheirOwnFieldsAndOnlyAFieldBothChangedIsRefused)
+{
+    const QVariantMap key{{QStringLiteral("ID_RAION"), kOwn}, {QStringLiteral("OBJCT_COD"), kSchool}};
+    const QString colleague = QStringLiteral("Шевченко О.И.");
+    ASSERT_NE(Global.who_rab, colleague);
+    const QString theirStamp = ObjectCardLogic::correctorStamp(colleague, QDate::currentDate());
+    const QString ownStamp = ObjectCardLogic::correctorStamp(Global.who_rab, QDate::currentDate());
+    const auto stored = [&](const char* column) {
+        return testing_support::seenElsewhere(dm(),
+                                              QStringLiteral("select ") + QLatin1String(column) +
+                                                  QStringLiteral(" from OBJCT where ID_RAION=:R and OBJCT_COD=:C"),
+                                              {{QStringLiteral("R"), kOwn}, {QStringLiteral("C"), kSchool}})
+            .toString();
+    };
+    const auto type = [](QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        edit->del();
+        typeText(edit, text);
+        emit edit->editingFinished();
+    };
+    {
+        openObject(kSchool);
+        TKOD_FORM card;
+        card.show();
+        testing_support::savedElsewhere(dm(), QStringLiteral("OBJCT"), key,
+                                        {{QStringLiteral("TELEFON"), QStringLiteral("22-33-44")},
+                                         {QStringLiteral("WHO_KOR"), theirStamp}});
+        type(card.EditName, QStringLiteral("Школа № 5 имени Пушкина"));
+        card.exitCard();
+        EXPECT_EQ(card.result(), QDialog::Accepted);
+        EXPECT_TRUE(questions().isEmpty()) << questions().join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(stored("OBJCT_NAME"), QStringLiteral("Школа № 5 имени Пушкина"));
+    EXPECT_EQ(stored("TELEFON"), QStringLiteral("22-33-44"));
+    EXPECT_EQ(stored("WHO_KOR"), ownStamp) << "the later save's stamp";
+
+    // The same field: refused, the other's value stays; kept open with the edit.
+    openObject(kSchool);
+    TKOD_FORM card;
+    card.show();
+    EXPECT_EQ(card.EditTelefon->text(), QStringLiteral("22-33-44"));
+    testing_support::savedElsewhere(dm(), QStringLiteral("OBJCT"), key,
+                                    {{QStringLiteral("TELEFON"), QStringLiteral("55-66-77")},
+                                     {QStringLiteral("WHO_KOR"), theirStamp}});
+    type(card.EditTelefon, QStringLiteral("99-00-11"));
+    messages().answers = {false};
+    card.exitCard();
+    ASSERT_EQ(questions().size(), 1);
+    EXPECT_TRUE(questions()[0].contains(QStringLiteral("«Телефоны»"))) << questions()[0].toStdString();
+    EXPECT_FALSE(questions()[0].contains(QStringLiteral("WHO_KOR"))) << questions()[0].toStdString();
+    EXPECT_TRUE(card.isVisible());
+    EXPECT_EQ(card.EditTelefon->text(), QStringLiteral("99-00-11"));
+    EXPECT_EQ(stored("TELEFON"), QStringLiteral("55-66-77"));
+    EXPECT_EQ(stored("WHO_KOR"), theirStamp);
+    // "Да": the stored card is shown and can be left.
+    messages().answers = {true};
+    card.exitCard();
+    EXPECT_EQ(card.EditTelefon->text(), QStringLiteral("55-66-77"));
+    EXPECT_EQ(card.EditName->text(), QStringLiteral("Школа № 5 имени Пушкина"));
+    card.exitCard();
+    EXPECT_EQ(card.result(), QDialog::Accepted);
+    EXPECT_EQ(stored("TELEFON"), QStringLiteral("55-66-77"));
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
 }
 
 // ---------------------------------------------------------------- kind and address

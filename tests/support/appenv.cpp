@@ -1,6 +1,7 @@
 #include "tests/support/appenv.h"
 #include "tests/support/testdb.h"
 
+#include "platform/db/dataset.h"
 #include "platform/db/statement.h"
 #include "schema/schema.h"
 #include "shell/datamodule.h"
@@ -188,6 +189,53 @@ QVariant seenElsewhere(TDataModule1& dm, const QString& sql, const QVariantMap& 
     }
     other.disconnect();
     return v;
+}
+
+void savedElsewhere(TDataModule1& dm, const QString& table, const QVariantMap& key, const QVariantMap& values)
+{
+    db::Database other(dm.IBDatabase_main.params());
+    other.connect();
+    {
+        db::Transaction read(other, db::ReadCommitted | db::RecVersion | db::ReadOnly);
+        db::Transaction write(other, db::ReadCommitted | db::RecVersion | db::NoWait);
+        db::Dataset d(other, read, QStringLiteral("ELSEWHERE"));
+        QStringList where;
+        for (auto it = key.constBegin(); it != key.constEnd(); ++it)
+            where << it.key() + QStringLiteral("=:") + it.key();
+        d.setSelectSql(QStringLiteral("select * from ") + table + QStringLiteral(" where ") +
+                       where.join(QStringLiteral(" and ")));
+        for (auto it = key.constBegin(); it != key.constEnd(); ++it)
+            d.setParam(it.key(), it.value());
+        d.setUpdateTable(table, key.keys(), &write);
+        d.open();
+        if (d.isEmpty())
+            throw db::Error(QStringLiteral("savedElsewhere: no such row in ") + table);
+        d.edit();
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            d.setValue(it.key(), it.value());
+        d.post();
+        d.close();
+        read.commit();
+    }
+    other.disconnect();
+}
+
+void writtenElsewhere(TDataModule1& dm, const QStringList& sql, const QVariantMap& params)
+{
+    db::Database other(dm.IBDatabase_main.params());
+    other.connect();
+    {
+        db::Transaction t(other, db::ReadCommitted | db::RecVersion | db::NoWait);
+        for (const QString& text : sql) {
+            db::Statement st(other, t, text);
+            for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+                if (st.hasParam(it.key()))
+                    st.setParam(it.key(), it.value());
+            st.execute();
+        }
+        t.commit();
+    }
+    other.disconnect();
 }
 
 } // namespace testing_support

@@ -24,6 +24,12 @@ void copyMainTemplate(bool demo, const QString& path);
 // The first column of the first row (invalid when there is none) read through
 // a connection of its own: what another user of the database sees.
 QVariant seenElsewhere(TDataModule1& dm, const QString& sql, const QVariantMap& params = {});
+// Another user's work on the same database, through a connection of its own:
+// a row of table (found by key) edited and saved the way a window saves it
+// (only the columns changed are written, a conflicting save refused), and
+// statements run in one write transaction and committed.
+void savedElsewhere(TDataModule1& dm, const QString& table, const QVariantMap& key, const QVariantMap& values);
+void writtenElsewhere(TDataModule1& dm, const QStringList& sql, const QVariantMap& params = {});
 
 class AppEnv {
 public:

@@ -22,7 +22,12 @@ protected:
     void SetUp() override
     {
         tdb.exec({QStringLiteral("create table CARD (ID integer not null primary key, NOM varchar(20), "
-                                 "NOTE varchar(50), PHONE varchar(20), SUMMA numeric(15,2), STAMP integer)"),
+                                 "NOTE varchar(50), PHONE varchar(20), SUMMA numeric(15,2), STAMP integer, "
+                                 "WHO varchar(30))"),
+                  QStringLiteral("create table DOC (ID integer not null primary key, NAME varchar(20))"),
+                  QStringLiteral("create table ITEM (ID integer not null primary key, DOC_ID integer, TXT varchar(50))"),
+                  QStringLiteral("insert into DOC (ID, NAME) values (1, 'первый')"),
+                  QStringLiteral("insert into DOC (ID, NAME) values (2, 'второй')"),
                   // The database sets a column of its own on every write, as the real tables' triggers do.
                   QStringLiteral("create trigger CARD_BU for CARD before insert or update as begin "
                                  "new.STAMP = coalesce(old.STAMP, 0) + 1; end"),
@@ -290,6 +295,124 @@ TEST_F(RowsAfterWriteTest, ConcurrentSavesThroughAServer)
         });
     }
     QFile::remove(file);
+}
+
+// The program's own stamp of who corrected a row is written with every save:
+// declared so, another user's stamp is no change of his, and two users'
+// different fields are both kept with the later stamp; the same visible field
+// is still refused, named alone.
+TEST_F(RowsAfterWriteTest, AStampWrittenWithEverySaveNeverRefusesASave)
+{
+    Database other(tdb.params());
+    other.connect();
+    Transaction readB{other, ReadCommitted | RecVersion | ReadOnly}, writeB{other, ReadCommitted | RecVersion | Wait};
+    auto b = make(QStringLiteral("B"), &other, &readB, &writeB);
+    b->open();
+    b->setFieldCaption(QStringLiteral("PHONE"), QStringLiteral("Телефон"));
+    auto save = [](Dataset& ds, const char* field, const QString& value, const QString& who) {
+        ds.edit();
+        ds.field(QString::fromLatin1(field)) = value;
+        ds.field("WHO") = who;
+    };
+    // Undeclared, the stamps alone refuse the second save.
+    save(*card, "PHONE", QStringLiteral("201"), QStringLiteral("Петров"));
+    save(*b, "NOTE", QStringLiteral("от Сидорова"), QStringLiteral("Сидоров"));
+    card->post();
+    EXPECT_THROW(b->post(), ConflictError);
+    b->cancel();
+    b->refreshRecord();
+
+    d.addStampColumn(QStringLiteral("CARD"), QStringLiteral("WHO"));
+    other.addStampColumn(QStringLiteral("card"), QStringLiteral("who"));
+    save(*card, "PHONE", QStringLiteral("202"), QStringLiteral("Петров"));
+    save(*b, "NOTE", QStringLiteral("от Сидорова"), QStringLiteral("Сидоров"));
+    card->post();
+    b->post();
+    EXPECT_EQ(stored(QStringLiteral("PHONE")).toString(), QStringLiteral("202"));
+    EXPECT_EQ(stored(QStringLiteral("NOTE")).toString(), QStringLiteral("от Сидорова"));
+    EXPECT_EQ(stored(QStringLiteral("WHO")).toString(), QStringLiteral("Сидоров")) << "the later save's stamp";
+
+    save(*card, "PHONE", QStringLiteral("203"), QStringLiteral("Петров"));
+    save(*b, "PHONE", QStringLiteral("204"), QStringLiteral("Сидоров"));
+    card->post();
+    try {
+        b->post();
+        ADD_FAILURE() << "the second save of one field was taken";
+    } catch (const ConflictError& e) {
+        EXPECT_EQ(e.fields(), std::vector<QString>{QStringLiteral("Телефон")});
+    }
+    b->cancel();
+    EXPECT_EQ(stored(QStringLiteral("PHONE")).toString(), QStringLiteral("203"));
+    EXPECT_EQ(stored(QStringLiteral("WHO")).toString(), QStringLiteral("Петров"));
+}
+
+// An item is written only while its document is stored, checked and held in
+// the item's own write: a document deleted meanwhile refuses a new item and a
+// change of a shown one, and a deletion not yet committed cannot slip between
+// the check and the write.
+TEST_F(RowsAfterWriteTest, AnItemOfADocumentAnotherUserDeletedIsRefused)
+{
+    d.setOwner(QStringLiteral("ITEM"), {QStringLiteral("DOC"), {QStringLiteral("DOC_ID")}, {QStringLiteral("ID")}});
+    Transaction noWait{d, ReadCommitted | RecVersion | NoWait};
+    Dataset items(d, read, QStringLiteral("ITEMS"));
+    items.setSelectSql(QStringLiteral("select * from ITEM order by ID"));
+    items.setUpdateTable(QStringLiteral("ITEM"), {QStringLiteral("ID")}, &noWait);
+    items.open();
+    auto add = [&](int id, int doc) {
+        items.append();
+        items.field("ID") = id;
+        items.field("DOC_ID") = doc;
+        items.field("TXT") = QStringLiteral("пункт %1").arg(id);
+        items.post();
+    };
+    const auto itemCount = [this] {
+        Database look(tdb.params());
+        look.connect();
+        Transaction t(look, ReadCommitted | RecVersion | ReadOnly);
+        Statement q(look, t, QStringLiteral("select count(*) from ITEM where DOC_ID = 1"));
+        q.execute();
+        const qint64 n = q.value(0).toLongLong();
+        q.close();
+        t.commit();
+        return n;
+    };
+    add(1, 1);
+
+    Database other(tdb.params());
+    other.connect();
+    {
+        Transaction t(other, ReadCommitted | RecVersion | NoWait);
+        for (const char* sql : {"delete from ITEM where DOC_ID = 1", "delete from DOC where ID = 1"}) {
+            Statement st(other, t, QString::fromLatin1(sql));
+            st.execute();
+        }
+        // Being deleted: the new item cannot be written.
+        EXPECT_THROW(add(2, 1), Error);
+        items.cancel();
+        t.commit();
+    }
+    for (bool newItem : {true, false}) {
+        SCOPED_TRACE(newItem ? "new item" : "changed item");
+        try {
+            if (newItem) {
+                add(3, 1);
+            } else {
+                ASSERT_TRUE(items.locate(QStringLiteral("ID"), 1));
+                items.edit();
+                items.field("TXT") = QStringLiteral("исправлено");
+                items.post();
+            }
+            ADD_FAILURE() << "an item of a deleted document was written";
+        } catch (const ConflictError& e) {
+            EXPECT_TRUE(e.deleted());
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Запись, которую вы изменяете, удалил другой пользователь.")))
+                << e.message().toStdString();
+        }
+        items.cancel();
+    }
+    EXPECT_EQ(itemCount(), 0);
+    add(4, 2); // a document still stored takes its items
+    EXPECT_EQ(items.field("DOC_ID").asInt(), 2);
 }
 
 // Typed amounts with more places than the column holds are refused, never rounded.
