@@ -161,7 +161,7 @@ ExchangeOutcome BlankExchange::importArchive(const QString& archive, const std::
     }
     db::Database& ex = *received;
     try {
-        const QString forged = exchange::receivedShapeFault(ex, exchange::ReceivedShape{{QStringLiteral("BLANC")}, {}, {}});
+        const QString forged = exchange::receivedShapeFault(ex, exchange::ReceivedShape{{QStringLiteral("BLANC")}, {}, {}, {}});
         if (!forged.isEmpty()) {
             ex.disconnect();
             out.message = QStringLiteral("Архив не принят: ") + forged + QLatin1Char('.');

@@ -24,6 +24,11 @@ namespace fusion {
 namespace {
 
 const QString kFio = QStringLiteral("FIO");
+// What the merge reads of a received database besides the merge list's
+// tables (which it walks, counts and synchronises): the departments and the
+// statistics days.
+const QString kDepartments = QStringLiteral("DISP_RAION");
+const QString kDays = QStringLiteral("STATISTICS_DATE");
 
 // The tables of the merge list, each once, in list order.
 QList<const exchange::TableANDField*> distinctEntries()
@@ -51,16 +56,66 @@ QString keyText(const std::vector<QVariant>& values)
 
 } // namespace
 
+const QStringList& relationsRead()
+{
+    static const QStringList list = [] {
+        QStringList out{kDepartments, kDays};
+        for (const exchange::TableANDField* e : distinctEntries())
+            if (!out.contains(e->NameTable))
+                out << e->NameTable;
+        return out;
+    }();
+    return list;
+}
+
+namespace {
+
+// A relation of the received database as a statement names it: only one
+// the catalogue check has covered is ever read, or the archive is refused.
+const QString& covered(const QString& relation)
+{
+    if (!relationsRead().contains(relation))
+        throw Refusal(QStringLiteral("таблица ") + relation + QStringLiteral(" присланной базы не проверена"));
+    return relation;
+}
+
+// The archive is refused when a relation of the received database (or the
+// database itself, none named) cannot be read: nothing stands in for what
+// it would have given.
+Refusal unreadable(const QString& relation, const db::Error& e)
+{
+    return Refusal((relation.isEmpty() ? QStringLiteral("присланная база")
+                                       : QStringLiteral("таблица ") + relation + QStringLiteral(" присланной базы")) +
+                   QStringLiteral(" не читается: ") + e.message());
+}
+
+// Runs reads of the received database's relation; their failure refuses the archive.
+template <class Read>
+void reading(const QString& relation, Read&& read)
+{
+    try {
+        read();
+    } catch (const db::Error& e) {
+        throw unreadable(relation, e);
+    }
+}
+
+} // namespace
+
 exchange::ReceivedShape departmentShape()
 {
     // The schema's own triggers and expression indexes, by name: their table
-    // and text as the schema's script makes them.
+    // and text as the schema's script makes them; and its procedures and
+    // functions, by kind and name: their text.
     using Own = std::map<QString, std::pair<QString, QString>>;
-    static const std::pair<Own, Own> own = [] {
-        Own triggers, indexes;
+    struct Known {
+        Own triggers, indexes, routines;
+    };
+    static const Known own = [] {
+        Known k;
         QFile f(QStringLiteral(":/fusion/main.sql"));
         if (!f.open(QIODevice::ReadOnly))
-            return std::pair{triggers, indexes};
+            return k;
         const QString script = QString::fromUtf8(f.readAll());
         static const QRegularExpression trigger(
             QStringLiteral("CREATE\\s+TRIGGER\\s+(\\w+)\\s+FOR\\s+(\\w+)\\b[^^]*?\\bAS\\b([^^]*)\\^"),
@@ -68,12 +123,19 @@ exchange::ReceivedShape departmentShape()
         static const QRegularExpression index(
             QStringLiteral("CREATE\\s+INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)\\s+COMPUTED\\s+BY\\s+([^;]*);"),
             QRegularExpression::CaseInsensitiveOption);
-        for (auto [re, out] : {std::pair{&trigger, &triggers}, std::pair{&index, &indexes}})
+        static const QRegularExpression routine(
+            QStringLiteral("CREATE\\s+(PROCEDURE|FUNCTION)\\s+(\\w+)\\b[^^]*?\\bAS\\b([^^]*)\\^"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (auto [re, out] : {std::pair{&trigger, &k.triggers}, std::pair{&index, &k.indexes}})
             for (auto it = re->globalMatch(script); it.hasNext();) {
                 const auto m = it.next();
                 (*out)[m.captured(1).toUpper()] = {m.captured(2).toUpper(), exchange::normalizedSource(m.captured(3))};
             }
-        return std::pair{triggers, indexes};
+        for (auto it = routine.globalMatch(script); it.hasNext();) {
+            const auto m = it.next();
+            k.routines[m.captured(2).toUpper()] = {m.captured(1).toUpper(), exchange::normalizedSource(m.captured(3))};
+        }
+        return k;
     }();
     auto ownOf = [](const Own& known) {
         return [&known](const exchange::ReceivedCode& c) {
@@ -83,10 +145,14 @@ exchange::ReceivedShape departmentShape()
         };
     };
     exchange::ReceivedShape shape;
-    for (const exchange::TableANDField* e : distinctEntries())
-        shape.tables << e->NameTable;
-    shape.ownTrigger = ownOf(own.first);
-    shape.ownIndex = ownOf(own.second);
+    shape.tables = relationsRead();
+    shape.ownTrigger = ownOf(own.triggers);
+    shape.ownIndex = ownOf(own.indexes);
+    shape.ownRoutine = [](const exchange::ReceivedRoutine& r) {
+        const auto it = own.routines.find(r.name.toUpper());
+        return it != own.routines.end() && it->second.first == r.kind &&
+               it->second.second == exchange::normalizedSource(r.source);
+    };
     return shape;
 }
 
@@ -134,28 +200,31 @@ DepartmentSource::~DepartmentSource() = default;
 bool DepartmentSource::holdsSender()
 {
     bool found = false;
-    db::inTransaction(in_, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& t) {
-        db::Statement q(in_, t, QStringLiteral("select 1 from DISP_RAION where COD = :P0"));
-        q.setParam(0, sender_);
-        q.executeSingle();
-        found = !q.eof();
-    });
+    readSenderRow(QStringLiteral("1"), [&](db::Statement& q, db::Transaction&) { found = !q.eof(); });
     return found;
 }
 
 QString DepartmentSource::version()
 {
     QString v;
-    try {
+    readSenderRow(QStringLiteral("VERSION"),
+                  [&](db::Statement& q, db::Transaction&) { v = q.eof() ? QString() : q.value(0).toString(); });
+    return v;
+}
+
+void DepartmentSource::readSenderRow(const QString& columns,
+                                     const std::function<void(db::Statement&, db::Transaction&)>& read)
+{
+    reading(kDepartments, [&] {
         db::inTransaction(in_, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& t) {
-            db::Statement q(in_, t, QStringLiteral("select VERSION from DISP_RAION where COD = :P0"));
+            db::Statement q(in_, t,
+                            QStringLiteral("select ") + columns + QStringLiteral(" from ") + covered(kDepartments) +
+                                QStringLiteral(" where COD = :P0"));
             q.setParam(0, sender_);
             q.executeSingle();
-            v = q.eof() ? QString() : q.value(0).toString();
+            read(q, t);
         });
-    } catch (const db::Error&) {
-    }
-    return v;
+    });
 }
 
 QList<int> DepartmentSource::incomingDescendants(db::Transaction& t)
@@ -163,7 +232,9 @@ QList<int> DepartmentSource::incomingDescendants(db::Transaction& t)
     // Children in the order the table gives them; a department whose first
     // child row is itself has none, and one seen before is not entered again.
     std::map<int, QList<int>> children;
-    db::Statement q(in_, t, QStringLiteral("select COD, COD_PREDOK from DISP_RAION where COD_PREDOK is not null"));
+    db::Statement q(in_, t,
+                    QStringLiteral("select COD, COD_PREDOK from ") + covered(kDepartments) +
+                        QStringLiteral(" where COD_PREDOK is not null"));
     for (q.execute(); !q.eof(); q.next())
         children[q.value(1).toInt()] << q.value(0).toInt();
     QList<int> out;
@@ -189,10 +260,7 @@ QSet<int> DepartmentSource::districts(Merger& m)
     kind_ = 1;
     districts_ = {sender_};
     QList<int> below;
-    db::inTransaction(in_, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& t) {
-        db::Statement q(in_, t, QStringLiteral("select TIP_BD from DISP_RAION where COD = :P0"));
-        q.setParam(0, sender_);
-        q.executeSingle();
+    readSenderRow(QStringLiteral("TIP_BD"), [&](db::Statement& q, db::Transaction& t) {
         if (!q.eof() && !q.value(0).isNull())
             kind_ = q.value(0).toInt();
         if (kind_ == 3 || kind_ == 4)
@@ -239,36 +307,47 @@ void DepartmentSource::checkDeletionOrders(Merger& m)
         QString table;
         QVariant dept, row;
     };
-    db::Transaction t(in_, db::Concurrency | db::ReadOnly);
+    staleOrders_.clear();
+    const QString& orderTable = exchange::kDeletionOrders;
+    std::unique_ptr<db::Transaction> t;
     std::vector<Order> orders;
+    reading({}, [&] { t = std::make_unique<db::Transaction>(in_, db::Concurrency | db::ReadOnly); });
     try {
-        db::Statement q(in_, t, QStringLiteral("select UNI, TABLE_NAME, PK_ID_RAION, PK_UNI from STATISTICS_DEL_INFO"));
+        db::Statement q(in_, *t,
+                        QStringLiteral("select UNI, TABLE_NAME, PK_ID_RAION, PK_UNI from ") + covered(orderTable));
         for (q.execute(); !q.eof(); q.next())
             orders.push_back({q.value(0), q.value(1).toString().trimmed().toUpper(), q.value(2), q.value(3)});
     } catch (const db::Error& e) {
+        // A database of an older schema without orders has none to weigh;
+        // any other failure refuses the archive.
+        bool exists = true;
+        reading(orderTable, [&] { exists = exchange::readTable(in_, *t, orderTable).exists(); });
+        if (exists)
+            throw unreadable(orderTable, e);
         log_(QStringLiteral("Ошибка при обращении к таблице STATISTICS_DEL_INFO:") + e.message());
         return;
     }
     std::map<QString, std::unique_ptr<db::Statement>> counts;
     // The copy is only read: a stale order is left out of the walk, not deleted.
-    staleOrders_.clear();
     int removed = 0;
     for (const Order& o : orders) {
         m.tally().run.processed += 1;
         const auto key = exchange::deletionOrderKey(o.table);
         if (!key)
             continue;
-        std::unique_ptr<db::Statement>& count = counts[o.table];
-        if (!count)
-            count = std::make_unique<db::Statement>(in_, t,
-                                                    QStringLiteral("select count(*) from ") + o.table +
-                                                        QStringLiteral(" where ") + key->deptColumn +
-                                                        QStringLiteral(" = :P0 and ") + key->uniColumn +
-                                                        QStringLiteral(" = :P1"));
-        count->setParam(0, o.dept);
-        count->setParam(1, o.row);
-        count->executeSingle();
-        if (count->value(0).toLongLong() == 0)
+        reading(o.table, [&] {
+            std::unique_ptr<db::Statement>& count = counts[o.table];
+            if (!count)
+                count = std::make_unique<db::Statement>(in_, *t,
+                                                        QStringLiteral("select count(*) from ") + covered(o.table) +
+                                                            QStringLiteral(" where ") + key->deptColumn +
+                                                            QStringLiteral(" = :P0 and ") + key->uniColumn +
+                                                            QStringLiteral(" = :P1"));
+            count->setParam(0, o.dept);
+            count->setParam(1, o.row);
+            count->executeSingle();
+        });
+        if (counts[o.table]->value(0).toLongLong() == 0)
             continue;
         // The row stands in the department's database again: the order is stale.
         bool ok = false;
@@ -277,7 +356,7 @@ void DepartmentSource::checkDeletionOrders(Merger& m)
             ++removed;
     }
     counts.clear();
-    t.commit();
+    reading({}, [&] { t->commit(); });
     log_(QStringLiteral(" Удалено из STATISTICS_DEL_INFO:") + QString::number(removed));
 }
 
@@ -286,15 +365,13 @@ int DepartmentSource::threshold()
     if (options_.days <= 0)
         return 0;
     int newest = 0;
-    try {
+    reading(kDays, [&] {
         db::inTransaction(in_, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& t) {
-            db::Statement q(in_, t, QStringLiteral("select max(UNI) from STATISTICS_DATE"));
+            db::Statement q(in_, t, QStringLiteral("select max(UNI) from ") + covered(kDays));
             q.executeSingle();
             newest = q.value(0).toInt();
         });
-    } catch (const db::Error&) {
-        return 0;
-    }
+    });
     return std::max(0, newest - options_.days);
 }
 
@@ -525,6 +602,7 @@ private:
 
 // One table's selection in the incoming database.
 struct TableRead {
+    QString relation;
     QString sql;
     std::vector<std::pair<QString, QVariant>> params;
 };
@@ -538,26 +616,32 @@ public:
     {
         copy.forcedWrites = -1;
         rows_.start([copy, reads = std::move(reads)](RowChunks& out) {
-            db::Database d(copy);
-            d.connect();
-            db::Transaction t(d, db::Concurrency | db::ReadOnly);
-            for (const TableRead& r : reads) {
-                db::Statement q(d, t, r.sql);
-                for (const auto& [name, value] : r.params)
-                    q.setParam(name, value);
-                // A table without blobs goes over as its messages: the
-                // merging thread turns into values only the rows it needs.
-                q.setDecodeOnDemand(true);
-                const bool messages = !q.layout().hasBlobs();
-                q.execute();
-                out.beginRun(q.columns(), messages ? std::make_shared<db::RowLayout>(q.layout()) : nullptr);
-                for (; !q.eof(); q.next())
-                    if (!(messages ? out.addMessage(q.message()) : out.add(q.row())))
+            QString relation = reads.empty() ? QString() : reads.front().relation;
+            try {
+                db::Database d(copy);
+                d.connect();
+                db::Transaction t(d, db::Concurrency | db::ReadOnly);
+                for (const TableRead& r : reads) {
+                    relation = r.relation;
+                    db::Statement q(d, t, r.sql);
+                    for (const auto& [name, value] : r.params)
+                        q.setParam(name, value);
+                    // A table without blobs goes over as its messages: the
+                    // merging thread turns into values only the rows it needs.
+                    q.setDecodeOnDemand(true);
+                    const bool messages = !q.layout().hasBlobs();
+                    q.execute();
+                    out.beginRun(q.columns(), messages ? std::make_shared<db::RowLayout>(q.layout()) : nullptr);
+                    for (; !q.eof(); q.next())
+                        if (!(messages ? out.addMessage(q.message()) : out.add(q.row())))
+                            return;
+                    if (!out.endRun())
                         return;
-                if (!out.endRun())
-                    return;
+                }
+                t.commit();
+            } catch (const db::Error& e) {
+                throw unreadable(relation, e);
             }
-            t.commit();
         });
     }
     // Steps to the next table; its columns.
@@ -636,13 +720,15 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
     std::vector<Plan> plans;
     std::vector<TableRead> reads;
     {
-        db::Transaction t(in_, db::Concurrency | db::ReadOnly);
+        std::unique_ptr<db::Transaction> t;
+        reading({}, [&] { t = std::make_unique<db::Transaction>(in_, db::Concurrency | db::ReadOnly); });
         for (const exchange::TableANDField* e : distinctEntries()) {
             Plan p;
             p.entry = e;
             const QString& table = e->NameTable;
-            const exchange::TableInfo incoming = exchange::readTable(in_, t, table);
-            if (!incoming.exists()) {
+            exchange::TableInfo incomingTable;
+            reading(table, [&] { incomingTable = exchange::readTable(in_, *t, table); });
+            if (!incomingTable.exists()) {
                 p.missing = true;
                 plans.push_back(p);
                 continue;
@@ -655,17 +741,19 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
             p.common = &common;
             const bool recent = e->Status && threshold != 0;
             TableRead r;
-            r.sql = QStringLiteral("select * from ") + table +
+            r.relation = table;
+            r.sql = QStringLiteral("select * from ") + covered(table) +
                     (recent ? QStringLiteral(" where STAT > :TH") : QStringLiteral(" where (1=1)"));
             if (table == QLatin1String("OB_ORGANIZ"))
-                r.sql += QStringLiteral(" and INN in (select INN from OBJCT)");
+                r.sql += QStringLiteral(" and INN in (select INN from ") + covered(QStringLiteral("OBJCT")) +
+                         QLatin1Char(')');
             p.departments = QStringLiteral(" and ") + e->Field_raion + QStringLiteral(" in ") + districtMarks();
             r.sql += p.departments;
             // Tables keyed by whole numbers are read in key order, beside the common rows.
             bool keyed = !common.key.isEmpty() && table != QLatin1String("DISP_RAION") &&
                          table != QLatin1String("OB_ORGANIZ") && table != exchange::kDeletionOrders;
             for (const QString& k : common.key)
-                keyed = keyed && incoming.column(k) && wholeNumber(common.column(k)->kind);
+                keyed = keyed && incomingTable.column(k) && wholeNumber(common.column(k)->kind);
             p.keyed = keyed;
             if (keyed)
                 r.sql += QStringLiteral(" order by ") + common.key.join(QLatin1Char(','));
@@ -676,7 +764,7 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
             reads.push_back(std::move(r));
             plans.push_back(p);
         }
-        t.commit();
+        reading({}, [&] { t->commit(); });
     }
     IncomingRows incoming(in_.params(), std::move(reads));
     size_t next = 0;
@@ -849,7 +937,9 @@ void DepartmentSource::walkTables(Merger& m, int threshold)
 void DepartmentSource::synchronise(Merger& m, bool everyTable)
 {
     log_(everyTable ? QStringLiteral("Режим синхронизации") : QStringLiteral("Принудительная синхронизация таблицы FIO"));
-    db::Transaction t(in_, db::Concurrency | db::ReadOnly);
+    std::unique_ptr<db::Transaction> tx;
+    reading({}, [&] { tx = std::make_unique<db::Transaction>(in_, db::Concurrency | db::ReadOnly); });
+    db::Transaction& t = *tx;
     QString previous;
     qint64 previousCount = 0;
     auto tellPrevious = [&] {
@@ -867,7 +957,9 @@ void DepartmentSource::synchronise(Merger& m, bool everyTable)
         m.beginStep(QStringLiteral("Синхронизация ") + table);
         tellPrevious();
         previous = table;
-        if (!exchange::readTable(in_, t, table).exists())
+        bool exists = false;
+        reading(table, [&] { exists = exchange::readTable(in_, t, table).exists(); });
+        if (!exists)
             continue;
         const QStringList key = m.tableInfo(table).key;
         if (key.isEmpty())
@@ -898,7 +990,8 @@ void DepartmentSource::synchronise(Merger& m, bool everyTable)
             }
             continue;
         }
-        const QString select = QStringLiteral("select ") + key.join(QLatin1Char(',')) + QStringLiteral(" from ") + table + where;
+        const QString select =
+            QStringLiteral("select ") + key.join(QLatin1Char(',')) + QStringLiteral(" from ") + covered(table) + where;
         std::vector<std::vector<QVariant>> gone;
         auto compared = [&](const std::vector<QVariant>& row, bool kept) {
             m.tally().run.processed += 1;
@@ -913,8 +1006,13 @@ void DepartmentSource::synchronise(Merger& m, bool everyTable)
         if (numeric) {
             // Whole-number keys: both sides in key order, walked side by side.
             const QString ordered = select + QStringLiteral(" order by ") + key.join(QLatin1Char(','));
-            db::Statement in(in_, t, ordered), co(m.database(), m.transaction(), ordered);
-            bindDistricts(in);
+            std::unique_ptr<db::Statement> in;
+            reading(table, [&] {
+                in = std::make_unique<db::Statement>(in_, t, ordered);
+                bindDistricts(*in);
+                in->execute();
+            });
+            db::Statement co(m.database(), m.transaction(), ordered);
             bindDistricts(co);
             auto keyOf = [](const db::Statement& q) {
                 std::vector<qint64> k;
@@ -922,20 +1020,21 @@ void DepartmentSource::synchronise(Merger& m, bool everyTable)
                     k.push_back(v.isNull() ? std::numeric_limits<qint64>::min() : v.toLongLong());
                 return k;
             };
-            in.execute();
             for (co.execute(); !co.eof(); co.next()) {
                 const std::vector<qint64> k = keyOf(co);
-                while (!in.eof() && keyOf(in) < k)
-                    in.next();
-                compared(co.row(), !in.eof() && keyOf(in) == k);
+                while (!in->eof() && keyOf(*in) < k)
+                    reading(table, [&] { in->next(); });
+                compared(co.row(), !in->eof() && keyOf(*in) == k);
             }
         } else {
             // The department's keys in its own database, then the common rows without one of them.
             QSet<QString> kept;
-            db::Statement in(in_, t, select);
-            bindDistricts(in);
-            for (in.execute(); !in.eof(); in.next())
-                kept.insert(keyText(in.row()));
+            reading(table, [&] {
+                db::Statement in(in_, t, select);
+                bindDistricts(in);
+                for (in.execute(); !in.eof(); in.next())
+                    kept.insert(keyText(in.row()));
+            });
             db::Statement co(m.database(), m.transaction(), select);
             bindDistricts(co);
             for (co.execute(); !co.eof(); co.next())
@@ -948,7 +1047,7 @@ void DepartmentSource::synchronise(Merger& m, bool everyTable)
         }
     }
     tellPrevious();
-    t.commit();
+    reading({}, [&] { t.commit(); });
 }
 
 void DepartmentSource::mergeInto(Merger& m)

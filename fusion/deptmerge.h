@@ -28,9 +28,16 @@ struct DepartmentOptions {
 // read then, only slower.
 bool activateReadingIndexes(db::Database& copy, QString* why = nullptr);
 
-// What a department's database may hold around the exchanged tables: plain
+// Every relation the merge reads of a department's database: the merge
+// list's tables and the statistics days. Each statement on the database
+// names its relation through this list, so the catalogue check, which
+// covers it, covers every read.
+const QStringList& relationsRead();
+
+// What a department's database may hold around the relations read: plain
 // tables, and on them only the schema's own triggers (the one that stamps
-// the statistics day and the one that writes a deletion order).
+// the statistics day and the one that writes a deletion order); no stored
+// routine but the schema's own.
 exchange::ReceivedShape departmentShape();
 
 class DepartmentSource : public ItemSource {
@@ -45,6 +52,8 @@ public:
     void mergeInto(Merger& m) override;
 
     // Whether the incoming database holds the sender's own DISP_RAION row.
+    // A failure to read the incoming database, here or in the merge, raises
+    // Refusal: the archive is refused with it.
     bool holdsSender();
     // The sender's kind (TIP_BD, 1 when unreadable) and the departments read
     // from the incoming database (the sender first).
@@ -55,6 +64,10 @@ public:
     void synchronise(Merger& m, bool everyTable);
 
 private:
+    // Reads columns (fixed text) of the sender's own DISP_RAION row in the
+    // incoming database; read is given the statement on the row (at its end
+    // when there is none) and its transaction.
+    void readSenderRow(const QString& columns, const std::function<void(db::Statement&, db::Transaction&)>& read);
     void checkDeletionOrders(Merger& m);
     int threshold();
     void walkTables(Merger& m, int threshold);

@@ -245,7 +245,7 @@ struct Merger::PendingDeletion {
 };
 
 struct Merger::Org {
-    std::unique_ptr<db::Statement> objectWithInn, latest, deleteInn, savepoint, release, undo;
+    std::unique_ptr<db::Statement> objectWithInn, latest, older, deleteInn, savepoint, release, undo;
 };
 
 // The stored rows of the records about to be merged, by key: a record whose
@@ -549,6 +549,7 @@ ArchiveResult Merger::merge(const ArchiveInput& in, ItemSource& source)
     stepShown_ = false;
     tally_.table = Counters();
     sender_ = in.sender;
+    exported_ = in.exported;
     const Tally before = tally_;
     auto undo = [&] {
         try {
@@ -949,8 +950,19 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
     // Organisations are one register for the whole directorate: the newest
     // card of an INN replaces every older one, and only INNs of known objects count.
     bool orgRule = false;
+    // Cards of other departments the rule deletes: department and number.
+    std::vector<std::pair<QVariant, QVariant>> foreignCards;
     if (name == QLatin1String("OB_ORGANIZ")) {
         tally_.add(&Counters::processed);
+        const Value* date = find(QStringLiteral("DATE_INPUT_ABOUT_SOST"));
+        // The rule trusts the card's date: one after the archive was written
+        // is forged, and would take every department's card of the INN.
+        if (date && !date->value.isNull() && exported_.isValid() &&
+            date->value.toDate() > exported_.addSecs(kFutureTolerance).date())
+            throw Refusal(QStringLiteral("запись таблицы ") + name + QStringLiteral(" с ключом ") + keyOf(item) +
+                          QStringLiteral(" датирована ") + date->value.toDate().toString(QStringLiteral("dd.MM.yyyy")) +
+                          QStringLiteral(" (DATE_INPUT_ABOUT_SOST), позже выгрузки архива ") +
+                          exported_.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
         const Value* inn = find(QStringLiteral("INN"));
         if (!inn || inn->value.isNull())
             return;
@@ -968,7 +980,6 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
             const bool known = !obj.eof();
             if (!known)
                 return;
-            const Value* date = find(QStringLiteral("DATE_INPUT_ABOUT_SOST"));
             if (date && !date->value.isNull()) {
                 failure = QStringLiteral("Ошибка при запросе к таблице организация:");
                 db::Statement& latest = prepared(
@@ -983,13 +994,22 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
                 orgRule = true;
                 // Only the older cards go: a newer one another run committed
                 // since the look above stays, and is seen by the look after.
-                db::Statement& del = prepared(
-                    org_->deleteInn, QStringLiteral("delete from OB_ORGANIZ where INN = :P0 and (DATE_INPUT_ABOUT_SOST is null "
-                                                    "or DATE_INPUT_ABOUT_SOST < :P1)"));
-                current = &del;
-                del.setParam(0, inn->value);
-                del.setParam(1, date->value);
-                del.execute();
+                // Those of other departments are named.
+                static const QString olderCards =
+                    QStringLiteral(" from OB_ORGANIZ where INN = :P0 and (DATE_INPUT_ABOUT_SOST is null "
+                                   "or DATE_INPUT_ABOUT_SOST < :P1)");
+                auto bound = [&](db::Statement& q) -> db::Statement& {
+                    current = &q;
+                    q.setParam(0, inn->value);
+                    q.setParam(1, date->value);
+                    return q;
+                };
+                db::Statement& older = bound(prepared(org_->older, QStringLiteral("select ID_RAION, COD") + olderCards));
+                for (older.execute(); !older.eof(); older.next())
+                    if (older.value(0).isNull() || !districts_.contains(older.value(0).toInt()))
+                        foreignCards.emplace_back(older.value(0), older.value(1));
+                older.close();
+                bound(prepared(org_->deleteInn, QStringLiteral("delete") + olderCards)).execute();
                 current = &latest;
                 latest.setParam(0, inn->value);
                 latest.executeSingle();
@@ -1011,10 +1031,19 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
     auto endOrgRule = [&](bool ok) {
         if (!orgRule)
             return;
-        if (ok)
-            preparedRaw(org_->release, QStringLiteral("RELEASE SAVEPOINT ORG_RULE ONLY")).execute();
-        else
+        if (!ok) {
             preparedRaw(org_->undo, QStringLiteral("ROLLBACK TO SAVEPOINT ORG_RULE")).execute();
+            return;
+        }
+        preparedRaw(org_->release, QStringLiteral("RELEASE SAVEPOINT ORG_RULE ONLY")).execute();
+        // Another department's card gone is told: the directorate sees whose.
+        const QString inn = find(QStringLiteral("INN"))->value.toString();
+        for (const auto& [dept, cod] : foreignCards) {
+            log_(QStringLiteral(" Удалена карточка организации подразделения ") + dept.toString() + QStringLiteral(" (COD=") +
+                 cod.toString() + QStringLiteral(", ИНН ") + inn + QStringLiteral(") более новой карточкой из архива"));
+            tally_.add(&Counters::deleted);
+            tally_.add(&Counters::foreignCards);
+        }
     };
 
     // Look the row up by its key, unless it was read ahead with its group.

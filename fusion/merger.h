@@ -57,6 +57,10 @@ struct ArchiveResult {
     QString reason;
 };
 
+// How far ahead of the run's clock an archive's export time may be: the
+// senders' clocks are not the run's.
+constexpr int kFutureTolerance = 10 * 60;
+
 // The run's log, shared with whoever shows it.
 using LogSink = std::function<void(const QString&)>;
 
@@ -206,6 +210,7 @@ private:
     std::unique_ptr<Ahead> ahead_;
     QSet<int> districts_;
     int sender_ = 0;
+    QDateTime exported_; // the archive's export time
     QString currentTable_;
     bool stepShown_ = false; // currentTable_ names a step, not a table of records
     DeletionList deletions_;

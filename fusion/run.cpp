@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kConflictRetries = 10;
 // How far an archive's export time may run ahead of the run's own clock.
-constexpr int kFutureTolerance = 10 * 60;
 
 QString sha256(const QString& path)
 {
@@ -327,6 +326,8 @@ void MergeRun::LogFileSummary(const QString& fileName, int code, const QString& 
                         .arg(counts.errors)
                         .arg(counts.fkErrors)
                         .arg(counts.critical);
+            if (counts.foreignCards > 0)
+                line += QStringLiteral(" Удалено карточек организаций других подразделений: %1.").arg(counts.foreignCards);
         }
     }
     summaries_ << line;
@@ -628,6 +629,10 @@ ArchiveResult MergeRun::mergeWhole(Pending& p)
                 say(QStringLiteral(" ") + p.name + QStringLiteral(": строки заняты другим пользователем, повторное слияние"));
             }
         }
+    } catch (const Refusal& e) {
+        say(QStringLiteral("Архив отклонён: ") + e.why());
+        tally_.add(&Counters::errors);
+        r = {Verdict::Refused, QStringLiteral(" Данные не добавлены(") + e.why() + QStringLiteral(").")};
     } catch (const db::Error& e) {
         r = failed(QStringLiteral("Ошибка: ") + e.message(), e.message());
     }

@@ -15,12 +15,15 @@ struct Counters {
     qint64 errors = 0;    // every error logged for a record, an order or the run
     qint64 critical = 0;  // failed commits and backups, errors that escaped a record
     qint64 fkErrors = 0;  // inserts refused for a foreign key (also in errors)
+    // Cards of other departments' organisations that a newer card deleted
+    // (also in deleted).
+    qint64 foreignCards = 0;
 
     // Takes away what one archive added (its counts from before to after it).
     void takeBack(const Counters& before, const Counters& after)
     {
         for (qint64 Counters::*c : {&Counters::processed, &Counters::inserted, &Counters::updated, &Counters::deleted,
-                                    &Counters::errors, &Counters::critical, &Counters::fkErrors})
+                                    &Counters::errors, &Counters::critical, &Counters::fkErrors, &Counters::foreignCards})
             this->*c -= after.*c - before.*c;
     }
 };

@@ -420,6 +420,7 @@ bool KladrImportLogic::connectTo(const QString& path)
             kladr_, exchange::ReceivedShape{{QStringLiteral("REGINA"), QStringLiteral("KLADR"), QStringLiteral("STREET"),
                                              QStringLiteral("ALTNAMES")},
                                             {},
+                                            {},
                                             {}});
     } catch (const db::Error& e) {
         ui::messages().spravka(kladr::kCannotAttach + QLatin1Char('\r') + kladr::attachFailureReason(e));

@@ -21,6 +21,54 @@ std::unique_ptr<db::Database> attachReceived(db::ConnectParams p)
     return d;
 }
 
+namespace {
+
+// The first stored routine that is not the schema's own: a package, an
+// external procedure or function (a library's or an engine's), or one in
+// the database's language whose name and text the schema does not give.
+QString routineFault(db::Database& received, db::Transaction& t, const ReceivedShape& shape)
+{
+    {
+        db::Statement q(received, t,
+                        QStringLiteral("select first 1 trim(RDB$PACKAGE_NAME) from RDB$PACKAGES "
+                                       "where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
+        q.executeSingle();
+        if (!q.eof())
+            return QStringLiteral("пакет %1 в присланной базе").arg(q.value(0).toString());
+    }
+    struct Kind {
+        const char* kind;
+        const char* sql; // name, source, whether it is external, whether it is packaged
+        const char* named;
+    };
+    static const Kind kinds[] = {
+        {"PROCEDURE",
+         "select trim(RDB$PROCEDURE_NAME), RDB$PROCEDURE_SOURCE, iif(RDB$ENGINE_NAME is null, 0, 1), "
+         "iif(RDB$PACKAGE_NAME is null, 0, 1) from RDB$PROCEDURES where coalesce(RDB$SYSTEM_FLAG, 0) = 0",
+         "посторонняя процедура %1 в присланной базе"},
+        {"FUNCTION",
+         "select trim(RDB$FUNCTION_NAME), RDB$FUNCTION_SOURCE, iif(RDB$ENGINE_NAME is null and RDB$MODULE_NAME is null "
+         "and coalesce(RDB$LEGACY_FLAG, 0) = 0, 0, 1), iif(RDB$PACKAGE_NAME is null, 0, 1) from RDB$FUNCTIONS "
+         "where coalesce(RDB$SYSTEM_FLAG, 0) = 0",
+         "посторонняя функция %1 в присланной базе"},
+    };
+    for (const Kind& k : kinds) {
+        db::Statement q(received, t, QString::fromLatin1(k.sql));
+        for (q.execute(); !q.eof(); q.next()) {
+            const ReceivedRoutine r{QString::fromLatin1(k.kind), q.value(0).toString(), q.value(1).toString()};
+            if (q.value(2).toInt() != 0)
+                return QStringLiteral("внешняя %1 %2 в присланной базе")
+                    .arg(r.kind == QLatin1String("PROCEDURE") ? QStringLiteral("процедура") : QStringLiteral("функция"),
+                         r.name);
+            if (q.value(3).toInt() != 0 || !shape.ownRoutine || !shape.ownRoutine(r))
+                return QString::fromUtf8(k.named).arg(r.name);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 QString receivedShapeFault(db::Database& received, const ReceivedShape& shape)
 {
     if (!received.params().noDbTriggers)
@@ -96,6 +144,7 @@ QString receivedShapeFault(db::Database& received, const ReceivedShape& shape)
                 return;
             }
         }
+        fault = routineFault(received, t, shape);
     });
     return fault;
 }

@@ -5,9 +5,10 @@
 // nothing that runs. Before anything is read, its catalogue is checked: the
 // tables read must be plain tables (no views, no external files), without
 // computed columns or expression indexes, with no triggers but the schema's
-// own, and the database may hold no database-level trigger at all. Nothing
-// then runs code of the received database, and nothing of it can reach
-// another database.
+// own, and the database may hold no database-level trigger at all, and no
+// stored procedure, function or package but the schema's own (no external
+// routine whatever). Nothing then runs code of the received database, and
+// nothing of it can reach another database.
 #include "platform/db/database.h"
 
 #include <QString>
@@ -25,14 +26,25 @@ struct ReceivedCode {
     QString source; // as stored: a trigger's body from "AS" on, an index's expression
 };
 
+// A stored routine written in the database's own language.
+struct ReceivedRoutine {
+    QString kind;   // "PROCEDURE" or "FUNCTION"
+    QString name;   // trimmed
+    QString source; // as stored: the body after "AS"
+};
+
 struct ReceivedShape {
-    // The tables the reader reads (upper case). A table the database lacks
-    // is the reader's business; a present one must be a plain table.
+    // Every relation any statement of the reader names (upper case). A
+    // relation the database lacks is the reader's business; a present one
+    // must be a plain table.
     QStringList tables;
     // Whether a trigger, or an expression index, on one of those tables is
     // one the schema itself makes; none is accepted when unset.
     std::function<bool(const ReceivedCode&)> ownTrigger;
     std::function<bool(const ReceivedCode&)> ownIndex;
+    // Whether a procedure or function is one the schema itself makes; none
+    // is accepted when unset.
+    std::function<bool(const ReceivedRoutine&)> ownRoutine;
 };
 
 // A trigger body or an index expression with blanks collapsed to one,

@@ -182,8 +182,8 @@ TEST_F(BlankExchangeTest, ABlankOfAnUnfitNameOrExtensionRefusesTheArchive)
 // A received pat.gdb is attached with its database triggers off and read only
 // when nothing in it runs code: an on-connect trigger that writes into the
 // importing department's documents database, a trigger on BLANC, a view or
-// a computed column in place of its table each refuse the archive, and the
-// importing databases stay as they were.
+// a computed column in place of its table, or a stored function, each
+// refuse the archive, and the importing databases stay as they were.
 TEST_F(BlankExchangeTest, AForgedExchangeDatabaseRunsNothingAndIsRefused)
 {
     const QString theirPath = theirs_->params().path;
@@ -218,6 +218,10 @@ TEST_F(BlankExchangeTest, AForgedExchangeDatabaseRunsNothingAndIsRefused)
          {QStringLiteral("create table BLANC (%1, NAME computed by ('x' || RAS))").arg(columns),
           QStringLiteral("insert into BLANC (ID_RAION, UNI, RAS) values (1, 1, '.docx')")},
          "вычисляемый столбец BLANC.NAME в присланной базе"},
+        {"a function of its own",
+         {documents::kExchangeTable, row,
+          QStringLiteral("create function INTRUDE returns integer as begin %1; return 1; end").arg(intrusion)},
+         "посторонняя функция INTRUDE в присланной базе"},
     };
     // A pat.gdb made by the statements given, zipped as an archive of blanks; its path.
     QTemporaryDir made;

@@ -414,7 +414,7 @@ TEST_F(KladrImport, AFileThatCannotBeAttachedSaysWhy)
 
 // A classifier is a file from outside: one that would run code of its own
 // (an on-connect trigger writing into the main database, a trigger or a view
-// among the tables read) is refused before anything is read, and the main
+// among the tables read, a stored procedure) is refused before anything is read, and the main
 // database stays as it was.
 TEST_F(KladrImport, AClassifierWithCodeOfItsOwnIsRefusedAndRunsNothing)
 {
@@ -437,6 +437,9 @@ TEST_F(KladrImport, AClassifierWithCodeOfItsOwnIsRefusedAndRunsNothing)
          {QStringLiteral("create table ALT2 (OLDCODE VARCHAR(19), NEWCODE VARCHAR(19), \"LEVEL\" VARCHAR(1))"),
           QStringLiteral("drop table ALTNAMES"), QStringLiteral("create view ALTNAMES as select * from ALT2")},
          "ALTNAMES присланной базы — не таблица (представление)"},
+        {"a procedure of its own",
+         {QStringLiteral("create procedure INTRUDE returns (N integer) as begin %1; N = 1; suspend; end").arg(intrusion)},
+         "посторонняя процедура INTRUDE в присланной базе"},
     };
     const QStringList before = everything();
     ASSERT_FALSE(before.isEmpty());
