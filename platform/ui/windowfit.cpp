@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -19,6 +20,12 @@ namespace {
 constexpr QMargins kFrameAllowance(8, 31, 8, 8);
 // Marks the scroll area that holds a window's controls.
 constexpr char kScrolledContent[] = "scrolledContent";
+
+ScreenAreaSource& areaSource()
+{
+    static ScreenAreaSource source;
+    return source;
+}
 
 class Fitter : public QObject {
 public:
@@ -74,7 +81,14 @@ QRect screenArea(const QWidget* window)
     QScreen* screen = parent && parent->isVisible() ? parent->screen() : window->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
+    if (!screen)
+        return QRect();
+    return areaSource() ? areaSource()(screen) : screen->availableGeometry();
+}
+
+ScreenAreaSource setScreenAreaSource(ScreenAreaSource source)
+{
+    return std::exchange(areaSource(), std::move(source));
 }
 
 void fitOnScreen(QWidget* window)
