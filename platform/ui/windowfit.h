@@ -34,7 +34,9 @@ void fitOnScreen(QWidget* window);
 
 // The widget a window lays its controls out on: inside a frameless scroll
 // area that fills the window. On a screen too small for the window its
-// controls scroll instead of holding the window larger than the screen.
+// controls scroll instead of holding the window larger than the screen; when
+// they come to need more room after the window is shown, the window grows
+// where it stands as far as the screen allows.
 QWidget* scrolledContent(QWidget* window);
 
 // The width a window needs for its whole title to show in its title bar.
