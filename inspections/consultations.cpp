@@ -524,7 +524,8 @@ Tkonsult_form::Tkonsult_form(QWidget* parent) : QDialog(parent), logic_(*DataMod
     DBLookupTYP_KONSULT = combo("DBLookupTYP_KONSULT", 10);
     DBEditZVAN = edit("DBEditZVAN", 100);
     // A rank reads whole: as wide as one of the longest.
-    DBEditZVAN->setMinimumWidth(DBEditZVAN->fontMetrics().horizontalAdvance(QStringLiteral("подполковник внутренней службы")) + 12);
+    const QString longRank = QStringLiteral("подполковник внутренней службы");
+    DBEditZVAN->setMinimumWidth(DBEditZVAN->fontMetrics().horizontalAdvance(longRank) + 12);
     DBEditFAM = edit("DBEditFAM", 200);
     DBEditDOLG = edit("DBEditDOLG", 250);
     BtnInspector = ui::button(QStringLiteral("BtnInspector"), QStringLiteral("Кто принимал"), GroupBoxRecord);

@@ -35,8 +35,11 @@ protected:
     }
     QRect outer() const { return window_.geometry().marginsAdded(ui::windowFrame(&window_)); }
     QScrollArea* scroll() const { return window_.findChild<QScrollArea*>(); }
-    // Wide enough for the caption as long as the window may be.
-    bool noSidewaysScroll() const { return scroll()->viewport()->width() >= scroll()->widget()->minimumSizeHint().width(); }
+    // The controls show whole across the window.
+    bool noSidewaysScroll() const
+    {
+        return scroll()->viewport()->width() >= scroll()->widget()->minimumSizeHint().width();
+    }
 
     QWidget window_;
     QLabel* caption_ = nullptr;
