@@ -132,9 +132,13 @@ QPushButton* TADM_DELO::docButton(const QString& name, int tag, QWidget* parent)
 
 void TADM_DELO::build()
 {
-    auto* root = new QHBoxLayout(ui::scrolledContent(this));
+    // The list and the case header beside the command column, the stage pages
+    // under both as wide as the window: the window fits a laptop's screen.
+    auto* root = new QGridLayout(ui::scrolledContent(this));
     auto* left = new QVBoxLayout;
-    root->addLayout(left, 1);
+    root->addLayout(left, 0, 0);
+    root->setColumnStretch(0, 1);
+    root->setRowStretch(0, 1);
 
     DBGrid1 = ui::grid(QStringLiteral("DBGrid1"), this, ui::kCompactGrid);
     DBGrid1->setMinimumHeight(150);
@@ -285,11 +289,11 @@ void TADM_DELO::build()
     g3->addWidget(docButton(QStringLiteral("btnObgalov"), 1, p3));
     g3->addStretch(1);
     PageControl1->addTab(p3, QStringLiteral("Пересмотр постановлений по ДАП"));
-    left->addWidget(PageControl1);
+    root->addWidget(PageControl1, 1, 0, 1, 2);
 
     // ---- the right column
     auto* right = new QVBoxLayout;
-    root->addLayout(right);
+    root->addLayout(right, 0, 1);
     auto* items = new QGroupBox(QStringLiteral("— Нарушения —"), this);
     auto* ig = new QVBoxLayout(items);
     QPushButton* form = ui::button(QStringLiteral("BtnItems"), QStringLiteral("Сформировать"), items);

@@ -524,6 +524,9 @@ Tkonsult_form::Tkonsult_form(QWidget* parent) : QDialog(parent), logic_(*DataMod
     DBEditMESTO_PRIEMA = edit("DBEditMESTO_PRIEMA", 100);
     DBLookupTYP_KONSULT = combo("DBLookupTYP_KONSULT", 10);
     DBEditZVAN = edit("DBEditZVAN", 100);
+    // A rank reads whole: as wide as one of the longest.
+    const QString longRank = QStringLiteral("подполковник внутренней службы");
+    DBEditZVAN->setMinimumWidth(DBEditZVAN->fontMetrics().horizontalAdvance(longRank) + 12);
     DBEditFAM = edit("DBEditFAM", 200);
     DBEditDOLG = edit("DBEditDOLG", 250);
     BtnInspector = ui::button(QStringLiteral("BtnInspector"), QStringLiteral("Кто принимал"), GroupBoxRecord);

@@ -6,6 +6,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
+#include "platform/ui/windowfit.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/launch.h"
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -634,8 +634,8 @@ void TPR_OB_FORM::FitFormHeight()
     // makes 1/1.4 of the window; the list of inspections gets the rest.
     const int area = std::max(PanelCard->sizeHint().height(), PanelButtons->sizeHint().height());
     int height = int(std::lround(1.4 * (area + PanelDocs->sizeHint().height())));
-    if (const QScreen* screen = this->screen())
-        height = std::min(height, screen->availableGeometry().height() - 40);
+    if (const QRect screen = ui::screenArea(this); !screen.isEmpty())
+        height = std::min(height, screen.height() - 40);
     resize(std::max(width(), 1180), std::max(height, minimumSizeHint().height()));
 }
 

@@ -3,6 +3,7 @@
 #include "objects/objectidentity.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/teardown.h"
+#include "platform/ui/windowfit.h"
 #include "shell/datamodule.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -360,8 +360,8 @@ Tvib_objct::Tvib_objct(QWidget* parent) : QDialog(parent)
     setTag(0);
     // Wide enough for two columns of the longest names, as far as the screen allows.
     int width = 2 * widestItem() + 2 * CheckListBox1->frameWidth() + 4 + 16 + 24;
-    if (const QScreen* s = screen())
-        width = std::min(width, s->availableGeometry().width() - 40);
+    if (const QRect area = ui::screenArea(this); !area.isEmpty())
+        width = std::min(width, area.width() - 40);
     resize(std::max(1180, width), 640);
 }
 

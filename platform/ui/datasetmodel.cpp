@@ -183,6 +183,8 @@ DatasetView::DatasetView(QTableView* view, DatasetModel* model) : QObject(view),
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A whole row is chosen: a title drawn bold for it would only outgrow its column.
+    view->horizontalHeader()->setHighlightSections(false);
     applyWidths();
     connect(model, &DatasetModel::columnsChanged, this, &DatasetView::applyWidths);
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -227,6 +229,8 @@ void DatasetView::applyWidths()
     for (int i = 0; i < int(cols.size()); ++i)
         if (cols[i].width > 0)
             view_->horizontalHeader()->resizeSection(i, cols[i].width);
+    // A title reads whole whatever width was set or left to the view.
+    fitColumnsToTitles(view_);
 }
 
 void DatasetView::viewRowChanged(int row)

@@ -84,6 +84,8 @@ QTableView* grid(const QString& name, QWidget* parent, const GridLook& look)
     g->verticalHeader()->setVisible(false);
     g->verticalHeader()->setDefaultSectionSize(look.rowHeight > 0 ? look.rowHeight : g->fontMetrics().height() + 6);
     g->horizontalHeader()->setStretchLastSection(look.stretchLast);
+    // Titles keep their weight whatever is chosen: a bold title outgrows the width set for it.
+    g->horizontalHeader()->setHighlightSections(false);
     g->setAlternatingRowColors(look.alternate);
     g->setWordWrap(look.wordWrap);
     return g;

@@ -6,10 +6,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QVariant>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -19,6 +21,12 @@ namespace {
 constexpr QMargins kFrameAllowance(8, 31, 8, 8);
 // Marks the scroll area that holds a window's controls.
 constexpr char kScrolledContent[] = "scrolledContent";
+
+ScreenAreaSource& areaSource()
+{
+    static ScreenAreaSource source;
+    return source;
+}
 
 class Fitter : public QObject {
 public:
@@ -56,6 +64,37 @@ private:
     QObject* handling_ = nullptr;
 };
 
+void fit(QWidget* window, bool centre);
+
+// Watches the controls of a scrolled window: when they come to need more
+// room once shown (a caption lengthened, a part shown), the window grows
+// with them where it stands, as far as the screen allows.
+class Regrow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::LayoutRequest || pending_)
+            return false;
+        QPointer<QWidget> window = static_cast<QWidget*>(watched)->window();
+        if (!window->isVisible())
+            return false;
+        pending_ = true;
+        // Once the layout has taken the change in.
+        QTimer::singleShot(0, this, [this, window] {
+            pending_ = false;
+            if (window && window->isVisible())
+                fit(window, false);
+        });
+        return false;
+    }
+
+private:
+    bool pending_ = false;
+};
+
 } // namespace
 
 QMargins windowFrame(const QWidget* window)
@@ -74,10 +113,21 @@ QRect screenArea(const QWidget* window)
     QScreen* screen = parent && parent->isVisible() ? parent->screen() : window->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
+    if (!screen)
+        return QRect();
+    return areaSource() ? areaSource()(screen) : screen->availableGeometry();
 }
 
-void fitOnScreen(QWidget* window)
+ScreenAreaSource setScreenAreaSource(ScreenAreaSource source)
+{
+    return std::exchange(areaSource(), std::move(source));
+}
+
+void fitOnScreen(QWidget* window) { fit(window, true); }
+
+namespace {
+
+void fit(QWidget* window, bool centre)
 {
     if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
         return;
@@ -103,7 +153,7 @@ void fitOnScreen(QWidget* window)
     QRect inner(window->geometry().topLeft(), size);
     if (size == window->size() && area.contains(inner.marginsAdded(frame)))
         return;
-    if (size != window->size()) {
+    if (centre && size != window->size()) {
         const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
         const QRect over = parent && parent->isVisible() ? parent->geometry() : area;
         inner.moveCenter(over.center());
@@ -116,6 +166,8 @@ void fitOnScreen(QWidget* window)
     outer.moveTop(std::max(outer.top(), area.top()));
     window->setGeometry(outer.marginsRemoved(frame));
 }
+
+} // namespace
 
 QWidget* scrolledContent(QWidget* window)
 {
@@ -130,6 +182,7 @@ QWidget* scrolledContent(QWidget* window)
     content->setObjectName(window->objectName() + QStringLiteral("Content"));
     area->setWidget(content);
     outer->addWidget(area);
+    content->installEventFilter(new Regrow(content));
     return content;
 }
 

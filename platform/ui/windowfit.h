@@ -4,7 +4,9 @@
 // with its whole frame, title bar included, on that screen.
 #include <QMargins>
 #include <QRect>
+#include <functional>
 
+class QScreen;
 class QWidget;
 
 namespace ui {
@@ -15,8 +17,14 @@ namespace ui {
 QMargins windowFrame(const QWidget* window);
 
 // The free area of the screen the window opens on (its parent window's when
-// it has one).
+// it has one): the screen less the desktop's panels.
 QRect screenArea(const QWidget* window);
+
+// Where the free area of a screen comes from: the platform by default. Tests
+// stand in for a desktop with a panel. Returns the previous source; an empty
+// one brings back the platform's.
+using ScreenAreaSource = std::function<QRect(const QScreen* screen)>;
+ScreenAreaSource setScreenAreaSource(ScreenAreaSource source);
 
 // Shrinks the window to the screen's free area (never below its minimum
 // size) and, when its frame is not wholly on the screen, places it centred
@@ -26,7 +34,9 @@ void fitOnScreen(QWidget* window);
 
 // The widget a window lays its controls out on: inside a frameless scroll
 // area that fills the window. On a screen too small for the window its
-// controls scroll instead of holding the window larger than the screen.
+// controls scroll instead of holding the window larger than the screen; when
+// they come to need more room after the window is shown, the window grows
+// where it stands as far as the screen allows.
 QWidget* scrolledContent(QWidget* window);
 
 // The width a window needs for its whole title to show in its title bar.

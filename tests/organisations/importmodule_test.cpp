@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -85,6 +86,24 @@ int rows(QWidget* w, const char* grid)
     while (m->canFetchMore({}))
         m->fetchMore({});
     return m->rowCount();
+}
+
+// The titles of the grid's columns that do not show whole, as the header draws them
+// (bold for the chosen row's columns when it highlights them).
+QStringList cutTitles(QTableView* v)
+{
+    QHeaderView* h = v->horizontalHeader();
+    QFont f = h->font();
+    f.setBold(f.bold() || h->highlightSections());
+    const QFontMetrics fm(f);
+    const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    QStringList out;
+    for (int i = 0; i < h->count(); ++i) {
+        const QString t = v->model()->headerData(i, Qt::Horizontal).toString();
+        if (fm.horizontalAdvance(t) + margin > h->sectionSize(i))
+            out << t;
+    }
+    return out;
 }
 
 // The module window over the staging database, opened as from the menu and shown.
@@ -242,6 +261,11 @@ TEST(ImportModule, SearchKindsOpenTheRightPanel)
             auto* f = qobject_cast<TForm1_XML*>(d);
             panel = f->panel();
             copyCaption = find<QPushButton>(f, "Button4")->text();
+            if (panel == TForm1_XML::IpPanel || panel == TForm1_XML::UlPanel) {
+                QTableView* grid = find<QTableView>(f, panel == TForm1_XML::IpPanel ? "DBGridIp" : "DBGridUl");
+                const QStringList cut = cutTitles(grid);
+                EXPECT_TRUE(cut.isEmpty()) << "titles cut off: " << cut.join(QStringLiteral(" | ")).toStdString();
+            }
             f->close();
             return f->result();
         });

@@ -1,7 +1,8 @@
 // Every window of the program opened offscreen over the demonstration
-// department on the screen of a small laptop (1366x768): it opens at its
-// default size as far as the screen allows, its frame and title bar on the
-// screen and its title readable; no caption of a label, button or check box
+// department on the screen of a small laptop (1366x768) whose desktop keeps a
+// panel: it opens at its default size as far as the screen's free area less
+// a window manager's frame allows, frame and title bar on that area, its title
+// readable and its controls never scrolling sideways; no caption of a label, button or check box
 // and no grid header is cut off, nor an item of a list. A picture of each
 // window is written into the test's own temporary folder.
 #include "documents/blankdesigner.h"
@@ -102,6 +103,7 @@
 #include <QStackedWidget>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -178,14 +180,31 @@ QStringList clippedIn(QWidget* window)
         if (!shown(h, window) || !h->model() || h->orientation() != Qt::Horizontal)
             continue;
         const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        // A header that highlights the columns of the chosen row draws their titles bold.
+        QFont titleFont = h->font();
+        titleFont.setBold(titleFont.bold() || h->highlightSections());
+        const QFontMetrics titles(titleFont);
         for (int i = 0; i < h->count(); ++i) {
             if (h->isSectionHidden(i) || h->sectionSize(i) == 0)
                 continue;
             const QString t = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
             if (t.isEmpty())
                 continue;
-            note(h->parentWidget(), t, textWidth(h->fontMetrics(), t) + margin, h->sectionSize(i));
+            note(h->parentWidget(), t, textWidth(titles, t) + margin, h->sectionSize(i));
         }
+    }
+    // A short value in an editor (a rank, a surname, a number) reads whole; a long name or
+    // path may scroll in its editor.
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        if (!shown(e, window) || e->text().isEmpty() || e->text().size() > 40 ||
+            qobject_cast<QComboBox*>(e->parentWidget()))
+            continue;
+        QStyleOptionFrame o;
+        o.initFrom(e);
+        const QRect text = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e)
+                               .marginsRemoved(e->textMargins());
+        // Qt keeps two pixels each side of the text.
+        note(e, e->text(), e->fontMetrics().horizontalAdvance(e->displayText()) + 4, text.width());
     }
     for (QComboBox* c : window->findChildren<QComboBox*>()) {
         if (!shown(c, window) || c->isEditable() || c->currentText().isEmpty())
@@ -228,6 +247,8 @@ protected:
         ObjectKindFilter = ObjectKinds{};
         openSchool();
         ui::fitWindowsOnScreen();
+        // The laptop's desktop keeps a panel along its top edge.
+        ui::setScreenAreaSource([](const QScreen* s) { return s->geometry().adjusted(0, kPanel, 0, 0); });
     }
     // The demonstration school as the current object.
     void openSchool()
@@ -241,8 +262,23 @@ protected:
     }
     void TearDown() override
     {
+        ui::setScreenAreaSource({});
         documents_.reset();
         ObjectKindFilter = ObjectKinds{};
+    }
+
+    static constexpr int kPanel = 28;
+
+    // The small laptop's screen, its panel taking the top strip; windows not
+    // yet shown are framed by the allowance for a window manager's frame.
+    static void assertLaptopWithPanel()
+    {
+        ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1366, 768));
+        QWidget probe;
+        ASSERT_EQ(ui::screenArea(&probe), QRect(0, kPanel, 1366, 768 - kPanel));
+        const QMargins frame = ui::windowFrame(&probe);
+        ASSERT_GT(frame.top(), 20);
+        ASSERT_GT(frame.left(), 0);
     }
 
     // Lets the window lay itself out (lists filled on showing resize their boxes).
@@ -309,9 +345,9 @@ protected:
             EXPECT_TRUE(area.contains(outer)) << "opens at " << outer.x() << "," << outer.y() << " " << outer.width()
                                               << "x" << outer.height() << ", narrowest " << w->minimumWidth() << "x"
                                               << w->minimumHeight();
-        // Controls that scroll do not scroll sideways while the screen has room for them.
+        // Controls that scroll may scroll down, never sideways: each column of them shows.
         for (QScrollArea* a : w->findChildren<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
-            if (a->widget() && a->widget()->minimumSizeHint().width() + 20 < area.width() - frame.left() - frame.right())
+            if (a->widget())
                 EXPECT_GE(a->viewport()->width(), a->widget()->minimumSizeHint().width()) << "scrolls sideways";
         // The window's icon and its three buttons take about 180 pixels of the title bar.
         const int title = QFontMetrics(QApplication::font()).horizontalAdvance(w->windowTitle());
@@ -342,9 +378,10 @@ protected:
                                       "'1721001', 'Беседа с учителями', 1)"),
                        p);
         dm_->execWrite(QStringLiteral("insert into OB_KONSULT (ID_RAION, UNI, DAT, N_KARTA, FIO_GRAGDANINA, "
-                                      "MESTO_GRAGDANINA, VOPROS, FAM_INSPEK, TYP_NADZOR, TYP_OBR, TYP_OTVET, POVTORNO) "
-                                      "values (:R, 1, :D, '1', 'Сидоренко Анна Павловна', 'ул. Северная, 310', "
-                                      "'Печное отопление', 'Петренко А.В.', 1, 1, 1, 0)"),
+                                      "MESTO_GRAGDANINA, VOPROS, FAM_INSPEK, ZVAN_INSPEK, TYP_NADZOR, TYP_OBR, TYP_OTVET, "
+                                      "POVTORNO) values (:R, 1, :D, '1', 'Сидоренко Анна Павловна', "
+                                      "'ул. Северная, 310', 'Печное отопление', 'Петренко А.В.', "
+                                      "'капитан внутренней службы', 1, 1, 1, 0)"),
                        p);
         db::Dataset& obj = dm_->OBJ();
         obj.close();
@@ -362,7 +399,7 @@ protected:
 
 TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
 {
-    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1366, 768));
+    assertLaptopWithPanel();
     const std::pair<const char*, std::function<QWidget*()>> windows[] = {
         {"main", [] { return new TMain; }},
         {"login", [] { return new TPAS_FORM; }},
@@ -574,7 +611,7 @@ TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
 // title readable, and nothing on its first page is cut off.
 TEST_F(Windows, TheOtherWindowsFitTheScreenWithNothingCutOff)
 {
-    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1366, 768));
+    assertLaptopWithPanel();
     Global.Tag = 10; // the cases of the object card
     adminpractice::TADM_DELO card;
     adminpractice::AdmCaseLogic& cases = card.logic();
