@@ -110,6 +110,48 @@ QString countJoins(const QList<ViewerJoin>& joins, const QString& conditions)
     return kept.join(QString());
 }
 
+// An order clause (" ORDER BY A.FAM, A.GIB DESC") over the values of a
+// sorting derived table K0: the values into `values` ("A.FAM as O1", ...)
+// and the clause over them (" ORDER BY K0.O1, K0.O2 DESC"); empty where an
+// item names anything but the main table A.
+QString sortedBy(const QString& clause, QStringList& values)
+{
+    static const QRegularExpression head(QStringLiteral("^\\s*order\\s+by\\s+"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression item(
+        QStringLiteral("^(.*?)((?:\\s+(?:asc|ascending|desc|descending))?(?:\\s+nulls\\s+(?:first|last))?)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto h = head.match(clause);
+    if (!h.hasMatch())
+        return {};
+    QStringList items;
+    int depth = 0, start = h.capturedEnd();
+    for (int i = start; i <= clause.size(); ++i) {
+        const QChar c = i < clause.size() ? clause[i] : QChar(u',');
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        else if (c == u',' && depth == 0) {
+            items << clause.mid(start, i - start).trimmed();
+            start = i + 1;
+        } else if (c == u'\'' || c == u'"')
+            return {}; // no literal in an order
+    }
+    QStringList keys;
+    values.clear();
+    for (const QString& text : std::as_const(items)) {
+        const auto m = item.match(text);
+        const QString value = m.captured(1).trimmed();
+        if (value.isEmpty() || aliasesNamed(value) != QSet<QString>{QStringLiteral("A")})
+            return {};
+        const QString name = QStringLiteral("O") + QString::number(values.size() + 1);
+        values << value + QStringLiteral(" as ") + name;
+        keys << QStringLiteral("K0.") + name + m.captured(2);
+    }
+    return QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+}
+
 const QString kRaion = QStringLiteral("RAION");
 
 QList<ViewerJournal> makeJournals()
@@ -371,6 +413,7 @@ QList<ViewerJournal> makeJournals()
         j.select = s("SELECT A.*,B.OBJCT_NAME,B.REAL_KND, E.FULL_NAME AS RAION, G.NAME as FIRMA_OBUH, ") +
                    address("B", "X", "Z");
         j.from = s(" FROM OB_OBUH A");
+        j.narrowSort = true;
         j.joins = {lookup(" LEFT JOIN DISP_RAION E ON A.ID_RAION=E.COD"), lookup(objectJoin("B", "A")),
                    lookup(addressJoins("B", "X", "Z")),
                    lookup(oneByInn("OB_ORGANIZ", "COD", "G", s("A.INN"), s("A.ID_RAION")))};
@@ -414,6 +457,7 @@ QList<ViewerJournal> makeJournals()
                      "end as SOST_RUS, K.FULL_NAME AS RAION, ") +
                    address("B", "X", "Z");
         j.from = s(" FROM OB_PROP A");
+        j.narrowSort = true;
         j.joins = {lookup(" LEFT JOIN DISP_RAION K ON K.COD=A.ID_RAION"), lookup(objectJoin("B", "A")),
                    lookup(addressJoins("B", "X", "Z")),
                    lookup(oneByInn("OB_ORGANIZ", "COD", "G", s("A.INN"), s("A.ID_RAION")))};
@@ -453,6 +497,7 @@ QList<ViewerJournal> makeJournals()
                      "C.OBJCT_NAME, B.FULL_NAME AS RAION, ") +
                    address("C", "X", "Z");
         j.from = s(" from POG_OBG A");
+        j.narrowSort = true;
         // A cause or a place is found by a code that is not its key: a code
         // given twice lists the fire twice.
         j.joins = {lookup(" left join DISP_RAION B on A.ID_RAION=B.COD"),
@@ -586,6 +631,7 @@ QList<ViewerJournal> makeJournals()
         j.select = s("select A.*, C.NAME as AGS_PREDNAME, B.OBJCT_NAME, B.DOM, B.KORP, B.LITER, B.REAL_KND, ") +
                    address("B", "X", "Z") + s(", K.FULL_NAME as RAION");
         j.from = s(" from OB_PRED A");
+        j.narrowSort = letters;
         j.joins = {lookup(" left join AGS_PRED C on A.COD_P=C.COD"), lookup(objectJoin("B", "A")),
                    lookup(addressJoins("B", "X", "Z")), lookup(" LEFT JOIN DISP_RAION K ON K.COD=A.ID_RAION")};
         j.fixedCondition = letters ? s("A.COD_P>29") : s("A.COD_P=1");
@@ -623,6 +669,7 @@ QList<ViewerJournal> makeJournals()
         j.select = s("select A.*, C.OBJCT_NAME, D.NAME as ORGANIZ, V.NAME as VID_CHS, S.NAME as SCALE, ") +
                    address("C", "X", "Z");
         j.from = s(" from CHS_OBG A");
+        j.narrowSort = true;
         j.joins = {lookup(" left join AGS_VID_CHS V on A.ID_VIDCHS=V.ID"),
                    lookup(" left join AGS_SCALE_CHS S on A.ID_SCALE=S.ID"), lookup(objectJoin("C", "A")),
                    lookup(addressJoins("C", "X", "Z")),
@@ -918,6 +965,7 @@ ViewerStatement viewerStatement(int tag, const ViewerFilters& f)
     };
     const QString inspectorCondition = inspectorOn(j.inspectorColumn);
 
+    QString where; // the conditions (not for the weekly summary)
     if (tag == 14) {
         // The counts take the kinds and the supervision inside; the inspector
         // and the departments restrict the inspectors.
@@ -931,7 +979,7 @@ ViewerStatement viewerStatement(int tag, const ViewerFilters& f)
         const QString period = date.timestamp ? date.column + QStringLiteral(" >= :P1 and ") + date.column +
                                                     QStringLiteral(" < cast(:P2 as date) + 1")
                                               : date.column + QStringLiteral(" between :P1 and :P2");
-        QString where = QStringLiteral(" where ") +
+        where = QStringLiteral(" where ") +
                         (j.fixedCondition.isEmpty() ? QString() : j.fixedCondition + QStringLiteral(" and ")) + period;
         where += kindCondition + inspectorCondition + supervisionCondition + departments;
         if (!j.typeColumn.isEmpty() && !types.isEmpty()) {
@@ -950,6 +998,29 @@ ViewerStatement viewerStatement(int tag, const ViewerFilters& f)
     }
     if (orderIndex >= 0 && orderIndex < j.orders.size())
         st.order = j.orders[orderIndex].clause;
+    if (j.narrowSort && !st.order.isEmpty()) {
+        // The keys are sorted once each: a join that can repeat a row repeats
+        // it after the sort (unless a condition names it).
+        QList<ViewerJoin> lookups;
+        QSet<QString> repeating;
+        for (const ViewerJoin& join : j.joins) {
+            if (join.lookup)
+                lookups << join;
+            else
+                repeating.unite(aliasesJoined(join.text));
+        }
+        QStringList values;
+        const QString order = sortedBy(st.order, values);
+        if (!order.isEmpty() && !aliasesNamed(where).intersects(repeating)) {
+            st.body = j.select + QStringLiteral(" FROM (select A.ID_RAION as K0_R, A.UNI as K0_U, ") +
+                      values.join(QStringLiteral(", ")) + j.from + countJoins(lookups, where) + where +
+                      QStringLiteral(") K0 LEFT JOIN ") +
+                      viewerMainTable(tag) + QStringLiteral(" A on A.ID_RAION=K0.K0_R and A.UNI=K0.K0_U");
+            for (const ViewerJoin& join : j.joins)
+                st.body += join.text;
+            st.order = order;
+        }
+    }
     return st;
 }
 

@@ -82,6 +82,11 @@ struct ViewerJournal {
     QString from;
     QList<ViewerJoin> joins;
     QString head() const;
+    // Its rows are sorted by their keys and the order's values alone, the
+    // main table's row and the look-ups then read for the rows fetched: its
+    // rows carry long texts that a sort of whole rows would copy over and
+    // over. Only for an order naming nothing but the main table's columns.
+    bool narrowSort = false;
     QString fixedCondition;       // a condition of the journal itself ("A.COD_P=1"), or empty
     // The columns each filter restricts; empty where the filter plays no part.
     QString kindColumn;

@@ -33,6 +33,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 
 using namespace acttest;
@@ -919,6 +920,24 @@ protected:
         sub.List_codraion = {QStringLiteral("0"), QString::number(kOwn)};
         sub.List_checkraion = {QStringLiteral("N"), QStringLiteral("Y")};
     }
+    void useRegion(bool region)
+    {
+        if (region)
+            regional();
+        else
+            Global.tip_bd = 1;
+    }
+    // A statement's rows, read to their end.
+    std::unique_ptr<db::Dataset> readWhole(const QString& sql, const QVariantMap& params)
+    {
+        auto d = std::make_unique<db::Dataset>(dm_->IBDatabase_main, dm_->IBTransaction1);
+        d->setSelectSql(sql);
+        for (auto it = params.begin(); it != params.end(); ++it)
+            d->setParam(it.key(), it.value());
+        d->open();
+        d->fetchAll();
+        return d;
+    }
 
     std::unique_ptr<testing_support::AppEnv> env_;
     TDataModule1* dm_ = nullptr;
@@ -981,15 +1000,7 @@ TEST_F(ViewerDemoTest, EveryJournalCountsTheRowsItsStatementLists)
             .toString();
     ASSERT_GT(kind, 0);
     ASSERT_FALSE(inspector.isEmpty());
-    const auto listed = [&](const ViewerStatement& s) {
-        db::Dataset d(dm_->IBDatabase_main, dm_->IBTransaction1);
-        d.setSelectSql(s.text());
-        for (auto it = s.params.begin(); it != s.params.end(); ++it)
-            d.setParam(it.key(), it.value());
-        d.open();
-        d.fetchAll();
-        return qint64(d.fetchedCount());
-    };
+    const auto listed = [&](const ViewerStatement& s) { return qint64(readWhole(s.text(), s.params)->fetchedCount()); };
     const auto wide = [](ViewerFilters& f) {
         f.from = QDate::currentDate().addYears(-3);
         f.to = QDate::currentDate().addYears(1);
@@ -1031,10 +1042,7 @@ TEST_F(ViewerDemoTest, EveryJournalCountsTheRowsItsStatementLists)
                              f.dateIndex = index;
                          }});
     for (const bool region : {false, true}) {
-        if (region)
-            regional();
-        else
-            Global.tip_bd = 1;
+        useRegion(region);
         for (int tag = 1; tag <= 15; ++tag) {
             qint64 all = 0;
             for (const Variant& v : variants) {
@@ -1060,15 +1068,93 @@ TEST_F(ViewerDemoTest, EveryJournalCountsTheRowsItsStatementLists)
     EXPECT_GT(listed(viewerStatement(8, f)), fires);
 }
 
+TEST_F(ViewerDemoTest, AJournalSortedByItsKeysFirstListsTheRowsOfItsWholeStatementInItsOrder)
+{
+    // A cause of fire given twice: the fire is listed twice, in its place.
+    env_->execRaw(QStringLiteral("insert into AGS_PRIC (COD, PARENT, NAME, UNICOD) select first 1 9999, 9999, "
+                                 "'Та же причина', ID_PRICH from POG_OBG where ID_PRICH is not null"));
+    const QString inspector =
+        env_->value(QStringLiteral("select first 1 FAM from OB_PROP where ID_RAION=:R and FAM is not null"),
+                    {{QStringLiteral("R"), kOwn}})
+            .toString();
+    struct Listing {
+        QStringList columns;
+        QList<QStringList> rows;
+    };
+    const auto list = [&](const QString& sql, const QVariantMap& params) {
+        const std::unique_ptr<db::Dataset> whole = readWhole(sql, params);
+        const db::Dataset& d = *whole;
+        Listing out;
+        for (int c = 0; c < d.fieldCount(); ++c)
+            out.columns << d.fieldName(c);
+        for (int r = 0; r < d.fetchedCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < d.fieldCount(); ++c) {
+                const QVariant v = d.valueAt(r, c);
+                row << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            }
+            out.rows << row;
+        }
+        return out;
+    };
+    int journals = 0;
+    for (const bool region : {false, true}) {
+        useRegion(region);
+        for (int tag = 1; tag <= 15; ++tag) {
+            const ViewerJournal& j = viewerJournal(tag);
+            if (!j.narrowSort)
+                continue;
+            ++journals;
+            qint64 listed = 0;
+            for (int order = 0; order < j.orders.size(); ++order) {
+                for (const bool byInspector : {false, true}) {
+                    SCOPED_TRACE(QStringLiteral("%1 %2 order %3%4")
+                                     .arg(tag)
+                                     .arg(region ? "regional" : "department")
+                                     .arg(order)
+                                     .arg(byInspector ? " inspector" : "")
+                                     .toStdString());
+                    ViewerFilters f = viewerDefaultFilters(tag);
+                    f.from = QDate::currentDate().addYears(-3);
+                    f.to = QDate::currentDate().addYears(1);
+                    if (byInspector)
+                        f.inspector = inspector;
+                    f.orderIndex = order;
+                    const ViewerStatement s = viewerStatement(tag, f);
+                    // The same journal as one statement sorting its whole rows.
+                    f.orderIndex = -1;
+                    const ViewerStatement whole = viewerStatement(tag, f);
+                    const QString clause = j.orders[order].clause;
+                    ASSERT_NE(s.text(), whole.body + clause);
+                    const Listing got = list(s.text(), s.params);
+                    const Listing want = list(whole.body + clause, whole.params);
+                    ASSERT_EQ(got.columns, want.columns);
+                    // The rows in the order's values (rows of equal values in any order).
+                    const int sorted = int(want.columns.indexOf(clause.section(QLatin1Char('.'), 1).trimmed().section(QLatin1Char(' '), 0, 0)));
+                    ASSERT_GE(sorted, 0);
+                    ASSERT_EQ(got.rows.size(), want.rows.size());
+                    for (qsizetype r = 0; r < got.rows.size(); ++r)
+                        EXPECT_EQ(got.rows[r][sorted], want.rows[r][sorted]) << r;
+                    QList<QStringList> a = got.rows, b = want.rows;
+                    std::sort(a.begin(), a.end());
+                    std::sort(b.begin(), b.end());
+                    EXPECT_EQ(a, b);
+                    EXPECT_EQ(countRows(*dm_, s.countText(), s.params), qint64(got.rows.size()));
+                    listed += got.rows.size();
+                }
+            }
+            EXPECT_GT(listed, 0) << tag;
+        }
+    }
+    EXPECT_GT(journals, 0);
+}
+
 TEST_F(ViewerDemoTest, EveryJournalShowsDemonstrationRowsInItsFirstWeek)
 {
     QTemporaryDir shots;
     const QString folder = qEnvironmentVariable("KESTOR_SCREENSHOT_DIR", shots.path());
     for (const bool region : {false, true}) {
-        if (region)
-            regional();
-        else
-            Global.tip_bd = 1;
+        useRegion(region);
         for (int tag = 1; tag <= 15; ++tag) {
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(tag).arg(region ? "regional" : "department").toStdString());
             ViewerLogic l(*dm_, tag);
