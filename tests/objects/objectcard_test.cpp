@@ -264,7 +264,7 @@ TEST_F(ObjectCard, ANewObjectCannotBeLeftIncompleteButAViewOnlyUserOrAnotherDepa
                     .startsWith(Global.who_rab.left(14) + QLatin1Char(' ')));
 }
 
-// A name pasted far longer than the column holds is refused at saving with
+// A name pasted far longer than the column holds is refused at "Выход" with
 // the field named: the stored name stays whole, never emptied or cut, and
 // the card stays open with the text for the user to shorten.
 TEST_F(ObjectCard, ANamePastedLongerThanItsColumnIsRefusedWithTheFieldNamed)
@@ -279,6 +279,8 @@ TEST_F(ObjectCard, ANamePastedLongerThanItsColumnIsRefusedWithTheFieldNamed)
     ASSERT_FALSE(before.isEmpty());
     TKOD_FORM card;
     card.show();
+    card.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
     card.EditName->setMaxLength(32767); // the pasted text reaches the field whole
     const QString pasted(16385, QChar(u'Ж'));
     QGuiApplication::clipboard()->setText(pasted);
@@ -291,7 +293,7 @@ TEST_F(ObjectCard, ANamePastedLongerThanItsColumnIsRefusedWithTheFieldNamed)
     const QStringList errors = messages().texts(ui::MessageKind::Error);
     ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(errors.first().contains(QStringLiteral("«Наименование объекта»"))) << errors.first().toStdString();
-    EXPECT_TRUE(errors.first().contains(QStringLiteral("текст слишком длинный"))) << errors.first().toStdString();
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("текст длиннее 200 знаков"))) << errors.first().toStdString();
     EXPECT_NE(card.result(), QDialog::Accepted);
     EXPECT_EQ(storedName(), before);
     // Shortened, it is saved and the card closes.
