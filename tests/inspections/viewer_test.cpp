@@ -167,6 +167,15 @@ protected:
         sub.List_codraion = {QStringLiteral("0"), QString::number(kOwn), QString::number(kNeighbour)};
         sub.List_checkraion = {QStringLiteral("N"), QStringLiteral("Y"), QStringLiteral("Y")};
     }
+    // A fire in each of the two departments, only the own one ticked.
+    void firesOfBothDepartmentsOwnTicked()
+    {
+        const JournalCase fires = kCases[7];
+        addRow(fires, 8501, kOwn, kToday, kInspector);
+        addRow(fires, 8502, kNeighbour, kToday, kInspector);
+        tickBothDepartments();
+        Global.subordinate_raion.List_checkraion = {QStringLiteral("N"), QStringLiteral("Y"), QStringLiteral("N")};
+    }
 
     std::unique_ptr<appclock::FixedNow> clock_;
     QVariant objectCod_;
@@ -830,11 +839,7 @@ TEST_F(ViewerTest, TheWindowFollowsItsControls)
 
 TEST_F(ViewerTest, ADepartmentTickRefreshesWhenTheListCloses)
 {
-    const JournalCase fires = kCases[7];
-    addRow(fires, 8501, kOwn, kToday, kInspector);
-    addRow(fires, 8502, kNeighbour, kToday, kInspector);
-    tickBothDepartments();
-    Global.subordinate_raion.List_checkraion = {QStringLiteral("N"), QStringLiteral("Y"), QStringLiteral("N")};
+    firesOfBothDepartmentsOwnTicked();
     TProsmotr_form form(8);
     EXPECT_TRUE(form.PanelDistrict->isVisibleTo(&form));
     EXPECT_FALSE(form.GroupBoxSupervision->isVisibleTo(&form));
@@ -858,11 +863,7 @@ TEST_F(ViewerTest, ADepartmentTickRefreshesWhenTheListCloses)
 // run on a window whose own part is already gone.
 TEST_F(ViewerTest, ClosingOrDestroyingTheWindowDoesNotRunTheDepartmentChoice)
 {
-    const JournalCase fires = kCases[7];
-    addRow(fires, 8501, kOwn, kToday, kInspector);
-    addRow(fires, 8502, kNeighbour, kToday, kInspector);
-    tickBothDepartments();
-    Global.subordinate_raion.List_checkraion = {QStringLiteral("N"), QStringLiteral("Y"), QStringLiteral("N")};
+    firesOfBothDepartmentsOwnTicked();
     {
         TProsmotr_form form(8);
         form.show();
