@@ -1783,6 +1783,15 @@ CREATE TABLE MOBILE_BASE (
     CONSTRAINT PK_MOBILE_BASE PRIMARY KEY (TABLE_NAME, PK_ID_RAION, PK_UNI)
 );
 
+/* What a transfer from a portable copy found changed on both sides, kept in
+   the copy with the fingerprints that no longer show it, in the order found,
+   until a summary has named it: one line of the summary's list each. */
+CREATE TABLE MOBILE_CLASH (
+    CLASH_NO     INTEGER NOT NULL,
+    CLASH        BLOB SUB_TYPE TEXT SEGMENT SIZE 80,
+    CONSTRAINT PK_MOBILE_CLASH PRIMARY KEY (CLASH_NO)
+);
+
 /* Remarks to the developers. */
 CREATE TABLE BUG_MESSAGE (
     ID_RAION      INTEGER NOT NULL,

@@ -755,7 +755,52 @@ void Transfer::deleteItems(const QString& table, const QVariant& raion, qint64 k
     }
 }
 
-void Transfer::unmark(const QString& table, const QVariant& raion, const QVariant& uni)
+void Transfer::readKeptClashes()
+{
+    const QString sql = QStringLiteral("select CLASH_NO, CLASH from MOBILE_CLASH order by CLASH_NO");
+    try {
+        // A copy built before clashes were kept gets their table here.
+        ensurePortableTables(portable_);
+        db::inTransaction(portable_, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& t) {
+            db::Statement q(portable_, t, sql);
+            for (q.execute(); !q.eof(); q.next()) {
+                keptNos_.push_back(q.value(0).toLongLong());
+                earlier_ << q.value(1).toString();
+            }
+        });
+    } catch (const db::Error&) {
+        keptNos_.clear();
+        earlier_.clear();
+        report_ += QStringLiteral(" Ошибка запроса: ") + sql + QLatin1Char(';');
+    }
+}
+
+QStringList Transfer::named() const
+{
+    QStringList all = earlier_ + clashes_;
+    all.removeDuplicates();
+    return all;
+}
+
+void Transfer::summaryShown()
+{
+    if (keptNos_.empty())
+        return;
+    try {
+        db::inTransaction(portable_, db::ReadCommitted | db::RecVersion | db::NoWait, [&](db::Transaction& t) {
+            db::Statement q(portable_, t, QStringLiteral("delete from MOBILE_CLASH where CLASH_NO=:N"));
+            for (qint64 no : keptNos_) {
+                q.setParam(QStringLiteral("N"), no);
+                q.execute();
+            }
+        });
+        keptNos_.clear();
+    } catch (const db::Error&) {
+        // Still kept: the next summary names them again, which loses nothing.
+    }
+}
+
+void Transfer::unmark(const QString& table, const QVariant& raion, const QVariant& uni, const QStringList& clashes)
 {
     // What was carried becomes the copy's base, in the unit that takes the mark away.
     for (const PendingBase& b : pendingBase_) {
@@ -774,6 +819,22 @@ void Transfer::unmark(const QString& table, const QVariant& raion, const QVarian
         q.execute();
     }
     pendingBase_.clear();
+    // The base no longer shows what both changed: the copy keeps it until a summary names it.
+    std::vector<qint64> kept;
+    if (!clashes.isEmpty()) {
+        db::Statement& last = portableWrite(QStringLiteral("select coalesce(max(CLASH_NO), 0) from MOBILE_CLASH"));
+        last.execute();
+        qint64 no = last.value(0).toLongLong();
+        last.close();
+        db::Statement& keep =
+            portableWrite(QStringLiteral("insert into MOBILE_CLASH (CLASH_NO, CLASH) values (:N, :C)"));
+        for (const QString& clash : clashes) {
+            keep.setParam(QStringLiteral("N"), ++no);
+            keep.setParam(QStringLiteral("C"), clash);
+            keep.execute();
+            kept.push_back(no);
+        }
+    }
     db::Statement& q = portableWrite(
         QStringLiteral("delete from MOBILE_TABLE where TABLE_NAME=:T and PK_ID_RAION=:R and PK_UNI=:U"));
     q.setParam(QStringLiteral("T"), table);
@@ -781,6 +842,7 @@ void Transfer::unmark(const QString& table, const QVariant& raion, const QVarian
     q.setParam(QStringLiteral("U"), uni);
     q.execute();
     portableWrite_.commit();
+    keptNos_.insert(keptNos_.end(), kept.begin(), kept.end());
 }
 
 void Transfer::transferOne(ListRow& row)
@@ -860,7 +922,8 @@ void Transfer::transferOne(ListRow& row)
     // The document is in the main database; its mark goes now. A mark that
     // stays is found carried by the next transfer, which only updates.
     try {
-        unmark(table, doc.value(QStringLiteral("ID_RAION")), doc.value(QStringLiteral("UNI")));
+        unmark(table, doc.value(QStringLiteral("ID_RAION")), doc.value(QStringLiteral("UNI")),
+               clashes_.mid(clashesBefore));
     } catch (const db::Error& e) {
         try {
             if (portableWrite_.active())
@@ -895,6 +958,7 @@ void Transfer::transferOne(ListRow& row)
 
 void Transfer::run(std::vector<ListRow>& rows)
 {
+    readKeptClashes();
     bool ready = false;
     QStringList left; // the documents not carried once the main database is gone
     for (ListRow& row : rows) {

@@ -24,6 +24,11 @@
 // brought up to the copy's changes and the mark goes. A document edited
 // again in the copy after its transfer is carried the same way. So a document is never in the main database twice, and one whose
 // transfer did not end is still marked.
+//
+// What both changed is kept in the copy (MOBILE_CLASH) in the unit that
+// renews its base, since after that no transfer finds it again: a transfer
+// ended before its summary was shown leaves it there, and the next summary
+// names it first. Once a summary has been shown, what it named is dropped.
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "service/portablebase.h"
@@ -84,12 +89,18 @@ public:
     Transfer(db::Database& portable, db::Database& main, int ownRaion);
     ~Transfer();
 
-    // Transfers the ticked rows in their order, unticking each.
+    // Transfers the ticked rows in their order, unticking each; reads first
+    // what the copy keeps of earlier transfers whose summary was not shown.
     void run(std::vector<ListRow>& rows);
     const QString& report() const { return report_; }
     const TransferCounters& counters() const { return counters_; }
+    // What this transfer found changed on both sides.
     const QStringList& clashes() const { return clashes_; }
-    QString summary() const { return transferSummary(report_, counters_, clashes_); }
+    // The earlier transfers' kept clashes, then this one's, each once.
+    QStringList named() const;
+    QString summary() const { return transferSummary(report_, counters_, named()); }
+    // The summary has been shown: the copy no longer keeps what it named.
+    void summaryShown();
 
     // 0 when the document may go, else the number of the check that refuses
     // it (its sentence added to the report).
@@ -119,7 +130,9 @@ private:
     qint64 carriedAs(const QString& table, const QVariant& raion, const QVariant& uni);
     void overwriteRow(const QString& table, const Image& image, qint64 key);
     void deleteItems(const QString& table, const QVariant& raion, qint64 key);
-    void unmark(const QString& table, const QVariant& raion, const QVariant& uni);
+    void readKeptClashes();
+    // Renews the copy's base, keeps the document's clashes and takes its mark away, in one unit.
+    void unmark(const QString& table, const QVariant& raion, const QVariant& uni, const QStringList& clashes);
     db::Statement& portableQuery(const QString& sql);
     db::Statement& portableWrite(const QString& sql);
     db::Statement& mainStatement(const QString& sql);
@@ -158,6 +171,8 @@ private:
     std::vector<PendingBase> pendingBase_;
     QString report_;
     QStringList clashes_;
+    QStringList earlier_;          // kept by transfers whose summary was not shown
+    std::vector<qint64> keptNos_;  // the rows of MOBILE_CLASH the summary names
     QString lost_; // the engine's text once the main database stopped answering
     TransferCounters counters_;
 };

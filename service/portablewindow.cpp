@@ -241,15 +241,17 @@ QString MobileInspLogic::transfer(const QString& mainPath)
     }
     if (!ConnectMainBase(mainPath)) {
         summary = transferSummary(QString(), TransferCounters{});
-    } else if (rows_.empty()) {
-        ui::messages().spravka(QStringLiteral("Нет данных для передачи"));
-        summary = transferSummary(QString(), TransferCounters{});
+        ui::messages().spravka(summary);
     } else {
+        if (rows_.empty())
+            ui::messages().spravka(QStringLiteral("Нет данных для передачи"));
+        // With nothing listed the summary still names what earlier transfers kept.
         Transfer t(sourceBase(), mainBase_, Global.id_raion);
         t.run(rows_);
         summary = t.summary();
+        ui::messages().spravka(summary);
+        t.summaryShown();
     }
-    ui::messages().spravka(summary);
     refreshList();
     return summary;
 }

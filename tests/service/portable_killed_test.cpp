@@ -2,8 +2,11 @@
 // random moments in a process of its own, against a main database file and
 // against one served by the test server: after each kill every document is
 // in the main database once with all its items, or still marked in the copy;
-// every table stays readable, and a last run carries the rest.
+// every table stays readable, and a last run carries the rest. A column
+// changed on both sides is named by a summary even when the run that found
+// it was killed.
 // KESTOR_PORTABLE_KILLS sets the number of kills (a handful by default).
+#include "service/portablebase.h"
 #include "tests/service/portable_fixture.h"
 #include "tests/support/appenv.h"
 #include "tests/support/testserver.h"
@@ -91,12 +94,15 @@ protected:
     int marks() { return valueOn(copy_, QStringLiteral("select count(*) from MOBILE_TABLE")).toInt(); }
 
     // Starts the child; kills it after delay ms once it carries (never when
-    // delay is negative). True when it was killed before it ended.
-    bool runChild(int delay)
+    // delay is negative), or lets it carry that many acts and kill itself.
+    // True when it was killed before it ended.
+    bool runChild(int delay, int acts = 0)
     {
         QProcess child;
-        child.start(QStringLiteral(PORTABLE_TRANSFER_CHILD),
-                    {copy_, main_, QString::number(AppEnv::kDemoRaion)});
+        QStringList args{copy_, main_, QString::number(AppEnv::kDemoRaion)};
+        if (acts > 0)
+            args << QString::number(acts);
+        child.start(QStringLiteral(PORTABLE_TRANSFER_CHILD), args);
         EXPECT_TRUE(child.waitForStarted());
         QByteArray said;
         while (!said.contains("carrying") && child.state() == QProcess::Running && child.waitForReadyRead(60000))
@@ -111,6 +117,11 @@ protected:
         if (child.state() != QProcess::NotRunning)
             EXPECT_TRUE(child.waitForFinished(120000));
         said += child.readAllStandardOutput();
+        said_ = QString::fromUtf8(said);
+        if (acts > 0) {
+            EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << said.toStdString();
+            return true;
+        }
         if (!killed) {
             EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(child.exitCode(), 0) << said.toStdString() << child.readAllStandardError().toStdString();
@@ -190,8 +201,65 @@ protected:
         return carried;
     }
 
+    // The summary the child's last run showed.
+    QString summary() const
+    {
+        const qsizetype at = said_.indexOf(QStringLiteral("summary:\n"));
+        return at < 0 ? QString() : said_.mid(at + 9);
+    }
+
+    // The school's telephone changed in the field and in the office since the
+    // copy was built; the copy is one of the build before, which kept no clashes.
+    // Returns the clash as the summary names it.
+    QString telephoneChangedOnBothSides()
+    {
+        const QString school = QStringLiteral(" where ID_RAION=123001 and COD_IDENT='1721001'");
+        db::Database copy(fileParams(copy_));
+        copy.connect();
+        db::inTransaction(copy, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
+            portable::writeBuildBase(copy, t, AppEnv::kDemoRaion);
+        });
+        copy.disconnect();
+        execOn(copy_, {QStringLiteral("drop table MOBILE_CLASH"),
+                       QStringLiteral("update OBJCT set TELEFON='20-22-22'") + school});
+        execOn(main_, {QStringLiteral("update OBJCT set TELEFON='20-11-11'") + school});
+        return QStringLiteral("ЭКНД «") +
+               valueOn(main_, QStringLiteral("select OBJCT_NAME from OBJCT") + school).toString().trimmed() +
+               QStringLiteral("» (1721001): TELEFON");
+    }
+
+    // Every act carries the card: the first one carried finds the clash. A run
+    // killed right after it, or none, then a whole run: its summary names the
+    // clash once; the next run, after the documents are edited again, does not.
+    void expectTheClashNamedOnce(bool killedAfterTheFirstAct)
+    {
+        const QString clash = telephoneChangedOnBothSides();
+        if (killedAfterTheFirstAct) {
+            ASSERT_TRUE(runChild(-1, 1));
+            // The act is in the main database and the card's base renewed: no transfer finds the clash again.
+            ASSERT_EQ(marks(), kDocuments - 1);
+        }
+        runChild(-1);
+        ASSERT_EQ(marks(), 0);
+        EXPECT_EQ(summary().count(clash), 1) << said_.toStdString();
+        EXPECT_EQ(summary().count(QStringLiteral("Изменено и в мобильной, и в основной базе, оставлено как в основной: ")), 1)
+            << said_.toStdString();
+        EXPECT_EQ(valueOn(main_, QStringLiteral("select TELEFON from OBJCT where ID_RAION=123001 and COD_IDENT='1721001'"))
+                      .toString(),
+                  QStringLiteral("20-11-11"));
+        // Shown: the copy keeps it no longer.
+        EXPECT_EQ(valueOn(copy_, QStringLiteral("select count(*) from MOBILE_CLASH")).toInt(), 0);
+
+        execOn(copy_, {QStringLiteral("update OB_ACT set PRIM='правка' where BLANC_NOM starting with 'K-'")});
+        runChild(-1);
+        ASSERT_EQ(marks(), 0);
+        EXPECT_TRUE(said_.contains(QStringLiteral("summary:\n"))) << said_.toStdString();
+        EXPECT_FALSE(summary().contains(QStringLiteral("TELEFON"))) << said_.toStdString();
+    }
+
     QTemporaryDir dir_;
     QString copy_, main_, served_;
+    QString said_; // what the child's last run wrote
 };
 
 TEST_P(KilledTransfer, EveryDocumentIsCarriedOnceOrStaysMarkedAndTheRerunEndsIt)
@@ -223,6 +291,16 @@ TEST_P(KilledTransfer, EveryDocumentIsCarriedOnceOrStaysMarkedAndTheRerunEndsIt)
     runChild(-1);
     EXPECT_EQ(checkEachDocument(), kDocuments);
     EXPECT_EQ(marks(), 0);
+}
+
+TEST_P(KilledTransfer, AClashFoundByARunKilledAfterTheFirstActIsNamedByTheNextSummaryOnce)
+{
+    expectTheClashNamedOnce(true);
+}
+
+TEST_P(KilledTransfer, AClashFoundByAWholeRunIsNamedByItsSummaryOnce)
+{
+    expectTheClashNamedOnce(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(LocalFile, KilledTransfer, ::testing::Values(false));

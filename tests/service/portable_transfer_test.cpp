@@ -58,6 +58,12 @@ const QStringList kPortableOnly = {
     QStringLiteral("insert into PROV_OB (ID_RAION, UNI, COD_IDENT) values (123001, 900003, '1721001')"),
 };
 
+// The summary of a transfer that carried nothing.
+const QString kNothingCarried = QStringLiteral(
+    "Добавлено актов/нарушений = 0/0, Добавлено предписаний/нарушений = 0/0, "
+    "Добавлено протоколов/нарушений = 0/0, Обновлено проверок = 0;, "
+    "Обновлено ЭКНД = 0;, Обновлено предписаний по которым проводилась проверка = 0;");
+
 class PortableTransfer : public ::testing::Test {
 protected:
     void SetUp() override
@@ -509,9 +515,7 @@ TEST_F(PortableTransfer, TheWindowsTransferSaysTheSummaryAndReadsTheListAgain)
     logic.refreshList();
     ASSERT_TRUE(logic.rows().empty());
     // An empty list.
-    const QString zero = QStringLiteral("Добавлено актов/нарушений = 0/0, Добавлено предписаний/нарушений = 0/0, "
-                                        "Добавлено протоколов/нарушений = 0/0, Обновлено проверок = 0;, "
-                                        "Обновлено ЭКНД = 0;, Обновлено предписаний по которым проводилась проверка = 0;");
+    const QString zero = kNothingCarried;
     EXPECT_EQ(logic.transfer(main_), zero);
     EXPECT_EQ(env_.messages().texts(ui::MessageKind::Spravka), (QStringList{QStringLiteral("Нет данных для передачи"), zero}));
 
@@ -542,6 +546,36 @@ TEST_F(PortableTransfer, TheWindowsTransferSaysTheSummaryAndReadsTheListAgain)
     EXPECT_EQ(logic.transfer(dir_.filePath(QStringLiteral("нет.gdb"))), zero);
     EXPECT_EQ(env_.messages().texts(ui::MessageKind::Error),
               QStringList{QStringLiteral("Не могу присоединится к главной базе: ") + dir_.filePath(QStringLiteral("нет.gdb"))});
+}
+
+// A transfer that ended before its summary was shown (the program closed, the
+// machine went down) found a column both changed: the window's next transfer
+// names it, with nothing listed too, and the one after that does not.
+TEST_F(PortableTransfer, TheWindowNamesAClashOfATransferWhoseSummaryWasNotShown)
+{
+    Global.id_raion = AppEnv::kDemoRaion;
+    Global.tip_bd = 99;
+    // The school's name, changed in the field, is changed in the office too.
+    execOn(main_, {QStringLiteral("update OBJCT set OBJCT_NAME='Школа № 47 им. Гагарина' "
+                                  "where ID_RAION=123001 and COD_IDENT='1721001'")});
+    env_.execRaw(QStringLiteral("insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, BLANC_NOM) values "
+                                "(123001, 800010, 900001, '1721001', 'А-10')"));
+    const QString clash = QStringLiteral("ЭКНД «Школа № 47 им. Гагарина» (1721001): OBJCT_NAME");
+    EXPECT_EQ(transfer({800010})->clashes(), QStringList{clash});
+
+    MobileInspLogic logic(*dm_);
+    logic.refreshList();
+    ASSERT_TRUE(logic.rows().empty());
+    const QString named = kNothingCarried +
+                          QStringLiteral("\nИзменено и в мобильной, и в основной базе, оставлено как в основной: ") +
+                          clash + QLatin1Char('.');
+    EXPECT_EQ(logic.transfer(main_), named);
+    EXPECT_EQ(env_.messages().texts(ui::MessageKind::Spravka),
+              (QStringList{QStringLiteral("Нет данных для передачи"), named}));
+    EXPECT_EQ(logic.transfer(main_), kNothingCarried);
+    EXPECT_EQ(inMain(QStringLiteral("select OBJCT_NAME from OBJCT where ID_RAION=123001 and COD_IDENT='1721001'"))
+                  .toString(),
+              QStringLiteral("Школа № 47 им. Гагарина"));
 }
 
 TEST_F(PortableTransfer, TheListShowsTheOwnDepartmentsMarkedDocumentsByKind)
