@@ -88,7 +88,8 @@ public:
     const std::set<Dataset*>& datasets() const { return datasets_; }
     // Asked when a save is refused because another user changed the same
     // fields or deleted the row: true reloads the stored row (dropping the
-    // edit), false keeps the edit. Unset: the refusal reaches the caller.
+    // edit), false keeps the edit; for a new row whose owner is gone
+    // (e.newRow()) true drops the row. Unset: the refusal reaches the caller.
     std::function<bool(const ConflictError&)> askReloadOnConflict;
 
     // Columns the program writes itself on every save of a row (who corrected
