@@ -22,12 +22,17 @@ bool hasRow(const db::Dataset& d) { return d.isOpen() && d.recNo() >= 0; }
 qint64 addObjectToOrder(TDataModule1& dm, const QVariant& raion, const QVariant& order, const QString& codIdent)
 {
     const qint64 uni = dm.NextGenId(QStringLiteral("GEN_OB_PROV_TO_OBJCT"));
-    dm.execWrite(QStringLiteral("insert into OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT) "
-                                "values (:R, :U, :P, :C)"),
-                 {{QStringLiteral("R"), raion},
-                  {QStringLiteral("U"), uni},
-                  {QStringLiteral("P"), order},
-                  {QStringLiteral("C"), codIdent}});
+    dm.inWriteTransaction([&](db::Transaction& t) {
+        // An object another user deleted is not added.
+        dm.IBDatabase_main.checkOwnerStored(t, QStringLiteral("OB_PROV_TO_OBJCT"), true,
+                                            {{kIdRaion, raion}, {kCodIdent, codIdent}});
+        dm.execWrite(QStringLiteral("insert into OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT) "
+                                    "values (:R, :U, :P, :C)"),
+                     {{QStringLiteral("R"), raion},
+                      {QStringLiteral("U"), uni},
+                      {QStringLiteral("P"), order},
+                      {QStringLiteral("C"), codIdent}});
+    });
     return uni;
 }
 

@@ -461,6 +461,10 @@ std::optional<int> PrescriptionsLogic::OfferControlInspection()
 
     // The inspection and its object in one transaction.
     dm_.inWriteTransaction([&](db::Transaction& tr) {
+        // Not for an object another user deleted.
+        dm_.IBDatabase_main.checkOwnerStored(tr, QStringLiteral("PROV_OB"), true,
+                                             {{QStringLiteral("ID_RAION"), p.value(QStringLiteral("ID_RAION"))},
+                                              {QStringLiteral("COD_IDENT"), object}});
         db::Statement ins(dm_.IBDatabase_main, tr,
                           QStringLiteral("insert into PROV_OB (ID_RAION, UNI, COD_IDENT, DAT_P, NOM_GOD, TIP_P, KOL_D, "
                                          "NTO, POD_OBJ, FAM, TYP_NADZOR, UNI_PREDP) values (:R, :U, :C, :DP, :G, 2, 1, "

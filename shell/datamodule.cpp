@@ -184,9 +184,15 @@ TDataModule1::TDataModule1(QObject* parent)
         ds(QString::fromLatin1(ro)).setReadOnly(true);
 
     // A save refused because another user changed the same fields (or deleted
-    // the row) asks whether to load what is stored now.
+    // the row) asks whether to load what is stored now. A new row refused
+    // because what it belongs to is gone has nothing stored to load: the user
+    // is told, and the row goes.
     for (db::Database* d : {&IBDatabase_main, &IBDatabase_blanc})
         d->askReloadOnConflict = [](const db::ConflictError& e) {
+            if (e.newRow()) {
+                ui::messages().warning(e.message(), QStringLiteral("Внимание"));
+                return true;
+            }
             return ui::messages().question(
                 e.message() + QStringLiteral("\n\nЗагрузить сохранённые значения записи? Ваши изменения в ней будут потеряны."),
                 QStringLiteral("Внимание"));
@@ -215,7 +221,27 @@ TDataModule1::TDataModule1(QObject* parent)
                                                std::tuple{"AGS_WORK", "PREDP", "OB_PREDP"},
                                                std::tuple{"ADMP_NAR", "COD", "OB_ADMPR"}})
         IBDatabase_main.setOwner(QString::fromLatin1(items),
-                                 {QString::fromLatin1(owner), {QStringLiteral("ID_RAION"), QString::fromLatin1(column)}, documentKey});
+                                 {QString::fromLatin1(owner),
+                                  {QStringLiteral("ID_RAION"), QString::fromLatin1(column)},
+                                  documentKey,
+                                  false,
+                                  QStringLiteral("Документ, к которому относится запись, удалил другой пользователь. "
+                                                 "Запись не сохранена.")});
+    // The records of an object (its inspections and their lists of objects,
+    // its documents and the records of its card) are added only while the
+    // object is stored, named by its number or by its key; a stored record
+    // keeps the object it names.
+    const QString objectGone =
+        QStringLiteral("Объект, к которому относится запись, удалил другой пользователь. Запись не сохранена.");
+    const auto ownedByObject = [&](std::initializer_list<const char*> tables, const char* column) {
+        const QStringList key{QStringLiteral("ID_RAION"), QString::fromLatin1(column)};
+        for (const char* table : tables)
+            IBDatabase_main.setOwner(QString::fromLatin1(table), {QStringLiteral("OBJCT"), key, key, true, objectGone});
+    };
+    ownedByObject({"PROV_OB", "OB_PROV_TO_OBJCT", "OB_ACT", "OB_PREDP", "OB_ADMPR", "OB_PRED", "AGIT_RAB", "OB_OBUH",
+                   "OB_PROP", "POG_OBG", "SR_PPA", "POD_OBJ", "CHS_OBG"},
+                  "COD_IDENT");
+    ownedByObject({"OB_NOR", "OB_DECLAR", "OB_VODOPR", "GO_OBJCT", "GO_VESHI", "OB_PASPORT_OBJ"}, "OBJCT_COD");
     // A required field of the record forms refuses a blank control as soon as it is left.
     ui::Binder::setRequiredRule(
         [this](const db::Dataset& ds, const QString& field) { return isRequiredField(ds, field); });

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <set>
 #include <vector>
@@ -87,7 +88,8 @@ public:
     const std::set<Dataset*>& datasets() const { return datasets_; }
     // Asked when a save is refused because another user changed the same
     // fields or deleted the row: true reloads the stored row (dropping the
-    // edit), false keeps the edit. Unset: the refusal reaches the caller.
+    // edit), false keeps the edit; for a new row whose owner is gone
+    // (e.newRow()) true drops the row. Unset: the refusal reaches the caller.
     std::function<bool(const ConflictError&)> askReloadOnConflict;
 
     // Columns the program writes itself on every save of a row (who corrected
@@ -96,16 +98,34 @@ public:
     void addStampColumn(const QString& table, const QString& column);
     bool isStampColumn(const QString& table, const QString& column) const;
 
-    // The rows of itemTable belong to a document of ownerTable: itemColumns
-    // hold the document's ownerColumns. An item is written only while its
-    // document is stored, checked in the item's own write transaction.
+    // The rows of itemTable belong to a row of the owner's table (an item to
+    // its document, a document to its object): itemColumns hold the owner's
+    // ownerColumns, and a row naming none (a column null or blank) belongs to
+    // nothing. A row is written only while its owner is stored, checked in
+    // the row's own write transaction with the owner's row locked until the
+    // write ends. newRowsOnly: only a new row is checked. goneText: what the
+    // user is told when a new row's owner is gone.
     struct Owner {
         QString table;
         QStringList itemColumns;
         QStringList ownerColumns;
+        bool newRowsOnly = false;
+        QString goneText;
     };
     void setOwner(const QString& itemTable, Owner owner);
     const Owner* ownerOf(const QString& itemTable) const;
+    // Refuses a row of itemTable about to be written in t whose owner is not
+    // stored: a ConflictError of a deleted row (for a new row, with the
+    // owner's goneText and nothing to load). valueOf gives the row's value of
+    // a column (invalid when the row does not write it).
+    void checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow,
+                          const std::function<QVariant(const QString& column)>& valueOf);
+    // The same for a row written by a statement of its own: its values by
+    // upper-case column name (those naming the owner are enough).
+    void checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow, const QVariantMap& row)
+    {
+        checkOwnerStored(t, itemTable, newRow, [&row](const QString& column) { return row.value(column); });
+    }
 
     // Drops the edit in progress of every dataset on this database (ending
     // the work at once: nothing half-written may be posted afterwards).

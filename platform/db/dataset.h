@@ -250,9 +250,10 @@ private:
     void checkNobodyElseChanged(Transaction& t, const std::vector<int>& changed);
     Transaction* writeTransaction();
     QString writtenTable(bool inserting = false) const;
-    // Refuses (as a row deleted meanwhile) to write an item whose document
-    // is no longer stored; the document stays locked until the write ends.
-    void checkOwnerStored(Transaction& t, const QString& table);
+    // Refuses (as a row deleted meanwhile) to write a row whose owner (an
+    // item's document, a document's object) is no longer stored; the owner
+    // stays locked until the write ends. See Database::setOwner.
+    void checkOwnerStored(Transaction& t, const QString& table, bool inserting);
     void reloadAfterConflict(bool deleted);
     void runWrite(const std::function<void(Transaction&)>& work);
     // A row. One fetched as it came (no blobs, no calculated fields) stays

@@ -61,17 +61,26 @@ private:
 
 // A save refused because another user changed or deleted the row since it
 // was read: fields names the columns both changed (by their captions where
-// the window gave them), deleted tells that the row is gone.
+// the window gave them), deleted tells that the row is gone. newRow: a row
+// never stored, refused because what it belongs to is gone; nothing of it
+// can be loaded.
 class ConflictError : public Error {
 public:
-    ConflictError(const QString& message, std::vector<QString> fields, bool deleted)
-        : Error(message), fields_(std::move(fields)), deleted_(deleted) {}
+    ConflictError(const QString& message, std::vector<QString> fields, bool deleted, bool newRow = false)
+        : Error(message), fields_(std::move(fields)), deleted_(deleted), newRow_(newRow) {}
     const std::vector<QString>& fields() const { return fields_; }
     bool deleted() const { return deleted_; }
+    bool newRow() const { return newRow_; }
+    // What the user is told of a stored row another user deleted.
+    static QString deletedMeanwhile()
+    {
+        return QStringLiteral("Запись, которую вы изменяете, удалил другой пользователь. Ваши изменения не сохранены.");
+    }
 
 private:
     std::vector<QString> fields_;
     bool deleted_;
+    bool newRow_;
 };
 
 // Ends the whole operation without a message (the caller's handler catches

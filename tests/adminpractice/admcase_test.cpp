@@ -228,6 +228,27 @@ TEST_F(CaseCard, AFailedNumberStoresNoCase)
     EXPECT_EQ(count(QStringLiteral("select count(*) from OB_ADMDELO")), baseCompanions());
 }
 
+// Another user deleted the object while the card still showed it: the new
+// case is refused with a plain message (nothing stored to load), and neither
+// the case nor its companion row is stored.
+TEST_F(CaseCard, ANewCaseForAnObjectAnotherUserDeletedStoresNothing)
+{
+    Global.Tag = 10;
+    Global.ID_PR_OB = 0;
+    AdmCaseLogic logic(dm());
+    logic.create();
+    testing_support::writtenElsewhere(dm(), {QStringLiteral("delete from OBJCT where ID_RAION=:R and COD_IDENT=:C")},
+                                      {{QStringLiteral("R"), kOwn}, {QStringLiteral("C"), kSchool}});
+    messages().said.clear();
+    EXPECT_THROW(logic.NEW_ZAP(), db::Abort);
+    EXPECT_EQ(warnings(), QStringList{QStringLiteral("Объект, к которому относится запись, удалил другой "
+                                                     "пользователь. Запись не сохранена.")});
+    EXPECT_TRUE(questions().isEmpty()) << questions().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(logic.cases().editing());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from OB_ADMPR")), baseCases());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from OB_ADMDELO")), baseCompanions());
+}
+
 // ---------------------------------------------------------------- renumbering
 
 TEST_F(CaseCard, ANewYearOnTheCaseDateRenumbersTheCase)

@@ -121,8 +121,9 @@ TEST_P(ViolationContextTest, ItemsAreNumberedAfterTheLargestNumberOfTheDocument)
 }
 
 // Another user deleted the document with its items while this editor showed
-// them: a change of a shown item and a new item are refused as a deleted row
-// and nothing is stored; "Да" shows the document's items gone.
+// them: a change of a shown item is refused as a deleted row, a new item is
+// refused as an item of a deleted document (no stored values to load: it
+// goes), and nothing is stored.
 TEST_P(ViolationContextTest, ItemsOfADocumentAnotherUserDeletedAreRefusedAndNothingIsStored)
 {
     const Context& c = GetParam();
@@ -156,11 +157,12 @@ TEST_P(ViolationContextTest, ItemsOfADocumentAnotherUserDeletedAreRefusedAndNoth
     EXPECT_TRUE(ed->items().editing());
     ed->items().cancel();
 
-    messages().answers = {true}; // what is stored is shown
     scriptKindPicker(kKindTraining);
     EXPECT_THROW(ed->addNewItem(), db::Abort);
-    ASSERT_EQ(questions().size(), 2);
-    EXPECT_TRUE(questions()[1].startsWith(deleted)) << questions()[1].toStdString();
+    EXPECT_EQ(questions().size(), 1) << "a new item has nothing stored to load";
+    EXPECT_EQ(messages().texts(ui::MessageKind::Warning),
+              QStringList{QStringLiteral("Документ, к которому относится запись, удалил другой пользователь. "
+                                         "Запись не сохранена.")});
     EXPECT_EQ(stored(), 0) << "no item without its document";
     EXPECT_EQ(ed->items().recordCount(), 0);
     EXPECT_FALSE(ed->items().editing());

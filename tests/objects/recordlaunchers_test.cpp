@@ -8,6 +8,7 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "tests/objects/objfixture.h"
+#include "tests/support/appenv.h"
 
 #include <QDate>
 #include <vector>
@@ -153,6 +154,27 @@ TEST_P(OfferingLaunchers, NewRecordsAreRefusedToTheLimitedUserAndInThePortableDa
                                               "соответствующей проверки.")}));
     EXPECT_EQ(rows(c), 0);
     EXPECT_EQ(Global.Tag, 9);
+}
+
+// Another user deleted the object while this card still showed it: the
+// first record offered is refused with a plain message, nothing to load, and
+// nothing is stored.
+TEST_P(OfferingLaunchers, AnObjectAnotherUserDeletedTakesNoFirstRecord)
+{
+    const LauncherCase c = GetParam();
+    objects::TKOD_FORM card;
+    testing_support::writtenElsewhere(dm(), {QStringLiteral("delete from OBJCT where ID_RAION=:R and OBJCT_COD=:O")},
+                                      {{QStringLiteral("R"), kOwn}, {QStringLiteral("O"), kFactory}});
+    messages().answers = {true};
+    try {
+        run(c, card);
+    } catch (const db::Abort&) {
+        // told in a box already
+    }
+    EXPECT_EQ(warnings(), QStringList{QStringLiteral("Объект, к которому относится запись, удалил другой "
+                                                     "пользователь. Запись не сохранена.")});
+    ASSERT_EQ(questions().size(), 1) << "the offer of a first record only";
+    EXPECT_EQ(rows(c), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, RecordLaunchers, ::testing::ValuesIn(kCases));

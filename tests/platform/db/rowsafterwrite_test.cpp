@@ -352,7 +352,8 @@ TEST_F(RowsAfterWriteTest, AStampWrittenWithEverySaveNeverRefusesASave)
 // the check and the write.
 TEST_F(RowsAfterWriteTest, AnItemOfADocumentAnotherUserDeletedIsRefused)
 {
-    d.setOwner(QStringLiteral("ITEM"), {QStringLiteral("DOC"), {QStringLiteral("DOC_ID")}, {QStringLiteral("ID")}});
+    d.setOwner(QStringLiteral("ITEM"),
+               {QStringLiteral("DOC"), {QStringLiteral("DOC_ID")}, {QStringLiteral("ID")}, false, QString()});
     Transaction noWait{d, ReadCommitted | RecVersion | NoWait};
     Dataset items(d, read, QStringLiteral("ITEMS"));
     items.setSelectSql(QStringLiteral("select * from ITEM order by ID"));
@@ -405,7 +406,9 @@ TEST_F(RowsAfterWriteTest, AnItemOfADocumentAnotherUserDeletedIsRefused)
             ADD_FAILURE() << "an item of a deleted document was written";
         } catch (const ConflictError& e) {
             EXPECT_TRUE(e.deleted());
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Запись, которую вы изменяете, удалил другой пользователь.")))
+            EXPECT_EQ(e.newRow(), newItem);
+            EXPECT_TRUE(e.message().startsWith(newItem ? QStringLiteral("То, к чему относится новая запись, удалил")
+                                                       : QStringLiteral("Запись, которую вы изменяете, удалил")))
                 << e.message().toStdString();
         }
         items.cancel();
@@ -413,6 +416,77 @@ TEST_F(RowsAfterWriteTest, AnItemOfADocumentAnotherUserDeletedIsRefused)
     EXPECT_EQ(itemCount(), 0);
     add(4, 2); // a document still stored takes its items
     EXPECT_EQ(items.field("DOC_ID").asInt(), 2);
+}
+
+// Rows owned only when they are added: a new row is written only while its
+// owner is stored (checked in its own write, through a window or a statement
+// of its own), told in the owner's own words with nothing to load, and the
+// window's new row goes; a stored row keeps its owner as it is, and a row
+// naming no owner belongs to none.
+TEST_F(RowsAfterWriteTest, ANewRowOfAnOwnerAnotherUserDeletedIsRefusedInItsOwnWords)
+{
+    const QString gone = QStringLiteral("Документ удалил другой пользователь. Запись не сохранена.");
+    d.setOwner(QStringLiteral("ITEM"), {QStringLiteral("DOC"), {QStringLiteral("DOC_ID")}, {QStringLiteral("ID")},
+                                        true, gone});
+    Dataset docs(d, read, QStringLiteral("DOCS"));
+    docs.setSelectSql(QStringLiteral("select * from ITEM order by ID"));
+    docs.setUpdateTable(QStringLiteral("ITEM"), {QStringLiteral("ID")}, &write);
+    docs.open();
+    auto add = [&](int id, const QVariant& doc) {
+        docs.append();
+        docs.field("ID") = id;
+        docs.field("DOC_ID") = doc;
+        docs.field("TXT") = QStringLiteral("запись %1").arg(id);
+        docs.post();
+    };
+    add(1, 1);
+    {
+        Database other(tdb.params());
+        other.connect();
+        Transaction t(other, ReadCommitted | RecVersion | NoWait);
+        Statement st(other, t, QStringLiteral("delete from DOC where ID = 1"));
+        st.execute();
+        t.commit();
+    }
+    try {
+        add(2, 1);
+        ADD_FAILURE() << "a row of a deleted owner was written";
+    } catch (const ConflictError& e) {
+        EXPECT_TRUE(e.newRow());
+        EXPECT_EQ(e.message(), gone);
+    }
+    docs.cancel();
+    // The same for a statement of its own.
+    EXPECT_THROW(inTransaction(d, ReadCommitted | RecVersion | Wait,
+                               [&](Transaction& t) {
+                                   d.checkOwnerStored(t, QStringLiteral("ITEM"), true, {{QStringLiteral("DOC_ID"), 1}});
+                               }),
+                 ConflictError);
+    // A window is told, and its new row goes: nothing of it is stored to load.
+    QStringList told;
+    d.askReloadOnConflict = [&](const ConflictError& e) {
+        told << e.message() + (e.newRow() ? QStringLiteral(" (новая)") : QString());
+        return e.newRow();
+    };
+    EXPECT_THROW(add(3, 1), Abort);
+    EXPECT_EQ(told, QStringList{gone + QStringLiteral(" (новая)")});
+    EXPECT_FALSE(docs.editing());
+    EXPECT_EQ(docs.recordCount(), 1);
+
+    // The stored row is changed as before; one of no owner is added.
+    ASSERT_TRUE(docs.locate(QStringLiteral("ID"), 1));
+    docs.edit();
+    docs.field("TXT") = QStringLiteral("исправлено");
+    docs.post();
+    add(4, QVariant());
+    add(5, 2);
+    EXPECT_EQ(told.size(), 1);
+    Transaction look(d, ReadCommitted | RecVersion | ReadOnly);
+    Statement q(d, look, QStringLiteral("select list(ID || ':' || TXT, ' ') from (select ID, TXT from ITEM order by ID)"));
+    q.execute();
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("1:исправлено 4:запись 4 5:запись 5"));
+    q.close();
+    look.commit();
 }
 
 // Typed amounts with more places than the column holds are refused, never rounded.
