@@ -1459,8 +1459,7 @@ void Merger::deleteAlone(TableState& t, int dept, int uni)
     } catch (const db::Error& e) {
         screen(e);
         logFailure(QStringLiteral("Ошибка при запросе информации о количестве:"), e, count.sql());
-        tally_.add(&Counters::errors);
-        return;
+        throw orderRefused(t, dept, uni, e);
     }
     if (n != 1)
         return;
@@ -1475,8 +1474,18 @@ void Merger::deleteAlone(TableState& t, int dept, int uni)
         screen(e);
         log_(QStringLiteral("Ошибка при попытке удаления данных:") + e.message());
         log_(QStringLiteral("  Запрос на удаление:") + del.sql());
-        tally_.add(&Counters::errors);
+        throw orderRefused(t, dept, uni, e);
     }
+}
+
+Refusal Merger::orderRefused(const TableState& t, int dept, int uni, const db::Error& e)
+{
+    // An order the common database will not carry out refuses its archive:
+    // merged without it, the row would stay for good, the order never sent again.
+    return Refusal(QStringLiteral("распоряжение об удалении строки таблицы ") + t.info.name + QStringLiteral(" с ключом ") +
+                   t.orderKey->deptColumn + QLatin1Char('=') + QString::number(dept) + QStringLiteral(", ") +
+                   t.orderKey->uniColumn + QLatin1Char('=') + QString::number(uni) +
+                   QStringLiteral(" не выполнено общей базой: ") + ui::failureText(e));
 }
 
 } // namespace fusion

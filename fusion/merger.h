@@ -196,6 +196,8 @@ private:
     void flushWrites();
     void applyDeletion(const ExchangeItem& item);
     void deleteAlone(TableState& t, int dept, int uni);
+    // The refusal of an archive whose deletion order the common database failed.
+    static Refusal orderRefused(const TableState& t, int dept, int uni, const db::Error& e);
     void flushDeletions();
     void switchTable(const QString& name);
     void writeTableTotals();

@@ -536,9 +536,12 @@ XmlScanner::Need XmlScanner::markup(Token& token)
     }
     const Need n = second == '/' ? endTag(token) : startTag(token);
     // A tag is read again from its start as more data comes: one that runs on is refused.
-    if (n == Need::More && checked_ - pos_ > xmlbounds::kMaxTagBytes) {
-        fail(pos_, QStringLiteral("тег длиннее %1 байт").arg(xmlbounds::kMaxTagBytes));
-        return Need::Failed;
+    if (n == Need::More) {
+        reread_ += checked_ - pos_;
+        if (checked_ - pos_ > xmlbounds::kMaxTagBytes) {
+            fail(pos_, QStringLiteral("тег длиннее %1 байт").arg(xmlbounds::kMaxTagBytes));
+            return Need::Failed;
+        }
     }
     return n;
 }

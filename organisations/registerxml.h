@@ -92,6 +92,9 @@ public:
     // After Invalid: why, and whether the data simply ran out.
     const QString& error() const { return error_; }
     bool endedEarly() const { return endedEarly_; }
+    // The bytes of unfinished tags read once already and read again from
+    // their start as more data came: with the bytes read, the scanner's work.
+    qint64 rereadBytes() const { return reread_; }
 
 private:
     enum class Need { Done, More, Failed };
@@ -137,6 +140,7 @@ private:
     bool started_ = false; // something other than the declaration was read
     bool failed_ = false;
     bool endedEarly_ = false;
+    qint64 reread_ = 0;
     QString error_;
 };
 

@@ -1,5 +1,5 @@
 // Archives as they may come from outside: forged or swollen files refused
-// within seconds and bounded memory, a failure of this computer's own disk
+// where their fault stands and in bounded memory, a failure of this computer's own disk
 // leaving the archive for another run, archives from a clock that runs ahead
 // held back, an older writer's two archives of one day both merged, and a
 // temporary area where another account planted links.
@@ -7,10 +7,10 @@
 
 #include "fusion/merger.h"
 #include "platform/exchange/archive.h"
+#include "tests/support/processio.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QSysInfo>
@@ -49,7 +49,7 @@ protected:
 };
 
 // What no writer makes, and what would make a reader slow or deep: refused
-// within seconds, to "Bugs" with the reason; the common database unchanged.
+// where the fault stands, to "Bugs" with the reason; the common database unchanged.
 TEST_F(Outside, ForgedAndSwollenChangeSetsGoToBugsWithTheReason)
 {
     struct Case {
@@ -100,10 +100,12 @@ TEST_F(Outside, ForgedAndSwollenChangeSetsGoToBugsWithTheReason)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.put();
-        QElapsedTimer clock;
-        clock.start();
+        const testing_support::ProcessIo io = testing_support::processIo();
+        ASSERT_GE(io.read, 0);
         auto run = runMerge();
-        EXPECT_LT(clock.elapsed(), 20000);
+        // Refused where the fault stands: what the run reads is the common
+        // database's backup and the archive, not the unpacked file to its end.
+        EXPECT_LE(testing_support::processIo().read - io.read, qint64(40) << 20);
         EXPECT_EQ(digest(common), before) << run->finalLog().toStdString();
         EXPECT_TRUE(filesIn().isEmpty());
         EXPECT_EQ(filesIn(bugs()), QStringList{name});
@@ -128,10 +130,11 @@ TEST_F(Outside, AZipBombIsRefusedWithinSecondsAndBoundedMemory)
     ASSERT_LT(QFileInfo(zip).size(), qint64(2) << 20);
     const QString before = digest(common);
     const long memoryBefore = peakMegabytes();
-    QElapsedTimer clock;
-    clock.start();
+    const testing_support::ProcessIo io = testing_support::processIo();
+    ASSERT_GE(io.written, 0);
     auto run = runMerge();
-    EXPECT_LT(clock.elapsed(), 20000);
+    // Unpacking stops at the limit: no more is written than it allows.
+    EXPECT_LE(testing_support::processIo().written - io.written, qint64(256 + 40) << 20);
     EXPECT_LT(peakMegabytes() - memoryBefore, 200);
     EXPECT_EQ(digest(common), before);
     EXPECT_EQ(filesIn(bugs()), QStringList{QStringLiteral("vexo123001_1_1.zip")});

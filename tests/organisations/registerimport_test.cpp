@@ -5,11 +5,11 @@
 #include "platform/office/xlsx.h"
 #include "schema/schema.h"
 #include "tests/organisations/stagingfixture.h"
+#include "tests/support/processio.h"
 
 #include <QDate>
 #include <algorithm>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <thread>
@@ -413,10 +413,11 @@ TEST(RegisterImport, UnreadableFilesAreRejectedWholeWithTheirLine)
         SCOPED_TRACE(c.what);
         StagingEnv env;
         env.writeBytes(QStringLiteral("RIV_broken.xml"), c.bytes);
-        QElapsedTimer clock;
-        clock.start();
+        const testing_support::ProcessIo before = testing_support::processIo();
+        ASSERT_GE(before.read, 0);
         const ImportSummary s = runImport(env);
-        EXPECT_LT(clock.elapsed(), 20000);
+        // Refused where the fault stands: the file is not read to its end.
+        EXPECT_LE(testing_support::processIo().read - before.read, qint64(16) << 20);
         ASSERT_EQ(s.rejected.size(), 1u);
         EXPECT_EQ(s.rejected[0].file, QStringLiteral("RIV_broken.xml"));
         EXPECT_EQ(s.rejected[0].line, c.line) << s.rejected[0].reason.toStdString();

@@ -1,11 +1,11 @@
 #include "organisations/registerxml.h"
 
 #include "platform/text/codepage.h"
+#include "platform/text/xmlbounds.h"
 
 #include <QBuffer>
 #include <QStringList>
 #include <QXmlStreamReader>
-#include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -371,7 +371,7 @@ private:
 // Files made to exhaust the reader are refused early: a document type (small
 // or of 60 MB), an element of 200,000 attributes, a value of 200 MB, a tag
 // that never ends, nesting of 200,000 levels. Each is refused having read a
-// few megabytes at most, within seconds.
+// few megabytes at most, reading again no more than 64 times the longest tag allowed.
 TEST(RegisterXml, ForgedFilesAreRefusedEarlyAndWithinBounds)
 {
     struct Case {
@@ -406,8 +406,6 @@ TEST(RegisterXml, ForgedFilesAreRefusedEarlyAndWithinBounds)
             made = new MadeFile(c.head, c.unit, c.tail, c.size);
             in.reset(made);
         }
-        QElapsedTimer clock;
-        clock.start();
         XmlScanner s(*in, false);
         XmlScanner::Token t = XmlScanner::StartElement;
         while (t == XmlScanner::StartElement || t == XmlScanner::EndElement)
@@ -415,8 +413,9 @@ TEST(RegisterXml, ForgedFilesAreRefusedEarlyAndWithinBounds)
         EXPECT_EQ(t, XmlScanner::Invalid);
         EXPECT_TRUE(s.error().contains(QString::fromUtf8(c.said))) << s.error().toStdString();
         EXPECT_FALSE(s.endedEarly());
-        EXPECT_LT(clock.elapsed(), 5000);
-        if (made)
-            EXPECT_LE(made->handedOut(), qint64(8) << 20);
+        // Its work: the bytes read, and those of a long tag read again as it
+        // came in blocks (each byte of the longest tag allowed a few dozen times).
+        EXPECT_LE(made ? made->handedOut() : in->pos(), qint64(8) << 20);
+        EXPECT_LE(s.rereadBytes(), 64 * xmlbounds::kMaxTagBytes);
     }
 }

@@ -1,7 +1,6 @@
 #include "platform/exchange/xmlguard.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace exchange;
@@ -45,6 +44,8 @@ TEST(XmlGuard, LimitsAndWhatNoWriterMakes)
     }
 }
 
+// A large hostile input ends where its fault stands: the guard reads no
+// further than the block holding it, whatever follows.
 TEST(XmlGuard, LargeHostileInputsEndQuickly)
 {
     QByteArray attrs = "<a";
@@ -53,12 +54,26 @@ TEST(XmlGuard, LargeHostileInputsEndQuickly)
     attrs += "/>";
     const QByteArray deep = QByteArray("<a>").repeated(200000);
     const QByteArray value = "<a x=\"" + QByteArray(20 << 20, 'v') + "\"/>";
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(faultOf(attrs, {}), QStringLiteral("у элемента больше 64 атрибутов"));
-    EXPECT_EQ(faultOf(deep, {}), QStringLiteral("элементы вложены глубже 256 уровней"));
-    EXPECT_EQ(faultOf(value, {}), QStringLiteral("значение атрибута длиннее 65536 байт"));
-    EXPECT_LT(clock.elapsed(), 5000);
+    struct Case {
+        const char* what;
+        const QByteArray& xml;
+        const char* fault;
+        qsizetype faultAt; // the byte that passes the limit
+    } cases[] = {
+        {"200,000 attributes", attrs, "у элемента больше 64 атрибутов", attrs.indexOf(" a64=") + 4},
+        {"200,000 levels", deep, "элементы вложены глубже 256 уровней", 3 * 257 - 1},
+        {"a value of 20 MB", value, "значение атрибута длиннее 65536 байт", 6 + 65536},
+    };
+    const qint64 block = 1 << 16; // what the guard reads at once
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = c.xml;
+        QBuffer b(&bytes);
+        b.open(QIODevice::ReadOnly);
+        EXPECT_EQ(xmlShapeFault(b).toStdString(), std::string(c.fault));
+        EXPECT_LE(b.pos(), (c.faultAt / block + 1) * block);
+        EXPECT_LT(b.pos(), bytes.size() / 4);
+    }
 }
 
 } // namespace

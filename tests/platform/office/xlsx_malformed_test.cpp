@@ -5,8 +5,8 @@
 #include "platform/office/opc.h"
 #include "platform/office/xlsx.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -163,20 +163,26 @@ TEST(XlsxMalformed, DamagedWorkbooksAreRefusedNamingThePart)
 }
 
 // A workbook of a few kilobytes that unpacks to 200,000 nested levels is
-// refused at once, as a document is, instead of exhausting the stack.
+// refused at once, as a document is, instead of exhausting the stack: it is
+// opened on a thread of a small stack, which a walk of a call per level
+// would overrun long before the 200,000th.
 TEST(XlsxMalformed, AFewKilobytesNestedDeepAreRefusedQuickly)
 {
     const QByteArray deep = book(QString(), QStringLiteral("<extLst><ext uri=\"x\">%1</ext></extLst>")
                                                 .arg(nestedElements(200000, QString())));
     EXPECT_LT(deep.size(), 16 * 1024);
-    QElapsedTimer clock;
-    clock.start();
-    Xlsx x;
+    bool opened = true;
     QString error;
-    EXPECT_FALSE(x.openData(deep, &error));
+    std::unique_ptr<QThread> opening(QThread::create([&] {
+        Xlsx x;
+        opened = x.openData(deep, &error);
+    }));
+    opening->setStackSize(1 << 20);
+    opening->start();
+    ASSERT_TRUE(opening->wait());
+    EXPECT_FALSE(opened);
     EXPECT_TRUE(error.contains(kSheet1) && error.contains(QStringLiteral("вложена глубже 2000 уровней")))
         << error.toStdString();
-    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 TEST(XlsxMalformed, HostileButValidWorkbooksOpenWithTheirTrueValues)
@@ -390,10 +396,10 @@ TEST(XlsxMalformed, MutatedWorkbooksOpenCorrectlyOrAreRefused)
         ASSERT_TRUE(x.openData(g, &error)) << error.toStdString();
     }
     std::mt19937 rng(20240917);
-    QElapsedTimer clock;
-    clock.start();
+    // As many mutants on every machine, however busy: the same ones, from the same seed.
+    const int mutants = 2000;
     int opened = 0, refused = 0;
-    for (int i = 0; i < 4000 && clock.elapsed() < 3000; ++i) {
+    for (int i = 0; i < mutants; ++i) {
         const QByteArray& base = good[i % good.size()];
         office::Package p;
         QString error;
