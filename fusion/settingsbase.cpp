@@ -54,6 +54,12 @@ db::ConnectParams settingsConnection()
     return p;
 }
 
+const std::vector<db::KeyGenerator>& settingsKeyGenerators()
+{
+    static const std::vector<db::KeyGenerator> list{{"GEN_INFO_STAT", "INFO_STAT", "UNI"}};
+    return list;
+}
+
 SettingsBase::SettingsBase(db::ConnectParams p) : db_(std::move(p)) {}
 
 void SettingsBase::create()

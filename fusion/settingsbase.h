@@ -3,6 +3,7 @@
 // SETTING_TABLE) and the log of past runs (INFO_STAT). Found through the key
 // PathMerg of the main program's settings file; made when it is missing.
 #include "platform/db/database.h"
+#include "platform/db/keygenerators.h"
 
 #include <QDateTime>
 #include <QString>
@@ -13,6 +14,10 @@ namespace fusion {
 // The settings database's connection: PathMerg of kestor.ini (section Path),
 // else "Base/base_merg.gdb" in the program folder; the account of section User.
 db::ConnectParams settingsConnection();
+
+// The settings database's generator and the key it gives (a log row's UNI,
+// through the insert trigger).
+const std::vector<db::KeyGenerator>& settingsKeyGenerators();
 
 struct Settings {
     QString PATHBD;      // the common database

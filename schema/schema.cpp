@@ -24,6 +24,14 @@ void ensureResources()
     (void)init;
 }
 
+void raiseGenerators(const db::ConnectParams& p, const std::vector<db::KeyGenerator>& list)
+{
+    db::Database d(p);
+    d.connect();
+    db::raiseKeyGenerators(d, list);
+    d.disconnect();
+}
+
 QString resource(const char* name)
 {
     ensureResources();
@@ -254,6 +262,83 @@ void insertSystemBlanks(db::Database& docs)
     });
 }
 
+const std::vector<db::KeyGenerator>& mainKeyGenerators()
+{
+    using F = db::KeyForm;
+    static const std::vector<db::KeyGenerator> list{
+        // departments, statistics, remarks
+        {"GEN_RAION", "DISP_RAION", "COD", F::DepartmentNumber},
+        {"GEN_STATISTICS_DATE", "STATISTICS_DATE", "UNI"},
+        {"GEN_STATISTICS_DEL_INFO", "STATISTICS_DEL_INFO", "UNI"},
+        {"GENERATOR_BUG_MESSAGE_ID", "BUG_MESSAGE", "UNI"},
+        // references kept by departments
+        {"GEN_AGS_VID_NAR", "AGS_VID_NAR", "UNI"},
+        {"GEN_AGS_LFIRM_ID", "AGS_LFIRM", "UNI"},
+        // addresses: a new street's code is its key
+        {"GEN_PUNKT_ID", "PUNKT", "ID"},
+        {"GEN_NADR_ID", "NADR", "UNI"},
+        {"GEN_NADR_ID", "NADR", "ADR_COD"},
+        {"GEN_OB_MUNIC_OFFICE", "OB_MUNIC_OFFICE", "UNI"},
+        // organisations
+        {"GEN_OB_ORGANIZ", "OB_ORGANIZ", "COD"},
+        {"GEN_OB_ORG_LICENCE", "OB_ORG_LICENCE", "UNI"},
+        {"GEN_OB_NOR", "OB_NOR", "UNI"},
+        {"GEN_OB_DECLAR", "OB_DECLAR", "UNI"},
+        // objects
+        {"GEN_OBJCT_ID", "OBJCT", "OBJCT_COD"},
+        {"GEN_OBJCT", "OBJCT", "COD_IDENT", F::CodeNumber},
+        {"GEN_POD_OBJ_ID", "POD_OBJ", "UNI"},
+        {"GEN_SR_PPA_ID", "SR_PPA", "UNI"},
+        {"GEN_GO_OBJCT", "GO_OBJCT", "UNI"},
+        {"GEN_GO_VESHI", "GO_VESHI", "UNI"},
+        {"GEN_CHS_OBG_ID", "CHS_OBG", "UNI"},
+        {"GEN_OB_TERRITORY", "OB_TERRITORY", "UNI"},
+        {"GEN_OB_PASPORT_OBJ", "OB_PASPORT_OBJ", "UNI"},
+        // inspections and their documents
+        {"GEN_PROV_OB_ID", "PROV_OB", "UNI"},
+        {"GEN_OB_PROV_TO_OBJCT", "OB_PROV_TO_OBJCT", "UNI"},
+        {"GEN_OB_ACT_ID", "OB_ACT", "UNI"},
+        {"GEN_ACT_NAR", "ACT_NAR", "COD"},
+        {"GEN_OB_PREDP_ID", "OB_PREDP", "UNI"},
+        {"GEN_PREDP", "AGS_WORK", "COD"},
+        {"GEN_OB_PRED_ID", "OB_PRED", "UNI"},
+        {"GEN_COMMISSION_INSPEK", "COMMISSION_INSPEK", "UNI"},
+        {"GEN_COMMISSION_EXPERT", "COMMISSION_EXPERT", "UNI"},
+        {"GEN_OB_GALOB_ID", "OB_GALOB", "UNI"},
+        {"GEN_OB_PROST_ID", "OB_PROST", "UNI"},
+        {"GEN_OB_GAR_P_ID", "OB_GAR_P", "UNI"},
+        {"GEN_OB_REYD_ID", "OB_REYD", "UNI"},
+        {"GEN_OB_SOGL_ID", "OB_SOGL", "UNI"},
+        // journals
+        {"GEN_OB_OBUH_UNI", "OB_OBUH", "UNI"},
+        {"GEN_OB_PROP_UNI", "OB_PROP", "UNI"},
+        {"GEN_OB_KONSULT", "OB_KONSULT", "UNI"},
+        {"GEN_POG_OBG_ID", "POG_OBG", "UNI"},
+        {"GEN_AGIT_RAB_ID", "AGIT_RAB", "UNI"},
+        // administrative practice
+        {"GEN_OB_ADMPR_ID", "OB_ADMPR", "UNI"},
+        {"GEN_OB_ADMDELO", "OB_ADMDELO", "UNI"},
+        {"GEN_ADMP_NAR_ID", "ADMP_NAR", "UNI"},
+        {"GEN_OB_ADMGALOB", "OB_ADMGALOB", "UNI"},
+        {"GEN_OB_POVOD_ID", "OB_POVOD", "COD"},
+        {"GEN_AGS_VEDOM", "AGS_VEDOMSTVO", "UNI"},
+        {"GEN_AGS_FIO_VEDOM", "AGS_FIO_VEDOM", "UNI"},
+        {"GEN_OB_BANK", "OB_BANK", "COD"},
+    };
+    return list;
+}
+
+const std::vector<db::KeyGenerator>& docsKeyGenerators()
+{
+    static const std::vector<db::KeyGenerator> list{
+        {"GENERATOR_BLANC", "BLANC", "UNI"},
+        {"GEN_DOCUMENT", "DOCUMENT", "UNI"},
+        {"GEN_ZANEN_ID", "ZANEN", "ID_ZAMEN"},
+        {"GEN_PUNKT_ID", "PUNKT", "ID_PUNKT"},
+    };
+    return list;
+}
+
 void createDatabase(const db::ConnectParams& p, const QStringList& scripts, const std::function<void(int, int)>& progress,
                     bool forcedWrites)
 {
@@ -297,6 +382,8 @@ void createPair(const QString& mainPath, const QString& docsPath, bool demo,
     if (demo && manyObjects)
         mainScripts << demoObjectsScript() << demoActivityScript();
     createDatabase(m, mainScripts);
+    // Rows the scripts write with keys of their own leave no generator behind them.
+    raiseGenerators(m, mainKeyGenerators());
     db::ConnectParams d;
     d.path = docsPath;
     say(QStringLiteral("Создание базы бланков: ") + docsPath);
@@ -311,6 +398,7 @@ void createPair(const QString& mainPath, const QString& docsPath, bool demo,
         insertSystemBlanks(docs);
         docs.disconnect();
     }
+    raiseGenerators(d, docsKeyGenerators());
 }
 
 void ensureStagingDatabase(const QString& root, bool demo)

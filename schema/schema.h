@@ -2,6 +2,7 @@
 // The database scripts kept with the program, and the creation of fresh
 // databases and of a data root from them.
 #include "platform/db/database.h"
+#include "platform/db/keygenerators.h"
 
 #include <QString>
 #include <QByteArray>
@@ -45,6 +46,12 @@ QByteArray systemBlankData(const SystemBlank& blank);
 // Writes every system blank into BLANC of a documents database (committed).
 void insertSystemBlanks(db::Database& docs);
 
+// Every generator of a main database and of a documents database, with the
+// key it gives: what NextGenId and the other key requests draw from, and what
+// the schema's triggers draw for a key of their own.
+const std::vector<db::KeyGenerator>& mainKeyGenerators();
+const std::vector<db::KeyGenerator>& docsKeyGenerators();
+
 // Creates a database file and runs the scripts over it, in order; the file
 // is left with its page writes forced to disk when forcedWrites is set.
 void createDatabase(const db::ConnectParams& p, const QStringList& scripts,
@@ -56,7 +63,8 @@ void createStagingDatabase(const db::ConnectParams& p);
 
 // Creates a fresh main + documents database pair at the given paths;
 // with demo, fills them with the demonstration department and writes the
-// system blanks into the documents database.
+// system blanks into the documents database. Every generator of both ends at
+// or above the largest key of the rows it serves.
 // manyObjects adds a few hundred demonstration objects and the department's work of
 // the current year (tests keep the small set).
 void createPair(const QString& mainPath, const QString& docsPath, bool demo,

@@ -26,7 +26,7 @@ const std::vector<KeyGenerator>& keyGenerators()
         {"GEN_COMMISSION_INSPEK", "COMMISSION_INSPEK", "UNI"},
         {"GEN_NADR_ID", "NADR", "UNI"},
         {"GEN_OBJCT_ID", "OBJCT", "OBJCT_COD"},
-        {"GEN_OBJCT", "OBJCT", "COD_IDENT"},
+        {"GEN_OBJCT", "OBJCT", "COD_IDENT", db::KeyForm::CodeNumber},
         {"GEN_OB_ACT_ID", "OB_ACT", "UNI"},
         {"GEN_OB_ADMDELO", "OB_ADMDELO", "UNI"},
         {"GEN_OB_ADMGALOB", "OB_ADMGALOB", "UNI"},
@@ -147,23 +147,13 @@ QString DatabaseOptimisation::DeleteObjectsWithoutCode()
 
 bool DatabaseOptimisation::ResetGeneratorToMax(const QString& generator, const QString& table, const QString& column)
 {
+    const QByteArray tableName = table.toLatin1(), columnName = column.toLatin1();
+    const db::KeyGenerator key{nullptr, tableName.constData(), columnName.constData(),
+                               column == QLatin1String("COD_IDENT") ? db::KeyForm::CodeNumber : db::KeyForm::Whole};
     try {
         db::inTransaction(main_, kWrite, [&](db::Transaction& t) {
-            // A code whose tail is not a number does not count.
-            const QString sql =
-                column == QLatin1String("COD_IDENT")
-                    ? QStringLiteral("select max(cast(substring(COD_IDENT from 4) as bigint)) from ") + table +
-                          QStringLiteral(" where char_length(COD_IDENT) > 3 and substring(COD_IDENT from 4) similar to "
-                                         "'[0-9]{1,18}'")
-                    : QStringLiteral("select max(") + column + QStringLiteral(") from ") + table;
-            db::Statement q(main_, t, sql);
-            q.execute();
-            const qint64 maximum = q.value(0).toLongLong();
-            q.close();
-            db::Statement g(main_, t, QStringLiteral("select gen_id(") + generator + QStringLiteral(", 0) from rdb$database"));
-            g.execute();
-            const qint64 current = g.value(0).toLongLong();
-            g.close();
+            const qint64 maximum = db::largestKey(main_, t, key);
+            const qint64 current = db::generatorValue(main_, t, generator);
             // Never back: a lowered generator would hand out keys that deletion
             // orders of the exchange still name.
             if (current < maximum + 1) {

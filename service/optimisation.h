@@ -3,17 +3,15 @@
 // objects saved without an object code are removed, and key generators that
 // fell behind the stored keys are moved past them (never back).
 #include "platform/db/database.h"
+#include "platform/db/keygenerators.h"
 
 #include <QString>
 #include <vector>
 
 namespace service {
 
-struct KeyGenerator {
-    const char* generator;
-    const char* table;
-    const char* column; // COD_IDENT: the running number after the three-character prefix
-};
+// COD_IDENT: the running number after the three-character prefix.
+using KeyGenerator = db::KeyGenerator;
 // The 32 generators with the keys they serve, in the order they are set.
 const std::vector<KeyGenerator>& keyGenerators();
 

@@ -2,11 +2,16 @@
 // over one fixture department, the orderings, the counters, the looked-up
 // columns, row marks, search texts with quotes and percent signs, the
 // debounced search fields and the actions that open the object card.
+#include "objects/kindpicker.h"
+#include "objects/objectcard.h"
 #include "objects/objectregister.h"
 #include "objects/objectregisterform.h"
 #include "platform/ui/debounce.h"
+#include "schema/schema.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "shell/handlers.h"
+#include "shell/login.h"
 #include "shell/mainlogic.h"
 #include "shell/pickers.h"
 #include "shell/routines.h"
@@ -1245,6 +1250,167 @@ TEST(RegisterDemo, ListsTheDemonstrationObjectsAndSavesAPicture)
     l.first();
     QApplication::processEvents();
     EXPECT_TRUE(f.grab().save(env.root() + QStringLiteral("/objectregister.png")));
+}
+
+// ---------------------------------------------------------------- a new object of the demonstration
+
+// The demonstration department as a person starts it: the register's window
+// open, the object card installed, a user identified by the password, the
+// department asking an inspector for it again before every new object. A
+// full root is the one kestor-db --demo makes (every demonstration object and
+// the department's work); otherwise the tests' smaller set.
+class RegisterDemoNewObject : public ::testing::Test {
+protected:
+    void start(bool fullRoot, const char* password)
+    {
+        env_ = std::make_unique<testing_support::AppEnv>();
+        if (fullRoot) {
+            schema::createDataRoot(env_->root(), true, true);
+            env_->setRegion(testing_support::AppEnv::kDemoRaion);
+        }
+        installDataModuleHandlers(env_->startDataModule());
+        loadDepartment();
+        LoginLogic login;
+        login.activate();
+        login.submit(QString::fromLatin1(password));
+        ASSERT_FALSE(Global.who_rab.isEmpty());
+        objects::registerObjectWindows();
+        window_ = std::make_unique<TFObiectInspektor>();
+        window_->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        unregisterWindowOpener(QStringLiteral("TKOD_FORM"));
+        pickers::setKindPicker({});
+        env_.reset();
+    }
+
+    // A value of the department's rows (:R), of the object named :N when given.
+    QVariant value(const QString& sql, const QString& name = {})
+    {
+        QVariantMap p{{QStringLiteral("R"), testing_support::AppEnv::kDemoRaion}};
+        if (!name.isEmpty())
+            p.insert(QStringLiteral("N"), name);
+        return env_->value(sql, p);
+    }
+    qint64 objectsNamed(const QString& name)
+    {
+        return value(QStringLiteral("select count(*) from OBJCT where ID_RAION=:R and OBJCT_NAME=:N"), name).toLongLong();
+    }
+    // What a new object needs before the card lets it go: a hospital's kind
+    // from the picker, the name typed, the rest as the school (object 1) has it.
+    void fill(objects::TKOD_FORM& card, const QString& name)
+    {
+        env_->messages().dialogs.push_back([](QDialog* d) {
+            auto* p = qobject_cast<objects::Tvib_objct*>(d);
+            if (!p)
+                return int(QDialog::Rejected);
+            p->selectKind(230);
+            p->apply();
+            return p->result();
+        });
+        card.BtnKind->click();
+        db::Dataset& obj = DataModule1->OBJ();
+        for (const char* f : {"NP_COD", "PCHCOD_RW", "DIST_PCH", "ETAG", "OGNEST", "VEDOM", "SOBSTV", "VID_ORG",
+                              "VID_ORGANIZ1", "OWNER", "VID_OB"})
+            obj.field(QString::fromLatin1(f)) =
+                value(QStringLiteral("select ") + QLatin1String(f) + QStringLiteral(" from OBJCT where ID_RAION=:R and OBJCT_COD=1"));
+        card.EditName->setFocus();
+        typeInto(card.EditName, name);
+    }
+
+    std::unique_ptr<testing_support::AppEnv> env_;
+    std::unique_ptr<TFObiectInspektor> window_;
+};
+
+// "Новая" on the data root scripts/run makes: the inspector's new objects,
+// one after the other, are stored as they are left with "Выход", each under a
+// key no stored object held, and the register lists them.
+TEST_F(RegisterDemoNewObject, AnInspectorsNewObjectsAreStoredOnTheDemonstrationRoot)
+{
+    start(true, testing_support::AppEnv::kInspectorPassword);
+    const qint64 largest = value(QStringLiteral("select max(OBJCT_COD) from OBJCT where ID_RAION=:R")).toLongLong();
+    qint64 previous = largest;
+    for (const QString& name : {QStringLiteral("Склад № 77 ООО \"Новый объект\""), QStringLiteral("Гараж № 3")}) {
+        SCOPED_TRACE(name.toStdString());
+        env_->messages().said.clear();
+        int result = -1;
+        env_->messages().dialogs.push_back(testing_support::AppEnv::typePassword(testing_support::AppEnv::kInspectorPassword));
+        env_->messages().dialogs.push_back([&](QDialog* d) {
+            auto* card = qobject_cast<objects::TKOD_FORM*>(d);
+            if (!card)
+                return int(QDialog::Rejected);
+            fill(*card, name);
+            card->BtnExit->click();
+            result = card->result();
+            return result;
+        });
+        window_->BitBtn_new->click();
+        EXPECT_EQ(env_->messages().texts(ui::MessageKind::Exec),
+                  (QStringList{QStringLiteral("TPAS_FORM"), QStringLiteral("KOD_FORM"), QStringLiteral("vib_objct")}));
+        EXPECT_TRUE(env_->messages().texts(ui::MessageKind::Error).isEmpty())
+            << env_->messages().texts(ui::MessageKind::Error).join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(env_->messages().texts(ui::MessageKind::Spravka).isEmpty())
+            << env_->messages().texts(ui::MessageKind::Spravka).join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(result, int(QDialog::Accepted));
+        ASSERT_EQ(objectsNamed(name), 1);
+        const qint64 code =
+            value(QStringLiteral("select OBJCT_COD from OBJCT where ID_RAION=:R and OBJCT_NAME=:N"), name).toLongLong();
+        EXPECT_GT(code, previous);
+        previous = code;
+        EXPECT_TRUE(value(QStringLiteral("select COD_IDENT from OBJCT where ID_RAION=:R and OBJCT_NAME=:N"), name)
+                        .toString()
+                        .startsWith(QStringLiteral("230")));
+        EXPECT_EQ(value(QStringLiteral("select INSPEK from OBJCT where ID_RAION=:R and OBJCT_NAME=:N"), name).toString(),
+                  kPetrenko);
+        EXPECT_TRUE(window_->logic().list().locate(QStringLiteral("OBJCT_COD"), code));
+    }
+}
+
+// A new card whose key another object holds (its generator set back) is
+// refused at "Выход" and stays open; "Удалить" then ends it: the window
+// closes, nothing of it is stored and the other object stays as it was.
+TEST_F(RegisterDemoNewObject, ANewCardRefusedForAHeldKeyIsEndedByDelete)
+{
+    start(false, testing_support::AppEnv::kAdminPassword);
+    const QString held = QStringLiteral("select OBJCT_NAME || '|' || COD_IDENT || '|' || INSPEK from OBJCT "
+                                        "where ID_RAION=:R and OBJCT_COD=5");
+    const QString before = value(held).toString();
+    ASSERT_FALSE(before.isEmpty());
+    const qint64 objects = value(QStringLiteral("select count(*) from OBJCT where ID_RAION=:R")).toLongLong();
+    env_->execRaw(QStringLiteral("SET GENERATOR GEN_OBJCT_ID TO 4"));
+    const QString name = QStringLiteral("Павильон у рынка");
+    QStringList errorsAtExit;
+    bool openAfterExit = false;
+    int result = -1;
+    env_->messages().dialogs.push_back([&](QDialog* d) {
+        auto* card = qobject_cast<objects::TKOD_FORM*>(d);
+        if (!card)
+            return int(QDialog::Rejected);
+        card->show();
+        fill(*card, name);
+        card->BtnExit->click();
+        errorsAtExit = env_->messages().texts(ui::MessageKind::Error);
+        openAfterExit = card->isVisible() && card->result() != QDialog::Accepted;
+        env_->messages().answers.push_back(true); // "Удалить запись?"
+        card->BtnDelete->click();
+        result = card->result();
+        EXPECT_FALSE(card->isVisible());
+        return result;
+    });
+    window_->BitBtn_new->click();
+    ASSERT_EQ(errorsAtExit.size(), 1);
+    EXPECT_TRUE(errorsAtExit.first().startsWith(QStringLiteral("Такая запись уже есть в базе данных")))
+        << errorsAtExit.first().toStdString();
+    EXPECT_TRUE(openAfterExit);
+    EXPECT_EQ(env_->messages().texts(ui::MessageKind::Question), QStringList{QStringLiteral("Удалить запись?")});
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    EXPECT_EQ(objectsNamed(name), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from OBJCT where ID_RAION=:R")).toLongLong(), objects);
+    EXPECT_EQ(value(held).toString(), before);
+    EXPECT_NE(DataModule1->OBJ().state(), db::DataSetState::Insert);
 }
 
 } // namespace

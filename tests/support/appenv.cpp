@@ -33,6 +33,8 @@ QString templateDir(bool demo)
     QCryptographicHash h(QCryptographicHash::Sha1);
     // Templates kept from before their writes went through the cache are not taken.
     h.addData(QByteArrayLiteral("cached writes"));
+    // Nor those made before their generators were raised to the stored keys.
+    h.addData(QByteArrayLiteral("generators at the keys"));
     h.addData(schema::mainScript().toUtf8());
     h.addData(schema::docsScript().toUtf8());
     if (demo) {
