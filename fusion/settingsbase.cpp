@@ -2,6 +2,7 @@
 
 #include "platform/db/script.h"
 #include "platform/db/statement.h"
+#include "platform/settings/databases.h"
 #include "platform/settings/inifile.h"
 #include "platform/settings/paths.h"
 
@@ -47,8 +48,7 @@ db::ConnectParams settingsConnection()
 {
     const IniFile ini(paths::settingsFile());
     db::ConnectParams p;
-    const QString stored = ini.value(QStringLiteral("Path"), QStringLiteral("PathMerg"));
-    p.path = stored.isEmpty() ? paths::programDir() + QStringLiteral("/Base/base_merg.gdb") : paths::mapPath(stored);
+    p.path = paths::mergeSettingsDatabase(ini);
     p.user = ini.value(QStringLiteral("User"), QStringLiteral("UserName"), p.user);
     p.password = ini.value(QStringLiteral("User"), QStringLiteral("Password"), p.password);
     return p;

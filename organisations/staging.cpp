@@ -4,6 +4,7 @@
 #include "platform/db/suspendedindexes.h"
 #include "platform/office/convert.h"
 #include "platform/office/xlsx.h"
+#include "platform/settings/databases.h"
 #include "platform/settings/inifile.h"
 #include "platform/settings/paths.h"
 
@@ -21,13 +22,7 @@ namespace taxreg {
 
 QString stagingPathFrom(const QString& pathBdXml, const QString& pathBd)
 {
-    QString stored = pathBdXml.trimmed();
-    if (stored.isEmpty()) {
-        const QString main = pathBd.trimmed();
-        const int cut = std::max(main.lastIndexOf(QLatin1Char('\\')), main.lastIndexOf(QLatin1Char('/')));
-        stored = main.left(cut + 1) + QStringLiteral("XML.GDB");
-    }
-    return paths::mapPath(stored);
+    return paths::stagingDatabaseFrom(pathBdXml, pathBd);
 }
 
 QString stagingPath()

@@ -108,6 +108,11 @@ void backupMenuItem(db::Database& database)
                                                 "поверх неё, выберите другой файл."));
             return;
         }
+    // Nor over a database the settings name, any other database file, or a server's path: said why.
+    if (const QString refused = exchange::backupRefusal(source, file); !refused.isEmpty()) {
+        DataModule1->spravka(refused);
+        return;
+    }
     const exchange::BackupOutcome out = runBackupWithProgress(source, file, gbak);
     DataModule1->spravka(out.ok ? QStringLiteral("Файл успешно создан: ") + file
                                 : QStringLiteral("Ошибка резервирования!"));

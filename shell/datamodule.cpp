@@ -2,6 +2,7 @@
 
 #include "platform/ui/binder.h"
 #include "platform/ui/messages.h"
+#include "platform/settings/databases.h"
 #include "platform/settings/inifile.h"
 #include "platform/settings/paths.h"
 #include "shell/connectfailure.h"
@@ -356,21 +357,14 @@ TDataModule1::LoadOutcome TDataModule1::load_iniFile(const QString& filePath, co
                       QStringLiteral("\r") + QStringLiteral(" Проверьте правильность установки");
         return out;
     }
-    const QString storedMain =
-        ini.value(QStringLiteral("Path"), QStringLiteral("PathBd"), QStringLiteral("C:\\GPN\\Base\\ProjectBase\\KESTOR.GDB"));
     db::ConnectParams mainParams;
-    mainParams.path = paths::mapPath(storedMain);
+    mainParams.path = paths::mapPath(paths::storedMainDatabase(ini));
     mainParams.user = ini.value(QStringLiteral("User"), QStringLiteral("UserName"), QStringLiteral("Error"));
     mainParams.password = ini.value(QStringLiteral("User"), QStringLiteral("Password"), QStringLiteral("Error"));
     IBDatabase_main.setParams(mainParams);
 
-    QString storedBlanc = ini.value(QStringLiteral("Path"), QStringLiteral("PathBlanc"));
-    if (storedBlanc.isEmpty()) {
-        const int cut = std::max(storedMain.lastIndexOf(QLatin1Char('\\')), storedMain.lastIndexOf(QLatin1Char('/')));
-        storedBlanc = (cut >= 0 ? storedMain.left(cut) : QString()) + QStringLiteral("\\KESTOR_DOCS.GDB");
-    }
     db::ConnectParams blancParams;
-    blancParams.path = paths::mapPath(storedBlanc);
+    blancParams.path = paths::mapPath(paths::storedDocumentsDatabase(ini));
     blancParams.user = QStringLiteral("SYSDBA");
     blancParams.password = QStringLiteral("quillfern");
     IBDatabase_blanc.setParams(blancParams);

@@ -2,7 +2,7 @@
 // the same fields, the row's owner still stored) and what the datasets on the
 // same database show of a write.
 #include "platform/db/dataset.h"
-#include "platform/db/samevalue.h"
+#include "platform/db/fieldvalue.h"
 #include "platform/db/writeunit.h"
 
 #include <QPointer>

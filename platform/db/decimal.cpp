@@ -1,11 +1,18 @@
 #include "platform/db/decimal.h"
 
+#include "platform/db/error.h"
+
 #include <cmath>
-#include <stdexcept>
+#include <cstdlib>
+#include <limits>
 
 namespace db {
 
 namespace {
+
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+
 std::int64_t pow10(int n)
 {
     std::int64_t r = 1;
@@ -13,11 +20,53 @@ std::int64_t pow10(int n)
         r *= 10;
     return r;
 }
+
+// The magnitude of a mantissa, the least one's as well (it has no positive counterpart).
+std::uint64_t magnitude(std::int64_t m) { return m < 0 ? 0 - std::uint64_t(m) : std::uint64_t(m); }
+
+[[noreturn]] void tooLarge()
+{
+    throw Error(QStringLiteral("Число не помещается в 64-битное целое точного числа"));
+}
+
+std::int64_t checkedSum(std::int64_t a, std::int64_t b)
+{
+    if ((b > 0 && a > kMax - b) || (b < 0 && a < kMin - b))
+        tooLarge();
+    return a + b;
+}
+
+std::int64_t checkedDifference(std::int64_t a, std::int64_t b)
+{
+    if ((b < 0 && a > kMax + b) || (b > 0 && a < kMin + b))
+        tooLarge();
+    return a - b;
+}
+
+// -1, 0 or 1 as a is less than, equal to or greater than b, whatever their
+// scales: the mantissa of the finer scale is divided, never the other one
+// multiplied, so no product leaves 64 bits.
+int compare(const Decimal& a, const Decimal& b)
+{
+    const bool swapped = a.scale() > b.scale();
+    const Decimal& coarse = swapped ? b : a;
+    const Decimal& fine = swapped ? a : b;
+    const std::int64_t f = pow10(fine.scale() - coarse.scale());
+    // fine = (q + r / f) at the coarse scale, 0 <= r < f.
+    std::int64_t q = fine.mantissa() / f, r = fine.mantissa() % f;
+    if (r < 0) {
+        --q;
+        r += f;
+    }
+    const int c = coarse.mantissa() < q ? -1 : coarse.mantissa() > q ? 1 : r > 0 ? -1 : 0;
+    return swapped ? -c : c;
+}
+
 } // namespace
 
 std::optional<Decimal> Decimal::parse(const QString& text)
 {
-    QString t = text.trimmed();
+    const QString t = withoutDigitGroups(text);
     if (t.isEmpty())
         return std::nullopt;
     bool neg = false;
@@ -26,29 +75,43 @@ std::optional<Decimal> Decimal::parse(const QString& text)
         neg = t[0] == QLatin1Char('-');
         i = 1;
     }
-    std::int64_t m = 0;
+    // The magnitude, up to that of the least 64-bit value for a negative number.
+    const std::uint64_t limit = neg ? magnitude(kMin) : std::uint64_t(kMax);
+    std::uint64_t m = 0;
     int scale = 0;
     bool point = false, digits = false;
     for (; i < t.size(); ++i) {
         QChar c = t[i];
         if (c.isDigit()) {
-            if (m > (INT64_MAX - 9) / 10)
+            const auto d = std::uint64_t(c.digitValue());
+            if (m > (limit - d) / 10)
                 return std::nullopt;
-            m = m * 10 + c.digitValue();
+            m = m * 10 + d;
             digits = true;
             if (point)
                 ++scale;
         } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && !point) {
             point = true;
-        } else if (c.isSpace() && !point) {
-            continue; // digit grouping "1 000"
         } else {
             return std::nullopt;
         }
     }
     if (!digits || scale > 18)
         return std::nullopt;
-    return Decimal(neg ? -m : m, scale);
+    return Decimal(neg ? std::int64_t(0 - m) : std::int64_t(m), scale);
+}
+
+QString Decimal::withoutDigitGroups(const QString& text)
+{
+    QString out = text.trimmed();
+    qsizetype point = out.indexOf(QLatin1Char('.'));
+    const qsizetype comma = out.indexOf(QLatin1Char(','));
+    if (point < 0 || (comma >= 0 && comma < point))
+        point = comma;
+    for (qsizetype i = (point < 0 ? out.size() : point) - 1; i >= 0; --i)
+        if (out[i].isSpace())
+            out.remove(i, 1);
+    return out;
 }
 
 Decimal Decimal::rescaled(int scale) const
@@ -56,8 +119,13 @@ Decimal Decimal::rescaled(int scale) const
     if (scale == s_)
         return *this;
     if (scale > s_) {
-        std::int64_t f = pow10(scale - s_);
-        return Decimal(m_ * f, scale);
+        std::int64_t m = m_;
+        for (int i = s_; i < scale; ++i) {
+            if (m > kMax / 10 || m < kMin / 10)
+                tooLarge();
+            m *= 10;
+        }
+        return Decimal(m, scale);
     }
     std::int64_t f = pow10(s_ - scale);
     std::int64_t q = m_ / f, r = m_ % f;
@@ -73,7 +141,7 @@ std::int64_t Decimal::integerPart() const
 
 QString Decimal::toString(QChar point) const
 {
-    QString digits = QString::number(std::llabs(m_));
+    QString digits = QString::number(magnitude(m_));
     if (s_ > 0) {
         if (digits.size() <= s_)
             digits = QString(s_ - digits.size() + 1, QLatin1Char('0')) + digits;
@@ -102,24 +170,28 @@ double Decimal::toDouble() const
 Decimal Decimal::operator+(const Decimal& o) const
 {
     int s = std::max(s_, o.s_);
-    return Decimal(rescaled(s).m_ + o.rescaled(s).m_, s);
+    return Decimal(checkedSum(rescaled(s).m_, o.rescaled(s).m_), s);
 }
 
 Decimal Decimal::operator-(const Decimal& o) const
 {
-    return *this + (-o);
+    int s = std::max(s_, o.s_);
+    return Decimal(checkedDifference(rescaled(s).m_, o.rescaled(s).m_), s);
+}
+
+Decimal Decimal::operator-() const
+{
+    return Decimal(checkedDifference(0, m_), s_);
 }
 
 bool Decimal::operator==(const Decimal& o) const
 {
-    int s = std::max(s_, o.s_);
-    return rescaled(s).m_ == o.rescaled(s).m_;
+    return compare(*this, o) == 0;
 }
 
 bool Decimal::operator<(const Decimal& o) const
 {
-    int s = std::max(s_, o.s_);
-    return rescaled(s).m_ < o.rescaled(s).m_;
+    return compare(*this, o) < 0;
 }
 
 } // namespace db

@@ -14,12 +14,19 @@ public:
     Decimal(std::int64_t mantissa, int scale) : m_(mantissa), s_(scale) {}
     static Decimal fromInt(std::int64_t v) { return Decimal(v, 0); }
     // Accepts "123", "-12.5", "12,50" (comma as the point), surrounding blanks
-    // and blanks between digit groups. Returns nothing on anything else.
+    // and blanks between digit groups. Returns nothing on anything else, and
+    // on a number beyond the 64-bit mantissa (its least value is taken).
     static std::optional<Decimal> parse(const QString& text);
+    // A typed number without the blanks that group its digits ("1 234", a
+    // no-break space as well): the blanks before its point (or comma) are
+    // dropped, the text is trimmed. The rule of every exact number typed.
+    static QString withoutDigitGroups(const QString& text);
 
     std::int64_t mantissa() const { return m_; }
     int scale() const { return s_; }
     // The value at another scale; rounds half away from zero when shortening.
+    // A value whose mantissa would leave 64 bits raises db::Error, as does a
+    // sum, a difference or a negation that would.
     Decimal rescaled(int scale) const;
     // The mantissa at the given scale (e.g. kopecks for scale 2).
     std::int64_t scaledValue(int scale) const { return rescaled(scale).m_; }
@@ -34,7 +41,7 @@ public:
 
     Decimal operator+(const Decimal& o) const;
     Decimal operator-(const Decimal& o) const;
-    Decimal operator-() const { return Decimal(-m_, s_); }
+    Decimal operator-() const;
     Decimal& operator+=(const Decimal& o) { return *this = *this + o; }
     bool operator==(const Decimal& o) const;
     bool operator<(const Decimal& o) const;

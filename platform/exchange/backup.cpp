@@ -1,6 +1,7 @@
 #include "platform/exchange/backup.h"
 
 #include "platform/db/fbapi.h"
+#include "platform/settings/databases.h"
 #include "platform/settings/paths.h"
 
 #include <QDir>
@@ -155,17 +156,77 @@ bool sameFile(const QString& a, const QString& b)
     return !ec && same;
 }
 
+bool samePath(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    if (sameFile(a, b))
+        return true;
+    // Not both there yet: the paths as the file system would resolve them.
+    std::error_code ec;
+    const std::filesystem::path x = std::filesystem::weakly_canonical(std::filesystem::path(a.toStdU16String()), ec);
+    if (ec)
+        return false;
+    const std::filesystem::path y = std::filesystem::weakly_canonical(std::filesystem::path(b.toStdU16String()), ec);
+    if (ec)
+        return false;
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    return QString::fromStdU16String(x.generic_u16string()).compare(QString::fromStdU16String(y.generic_u16string()), cs) ==
+           0;
+}
+
+bool isDatabaseFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    // The header page: its type (1), then at byte 16 the page size and the
+    // structure's (ODS) version, the Firebird flag in its high bit.
+    const QByteArray head = f.read(20);
+    if (head.size() < 20 || head[0] != 1)
+        return false;
+    const auto word = [&](int at) { return unsigned(quint8(head[at])) | unsigned(quint8(head[at + 1])) << 8; };
+    const unsigned pageSize = word(16), ods = word(18) & 0x7fffu;
+    const bool sizeKnown = pageSize >= 1024 && pageSize <= 32768 && (pageSize & (pageSize - 1)) == 0;
+    return sizeKnown && ods >= 8 && ods <= 13;
+}
+
+QString backupRefusal(const db::ConnectParams& source, const QString& target)
+{
+    if (paths::isServerPath(target))
+        return QStringLiteral("Резервная копия записывается в файл на этом компьютере, а не по пути на сервере: «") +
+               target.trimmed() +
+               QStringLiteral("». Укажите файл на этом компьютере, без имени сервера и двоеточия перед путём.");
+    if (samePath(target, localFileOf(source.path)))
+        return QStringLiteral("Резервная копия не может быть записана поверх самой базы данных");
+    // Nor over any other database the program works in.
+    for (const QString& attached : db::attachedPaths())
+        if (samePath(target, localFileOf(attached)))
+            return QStringLiteral("Резервная копия не может быть записана поверх базы данных ") +
+                   QDir::toNativeSeparators(localFileOf(attached)) + QStringLiteral(", с которой работает программа");
+    // Nor over one the settings name, attached or not at the moment.
+    for (const paths::NamedDatabase& named : paths::settingsDatabases(paths::settingsFile()))
+        if (samePath(target, localFileOf(named.path)))
+            return QStringLiteral("Резервная копия не может быть записана поверх базы данных ") +
+                   QDir::toNativeSeparators(localFileOf(named.path)) + QStringLiteral(" (") + named.key +
+                   QStringLiteral(" в настройках программы). Выберите другой файл.");
+    // Nor over any other database file (a classifier, another department's database).
+    if (isDatabaseFile(target))
+        return QStringLiteral("Файл ") + QDir::toNativeSeparators(target) +
+               QStringLiteral(" — база данных. Резервная копия не может быть записана поверх неё, выберите другой "
+                              "файл.");
+    return {};
+}
+
 BackupOutcome backupDatabase(const db::ConnectParams& source, const QString& target, const QString& gbakPath,
                              const LineSink& line)
 {
-    if (sameFile(target, localFileOf(source.path)))
-        return {false, QStringLiteral("Резервная копия не может быть записана поверх самой базы данных")};
-    // Nor over any other database the program works in.
-    for (const QString& attached : db::attachedPaths())
-        if (sameFile(target, localFileOf(attached)))
-            return {false, QStringLiteral("Резервная копия не может быть записана поверх базы данных ") +
-                               QDir::toNativeSeparators(localFileOf(attached)) +
-                               QStringLiteral(", с которой работает программа")};
+    if (const QString refused = backupRefusal(source, target); !refused.isEmpty())
+        return {false, refused};
     const QString part = partName(target);
     BackupOutcome out;
     try {

@@ -26,8 +26,9 @@ struct BackupOutcome {
 using LineSink = std::function<void(const QString&)>;
 
 // Writes a backup of the database named by source.path into target (never
-// over that database itself, nor over any other database this process has
-// attached). gbakPath is needed only for a server database.
+// over that database itself, over any other database this process has
+// attached or the settings file names, nor over any database file; never to
+// a "host:path" target). gbakPath is needed only for a server database.
 BackupOutcome backupDatabase(const db::ConnectParams& source, const QString& target, const QString& gbakPath = {},
                              const LineSink& line = {});
 
@@ -50,6 +51,15 @@ QString toolFileName(const QString& stem);
 // The first folder of the list holding the tool, then the folders of PATH;
 // the tool's full path, or empty when it is nowhere.
 QString findTool(const QString& fileName, const QStringList& folders);
+
+// Why a backup of source may not be written to target, in the user's
+// words; empty when it may. What backupDatabase refuses by.
+QString backupRefusal(const db::ConnectParams& source, const QString& target);
+// Whether a file is a database: a Firebird or InterBase header page.
+bool isDatabaseFile(const QString& path);
+// Whether two paths name one file: the same existing file (sameFile), or the
+// same path once resolved, for a file not there yet.
+bool samePath(const QString& a, const QString& b);
 
 // Whether two paths name one existing file: links followed, ".." resolved,
 // and letter case as the file system takes it (a hard link counts too).

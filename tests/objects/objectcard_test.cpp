@@ -942,6 +942,47 @@ TEST_F(ObjectCard, AValueItsColumnCannotHoldIsRefusedAtItsFieldAndEscBringsTheSt
               QStringLiteral("Здание МБОУ СОШ № 47 (основной корпус)"));
 }
 
+// The area is typed in digit groups, as the distance beside it is: "1 234"
+// (with a plain or a no-break space) is 1234, left, saved with "Выход" and
+// shown again when the card is opened anew.
+TEST_F(ObjectCard, TheAreaTypedInDigitGroupsIsStoredAsItsNumber)
+{
+    const QString where = QStringLiteral(" from OBJCT where ID_RAION=:R and OBJCT_COD=:C");
+    const QVariantMap key{{"R", kOwn}, {"C", kSchool}};
+    struct Case {
+        QString typed;
+        int stored;
+    };
+    const Case cases[] = {{QStringLiteral("1 234"), 1234}, {QStringLiteral("2\u00a0345"), 2345},
+                          {QStringLiteral("1\u00a0000\u00a0000"), 1000000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ASSERT_NE(value(QStringLiteral("select AREA") + where, key).toInt(), c.stored);
+        openObject(kSchool);
+        {
+            TKOD_FORM card;
+            card.show();
+            card.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+            card.showUpper(UpperPage::Building);
+            messages().said.clear();
+            typeAndLeave(card.EditArea, c.typed, card.EditOgnest);
+            EXPECT_TRUE(errors().isEmpty()) << errors().value(0).toStdString();
+            EXPECT_NE(QApplication::focusWidget(), card.EditArea);
+            card.exitCard();
+            EXPECT_TRUE(errors().isEmpty()) << errors().value(0).toStdString();
+            EXPECT_FALSE(card.isVisible());
+        }
+        EXPECT_EQ(value(QStringLiteral("select AREA") + where, key).toInt(), c.stored);
+        openObject(kSchool);
+        TKOD_FORM again;
+        again.show();
+        again.showUpper(UpperPage::Building);
+        EXPECT_EQ(again.EditArea->text(), QString::number(c.stored));
+        again.exitCard();
+    }
+}
+
 // Every field of the card names itself in what it says about a value.
 TEST_F(ObjectCard, EveryFieldOfTheCardHasACaption)
 {

@@ -135,6 +135,44 @@ TEST(BackupMenu, ABackupOntoAnAttachedDatabaseIsRefusedWhateverNameLeadsToIt)
               QStringLiteral("Файл успешно создан: ") + out.filePath(QStringLiteral("copy.gbk")));
 }
 
+// The menu's save dialog may name a database the settings name that is not
+// attached at the moment (the staging database XML.GDB), or a server's path:
+// the backup is refused and the user is told why, the database left whole.
+TEST(BackupMenu, ABackupOntoADatabaseOfTheSettingsOrAServersPathIsRefusedWithItsReason)
+{
+    AppEnv env;
+    env.startDataModule();
+    const QString staging = QFileInfo(env.mainPath()).absolutePath() + QStringLiteral("/XML.GDB");
+    if (!QFile::exists(staging))
+        ASSERT_TRUE(QFile::copy(env.docsPath(), staging));
+    QFile f(staging);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    QTemporaryDir out;
+    struct Case {
+        QString target;
+        QString said;
+    };
+    const Case cases[] = {
+        {staging, QStringLiteral("Резервная копия не может быть записана поверх базы данных ") +
+                      QDir::toNativeSeparators(staging) + QStringLiteral(" (PathBDXML в настройках программы)")},
+        {QStringLiteral("localhost:") + out.filePath(QStringLiteral("copy.gbk")),
+         QStringLiteral("Резервная копия записывается в файл на этом компьютере, а не по пути на сервере")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        env.messages().files.push_back(c.target);
+        service::N25Click();
+        const QStringList said = env.messages().texts(ui::MessageKind::Spravka);
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_TRUE(said.last().startsWith(c.said)) << said.last().toStdString();
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+}
+
 TEST(BackupMenu, ToolLookupPrefersTheSettingsFolderThenExeFile)
 {
     AppEnv env;

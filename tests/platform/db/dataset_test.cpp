@@ -2,6 +2,7 @@
 #include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace db;
 
@@ -406,6 +407,9 @@ TEST(DatasetConvert, TypedTextConversion)
         {FieldType::Date, "1.2.2026", QDate(2026, 2, 1)},
         {FieldType::Date, "", QVariant()},
         {FieldType::Integer, " 42 ", 42},
+        {FieldType::Integer, "1 234", 1234},
+        {FieldType::Integer, "-1\u00a0234", -1234},
+        {FieldType::BigInt, "-9 223 372 036 854 775 808", QVariant(std::numeric_limits<qint64>::min())},
         {FieldType::Decimal, "1 000,05", QVariant::fromValue(Decimal(100005, 2))},
         {FieldType::Text, "  a ", QStringLiteral("  a ")},
     };
@@ -413,6 +417,8 @@ TEST(DatasetConvert, TypedTextConversion)
         EXPECT_EQ(Dataset::convertTo(c.t, c.in, "F"), c.out) << c.in.toStdString();
     EXPECT_THROW(Dataset::convertTo(FieldType::Date, QStringLiteral("32.13.2026"), "F"), Error);
     EXPECT_THROW(Dataset::convertTo(FieldType::Integer, QStringLiteral("12a"), "F"), Error);
+    EXPECT_THROW(Dataset::convertTo(FieldType::Integer, QStringLiteral("1 234,5"), "F"), Error);
+    EXPECT_THROW(Dataset::convertTo(FieldType::Integer, QStringLiteral("12,3 4"), "F"), Error);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/exchange/backup.h"
 
 #include "platform/db/statement.h"
+#include "platform/settings/paths.h"
 #include "tests/support/testdb.h"
 
 #include <QDir>
@@ -135,6 +136,104 @@ TEST(Backup, NeverWritesOverADatabaseTheProgramHasAttached)
     // A file beside them is no database of the program's: the backup goes there.
     const QString beside = docs.dir() + QStringLiteral("/copy.fbk");
     EXPECT_TRUE(backupDatabase(main.params(), beside).ok);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The program's own databases that it has not attached at the moment: those
+// the settings file names (the main and documents databases, the staging
+// database beside them, the merge tool's settings database, a portable
+// copy's main database), however their path is spelt, and any other database
+// file (the common database, a street classifier). A backup is never written
+// over one, nor to a server's path; each is refused in Russian, naming what
+// it is, and the file stays byte for byte as it was.
+TEST(Backup, NeverWritesOverADatabaseTheSettingsNameOrToAServersPath)
+{
+    testing_support::TempDatabase main(QStringLiteral("main")), spare(QStringLiteral("spare"));
+    main.exec({QStringLiteral("create table T (ID integer not null primary key, NAME varchar(50))")});
+    QTemporaryDir root;
+    paths::setDataRoot(root.path());
+    struct RootBack {
+        ~RootBack() { paths::setDataRoot(QString()); }
+    } rootBack;
+    const QString home = root.path();
+    const QString portable = home + QStringLiteral("/BaseM/kestor_mob.gdb");
+    {
+        QDir().mkpath(paths::programDir());
+        QFile ini(paths::settingsFile());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Path]\r\n"
+                                 "PathBd=C:\\GPN\\Base\\ProjectBase\\KESTOR.GDB\r\n"
+                                 "PathBlanc=D:\\Other\\Docs\\KESTOR_DOCS.GDB\r\n"
+                                 "PathMerg=Base\\merg.gdb\r\n"
+                                 "Path_main_from_mobile=localhost:%1\r\n")
+                      .arg(portable)
+                      .toUtf8());
+    }
+    const QString projectBase = home + QStringLiteral("/GPN/Base/ProjectBase");
+    const QString ownMain = projectBase + QStringLiteral("/KESTOR.GDB");
+    const QString docs = home + QStringLiteral("/Other/Docs/KESTOR_DOCS.GDB");
+    const QString staging = projectBase + QStringLiteral("/XML.GDB");
+    const QString merge = home + QStringLiteral("/GPN/Base/merg.gdb"); // not made yet
+    const QString common = home + QStringLiteral("/GPN/Base/Common/KESTOR_COMMON.GDB");
+    const QString classifier = home + QStringLiteral("/GPN/Base/FIAS/kladr.gdb");
+    for (const QString& db : {ownMain, docs, staging, common, classifier, portable}) {
+        QDir().mkpath(QFileInfo(db).absolutePath());
+        ASSERT_TRUE(QFile::copy(spare.path(), db)) << db.toStdString();
+    }
+    const QString out = home + QStringLiteral("/out");
+    QDir().mkpath(out);
+    const QString stagingLink = out + QStringLiteral("/staging-link");
+    ASSERT_TRUE(QFile::link(staging, stagingLink));
+    struct Case {
+        const char* name;
+        QString target;
+        QString file; // the file the target leads to
+        const char* said;
+    };
+    const Case cases[] = {
+        {"main database", ownMain, ownMain, "(PathBd в настройках программы)"},
+        {"documents database in a folder of its own", docs, docs, "(PathBlanc в настройках программы)"},
+        {"documents database through ..", home + QStringLiteral("/Other/Docs/../Docs/KESTOR_DOCS.GDB"), docs,
+         "(PathBlanc в настройках программы)"},
+        {"staging database beside the main one", staging, staging, "(PathBDXML в настройках программы)"},
+        {"staging database through a link", stagingLink, staging, "(PathBDXML в настройках программы)"},
+        {"merge tool's settings database not made yet", merge, merge, "(PathMerg в настройках программы)"},
+        {"portable copy's main database", portable, portable, "(Path_main_from_mobile в настройках программы)"},
+        {"common database", common, common, "— база данных. Резервная копия не может быть записана поверх неё"},
+        {"street classifier", classifier, classifier,
+         "— база данных. Резервная копия не может быть записана поверх неё"},
+        {"this computer as a server", QStringLiteral("localhost:") + out + QStringLiteral("/copy.fbk"),
+         out + QStringLiteral("/copy.fbk"), "Резервная копия записывается в файл на этом компьютере, а не по пути на сервере"},
+        {"a server by its address", QStringLiteral("127.0.0.1/3050:") + out + QStringLiteral("/copy.fbk"),
+         out + QStringLiteral("/copy.fbk"), "Резервная копия записывается в файл на этом компьютере"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = bytesOf(c.file);
+        const bool existed = QFileInfo::exists(c.file);
+        const BackupOutcome b = backupDatabase(main.params(), c.target);
+        EXPECT_FALSE(b.ok);
+        EXPECT_TRUE(b.message.contains(QString::fromUtf8(c.said))) << b.message.toStdString();
+        EXPECT_EQ(QFileInfo::exists(c.file), existed);
+        EXPECT_EQ(bytesOf(c.file), before);
+        EXPECT_EQ(backupRefusal(main.params(), c.target), b.message);
+    }
+    // Nothing was left beside the targets.
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::System), QStringList{QStringLiteral("staging-link")});
+    EXPECT_EQ(QDir(projectBase).entryList(QDir::Files),
+              (QStringList{QStringLiteral("KESTOR.GDB"), QStringLiteral("XML.GDB")}));
+    // An ordinary new file is backed up there.
+    const QString copy = out + QStringLiteral("/copy.fbk");
+    const BackupOutcome b = backupDatabase(main.params(), copy);
+    ASSERT_TRUE(b.ok) << b.message.toStdString();
+    EXPECT_GT(QFileInfo(copy).size(), 0);
+    EXPECT_FALSE(isDatabaseFile(copy));
+    EXPECT_TRUE(isDatabaseFile(main.path()));
 }
 
 TEST(Backup, AFailingBackupLeavesNoFileAndKeepsAnOlderOne)

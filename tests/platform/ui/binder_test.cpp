@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <limits>
 
 using namespace ui;
 
@@ -563,6 +564,11 @@ TEST_F(FitTest, EveryFieldRefusesWhatItsColumnCannotHoldWhenLeft)
          "Поле «Расстояние до ПЧ(км)»: число «99999999999999999» больше, чем вмещает это поле"},
         {"amount just beyond the column", "DIST", QStringLiteral("92233720368547759"), {}, "больше, чем вмещает"},
         {"greatest whole amount", "DIST", QStringLiteral("92233720368547758"), amount(9223372036854775800), nullptr},
+        {"least amount", "DIST", QStringLiteral("-92233720368547758,08"),
+         amount(std::numeric_limits<qint64>::min()), nullptr},
+        {"amount just below the column", "DIST", QStringLiteral("-92233720368547758,09"), {},
+         "больше, чем вмещает это поле (от -92233720368547758,08 до 92233720368547758,07)"},
+        {"amount in groups of a no-break space", "DIST", QStringLiteral("1\u00a0234,5"), amount(123450), nullptr},
         {"amount of too many digits to read", "DIST", QStringLiteral("123456789012345678901234"), {},
          "больше, чем вмещает"},
         {"no amount", "DIST", QStringLiteral("12,5км"), {}, "Поле «Расстояние до ПЧ(км)»: «12,5км» не является числом"},
@@ -570,6 +576,13 @@ TEST_F(FitTest, EveryFieldRefusesWhatItsColumnCannotHoldWhenLeft)
         {"small integer beyond the column", "PCH", QStringLiteral("40000"), {},
          "Поле «Пожарная часть»: «40000» не является целым числом допустимой величины (от -32768 до 32767)"},
         {"integer", "AREA", QStringLiteral("-2147483648"), int(INT_MIN), nullptr},
+        {"integer in groups", "AREA", QStringLiteral("1 234"), 1234, nullptr},
+        {"integer in groups of a no-break space", "AREA", QStringLiteral("-2\u00a0147\u00a0483\u00a0648"),
+         int(INT_MIN), nullptr},
+        {"integer in groups with a fraction", "AREA", QStringLiteral("1 234,5"), {},
+         "Поле «Площадь»: «1 234,5» не является целым числом"},
+        {"integer in groups beyond the column", "AREA", QStringLiteral("2 147 483 648"), {},
+         "не является целым числом допустимой величины (от -2147483648 до 2147483647)"},
         {"no integer", "AREA", QStringLiteral("T4-77"), {}, "Поле «Площадь»: «T4-77» не является целым числом"},
         {"integer beyond the column", "AREA", QStringLiteral("2147483648"), {}, "не является целым числом"},
         {"date", "DAT", QStringLiteral("15012027"), QDate(2027, 1, 15), nullptr},
