@@ -1,6 +1,5 @@
 #include "shell/startup.h"
 
-#include "platform/db/database.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/termination.h"
 #include "shell/colorhook.h"
@@ -156,8 +155,6 @@ int run(QApplication& app)
     else if (r.stage == Stage::Failed)
         code = 1;
     finish();
-    // The program ends here: nothing of the database engine may still run.
-    db::endEngine();
     qCInfo(lcStartup, "finished");
     return code;
 }

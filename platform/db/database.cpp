@@ -127,13 +127,13 @@ namespace {
 
 // The databases this process has attached now, by the path each was attached with.
 std::mutex attachedLock;
-std::map<Database*, QString>& attachedDatabases()
+std::map<const Database*, QString>& attachedDatabases()
 {
-    static std::map<Database*, QString> attached;
+    static std::map<const Database*, QString> attached;
     return attached;
 }
 
-void noteAttached(Database* d, const QString& path)
+void noteAttached(const Database* d, const QString& path)
 {
     const std::lock_guard<std::mutex> hold(attachedLock);
     if (path.isEmpty())
@@ -152,31 +152,6 @@ QStringList attachedPaths()
         if (!out.contains(path))
             out << path;
     return out;
-}
-
-void endEngine()
-{
-    std::vector<Database*> open;
-    {
-        const std::lock_guard<std::mutex> hold(attachedLock);
-        for (const auto& [d, path] : attachedDatabases())
-            open.push_back(d);
-    }
-    for (Database* d : open) {
-        try {
-            d->disconnect();
-        } catch (const Error&) {
-            // A lost attachment is gone with the engine below.
-        }
-    }
-    IProvider* prov = detail::master()->getDispatcher();
-    try {
-        call([&](Status& st) { prov->shutdown(&st, 0, fb_shutrsn_app_stopped); });
-    } catch (...) {
-        prov->release();
-        throw;
-    }
-    prov->release();
 }
 
 Database::~Database()

@@ -125,13 +125,6 @@ private:
 // Database, on any thread), each once: what no backup or copy may overwrite.
 QStringList attachedPaths();
 
-// The last call on the database client before the process ends: detaches
-// every database still attached here (on any Database) and shuts the
-// embedded engine down, so that none of its threads (a database's cache
-// writer, garbage collector or sweep, the engine's own) still runs while
-// the process exits. Nothing can be attached afterwards in this process.
-void endEngine();
-
 // Transaction parameter sets by name.
 enum TxFlag : unsigned {
     ReadCommitted = 1u << 0,

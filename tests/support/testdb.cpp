@@ -5,31 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QThreadPool>
-#include <gtest/gtest.h>
 
 namespace testing_support {
-
-namespace {
-
-// After the last test of a program: the work still queued on Qt's pool is
-// waited for, every database left attached is detached and the database
-// engine is shut down, so that the process ends with none of their threads
-// running (the leak checker of a sanitized build stops and scans every
-// thread at the exit; an engine thread still at work then brings it down).
-class EndEngineAfterTheTests : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        QThreadPool::globalInstance()->waitForDone();
-        db::endEngine();
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const endEngineAfterTheTests =
-    ::testing::AddGlobalTestEnvironment(new EndEngineAfterTheTests);
-
-} // namespace
 
 QString sharedTemplateDir(const QString& key, const std::function<void(const QString& dir)>& make)
 {
