@@ -14,10 +14,25 @@
 
 namespace testing_support {
 
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+
 class ChildRun {
 public:
     static constexpr int kStartMs = 60000; // a debug build under a loaded machine starts slowly
-    static constexpr int kEndMs = 5000;    // "within a few seconds"
+    // "Within a few seconds"; a sanitized child's exit (the leak check stops
+    // and scans the whole process) takes far longer on a loaded machine, and
+    // a child that hangs still fails there.
+    static constexpr int kEndMs = kSanitizedBuild ? 60000 : 5000;
 
     ChildRun(const AppEnv& env, const QString& program, const QStringList& args = {})
     {
