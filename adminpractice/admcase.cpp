@@ -4,6 +4,7 @@
 #include "adminpractice/resolutionnumbers.h"
 #include "documents/fill.h"
 #include "platform/ui/messages.h"
+#include "schema/ownership.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/login.h"
@@ -458,16 +459,13 @@ AdmCaseLogic::Deleted AdmCaseLogic::deleteCase()
             {
                 db::WriteUnit unit = dm_.writeUnit({&c});
                 db::Transaction& t = unit.transaction();
-                auto run = [&](const QString& sql) {
-                    db::Statement st(dm_.IBDatabase_main, t, sql);
-                    st.setParam(QStringLiteral("R"), raion);
-                    st.setParam(QStringLiteral("U"), uni);
-                    st.execute();
-                };
-                run(QStringLiteral("delete from OB_POVOD where ID_RAION=:R and UNI=:U"));
-                run(QStringLiteral("delete from ADMP_NAR where ID_RAION=:R and COD=:U"));
-                run(QStringLiteral("delete from OB_ADMGALOB where ID_RAION=:R and COD=:U"));
-                run(QStringLiteral("delete from OB_ADMDELO where ID_RAION=:R and COD=:U"));
+                // The case is locked first: its grounds, violations, appeals
+                // and record, whenever they were added, go with it.
+                const schema::OwnerDeletion d = schema::lockOwnerForDeletion(
+                    dm_.IBDatabase_main, t, schema::kCaseTable, {QStringLiteral("ID_RAION"), QStringLiteral("UNI")},
+                    {raion, uni});
+                if (d.stored())
+                    dm_.IBDatabase_main.deleteOwnedRows(t, schema::kCaseTable, d.row);
                 withoutScrollCheck(c, [&] { c.remove(); });
                 removed = true;
                 unit.commit();

@@ -171,7 +171,7 @@ void ActsLogic::CheckPointCount(bool ask)
 bool ActsLogic::deleteCurrent()
 {
     db::Dataset& a = acts();
-    if (!deleteWithItems(dm_, a, kItems, QStringLiteral("ACT")))
+    if (!deleteWithItems(dm_, a, QStringLiteral("OB_ACT")))
         return false;
     if (a.isEmpty()) {
         items().close();

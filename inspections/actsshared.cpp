@@ -1,6 +1,8 @@
 #include "inspections/actsshared.h"
 
+#include "platform/db/writeunit.h"
 #include "platform/ui/messages.h"
+#include "schema/ownership.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/routines.h"
@@ -121,7 +123,7 @@ void selectDocuments(TDataModule1& dm, const QString& dataset, const QString& se
 
 // ---------------------------------------------------------------- deletion
 
-bool deleteWithItems(TDataModule1& dm, db::Dataset& ds, const QString& itemsTable, const QString& itemsLink)
+bool deleteWithItems(TDataModule1& dm, db::Dataset& ds, const QString& documentTable)
 {
     if (!hasCurrentRow(ds) || ds.isEmpty()) {
         ui::messages().spravka(QStringLiteral("Нет данных для удаления!"));
@@ -139,17 +141,16 @@ bool deleteWithItems(TDataModule1& dm, db::Dataset& ds, const QString& itemsTabl
     const QVariant raion = ds.value(QStringLiteral("ID_RAION"));
     const QVariant uni = ds.value(QStringLiteral("UNI"));
 
-    // The items and the document in one transaction.
+    // The items and the document in one transaction, the document locked
+    // first: an item added before the lock goes with it, none after.
     bool removed = false;
     try {
         db::WriteUnit unit = dm.writeUnit({&ds});
-        db::Statement items(dm.IBDatabase_main, unit.transaction(),
-                            QStringLiteral("delete from ") + itemsTable + QStringLiteral(" where ID_RAION=:R and ") +
-                                itemsLink + QStringLiteral("=:U"));
-        items.setParam(QStringLiteral("R"), raion);
-        items.setParam(QStringLiteral("U"), uni);
-        items.execute();
-        items.close();
+        db::Transaction& t = unit.transaction();
+        const schema::OwnerDeletion d = schema::lockOwnerForDeletion(
+            dm.IBDatabase_main, t, documentTable, {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {raion, uni});
+        if (d.stored())
+            dm.IBDatabase_main.deleteOwnedRows(t, documentTable, d.row);
         withoutScrollCheck(ds, [&] { ds.remove(); });
         removed = true;
         unit.commit();

@@ -54,12 +54,12 @@ bool contextCreatesDocuments(int context);
 
 // ---------------------------------------------------------------- deletion
 
-// Deletes the current document of ds (its table keyed by ID_RAION and UNI)
-// after "Удалить запись?", together with its items (itemsTable, linked by
-// itemsLink = the document's UNI in the same department), in one
-// transaction: either both go or nothing does. "Нет данных для удаления!"
+// Deletes the current document of ds (documentTable, keyed by ID_RAION and
+// UNI) after "Удалить запись?", together with its items (what the main
+// database's ownership declares goes with it), in one transaction with the
+// document locked first: either both go or nothing does. "Нет данных для удаления!"
 // when there is no current row. Returns true when a document was deleted.
-bool deleteWithItems(TDataModule1& dm, db::Dataset& ds, const QString& itemsTable, const QString& itemsLink);
+bool deleteWithItems(TDataModule1& dm, db::Dataset& ds, const QString& documentTable);
 
 // ---------------------------------------------------------------- figures
 

@@ -2,7 +2,9 @@
 
 #include "documents/print.h"
 #include "inspections/orderobjects.h"
+#include "platform/db/writeunit.h"
 #include "platform/ui/messages.h"
+#include "schema/ownership.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/handlers.h"
@@ -164,52 +166,15 @@ KindLayout kindLayout(int tipP)
 
 // ---------------------------------------------------------------- dependants
 
-const QList<Dependant>& inspectionDependants()
-{
-    static const QList<Dependant> list{
-        {QStringLiteral("AGIT_RAB"), QStringLiteral(" Агит. работа - "), {}},
-        {QStringLiteral("OB_ACT"), QStringLiteral(" Актов - "), {}},
-        {QStringLiteral("OB_ADMPR"), QStringLiteral(" Протоколов - "), {}},
-        {QStringLiteral("OB_PRED"), QStringLiteral(" Представлений - "), QStringLiteral("COD_P=1")},
-        {QStringLiteral("OB_PRED"), QStringLiteral(" Инф. писем - "), QStringLiteral("(COD_P is null or COD_P<>1)")},
-        {QStringLiteral("OB_PREDP"), QStringLiteral(" Предписаний - "), {}},
-        {QStringLiteral("POG_OBG"), QStringLiteral(" Пожаров - "), {}},
-        {QStringLiteral("OB_POVOD"), QStringLiteral(" Поводов к адм. делам - "), {}},
-        {QStringLiteral("OB_GALOB"), QStringLiteral(" Жалоб - "), {}},
-        {QStringLiteral("OB_PROST"), QStringLiteral(" Приостановлений деятельности - "), {}},
-        {QStringLiteral("OB_GAR_P"), QStringLiteral(" Гарантийных писем - "), {}},
-    };
-    return list;
-}
-
 namespace {
 
-// The counts of the inspection's documents in one query: label + count + ";"
-// for each table that has any.
-QString countDependants(db::Database& db, db::Transaction& t, const QVariant& raion, const QVariant& uni)
+// The inspection's documents: label + count + ";" for each kind that has any.
+QString countsText(const std::vector<db::Database::OwnedCount>& counts)
 {
-    QStringList parts;
-    int i = 0;
-    for (const Dependant& d : inspectionDependants()) {
-        QString one = QStringLiteral("(select count(*) from ") + d.table +
-                      QStringLiteral(" where ID_RAION=:R and UNI_PROVERKA=:U");
-        if (!d.condition.isEmpty())
-            one += QStringLiteral(" and ") + d.condition;
-        parts << one + QStringLiteral(") as C") + QString::number(i++);
-    }
-    db::Statement st(db, t, QStringLiteral("select ") + parts.join(QStringLiteral(", ")) +
-                                QStringLiteral(" from RDB$DATABASE"));
-    st.setParam(QStringLiteral("R"), raion);
-    st.setParam(QStringLiteral("U"), uni);
-    st.execute();
     QString out;
-    i = 0;
-    for (const Dependant& d : inspectionDependants()) {
-        const qint64 n = st.value(i++).toLongLong();
-        if (n > 0)
-            out += d.label + QString::number(n) + QStringLiteral(";");
-    }
-    st.close();
+    for (const db::Database::OwnedCount& c : counts)
+        if (c.count > 0)
+            out += c.label + QString::number(c.count) + QStringLiteral(";");
     return out;
 }
 
@@ -226,7 +191,9 @@ bool deleteInspectionWithDependants(TDataModule1& dm, db::Dataset& p)
     p.checkBrowse();
     const QVariant raion = p.value(kIdRaion);
     const QVariant uni = p.value(kUni);
-    const QString list = countDependants(dm.IBDatabase_main, dm.IBTransaction1, raion, uni);
+    const QStringList keyColumns{kIdRaion, kUni};
+    const QString list = countsText(dm.IBDatabase_main.countOwnedRows(
+        dm.IBTransaction1, schema::kInspectionTable, {{kIdRaion, raion}, {kUni, uni}}));
     if (!list.isEmpty()) {
         spravka(refusalText(list));
         return false;
@@ -235,24 +202,19 @@ bool deleteInspectionWithDependants(TDataModule1& dm, db::Dataset& p)
         return false;
 
     // The inspection, the objects of its order and its commission and experts
-    // go together; documents written meanwhile keep it.
+    // go together; the inspection is locked first, and documents written
+    // before the lock keep it.
     bool removed = false;
     QString lateList;
     try {
         db::WriteUnit unit = dm.writeUnit({&p});
-        lateList = countDependants(dm.IBDatabase_main, unit.transaction(), raion, uni);
+        db::Transaction& t = unit.transaction();
+        const schema::OwnerDeletion d =
+            schema::lockOwnerForDeletion(dm.IBDatabase_main, t, schema::kInspectionTable, keyColumns, {raion, uni});
+        lateList = countsText(d.refusing);
         if (lateList.isEmpty()) {
-            const QVariantMap params{{QStringLiteral("R"), raion}, {QStringLiteral("U"), uni}};
-            for (const char* sql :
-                 {"delete from OB_PROV_TO_OBJCT where ID_RAION=:R and UNI_PROVERKA=:U",
-                  "delete from COMMISSION_INSPEK where ID_RAION=:R and TABLE_FILT='PROV_OB' and UNI_FILT=:U",
-                  "delete from COMMISSION_EXPERT where ID_RAION=:R and TABLE_FILT='PROV_OB' and UNI_FILT=:U"}) {
-                db::Statement st(dm.IBDatabase_main, unit.transaction(), QString::fromLatin1(sql));
-                for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-                    st.setParam(it.key(), it.value());
-                st.execute();
-                st.close();
-            }
+            if (d.stored())
+                dm.IBDatabase_main.deleteOwnedRows(t, schema::kInspectionTable, d.row);
             withoutScrollCheck(p, [&] { p.remove(); });
             removed = true;
             unit.commit();
@@ -556,7 +518,8 @@ QString InspectionCardLogic::dependantsText()
 {
     if (!hasRow())
         return {};
-    return countDependants(dm_.IBDatabase_main, dm_.IBTransaction1, current(kIdRaion), current(kUni));
+    return countsText(dm_.IBDatabase_main.countOwnedRows(dm_.IBTransaction1, schema::kInspectionTable,
+                                                         {{kIdRaion, current(kIdRaion)}, {kUni, current(kUni)}}));
 }
 
 bool InspectionCardLogic::deleteInspection()

@@ -92,20 +92,12 @@ KindLayout kindLayout(int tipP);
 
 // ---------------------------------------------------------------- dependants
 
-// A table whose rows belong to an inspection (UNI_PROVERKA = the inspection's
-// UNI in the same department): while one exists the inspection is kept.
-struct Dependant {
-    QString table;
-    QString label;     // " Актов - "
-    QString condition; // a fixed extra condition ("COD_P=1"), empty for none
-};
-const QList<Dependant>& inspectionDependants();
-
 // Deletes the current inspection of p (the shared PROV_OBS or a list over
 // PROV_OB with its update object) after "Удалить запись?", together with the
 // objects of its order and its commission and experts, in one transaction.
 // Refused with the list of its documents while any refers to it (counted
-// again inside the transaction). Returns whether it was deleted.
+// again inside the transaction, with the inspection locked so that nothing
+// is added meanwhile). Returns whether it was deleted.
 bool deleteInspectionWithDependants(TDataModule1& dm, db::Dataset& p);
 
 // ---------------------------------------------------------------- documents

@@ -12,6 +12,7 @@ namespace {
 const QString kIdRaion = QStringLiteral("ID_RAION");
 const QString kCodIdent = QStringLiteral("COD_IDENT");
 const QString kUni = QStringLiteral("UNI");
+const QString kUniProverka = QStringLiteral("UNI_PROVERKA");
 
 bool isSet(const QVariant& v) { return v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty(); }
 
@@ -23,9 +24,9 @@ qint64 addObjectToOrder(TDataModule1& dm, const QVariant& raion, const QVariant&
 {
     const qint64 uni = dm.NextGenId(QStringLiteral("GEN_OB_PROV_TO_OBJCT"));
     dm.inWriteTransaction([&](db::Transaction& t) {
-        // An object another user deleted is not added.
+        // Not to an inspection, nor of an object, another user deleted.
         dm.IBDatabase_main.checkOwnerStored(t, QStringLiteral("OB_PROV_TO_OBJCT"), true,
-                                            {{kIdRaion, raion}, {kCodIdent, codIdent}});
+                                            {{kIdRaion, raion}, {kCodIdent, codIdent}, {kUniProverka, order}});
         dm.execWrite(QStringLiteral("insert into OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT) "
                                     "values (:R, :U, :P, :C)"),
                      {{QStringLiteral("R"), raion},

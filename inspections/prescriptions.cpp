@@ -519,7 +519,7 @@ bool PrescriptionsLogic::deleteCurrent()
         ui::messages().spravka(kControlledByInspection);
         return false;
     }
-    if (!deleteWithItems(dm_, p, kItems, QStringLiteral("PREDP")))
+    if (!deleteWithItems(dm_, p, QStringLiteral("OB_PREDP")))
         return false;
     if (p.isEmpty()) {
         items().close();

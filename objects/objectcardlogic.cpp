@@ -619,7 +619,8 @@ bool ObjectCardLogic::deleteObject()
         return false;
     if (o.editing())
         o.cancel();
-    deleteObjectWithSubRecords(dm_, raion, o.field(kObjctCod).asInt());
+    if (!deleteObjectWithSubRecords(dm_, raion, o.field(kObjctCod).asInt()))
+        return false; // a document came meanwhile: the object stays
     o.close();
     o.open(); // now empty
     for (const char* n : {"VODOPR", "POD_OBJ", "SR_PPA", "CHS_OBG", "GO_OBJCT", "GO_VESHI", "OB_PASPORT_OBJ"}) {

@@ -1,11 +1,13 @@
 #include "objects/objectidentity.h"
 
 #include "platform/db/statement.h"
+#include "platform/db/writeunit.h"
 #include "platform/ui/messages.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "platform/settings/inifile.h"
 #include "shell/login.h"
+#include "schema/ownership.h"
 
 #include <QDate>
 
@@ -434,125 +436,74 @@ QString kndDuplicateText(const QString& otherObjectName)
 
 // ---------------------------------------------------------------- deletion
 
-namespace {
-
-enum class Key { Ident, Cod };
-
-struct GuardTable {
-    const char* label;
-    Key key;
-    const char* sql;
-};
-
-// Every table that names an object besides its own sub-records, in the order
-// the message lists them.
-const std::vector<GuardTable>& guardTables()
-{
-    static const std::vector<GuardTable> t{
-        {"Актов:", Key::Ident, "select count(*) from OB_ACT where ID_RAION=:R and COD_IDENT=:I"},
-        {"Протоколов:", Key::Ident, "select count(*) from OB_ADMPR where ID_RAION=:R and COD_IDENT=:I"},
-        {"Жалоб:", Key::Ident, "select count(*) from OB_GALOB where ID_RAION=:R and COD_IDENT=:I"},
-        {"Представлений:", Key::Ident, "select count(*) from OB_PRED where ID_RAION=:R and COD_IDENT=:I"},
-        {"Предписаний:", Key::Ident,
-         "select count(*) from OB_PREDP where ID_RAION=:R and (COD_IDENT=:I or COD_IDENT_OBJCT=:I)"},
-        {"Проверок:", Key::Ident, "select count(*) from OB_PROV_TO_OBJCT where ID_RAION=:R and COD_IDENT=:I"},
-        {"Распоряжений:", Key::Ident,
-         "select count(*) from PROV_OB P where P.ID_RAION=:R and (P.COD_IDENT=:I or P.COD_IDENT_OBJCT=:I) and not "
-         "exists (select 1 from OB_PROV_TO_OBJCT L where L.ID_RAION=P.ID_RAION and L.UNI_PROVERKA=P.UNI and "
-         "L.COD_IDENT=:I)"},
-        {"Нор:", Key::Cod, "select count(*) from OB_NOR where ID_RAION=:R and OBJCT_COD=:O"},
-        {"Деклараций:", Key::Cod, "select count(*) from OB_DECLAR where ID_RAION=:R and OBJCT_COD=:O"},
-        {"Нарушений в актах:", Key::Ident, "select count(*) from ACT_NAR where ID_RAION=:R and COD_IDENT=:I"},
-        {"Пунктов предписаний:", Key::Ident, "select count(*) from AGS_WORK where ID_RAION=:R and COD_IDENT=:I"},
-        {"Поводов к делам:", Key::Ident, "select count(*) from OB_POVOD where ID_RAION=:R and COD_IDENT=:I"},
-        {"Нарушений в делах:", Key::Ident, "select count(*) from ADMP_NAR where ID_RAION=:R and COD_IDENT=:I"},
-        {"Приостановлений деятельности:", Key::Ident,
-         "select count(*) from OB_PROST where ID_RAION=:R and COD_IDENT=:I"},
-        {"Гарантийных писем:", Key::Ident, "select count(*) from OB_GAR_P where ID_RAION=:R and COD_IDENT=:I"},
-        {"Согласований:", Key::Ident, "select count(*) from OB_SOGL where ID_RAION=:R and COD_IDENT=:I"},
-        {"Пожаров:", Key::Ident, "select count(*) from POG_OBG where ID_RAION=:R and COD_IDENT=:I"},
-        {"Записей агитационной работы:", Key::Ident,
-         "select count(*) from AGIT_RAB where ID_RAION=:R and COD_IDENT=:I"},
-        {"Направлений на обучение:", Key::Ident, "select count(*) from OB_OBUH where ID_RAION=:R and COD_IDENT=:I"},
-        {"Огнезащитных обработок:", Key::Ident, "select count(*) from OB_PROP where ID_RAION=:R and COD_IDENT=:I"},
-    };
-    return t;
-}
-
-} // namespace
-
 std::vector<GuardCount> documentCounts(TDataModule1& dm, int idRaion, const QString& codIdent, int objctCod)
 {
+    const QVariantMap object{{kIdRaion, idRaion}, {kCodIdent, codIdent.trimmed()}, {kObjctCod, objctCod}};
     std::vector<GuardCount> out;
-    const bool hasIdent = !codIdent.trimmed().isEmpty();
-    for (const GuardTable& g : guardTables()) {
-        GuardCount c;
-        c.label = QString::fromUtf8(g.label);
-        if (g.key == Key::Ident && hasIdent)
-            c.count = countOf(dm, QString::fromLatin1(g.sql), {{QStringLiteral("R"), idRaion}, {QStringLiteral("I"), codIdent}});
-        else if (g.key == Key::Cod)
-            c.count = countOf(dm, QString::fromLatin1(g.sql), {{QStringLiteral("R"), idRaion}, {QStringLiteral("O"), objctCod}});
-        out.push_back(c);
-    }
+    for (const db::Database::OwnedCount& c :
+         dm.IBDatabase_main.countOwnedRows(dm.IBTransaction1, schema::kObjectTable, object))
+        out.push_back({c.label, c.count});
     return out;
 }
 
-bool document_from_objct(const QString& idr, const QString& cndident, const QString& objctcod, QString& s)
+namespace {
+
+QString guardText(const std::vector<GuardCount>& counts)
 {
-    s.clear();
-    for (const GuardCount& c : documentCounts(*DataModule1, idr.toInt(), cndident, objctcod.toInt())) {
+    QString s;
+    for (const GuardCount& c : counts) {
         if (c.count == 0)
             continue;
         if (s.isEmpty())
             s = QStringLiteral("По данному объекту составлены документы:");
         s += QStringLiteral("\r ") + c.label + QLatin1Char(' ') + QString::number(c.count);
     }
-    if (s.isEmpty())
-        return false;
-    s += QStringLiteral("\rСначала удалите документы на объекте и затем сам объект!");
-    return true;
+    if (!s.isEmpty())
+        s += QStringLiteral("\rСначала удалите документы на объекте и затем сам объект!");
+    return s;
 }
 
-qint64 deleteObjectWithSubRecords(TDataModule1& dm, int idRaion, int objctCod)
-{
-    const QVariantMap key{{QStringLiteral("R"), idRaion}, {QStringLiteral("O"), objctCod}};
-    db::Statement q(dm.IBDatabase_main, dm.IBTransaction1,
-                    QStringLiteral("select COD_IDENT, INN from OBJCT where ID_RAION=:R and OBJCT_COD=:O"));
-    q.setParam(QStringLiteral("R"), idRaion);
-    q.setParam(QStringLiteral("O"), objctCod);
-    q.execute();
-    if (q.eof()) {
-        q.close();
-        throw db::Error(QStringLiteral("Объект не найден: он уже удален."));
-    }
-    const QString codIdent = q.value(0).toString().trimmed();
-    const QString inn = q.value(1).toString().trimmed();
-    q.close();
-    // Rows named only by a number that another object also has stay with it.
-    const bool ownNumber = !codIdent.isEmpty() && othersWithNumber(dm, idRaion, codIdent, objctCod) == 0;
+} // namespace
 
+bool document_from_objct(const QString& idr, const QString& cndident, const QString& objctcod, QString& s)
+{
+    s = guardText(documentCounts(*DataModule1, idr.toInt(), cndident, objctcod.toInt()));
+    return !s.isEmpty();
+}
+
+std::optional<qint64> deleteObjectWithSubRecords(TDataModule1& dm, int idRaion, int objctCod)
+{
+    db::Database& db = dm.IBDatabase_main;
+    QString inn;
+    QString refusal;
     qint64 deleted = 0;
-    dm.inWriteTransaction([&](db::Transaction& t) {
-        for (const char* table : {"OB_VODOPR", "GO_OBJCT", "GO_VESHI", "OB_PASPORT_OBJ"})
-            deleted += exec(dm, t,
-                            QStringLiteral("delete from ") + QLatin1String(table) +
-                                QStringLiteral(" where ID_RAION=:R and OBJCT_COD=:O"),
-                            key);
-        if (ownNumber) {
-            const QVariantMap p{{QStringLiteral("R"), idRaion}, {QStringLiteral("I"), codIdent}};
-            for (const char* table : {"POD_OBJ", "SR_PPA", "CHS_OBG"})
-                deleted += exec(dm, t,
-                                QStringLiteral("delete from ") + QLatin1String(table) +
-                                    QStringLiteral(" where ID_RAION=:R and COD_IDENT=:I"),
-                                p);
-            deleted += exec(dm, t,
-                            QStringLiteral("delete from OB_PASPORT_OBJ where ID_RAION=:R and OBJCT_COD is null and "
-                                           "COD_IDENT=:I"),
-                            p);
-        }
-        if (exec(dm, t, QStringLiteral("delete from OBJCT where ID_RAION=:R and OBJCT_COD=:O"), key) != 1)
+    {
+        db::WriteUnit unit = dm.writeUnit();
+        db::Transaction& t = unit.transaction();
+        // The object is locked first: nothing can be added to it from now
+        // on, and what was added before the lock is counted again here.
+        const schema::OwnerDeletion d =
+            schema::lockOwnerForDeletion(db, t, schema::kObjectTable, {kIdRaion, kObjctCod}, {idRaion, objctCod});
+        if (!d.stored())
             throw db::Error(QStringLiteral("Объект не найден: он уже удален."));
-    });
+        if (d.refused()) {
+            std::vector<GuardCount> counts;
+            for (const db::Database::OwnedCount& c : d.refusing)
+                counts.push_back({c.label, c.count});
+            refusal = guardText(counts); // the unit ends unwritten
+        } else {
+            inn = d.row.value(QStringLiteral("INN")).toString().trimmed();
+            deleted = db.deleteOwnedRows(t, schema::kObjectTable, d.row);
+            if (exec(dm, t, QStringLiteral("delete from OBJCT where ID_RAION=:R and OBJCT_COD=:O"),
+                     {{QStringLiteral("R"), idRaion}, {QStringLiteral("O"), objctCod}}) != 1)
+                throw db::Error(QStringLiteral("Объект не найден: он уже удален."));
+            unit.commit();
+        }
+    }
+    if (!refusal.isEmpty()) {
+        dm.spravka(refusal);
+        return std::nullopt;
+    }
 
     // Files attached to the object (the documents database; not those of its
     // organisation that other objects of the department show too).

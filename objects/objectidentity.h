@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class TDataModule1;
@@ -160,8 +161,10 @@ std::vector<GuardCount> documentCounts(TDataModule1& dm, int idRaion, const QStr
 // supply, fire automatics, civil-defence structures and property,
 // emergencies, passports) in one transaction, then its attached files in the
 // documents database. Sub-records named only by a number that another object
-// of the department also has are left to that object. Does not ask and does
-// not run the guard. Returns the sub-records deleted in the main database.
-qint64 deleteObjectWithSubRecords(TDataModule1& dm, int idRaion, int objctCod);
+// of the department also has are left to that object. Does not ask. The
+// object is locked and the guard counted again in the deletion's own write:
+// a document added meanwhile keeps the object (the guard's message is shown,
+// nullopt returned). Returns the sub-records deleted in the main database.
+std::optional<qint64> deleteObjectWithSubRecords(TDataModule1& dm, int idRaion, int objctCod);
 
 } // namespace objects

@@ -863,7 +863,8 @@ bool ObjectRegister::deleteObject()
     // The object goes with its own sub-records; the list is read again and
     // stays at the same position.
     const int at = list_.recNo();
-    objects::deleteObjectWithSubRecords(*DataModule1, idRaion, code);
+    if (!objects::deleteObjectWithSubRecords(*DataModule1, idRaion, code))
+        return false; // a document came meanwhile: the object stays
     openList();
     if (at > 0 && !list_.isEmpty()) {
         list_.fetchMore(at + 1);

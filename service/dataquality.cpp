@@ -1,6 +1,7 @@
 #include "service/dataquality.h"
 
 #include "platform/db/statement.h"
+#include "schema/ownership.h"
 #include "shell/routines.h"
 
 namespace service {
@@ -243,18 +244,18 @@ qint64 documentItemCount(db::Database& d, bool act, int idRaion, qint64 uni)
 
 void deleteDocumentWithItems(db::Database& d, bool act, int idRaion, qint64 uni)
 {
+    const QString table = act ? QStringLiteral("OB_ACT") : QStringLiteral("OB_PREDP");
     db::inTransaction(d, kWrite, [&](db::Transaction& t) {
-        const QStringList sqls =
-            act ? QStringList{QStringLiteral("delete from ACT_NAR where ID_RAION = :r and ACT = :u"),
-                              QStringLiteral("delete from OB_ACT where ID_RAION = :r and UNI = :u")}
-                : QStringList{QStringLiteral("delete from AGS_WORK where ID_RAION = :r and PREDP = :u"),
-                              QStringLiteral("delete from OB_PREDP where ID_RAION = :r and UNI = :u")};
-        for (const QString& sql : sqls) {
-            db::Statement q(d, t, sql);
-            q.setParam(QStringLiteral("r"), idRaion);
-            q.setParam(QStringLiteral("u"), uni);
-            q.execute();
-        }
+        // The document locked first: its items, whenever they were added, go with it.
+        const schema::OwnerDeletion owner = schema::lockOwnerForDeletion(
+            d, t, table, {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {idRaion, uni});
+        if (!owner.stored())
+            return; // another user deleted it already
+        d.deleteOwnedRows(t, table, owner.row);
+        db::Statement q(d, t, QStringLiteral("delete from ") + table + QStringLiteral(" where ID_RAION = :r and UNI = :u"));
+        q.setParam(QStringLiteral("r"), idRaion);
+        q.setParam(QStringLiteral("u"), uni);
+        q.execute();
     });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/settings/databases.h"
 #include "platform/settings/inifile.h"
 #include "platform/settings/paths.h"
+#include "schema/ownership.h"
 #include "shell/connectfailure.h"
 #include "shell/objectcard.h"
 
@@ -215,34 +216,9 @@ TDataModule1::TDataModule1(QObject* parent)
     // streets' editor column is kept with the same rule.)
     IBDatabase_main.addStampColumn(QStringLiteral("OBJCT"), QStringLiteral("WHO_KOR"));
     IBDatabase_main.addStampColumn(QStringLiteral("NADR"), QStringLiteral("WHO_KORR"));
-    // The violation items of acts, prescriptions and cases are written only
-    // while their document is stored (the schema has no foreign keys).
-    const QStringList documentKey{QStringLiteral("ID_RAION"), QStringLiteral("UNI")};
-    for (const auto& [items, column, owner] : {std::tuple{"ACT_NAR", "ACT", "OB_ACT"},
-                                               std::tuple{"AGS_WORK", "PREDP", "OB_PREDP"},
-                                               std::tuple{"ADMP_NAR", "COD", "OB_ADMPR"}})
-        IBDatabase_main.setOwner(QString::fromLatin1(items),
-                                 {QString::fromLatin1(owner),
-                                  {QStringLiteral("ID_RAION"), QString::fromLatin1(column)},
-                                  documentKey,
-                                  false,
-                                  QStringLiteral("Документ, к которому относится запись, удалил другой пользователь. "
-                                                 "Запись не сохранена.")});
-    // The records of an object (its inspections and their lists of objects,
-    // its documents and the records of its card) are added only while the
-    // object is stored, named by its number or by its key; a stored record
-    // keeps the object it names.
-    const QString objectGone =
-        QStringLiteral("Объект, к которому относится запись, удалил другой пользователь. Запись не сохранена.");
-    const auto ownedByObject = [&](std::initializer_list<const char*> tables, const char* column) {
-        const QStringList key{QStringLiteral("ID_RAION"), QString::fromLatin1(column)};
-        for (const char* table : tables)
-            IBDatabase_main.setOwner(QString::fromLatin1(table), {QStringLiteral("OBJCT"), key, key, true, objectGone});
-    };
-    ownedByObject({"PROV_OB", "OB_PROV_TO_OBJCT", "OB_ACT", "OB_PREDP", "OB_ADMPR", "OB_PRED", "AGIT_RAB", "OB_OBUH",
-                   "OB_PROP", "POG_OBG", "SR_PPA", "POD_OBJ", "CHS_OBG"},
-                  "COD_IDENT");
-    ownedByObject({"OB_NOR", "OB_DECLAR", "OB_VODOPR", "GO_OBJCT", "GO_VESHI", "OB_PASPORT_OBJ"}, "OBJCT_COD");
+    // What belongs to what: a record is added only while every owner it
+    // names is stored, and an owner's deletion reads the same declaration.
+    schema::declareOwnership(IBDatabase_main);
     // A required field of the record forms refuses a blank control as soon as it is left.
     ui::Binder::setRequiredRule(
         [this](const db::Dataset& ds, const QString& field) { return isRequiredField(ds, field); });

@@ -218,59 +218,6 @@ bool Database::isStampColumn(const QString& table, const QString& column) const
     return it != stamps_.constEnd() && it->contains(column.toUpper());
 }
 
-void Database::setOwner(const QString& itemTable, Owner owner)
-{
-    owner.table = owner.table.toUpper();
-    for (QString& c : owner.itemColumns)
-        c = c.toUpper();
-    for (QString& c : owner.ownerColumns)
-        c = c.toUpper();
-    owners_.insert(itemTable.toUpper(), std::move(owner));
-}
-
-const Database::Owner* Database::ownerOf(const QString& itemTable) const
-{
-    auto it = owners_.constFind(itemTable.toUpper());
-    return it == owners_.constEnd() ? nullptr : &*it;
-}
-
-void Database::checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow,
-                                const std::function<QVariant(const QString& column)>& valueOf)
-{
-    const Owner* owner = itemTable.isEmpty() ? nullptr : ownerOf(itemTable);
-    if (!owner || owner->itemColumns.size() != owner->ownerColumns.size() || owner->itemColumns.isEmpty() ||
-        (owner->newRowsOnly && !newRow))
-        return;
-    QVariantList key;
-    for (const QString& c : owner->itemColumns) {
-        const QVariant v = valueOf(c);
-        if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
-            return; // a row of no owner
-        key << v;
-    }
-    QStringList where;
-    for (int k = 0; k < owner->ownerColumns.size(); ++k)
-        where << owner->ownerColumns[k] + QStringLiteral("=:K") + QString::number(k);
-    // Locked until this write ends: the owner cannot go in between.
-    Statement q(*this, t,
-                QStringLiteral("select 1 from ") + owner->table + QStringLiteral(" where ") +
-                    where.join(QStringLiteral(" and ")) + QStringLiteral(" with lock"));
-    for (int k = 0; k < key.size(); ++k)
-        q.setParam(QStringLiteral("K") + QString::number(k), key[k]);
-    q.execute();
-    const bool stored = !q.eof();
-    q.close();
-    if (stored)
-        return;
-    if (!newRow)
-        throw ConflictError(ConflictError::deletedMeanwhile(), {}, true);
-    throw ConflictError(owner->goneText.isEmpty()
-                            ? QStringLiteral("То, к чему относится новая запись, удалил другой пользователь. "
-                                             "Запись не сохранена.")
-                            : owner->goneText,
-                        {}, true, true);
-}
-
 void Database::cancelEdits()
 {
     for (Dataset* d : std::set<Dataset*>(datasets_)) {

@@ -5,7 +5,9 @@
 #include "platform/db/error.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -99,33 +101,75 @@ public:
     bool isStampColumn(const QString& table, const QString& column) const;
 
     // The rows of itemTable belong to a row of the owner's table (an item to
-    // its document, a document to its object): itemColumns hold the owner's
-    // ownerColumns, and a row naming none (a column null or blank) belongs to
-    // nothing. A row is written only while its owner is stored, checked in
-    // the row's own write transaction with the owner's row locked until the
-    // write ends. newRowsOnly: only a new row is checked. goneText: what the
-    // user is told when a new row's owner is gone.
+    // its document, a document to its object and to its inspection): the
+    // item's itemColumns hold the owner's ownerColumns (or, where the item
+    // names it twice, alsoItemColumns do), and a row naming none (a column
+    // null, blank or 0) belongs to nothing. A table may belong to several
+    // owners; each is declared once with addOwner, in the order a refusal
+    // lists them.
+    //
+    // Adding: a row is written only while every owner it names is stored,
+    // checked in the row's own write transaction with the owner's row locked
+    // until the write ends (newRowsOnly: only a new row is checked). goneText:
+    // what the user is told when a new row's owner is gone.
+    //
+    // Deleting an owner: its row is locked in the deletion's own write
+    // (lockRow), then the rows of a refusing link are counted under label
+    // (countOwnedRows: any at all keeps the owner), and those of a removed
+    // link go with it in the same write (deleteOwnedRows). A link counts or
+    // removes only the rows whose matchColumn holds matchValue (when set) and
+    // for which rowsCondition holds: a fixed condition on the item's row
+    // (alias T) whose parameters (:NAME) take the owner row's columns.
+    enum class OnOwnerDelete { Removed, Refuses };
     struct Owner {
         QString table;
         QStringList itemColumns;
         QStringList ownerColumns;
         bool newRowsOnly = false;
         QString goneText;
+        OnOwnerDelete onDelete = OnOwnerDelete::Removed;
+        QString label;
+        QStringList alsoItemColumns;
+        QString matchColumn;
+        QVariant matchValue;
+        QString rowsCondition;
     };
-    void setOwner(const QString& itemTable, Owner owner);
-    const Owner* ownerOf(const QString& itemTable) const;
-    // Refuses a row of itemTable about to be written in t whose owner is not
-    // stored: a ConflictError of a deleted row (for a new row, with the
-    // owner's goneText and nothing to load). valueOf gives the row's value of
-    // a column (invalid when the row does not write it).
+    void addOwner(const QString& itemTable, Owner owner);
+    // Every owner of itemTable, in the order declared.
+    QList<Owner> ownersOf(const QString& itemTable) const;
+    // Every link to ownerTable: (item table, link), in the order declared.
+    QList<QPair<QString, Owner>> linksTo(const QString& ownerTable) const;
+    // Refuses a row of itemTable about to be written in t one of whose
+    // owners is not stored: a ConflictError of a deleted row (for a new row,
+    // with the owner's goneText and nothing to load). valueOf gives the row's
+    // value of a column (invalid when the row does not write it).
     void checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow,
                           const std::function<QVariant(const QString& column)>& valueOf);
     // The same for a row written by a statement of its own: its values by
-    // upper-case column name (those naming the owner are enough).
+    // upper-case column name (those naming the owners are enough).
     void checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow, const QVariantMap& row)
     {
         checkOwnerStored(t, itemTable, newRow, [&row](const QString& column) { return row.value(column); });
     }
+    // Locks in t the row of table whose keyColumns hold key, until t ends,
+    // and gives its values by upper-case column name (empty when it is not
+    // stored). Another user's write in progress on the row is waited for
+    // ownerLockWait() before the lock conflict reaches the caller.
+    QVariantMap lockRow(Transaction& t, const QString& table, const QStringList& keyColumns, const QVariantList& key);
+    int ownerLockWait() const { return lockWaitMs_; }
+    void setOwnerLockWait(int milliseconds) { lockWaitMs_ = milliseconds; }
+    struct OwnedCount {
+        QString table;
+        QString label;
+        qint64 count = 0;
+    };
+    // The rows of every refusing link that name the owner's row (its values
+    // by upper-case column), counted in t, in the order declared (a link
+    // whose key the owner's row leaves blank counts 0).
+    std::vector<OwnedCount> countOwnedRows(Transaction& t, const QString& ownerTable, const QVariantMap& ownerRow);
+    // Deletes in t the rows of every removed link that name the owner's row;
+    // how many went.
+    qint64 deleteOwnedRows(Transaction& t, const QString& ownerTable, const QVariantMap& ownerRow);
 
     // Drops the edit in progress of every dataset on this database (ending
     // the work at once: nothing half-written may be posted afterwards).
@@ -138,7 +182,8 @@ private:
     std::set<Statement*> statements_;
     std::set<Dataset*> datasets_;
     QHash<QString, QStringList> stamps_;  // by table, upper-case
-    QHash<QString, Owner> owners_;        // by item table, upper-case
+    QList<QPair<QString, Owner>> owners_; // (item table upper-case, link), in the order declared
+    int lockWaitMs_ = 3000;
 };
 
 // The paths of the databases this process has attached now (by any

@@ -252,7 +252,7 @@ private:
     QString writtenTable(bool inserting = false) const;
     // Refuses (as a row deleted meanwhile) to write a row whose owner (an
     // item's document, a document's object) is no longer stored; the owner
-    // stays locked until the write ends. See Database::setOwner.
+    // stays locked until the write ends. See Database::addOwner.
     void checkOwnerStored(Transaction& t, const QString& table, bool inserting);
     void reloadAfterConflict(bool deleted);
     void runWrite(const std::function<void(Transaction&)>& work);

@@ -150,6 +150,12 @@ void ScriptedMessages::show(MessageKind kind, const QString& caption, const QStr
 bool ScriptedMessages::question(const QString& text, const QString& caption, Icon icon)
 {
     said.append({MessageKind::Question, caption, text, icon});
+    if (whileAsked) {
+        // Once: what happens elsewhere while this question is up.
+        const std::function<void()> meanwhile = std::move(whileAsked);
+        whileAsked = nullptr;
+        meanwhile();
+    }
     if (answers.empty())
         return false;
     bool a = answers.front();

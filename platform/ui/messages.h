@@ -101,6 +101,7 @@ public:
     std::deque<std::optional<QString>> inputs;         // input(); nullopt = cancelled
     std::deque<QString> files;                         // openFile, saveFile, chooseFolder
     std::deque<std::function<int(QDialog*)>> dialogs;  // exec(): drives the dialog, returns its result
+    std::function<void()> whileAsked;                  // run once while the next question is up
 
     // Texts said with the given kind, in order.
     QStringList texts(MessageKind kind) const;

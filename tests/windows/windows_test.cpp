@@ -354,6 +354,14 @@ protected:
         EXPECT_LE(title + 180, outer.width()) << "title '" << w->windowTitle().toStdString() << "'";
     }
 
+    // An inspection of the school with the given number, stored once.
+    void storeInspection(int uni)
+    {
+        dm_->execWrite(QStringLiteral("update or insert into PROV_OB (ID_RAION, UNI, COD_IDENT, TIP_P, TYP_NADZOR) "
+                                      "values (:R, :U, '1721001', 1, 1) matching (ID_RAION, UNI)"),
+                       {{QStringLiteral("R"), testing_support::AppEnv::kDemoRaion}, {QStringLiteral("U"), uni}});
+    }
+
     // A row of each journal of the school, dated today, and the school as the current object.
     void seedJournals()
     {
@@ -448,11 +456,13 @@ TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
              Global.Tag = 95;
              return new inspections::TPredst_Form;
          }},
-        {"commission", [] {
+        {"commission", [this] {
+             storeInspection(1); // the window adds the first member of a stored inspection
              return new inspections::TForm_commision_inspek(
                  {inspections::kOwnerInspection, testing_support::AppEnv::kDemoRaion, 1});
          }},
-        {"experts", [] {
+        {"experts", [this] {
+             storeInspection(1);
              return new inspections::TForm1_commission_expert(
                  {inspections::kOwnerInspection, testing_support::AppEnv::kDemoRaion, 1});
          }},

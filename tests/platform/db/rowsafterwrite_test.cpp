@@ -352,7 +352,7 @@ TEST_F(RowsAfterWriteTest, AStampWrittenWithEverySaveNeverRefusesASave)
 // the check and the write.
 TEST_F(RowsAfterWriteTest, AnItemOfADocumentAnotherUserDeletedIsRefused)
 {
-    d.setOwner(QStringLiteral("ITEM"),
+    d.addOwner(QStringLiteral("ITEM"),
                {QStringLiteral("DOC"), {QStringLiteral("DOC_ID")}, {QStringLiteral("ID")}, false, QString()});
     Transaction noWait{d, ReadCommitted | RecVersion | NoWait};
     Dataset items(d, read, QStringLiteral("ITEMS"));
@@ -426,7 +426,7 @@ TEST_F(RowsAfterWriteTest, AnItemOfADocumentAnotherUserDeletedIsRefused)
 TEST_F(RowsAfterWriteTest, ANewRowOfAnOwnerAnotherUserDeletedIsRefusedInItsOwnWords)
 {
     const QString gone = QStringLiteral("Документ удалил другой пользователь. Запись не сохранена.");
-    d.setOwner(QStringLiteral("ITEM"), {QStringLiteral("DOC"), {QStringLiteral("DOC_ID")}, {QStringLiteral("ID")},
+    d.addOwner(QStringLiteral("ITEM"), {QStringLiteral("DOC"), {QStringLiteral("DOC_ID")}, {QStringLiteral("ID")},
                                         true, gone});
     Dataset docs(d, read, QStringLiteral("DOCS"));
     docs.setSelectSql(QStringLiteral("select * from ITEM order by ID"));

@@ -1,0 +1,218 @@
+// What a row belongs to: the check of its owners when it is written, and the
+// rows an owner's deletion counts or removes with it.
+#include "platform/db/database.h"
+#include "platform/db/statement.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace db {
+
+namespace {
+
+// A value that names no owner: null, blank, or the number 0 (no key is 0).
+bool namesNothing(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    const QString s = v.toString().trimmed();
+    if (s.isEmpty())
+        return true;
+    bool isNumber = false;
+    const qint64 n = s.toLongLong(&isNumber);
+    return isNumber && n == 0;
+}
+
+QString goneTextOf(const Database::Owner& owner)
+{
+    return owner.goneText.isEmpty()
+               ? QStringLiteral("То, к чему относится новая запись, удалил другой пользователь. Запись не сохранена.")
+               : owner.goneText;
+}
+
+// The item rows of one link that name the owner's row: "(T.A=:A and T.B=:B)
+// or (...)", with its match and fixed condition; empty when the owner's row
+// names none of its key (a blank object number).
+QString linkCondition(const Database::Owner& link, const QVariantMap& ownerRow)
+{
+    for (const QString& c : link.ownerColumns)
+        if (namesNothing(ownerRow.value(c)))
+            return {};
+    QStringList alternatives;
+    for (const QStringList* columns : {&link.itemColumns, &link.alsoItemColumns}) {
+        if (columns->isEmpty() || columns->size() != link.ownerColumns.size())
+            continue;
+        QStringList parts;
+        for (int k = 0; k < columns->size(); ++k)
+            parts << QStringLiteral("T.") + columns->at(k) + QStringLiteral("=:") + link.ownerColumns[k];
+        alternatives << QStringLiteral("(") + parts.join(QStringLiteral(" and ")) + QStringLiteral(")");
+    }
+    if (alternatives.isEmpty())
+        return {};
+    QString where = QStringLiteral("(") + alternatives.join(QStringLiteral(" or ")) + QStringLiteral(")");
+    if (!link.matchColumn.isEmpty())
+        where += QStringLiteral(" and T.") + link.matchColumn + QStringLiteral("=:LINK_MATCH");
+    if (!link.rowsCondition.isEmpty())
+        where += QStringLiteral(" and ") + link.rowsCondition;
+    return where;
+}
+
+void bindOwnerRow(Statement& st, const Database::Owner& link, const QVariantMap& ownerRow)
+{
+    for (const QString& name : st.paramNames()) {
+        if (name.compare(QStringLiteral("LINK_MATCH"), Qt::CaseInsensitive) == 0)
+            st.setParam(name, link.matchValue);
+        else
+            st.setParam(name, ownerRow.value(name.toUpper()));
+    }
+}
+
+} // namespace
+
+void Database::addOwner(const QString& itemTable, Owner owner)
+{
+    owner.table = owner.table.toUpper();
+    for (QStringList* list : {&owner.itemColumns, &owner.ownerColumns, &owner.alsoItemColumns})
+        for (QString& c : *list)
+            c = c.toUpper();
+    owner.matchColumn = owner.matchColumn.toUpper();
+    owners_.append({itemTable.toUpper(), std::move(owner)});
+}
+
+QList<Database::Owner> Database::ownersOf(const QString& itemTable) const
+{
+    QList<Owner> out;
+    const QString t = itemTable.toUpper();
+    for (const auto& [item, owner] : owners_)
+        if (item == t)
+            out << owner;
+    return out;
+}
+
+QList<QPair<QString, Database::Owner>> Database::linksTo(const QString& ownerTable) const
+{
+    QList<QPair<QString, Owner>> out;
+    const QString t = ownerTable.toUpper();
+    for (const auto& link : owners_)
+        if (link.second.table == t)
+            out << link;
+    return out;
+}
+
+void Database::checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow,
+                                const std::function<QVariant(const QString& column)>& valueOf)
+{
+    if (itemTable.isEmpty())
+        return;
+    // Each owner row once, however many links name it.
+    QList<QPair<QString, QVariantList>> checked;
+    for (const Owner& owner : ownersOf(itemTable)) {
+        if (owner.newRowsOnly && !newRow)
+            continue;
+        if (!owner.matchColumn.isEmpty()) {
+            const QVariant v = valueOf(owner.matchColumn);
+            if (namesNothing(v) || v.toString().trimmed() != owner.matchValue.toString())
+                continue;
+        }
+        for (const QStringList* columns : {&owner.itemColumns, &owner.alsoItemColumns}) {
+            if (columns->isEmpty() || columns->size() != owner.ownerColumns.size())
+                continue;
+            QVariantList key;
+            for (const QString& c : *columns) {
+                const QVariant v = valueOf(c);
+                if (namesNothing(v)) {
+                    key.clear();
+                    break;
+                }
+                key << v;
+            }
+            if (key.isEmpty() || checked.contains({owner.table + owner.ownerColumns.join(QLatin1Char(',')), key}))
+                continue;
+            checked.append({owner.table + owner.ownerColumns.join(QLatin1Char(',')), key});
+            // Locked until this write ends: the owner cannot go in between.
+            if (!lockRow(t, owner.table, owner.ownerColumns, key).isEmpty())
+                continue;
+            if (!newRow)
+                throw ConflictError(ConflictError::deletedMeanwhile(), {}, true);
+            throw ConflictError(goneTextOf(owner), {}, true, true);
+        }
+    }
+}
+
+QVariantMap Database::lockRow(Transaction& t, const QString& table, const QStringList& keyColumns,
+                              const QVariantList& key)
+{
+    QStringList where;
+    for (int k = 0; k < keyColumns.size(); ++k)
+        where << keyColumns[k] + QStringLiteral("=:K") + QString::number(k);
+    const QString sql = QStringLiteral("select * from ") + table + QStringLiteral(" where ") +
+                        where.join(QStringLiteral(" and ")) + QStringLiteral(" with lock");
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        try {
+            Statement q(*this, t, sql);
+            for (int k = 0; k < key.size(); ++k)
+                q.setParam(QStringLiteral("K") + QString::number(k), key[k]);
+            q.execute();
+            QVariantMap row;
+            if (!q.eof()) {
+                const std::vector<Column>& columns = q.columns();
+                for (size_t c = 0; c < columns.size(); ++c)
+                    row.insert(columns[c].name.toUpper(), q.value(int(c)));
+            }
+            // Every row the key names is locked as it is fetched.
+            while (!q.eof())
+                q.next();
+            q.close();
+            return row;
+        } catch (const Error& e) {
+            // Another user's write in progress on the row: it is waited for a
+            // few seconds (the statement alone is undone; the write goes on).
+            if (e.failure() != Failure::LockConflict || waited.elapsed() >= lockWaitMs_)
+                throw;
+            QThread::msleep(50);
+        }
+    }
+}
+
+std::vector<Database::OwnedCount> Database::countOwnedRows(Transaction& t, const QString& ownerTable,
+                                                           const QVariantMap& ownerRow)
+{
+    std::vector<OwnedCount> out;
+    for (const auto& [item, link] : linksTo(ownerTable)) {
+        if (link.onDelete != OnOwnerDelete::Refuses)
+            continue;
+        OwnedCount c{item, link.label, 0};
+        const QString where = linkCondition(link, ownerRow);
+        if (!where.isEmpty()) {
+            Statement q(*this, t, QStringLiteral("select count(*) from ") + item + QStringLiteral(" T where ") + where);
+            bindOwnerRow(q, link, ownerRow);
+            q.execute();
+            c.count = q.value(0).toLongLong();
+            q.close();
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+qint64 Database::deleteOwnedRows(Transaction& t, const QString& ownerTable, const QVariantMap& ownerRow)
+{
+    qint64 deleted = 0;
+    for (const auto& [item, link] : linksTo(ownerTable)) {
+        if (link.onDelete != OnOwnerDelete::Removed)
+            continue;
+        const QString where = linkCondition(link, ownerRow);
+        if (where.isEmpty())
+            continue;
+        Statement q(*this, t, QStringLiteral("delete from ") + item + QStringLiteral(" T where ") + where);
+        bindOwnerRow(q, link, ownerRow);
+        q.execute();
+        deleted += q.rowsAffected();
+        q.close();
+    }
+    return deleted;
+}
+
+} // namespace db
