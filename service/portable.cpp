@@ -236,23 +236,46 @@ int RestoreDatabaseFromFile(const QString& backup, const db::ConnectParams& data
     return ToolOk;
 }
 
-int countMarks(const db::ConnectParams& database)
+namespace {
+
+// What a portable database holds that its replacement loses: its marks and
+// the clashes its transfers kept; marks -1 when it cannot be read.
+struct Held {
+    int marks = -1;
+    int clashes = 0;
+};
+
+Held heldBy(const db::ConnectParams& database)
 {
+    Held held;
     try {
         db::Database d(database);
         d.connect();
-        int n = 0;
         db::inTransaction(d, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& t) {
             db::Statement q(d, t, QStringLiteral("select count(*) from MOBILE_TABLE"));
             q.executeSingle();
-            n = q.value(0).toInt();
+            const int marks = q.value(0).toInt();
+            // A copy of a build before clashes were kept has none.
+            db::Statement has(d, t,
+                              QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME='MOBILE_CLASH'"));
+            has.executeSingle();
+            if (has.value(0).toInt() != 0) {
+                db::Statement c(d, t, QStringLiteral("select count(*) from MOBILE_CLASH"));
+                c.executeSingle();
+                held.clashes = c.value(0).toInt();
+            }
+            held.marks = marks;
         });
         d.disconnect();
-        return n;
     } catch (const db::Error&) {
-        return -1;
+        return {};
     }
+    return held;
 }
+
+} // namespace
+
+int countMarks(const db::ConnectParams& database) { return heldBy(database).marks; }
 
 namespace {
 
@@ -354,6 +377,21 @@ QString marksQuestion(int marks, const QString& keptAs)
                           "Если продолжить, старая мобильная база будет сохранена как \"%2\", а документы "
                           "не попадут в новую. Продолжить?")
         .arg(marks)
+        .arg(native(keptAs));
+}
+
+QString replaceQuestion(const db::ConnectParams& database, const QString& keptAs)
+{
+    const Held held = heldBy(database);
+    if (held.marks != 0)
+        return marksQuestion(held.marks, keptAs);
+    if (held.clashes == 0)
+        return {};
+    return QStringLiteral("Итог прошлого переноса данных не был показан: в мобильной базе остались сведения об "
+                          "изменениях, сделанных и в мобильной, и в основной базе (%1). Если продолжить, старая "
+                          "мобильная база будет сохранена как \"%2\"; эти изменения будут названы при переносе данных "
+                          "из неё на вкладке \"Передача данных из мобильной в БД ОНД\". Продолжить?")
+        .arg(held.clashes)
         .arg(native(keptAs));
 }
 

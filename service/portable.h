@@ -95,6 +95,11 @@ QString datedCopyName(const QString& file, const QDateTime& when = QDateTime::cu
 // The question before a database holding marks (or one that cannot be
 // read, marks -1, which may hold some) is replaced.
 QString marksQuestion(int marks, const QString& keptAs);
+// The question before a portable database is replaced, when it holds what
+// the replacement would lose: marks, or clashes kept by a transfer whose
+// summary was not shown (portabletransfer.h), or, unreadable, maybe either.
+// Empty when it holds none; then it is replaced without a question.
+QString replaceQuestion(const db::ConnectParams& database, const QString& keptAs);
 // The dated copies kept beside a portable database, oldest first.
 QStringList keptCopies(const QString& database);
 

@@ -69,10 +69,11 @@ bool RefreshRun::start(const Inputs& in)
         return false;
     }
     keepOldAs_.clear();
-    const int marks = countMarks(in.current);
-    if (marks != 0) { // an unreadable database may hold documents too
-        const QString kept = datedCopyName(in.current.path);
-        if (!askNoByDefault(marksQuestion(marks, kept)))
+    // Marks or kept clashes (or an unreadable database, which may hold either) keep the old database.
+    const QString kept = datedCopyName(in.current.path);
+    const QString question = replaceQuestion(in.current, kept);
+    if (!question.isEmpty()) {
+        if (!askNoByDefault(question))
             return false;
         keepOldAs_ = kept;
     }

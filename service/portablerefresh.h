@@ -39,15 +39,15 @@ public:
     std::function<void()> reopenProgram;
 
     // Starts a run; false (after its message, or when asked and refused) when
-    // it does not start. A same path, marks the user keeps, or a run already
-    // going stop it here.
+    // it does not start. A same path, marks or kept clashes the user keeps,
+    // or a run already going stop it here.
     bool start(const Inputs& in);
     bool running() const { return running_; }
     RefreshStep step() const { return step_; }
     QString backupFile() const;
     // The text of the clock of the current step.
     QString clockText() const;
-    // Where the old database was kept when it held marks (empty otherwise).
+    // Where the old database was kept when it held marks or kept clashes (empty otherwise).
     const QString& keptAs() const { return keepOldAs_; }
 
 signals:

@@ -515,6 +515,24 @@ void Transfer::mergeItems(const QString& table, const QVariant& raion, const QVa
     }
 }
 
+bool Transfer::lockObject(const QString& table, const QVariant& objectCode)
+{
+    if (objectCode.isNull() || objectCode.toString().trimmed().isEmpty())
+        return false; // a document of no object has none to go with
+    // The main database's documents belong to their object as the program declares it.
+    if (!main_.ownerOf(table)) {
+        const QStringList key{QStringLiteral("ID_RAION"), QStringLiteral("COD_IDENT")};
+        main_.setOwner(table, {QStringLiteral("OBJCT"), key, key, true, QString()});
+    }
+    try {
+        main_.checkOwnerStored(mainWrite_, table, true,
+                               {{QStringLiteral("ID_RAION"), own_}, {QStringLiteral("COD_IDENT"), objectCode}});
+        return true;
+    } catch (const db::ConflictError&) {
+        return false;
+    }
+}
+
 int Transfer::CheckDocumentTransferable(const QString& table, const QVariant& objectCode, qint64 inspection,
                                         const QString& number, const QVariant& nom)
 {
@@ -530,8 +548,7 @@ int Transfer::CheckDocumentTransferable(const QString& table, const QVariant& ob
             p.insert(QString::fromLatin1(k), v);
         return p;
     };
-    if (!mainHas(QStringLiteral("select first 1 1 from OBJCT where ID_RAION=:R and COD_IDENT=:C"),
-                 with({{"C", objectCode}}))) {
+    if (!lockObject(table, objectCode)) {
         report_ += head + refused + QStringLiteral(" т.к. в основной базе отсутствует необходимое ЭКНД;");
         return 1;
     }

@@ -103,7 +103,9 @@ public:
     void summaryShown();
 
     // 0 when the document may go, else the number of the check that refuses
-    // it (its sentence added to the report).
+    // it (its sentence added to the report). Run in the write of the
+    // document: its object stays locked until that write ends, so the office
+    // cannot delete it meanwhile (an object being deleted refuses it).
     int CheckDocumentTransferable(const QString& table, const QVariant& objectCode, qint64 inspection,
                                   const QString& number, const QVariant& nom);
 
@@ -123,6 +125,9 @@ private:
     };
 
     bool prepare();
+    // Whether the document's object is in the main database, its row locked
+    // in the document's write.
+    bool lockObject(const QString& table, const QVariant& objectCode);
     bool stillMarked(const ListRow& row);
     // The key a row of the copy got in the main database (0: none), and the same
     // for a document whose row is still there.

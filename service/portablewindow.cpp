@@ -154,10 +154,11 @@ BuildResult MobileInspLogic::build()
     if (QFileInfo::exists(in.layout.mainDatabase())) {
         db::ConnectParams old = in.main;
         old.path = in.layout.mainDatabase();
-        const int marks = countMarks(old);
-        if (marks != 0) { // an unreadable copy may hold documents too
-            const QString kept = datedCopyName(old.path);
-            if (!askNoByDefault(marksQuestion(marks, kept)))
+        // Marks or kept clashes (or an unreadable copy, which may hold either) keep the old copy.
+        const QString kept = datedCopyName(old.path);
+        const QString question = replaceQuestion(old, kept);
+        if (!question.isEmpty()) {
+            if (!askNoByDefault(question))
                 return {};
             in.keepOldMainAs = kept;
         }
@@ -243,14 +244,19 @@ QString MobileInspLogic::transfer(const QString& mainPath)
         summary = transferSummary(QString(), TransferCounters{});
         ui::messages().spravka(summary);
     } else {
-        if (rows_.empty())
-            ui::messages().spravka(QStringLiteral("Нет данных для передачи"));
-        // With nothing listed the summary still names what earlier transfers kept.
+        const bool listed = !rows_.empty();
+        if (!listed) {
+            summary = QStringLiteral("Нет данных для передачи");
+            ui::messages().spravka(summary);
+        }
         Transfer t(sourceBase(), mainBase_, Global.id_raion);
         t.run(rows_);
-        summary = t.summary();
-        ui::messages().spravka(summary);
-        t.summaryShown();
+        // With nothing listed a summary follows only to name what earlier transfers kept.
+        if (listed || !t.named().isEmpty() || !t.report().isEmpty()) {
+            summary = t.summary();
+            ui::messages().spravka(summary);
+            t.summaryShown();
+        }
     }
     refreshList();
     return summary;

@@ -37,8 +37,9 @@ public:
     QString desktopFolder; // the user's desktop unless set
     // The inputs from the running program.
     BuildInputs buildInputs() const;
-    // Asks first when the copy to be replaced holds marks; runs the build on
-    // a worker (progress through buildProgress) and says its message.
+    // Asks first when the copy to be replaced holds marks or kept clashes;
+    // runs the build on a worker (progress through buildProgress) and says
+    // its message.
     // Returns the result (not ok and empty when the user declined).
     BuildResult build();
     bool busy() const { return busy_ || refresh_.running(); }
@@ -66,7 +67,9 @@ public:
     db::Database& mainBase() { return mainBase_; }
     bool ConnectMainBase(const QString& path);
     // "Перенести данные": connects, transfers the ticked rows, says the
-    // summary and reads the list again. Returns the summary.
+    // summary and reads the list again. Returns the summary. With nothing
+    // listed it says "Нет данных для передачи" (returned), followed by a
+    // summary only when the copy keeps clashes of earlier transfers.
     QString transfer(const QString& mainPath);
 
 signals:

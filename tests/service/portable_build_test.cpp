@@ -1,6 +1,7 @@
 // The build of the portable copy over a program's data root: its layout, the
 // settings and the launcher, kind 99 in the copy only, the refusals that end
-// a build early, and a second build over a copy that holds marks.
+// a build early, and a second build over a copy that holds marks or kept
+// clashes.
 #include "platform/settings/inifile.h"
 #include "platform/settings/paths.h"
 #include "service/portable.h"
@@ -252,6 +253,51 @@ TEST_F(PortableBuild, AnOldCopyWithMarksIsReplacedOnlyOnYesAndKeptBeside)
     const QString kept = files.filter(QStringLiteral("kestor_mob_")).value(0);
     ASSERT_FALSE(kept.isEmpty());
     EXPECT_EQ(marks(folder + QLatin1Char('/') + kept), 1);
+}
+
+// An old copy with no mark that keeps a clash of a transfer whose summary
+// was not shown is treated as one with marks: replaced only on "Да", and kept
+// beside with the clash. One of a build before clashes were kept (no table
+// for them), or keeping none, is replaced without a question, as before.
+TEST_F(PortableBuild, AnOldCopyKeepingAClashIsReplacedOnlyOnYesAndKeptBeside)
+{
+    const QString clash = QStringLiteral("ЭКНД «Школа» (1721001): TELEFON");
+    const struct {
+        const char* name;
+        QString statement;
+        bool asked;
+    } cases[] = {
+        {"a clash kept, no mark", QStringLiteral("insert into MOBILE_CLASH (CLASH_NO, CLASH) values (1, '") + clash +
+                                      QStringLiteral("')"),
+         true},
+        {"no table of clashes", QStringLiteral("drop table MOBILE_CLASH"), false},
+        {"no clash kept", QStringLiteral("delete from MOBILE_CLASH"), false},
+    };
+    ASSERT_TRUE(logic_->build().ok);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env_.messages().said.clear();
+        for (const QString& kept : keptCopies(layout().mainDatabase()))
+            ASSERT_TRUE(QFile::remove(kept));
+        execOn(layout().mainDatabase(), {c.statement});
+        ASSERT_EQ(marks(layout().mainDatabase()), 0);
+        if (!c.asked) {
+            ASSERT_TRUE(logic_->build().ok);
+            EXPECT_TRUE(env_.messages().texts(ui::MessageKind::Question).isEmpty());
+            EXPECT_TRUE(keptCopies(layout().mainDatabase()).isEmpty()) << gdbFiles().join(QLatin1Char(' ')).toStdString();
+            continue;
+        }
+        // No (the default answer): the copy stays with its clash.
+        EXPECT_TRUE(declinedBuild().contains(QStringLiteral("в основной базе (1)")));
+        EXPECT_EQ(valueOn(layout().mainDatabase(), QStringLiteral("select CLASH from MOBILE_CLASH")).toString(), clash);
+        // Yes: a new copy, the old one kept under a dated name with its clash.
+        env_.messages().answers.push_back(true);
+        ASSERT_TRUE(logic_->build().ok);
+        EXPECT_EQ(valueOn(layout().mainDatabase(), QStringLiteral("select count(*) from MOBILE_CLASH")).toInt(), 0);
+        const QStringList kept = keptCopies(layout().mainDatabase());
+        ASSERT_EQ(kept.size(), 1) << gdbFiles().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(valueOn(kept.front(), QStringLiteral("select CLASH from MOBILE_CLASH")).toString(), clash);
+    }
 }
 
 // An old copy that cannot be read may hold documents: the build asks, and on

@@ -203,6 +203,44 @@ TEST_F(PortableRefresh, MarksAreLostOnlyWhenTheUserSaysSoAndTheOldFileIsKept)
     EXPECT_EQ(env_.value(QStringLiteral("select count(*) from MOBILE_TABLE")).toInt(), 0);
 }
 
+// A transfer that ended after its last document but before its summary left
+// what both databases changed kept in the copy, with no document marked: the
+// refresh asks as for marks, and on "Да" keeps the old database, the clash
+// in it, under its dated name.
+TEST_F(PortableRefresh, AKeptClashIsLostOnlyWhenTheUserSaysSoAndTheOldFileKeepsIt)
+{
+    env_.execRaw(QStringLiteral("insert into MOBILE_CLASH (CLASH_NO, CLASH) values (1, 'ЭКНД «Школа» (1721001): TELEFON')"));
+    ASSERT_EQ(env_.value(QStringLiteral("select count(*) from MOBILE_TABLE")).toInt(), 0);
+    EXPECT_EQ(runTo(main_), QString()); // No: nothing starts
+    const QStringList asked = env_.messages().texts(ui::MessageKind::Question);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.front().contains(QStringLiteral("изменениях, сделанных и в мобильной, и в основной базе (1)")))
+        << asked.front().toStdString();
+    EXPECT_EQ(name(), QStringLiteral("мобильная"));
+    EXPECT_EQ(env_.value(QStringLiteral("select count(*) from MOBILE_CLASH")).toInt(), 1);
+
+    env_.messages().answers.push_back(true);
+    EXPECT_EQ(runTo(main_), kRefreshDoneMessage);
+    EXPECT_EQ(name(), QStringLiteral("основная"));
+    ASSERT_FALSE(run_.keptAs().isEmpty());
+    EXPECT_EQ(keptCopies(dm_->IBDatabase_main.path()), QStringList{run_.keptAs()});
+    EXPECT_EQ(valueOn(run_.keptAs(), QStringLiteral("select CLASH from MOBILE_CLASH")).toString(),
+              QStringLiteral("ЭКНД «Школа» (1721001): TELEFON"));
+    EXPECT_EQ(env_.value(QStringLiteral("select count(*) from MOBILE_CLASH")).toInt(), 0);
+}
+
+// A copy of a build before clashes were kept, without their table and
+// without marks, is replaced as before: no question, nothing kept beside it.
+TEST_F(PortableRefresh, ACopyWithoutTheTableOfKeptClashesIsReplacedWithoutAQuestion)
+{
+    env_.execRaw(QStringLiteral("drop table MOBILE_CLASH"));
+    EXPECT_EQ(runTo(main_), kRefreshDoneMessage);
+    EXPECT_TRUE(env_.messages().texts(ui::MessageKind::Question).isEmpty());
+    EXPECT_EQ(name(), QStringLiteral("основная"));
+    EXPECT_TRUE(run_.keptAs().isEmpty());
+    EXPECT_TRUE(keptCopies(dm_->IBDatabase_main.path()).isEmpty());
+}
+
 TEST(PortableClock, StepTimes)
 {
     const std::pair<int, const char*> cases[] = {

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -107,6 +108,38 @@ protected:
         return env_.value(QStringLiteral("select count(*) from MOBILE_TABLE where TABLE_NAME=:t and PK_UNI=:u"),
                           {{QStringLiteral("t"), table}, {QStringLiteral("u"), uni}})
                    .toInt() == 1;
+    }
+    // The school's name, changed in the field, is changed in the office too;
+    // an act carries the card back in a transfer whose summary is never
+    // shown (the program closed). Returns the clash as a summary names it.
+    QString clashOfATransferWhoseSummaryWasNotShown()
+    {
+        Global.id_raion = AppEnv::kDemoRaion;
+        Global.tip_bd = 99;
+        execOn(main_, {QStringLiteral("update OBJCT set OBJCT_NAME='Школа № 47 им. Гагарина' "
+                                      "where ID_RAION=123001 and COD_IDENT='1721001'")});
+        env_.execRaw(QStringLiteral("insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, BLANC_NOM) values "
+                                    "(123001, 800010, 900001, '1721001', 'А-10')"));
+        const QString clash = QStringLiteral("ЭКНД «Школа № 47 им. Гагарина» (1721001): OBJCT_NAME");
+        EXPECT_EQ(transfer({800010})->clashes(), QStringList{clash});
+        return clash;
+    }
+    // The window's source lists nothing: its transfer says so and names the
+    // clash after it; the next one says so alone.
+    void expectTheClashNamedOnceWithNothingListed(MobileInspLogic& logic, const QString& clash)
+    {
+        logic.refreshList();
+        ASSERT_TRUE(logic.rows().empty());
+        const QString nothing = QStringLiteral("Нет данных для передачи");
+        const QString named = kNothingCarried +
+                              QStringLiteral("\nИзменено и в мобильной, и в основной базе, оставлено как в основной: ") +
+                              clash + QLatin1Char('.');
+        env_.messages().said.clear();
+        EXPECT_EQ(logic.transfer(main_), named);
+        EXPECT_EQ(env_.messages().texts(ui::MessageKind::Spravka), (QStringList{nothing, named}));
+        env_.messages().said.clear();
+        EXPECT_EQ(logic.transfer(main_), nothing);
+        EXPECT_EQ(env_.messages().texts(ui::MessageKind::Spravka), QStringList{nothing});
     }
 
     AppEnv env_;
@@ -514,10 +547,10 @@ TEST_F(PortableTransfer, TheWindowsTransferSaysTheSummaryAndReadsTheListAgain)
     MobileInspLogic logic(*dm_);
     logic.refreshList();
     ASSERT_TRUE(logic.rows().empty());
-    // An empty list.
+    // An empty list: said alone, the copy keeping no clash to name.
     const QString zero = kNothingCarried;
-    EXPECT_EQ(logic.transfer(main_), zero);
-    EXPECT_EQ(env_.messages().texts(ui::MessageKind::Spravka), (QStringList{QStringLiteral("Нет данных для передачи"), zero}));
+    EXPECT_EQ(logic.transfer(main_), QStringLiteral("Нет данных для передачи"));
+    EXPECT_EQ(env_.messages().texts(ui::MessageKind::Spravka), QStringList{QStringLiteral("Нет данных для передачи")});
 
     // Nothing ticked.
     env_.execRaw(QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, BLANC_NOM, DAT) values "
@@ -553,29 +586,126 @@ TEST_F(PortableTransfer, TheWindowsTransferSaysTheSummaryAndReadsTheListAgain)
 // names it, with nothing listed too, and the one after that does not.
 TEST_F(PortableTransfer, TheWindowNamesAClashOfATransferWhoseSummaryWasNotShown)
 {
-    Global.id_raion = AppEnv::kDemoRaion;
-    Global.tip_bd = 99;
-    // The school's name, changed in the field, is changed in the office too.
-    execOn(main_, {QStringLiteral("update OBJCT set OBJCT_NAME='Школа № 47 им. Гагарина' "
-                                  "where ID_RAION=123001 and COD_IDENT='1721001'")});
-    env_.execRaw(QStringLiteral("insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, BLANC_NOM) values "
-                                "(123001, 800010, 900001, '1721001', 'А-10')"));
-    const QString clash = QStringLiteral("ЭКНД «Школа № 47 им. Гагарина» (1721001): OBJCT_NAME");
-    EXPECT_EQ(transfer({800010})->clashes(), QStringList{clash});
-
+    const QString clash = clashOfATransferWhoseSummaryWasNotShown();
     MobileInspLogic logic(*dm_);
-    logic.refreshList();
-    ASSERT_TRUE(logic.rows().empty());
-    const QString named = kNothingCarried +
-                          QStringLiteral("\nИзменено и в мобильной, и в основной базе, оставлено как в основной: ") +
-                          clash + QLatin1Char('.');
-    EXPECT_EQ(logic.transfer(main_), named);
-    EXPECT_EQ(env_.messages().texts(ui::MessageKind::Spravka),
-              (QStringList{QStringLiteral("Нет данных для передачи"), named}));
-    EXPECT_EQ(logic.transfer(main_), kNothingCarried);
+    expectTheClashNamedOnceWithNothingListed(logic, clash);
     EXPECT_EQ(inMain(QStringLiteral("select OBJCT_NAME from OBJCT where ID_RAION=123001 and COD_IDENT='1721001'"))
                   .toString(),
               QStringLiteral("Школа № 47 им. Гагарина"));
+}
+
+// A transfer that ended after its last document, before its summary (the
+// program closed): the clash it found is kept in the copy, no document is
+// marked. "Обновить" asks before it replaces the copy and, on "Да", keeps the
+// old one under its dated name; carried from that kept copy, with nothing
+// listed, the clash is named, and the kept copy keeps it no longer.
+TEST_F(PortableTransfer, AClashOfATransferWhoseSummaryWasNotShownOutlivesTheRefresh)
+{
+    const QString clash = clashOfATransferWhoseSummaryWasNotShown();
+    ASSERT_TRUE(readTransferList(dm_->IBDatabase_main, AppEnv::kDemoRaion, DocKind::All).empty());
+
+    MobileInspLogic logic(*dm_);
+    QSignalSpy done(&logic.refresh(), &RefreshRun::finished);
+    const QString temp = dir_.filePath(QStringLiteral("temp"));
+    // No (the default answer): nothing starts, the clash stays.
+    EXPECT_FALSE(logic.startRefresh(main_, temp));
+    EXPECT_EQ(env_.messages().texts(ui::MessageKind::Question).size(), 1);
+    EXPECT_EQ(env_.value(QStringLiteral("select count(*) from MOBILE_CLASH")).toInt(), 1);
+
+    env_.messages().answers.push_back(true);
+    ASSERT_TRUE(logic.startRefresh(main_, temp));
+    ASSERT_TRUE(done.wait(120000));
+    EXPECT_EQ(done.back().front().toString(), kRefreshDoneMessage);
+    const QString kept = logic.refresh().keptAs();
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_EQ(logic.keptSources(), QStringList{kept});
+    EXPECT_EQ(env_.value(QStringLiteral("select count(*) from MOBILE_CLASH")).toInt(), 0);
+
+    ASSERT_TRUE(logic.setSource(kept));
+    expectTheClashNamedOnceWithNothingListed(logic, clash);
+    EXPECT_EQ(valueOn(kept, QStringLiteral("select count(*) from MOBILE_CLASH")).toInt(), 0);
+}
+
+// The office deletes the object of an act while the act is carried back. Its
+// delete not yet committed when the act is checked: the act is refused, stays
+// marked and is named in the report, and once the delete is committed
+// neither the act nor its violations are in the main database. The delete
+// made from another connection while the act's violations are written: the
+// object is locked until the act's write ends, the delete is refused, and
+// the act is stored with its object. Never an act without its object.
+TEST_F(PortableTransfer, AnObjectTheOfficeDeletesWhileItsActIsCarriedNeverLeavesTheActWithoutIt)
+{
+    const QString object = QStringLiteral("update or insert into OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, OBJCT_NAME) "
+                                          "values (123001, 990077, '1721077', 'Гараж') matching (ID_RAION, OBJCT_COD)");
+    const QString deleteObject = QStringLiteral("delete from OBJCT where ID_RAION=123001 and COD_IDENT='1721077'");
+    env_.execRaw(object);
+    const struct {
+        const char* name;
+        bool beforeTheCheck; // else during the write
+        qint64 uni;
+        const char* number;
+    } cases[] = {
+        {"deleted before the check, not yet committed", true, 800077, "А-77"},
+        {"deleted from another connection during the write", false, 800078, "А-78"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString number = QString::fromUtf8(c.number);
+        execOn(main_, {object});
+        env_.execRaw(QStringLiteral("insert into OB_ACT (ID_RAION, UNI, COD_IDENT, BLANC_NOM) values (123001, %1, "
+                                    "'1721077', '%2')")
+                         .arg(c.uni)
+                         .arg(number));
+        for (int i : {1, 2})
+            env_.execRaw(QStringLiteral("insert into ACT_NAR (ID_RAION, COD, ACT, NAME) values (123001, %1, %2, '%3-н%4')")
+                             .arg((c.uni + 10000) * 10 + i)
+                             .arg(c.uni)
+                             .arg(number)
+                             .arg(i));
+        db::Database office(fileParams(main_));
+        office.connect();
+        db::Transaction pending(office, db::ReadCommitted | db::RecVersion | db::NoWait);
+        if (c.beforeTheCheck) {
+            db::Statement d(office, pending, deleteObject);
+            d.execute();
+        } else {
+            // Each violation written deletes the object, from a connection of its own, at once.
+            execOn(main_, {QStringLiteral("create trigger ACT_NAR_AI_TEST for ACT_NAR after insert as begin begin "
+                                          "execute statement '") +
+                           QString(deleteObject).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                           QStringLiteral("' with autonomous transaction on external '") + main_ +
+                           QStringLiteral("' as user 'SYSDBA' password 'masterkey'; when any do begin end end end")});
+        }
+        const auto t = transfer({c.uni});
+        if (pending.active())
+            pending.commit();
+        office.disconnect();
+        if (!c.beforeTheCheck)
+            execOn(main_, {QStringLiteral("drop trigger ACT_NAR_AI_TEST")});
+
+        const int objects = inMain(QStringLiteral("select count(*) from OBJCT where ID_RAION=123001 and COD_IDENT='1721077'")).toInt();
+        const int acts = inMain(QStringLiteral("select count(*) from OB_ACT where BLANC_NOM=:n"), {{QStringLiteral("n"), number}}).toInt();
+        const int violations = inMain(QStringLiteral("select count(*) from ACT_NAR where NAME starting with :n"),
+                                      {{QStringLiteral("n"), number + QLatin1Char('-')}})
+                                   .toInt();
+        EXPECT_TRUE(objects == 1 || acts + violations == 0)
+            << acts << " act(s) and " << violations << " violation(s) without their object";
+        if (c.beforeTheCheck) {
+            EXPECT_EQ(objects, 0);
+            EXPECT_EQ(acts, 0);
+            EXPECT_EQ(violations, 0);
+            EXPECT_TRUE(marked(QStringLiteral("OB_ACT"), c.uni));
+            EXPECT_TRUE(t->report().contains(QStringLiteral(" Акт № ") + number + QStringLiteral(" не перенесён")))
+                << t->report().toStdString();
+            EXPECT_EQ(t->counters().actsNotAdded, 1);
+        } else {
+            EXPECT_EQ(objects, 1);
+            EXPECT_EQ(acts, 1);
+            EXPECT_EQ(violations, 2);
+            EXPECT_FALSE(marked(QStringLiteral("OB_ACT"), c.uni));
+            EXPECT_EQ(t->counters().actsAdded, 1);
+        }
+    }
 }
 
 TEST_F(PortableTransfer, TheListShowsTheOwnDepartmentsMarkedDocumentsByKind)

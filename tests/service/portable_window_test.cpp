@@ -1,6 +1,7 @@
 // The window of the portable copy offscreen: its tabs by the kind of the
 // database, its fields' defaults, closing, the refresh from its button with
-// the window held while it runs, the tick column, and its pictures.
+// the window held while it runs, the tick column, the transfer with nothing
+// listed, and its pictures.
 #include "platform/ui/screenshot.h"
 #include "service/portableform.h"
 #include "shell/datamodule.h"
@@ -190,6 +191,54 @@ TEST_F(PortableWindow, AKeptCopyIsOpenedAndCarriedBackFromTheWindow)
     EXPECT_EQ(f.listModel().index(0, 3).data().toString(), QStringLiteral("А-новое"));
     f.close();
     EXPECT_EQ(valueOn(kept, QStringLiteral("select count(*) from MOBILE_TABLE")).toInt(), 0);
+}
+
+// "Перенести данные" with nothing listed says so, alone: a summary follows
+// only to name a clash an earlier transfer kept, and only once. A copy of a
+// build before clashes were kept (no table for them) says it alone too, and
+// gets the table.
+TEST_F(PortableWindow, WithNothingListedTheTransferSaysSoAloneUnlessAClashIsKept)
+{
+    portable();
+    env_.execRaw(QStringLiteral("delete from MOBILE_TABLE"));
+    QTemporaryDir other;
+    const QString mainPath = other.filePath(QStringLiteral("KESTOR.GDB"));
+    testing_support::copyMainTemplate(true, mainPath);
+    const QString nothing = QStringLiteral("Нет данных для передачи");
+    const QString clash = QStringLiteral("ЭКНД «Школа № 47» (1721001): TELEFON");
+    const QString named = QStringLiteral("Добавлено актов/нарушений = 0/0, Добавлено предписаний/нарушений = 0/0, "
+                                         "Добавлено протоколов/нарушений = 0/0, Обновлено проверок = 0;, "
+                                         "Обновлено ЭКНД = 0;, Обновлено предписаний по которым проводилась проверка = 0;"
+                                         "\nИзменено и в мобильной, и в основной базе, оставлено как в основной: ") +
+                          clash + QLatin1Char('.');
+    const struct {
+        const char* name;
+        QString statement; // what the copy is brought to first
+        QStringList said;
+    } cases[] = {
+        {"no table of clashes", QStringLiteral("drop table MOBILE_CLASH"), {nothing}},
+        {"no clash kept", QString(), {nothing}},
+        {"a clash kept", QStringLiteral("insert into MOBILE_CLASH (CLASH_NO, CLASH) values (1, '") + clash +
+                             QStringLiteral("')"),
+         {nothing, named}},
+        {"the clash named before", QString(), {nothing}},
+    };
+    TMobile_insp_form f;
+    f.show();
+    QApplication::processEvents();
+    ASSERT_EQ(f.listModel().rowCount(), 0);
+    f.Edit1->setText(mainPath);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.statement.isEmpty())
+            env_.execRaw(c.statement);
+        env_.messages().said.clear();
+        f.BitBtn1->click();
+        EXPECT_EQ(env_.messages().texts(ui::MessageKind::Spravka), c.said);
+        EXPECT_TRUE(env_.messages().texts(ui::MessageKind::Error).isEmpty())
+            << env_.messages().texts(ui::MessageKind::Error).join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(f.listModel().rowCount(), 0);
+    }
 }
 
 TEST_F(PortableWindow, TheRefreshHoldsTheWindowAndShowsItsStepsAndTimes)
