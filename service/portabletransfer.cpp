@@ -1,5 +1,7 @@
 #include "service/portabletransfer.h"
 
+#include "schema/ownership.h"
+
 #include "service/portable.h"
 #include "shell/objectcard.h"
 
@@ -520,10 +522,8 @@ bool Transfer::lockObject(const QString& table, const QVariant& objectCode)
     if (objectCode.isNull() || objectCode.toString().trimmed().isEmpty())
         return false; // a document of no object has none to go with
     // The main database's documents belong to their object as the program declares it.
-    if (!main_.ownerOf(table)) {
-        const QStringList key{QStringLiteral("ID_RAION"), QStringLiteral("COD_IDENT")};
-        main_.setOwner(table, {QStringLiteral("OBJCT"), key, key, true, QString()});
-    }
+    if (main_.ownersOf(table).isEmpty())
+        schema::declareOwnership(main_);
     try {
         main_.checkOwnerStored(mainWrite_, table, true,
                                {{QStringLiteral("ID_RAION"), own_}, {QStringLiteral("COD_IDENT"), objectCode}});
