@@ -117,6 +117,13 @@ std::vector<int> resultColumns(const exchange::TableInfo& info, const db::Statem
     return out;
 }
 
+// The refusal of an archive one of whose deletions the common database
+// failed: what was to be deleted, and the database's reason.
+Refusal notCarriedOut(const QString& what, const db::Error& e)
+{
+    return Refusal(what + QStringLiteral(" не выполнено общей базой: ") + ui::failureText(e));
+}
+
 // Rethrows what must end the archive; other failures are the record's own.
 void screen(const db::Error& e)
 {
@@ -1009,7 +1016,21 @@ void Merger::mergeRecord(TableState& t, const ExchangeItem& item, bool lastTry)
                     if (older.value(0).isNull() || !districts_.contains(older.value(0).toInt()))
                         foreignCards.emplace_back(older.value(0), older.value(1));
                 older.close();
-                bound(prepared(org_->deleteInn, QStringLiteral("delete") + olderCards)).execute();
+                db::Statement& drop = bound(prepared(org_->deleteInn, QStringLiteral("delete") + olderCards));
+                try {
+                    drop.execute();
+                } catch (const db::Error& e) {
+                    // The older cards will not go: the archive is refused whole.
+                    // Merged without its newer card, it would lose the card for
+                    // good, as the department never sends it again.
+                    screen(e);
+                    logFailure(QStringLiteral("Ошибка при попытке удаления данных:"), e, drop.sql());
+                    throw notCarriedOut(QStringLiteral("удаление более старых карточек таблицы ") + name +
+                                            QStringLiteral(" с ИНН ") + inn->value.toString() +
+                                            QStringLiteral(", заменяемых записью с ключом ") + keyOf(item) +
+                                            QLatin1Char(','),
+                                        e);
+                }
                 current = &latest;
                 latest.setParam(0, inn->value);
                 latest.executeSingle();
@@ -1482,10 +1503,11 @@ Refusal Merger::orderRefused(const TableState& t, int dept, int uni, const db::E
 {
     // An order the common database will not carry out refuses its archive:
     // merged without it, the row would stay for good, the order never sent again.
-    return Refusal(QStringLiteral("распоряжение об удалении строки таблицы ") + t.info.name + QStringLiteral(" с ключом ") +
-                   t.orderKey->deptColumn + QLatin1Char('=') + QString::number(dept) + QStringLiteral(", ") +
-                   t.orderKey->uniColumn + QLatin1Char('=') + QString::number(uni) +
-                   QStringLiteral(" не выполнено общей базой: ") + ui::failureText(e));
+    return notCarriedOut(QStringLiteral("распоряжение об удалении строки таблицы ") + t.info.name +
+                             QStringLiteral(" с ключом ") + t.orderKey->deptColumn + QLatin1Char('=') +
+                             QString::number(dept) + QStringLiteral(", ") + t.orderKey->uniColumn + QLatin1Char('=') +
+                             QString::number(uni),
+                         e);
 }
 
 } // namespace fusion
