@@ -47,7 +47,8 @@ QString docsScript() { return resource("docs.sql"); }
 QString demoMainScript() { return resource("demo_main.sql"); }
 QString demoDocsScript() { return resource("demo_docs.sql"); }
 QString demoObjectsScript() { return resource("demo_objects.sql"); }
-QString demoActivityScript() { return resource("demo_activity.sql"); }
+// The department's work, then the figures the report forms count on top of it.
+QString demoActivityScript() { return resource("demo_activity.sql") + QLatin1Char('\n') + resource("demo_reports.sql"); }
 QString stagingScript() { return resource("staging.sql"); }
 QString kladrScript() { return resource("kladr.sql"); }
 QString demoKladrScript() { return resource("demo_kladr.sql"); }

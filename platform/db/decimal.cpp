@@ -2,6 +2,7 @@
 
 #include "platform/db/error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -62,6 +63,13 @@ int compare(const Decimal& a, const Decimal& b)
     return swapped ? -c : c;
 }
 
+// A blank that groups the digits of a typed number: a space, a no-break space
+// (as a Russian locale writes them) or a narrow one.
+bool isGroupBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0x00a0) || c == QChar(0x202f);
+}
+
 } // namespace
 
 std::optional<Decimal> Decimal::parse(const QString& text)
@@ -103,15 +111,43 @@ std::optional<Decimal> Decimal::parse(const QString& text)
 
 QString Decimal::withoutDigitGroups(const QString& text)
 {
-    QString out = text.trimmed();
-    qsizetype point = out.indexOf(QLatin1Char('.'));
-    const qsizetype comma = out.indexOf(QLatin1Char(','));
+    const QString t = text.trimmed();
+    qsizetype point = t.indexOf(QLatin1Char('.'));
+    const qsizetype comma = t.indexOf(QLatin1Char(','));
     if (point < 0 || (comma >= 0 && comma < point))
         point = comma;
-    for (qsizetype i = (point < 0 ? out.size() : point) - 1; i >= 0; --i)
-        if (out[i].isSpace())
-            out.remove(i, 1);
-    return out;
+    const qsizetype end = point < 0 ? t.size() : point;
+    qsizetype start = 0;
+    if (start < end && (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+'))) {
+        // "- 1 234": the blanks after the sign are dropped as well.
+        ++start;
+        while (start < end && isGroupBlank(t[start]))
+            ++start;
+    }
+    const QString whole = t.mid(start, end - start);
+    if (!std::any_of(whole.cbegin(), whole.cend(), isGroupBlank))
+        return t.left(start > 0 ? 1 : 0) + whole + t.mid(end);
+    // Groups of three after the first of one to three digits, one blank
+    // between each two; "12 34" is not 1234 (it may have been meant as 12,34).
+    qsizetype run = 0;
+    bool first = true;
+    for (const QChar c : whole) {
+        if (isGroupBlank(c)) {
+            if (run < 1 || run > 3 || (!first && run != 3))
+                return t;
+            first = false;
+            run = 0;
+        } else if (c.isDigit()) {
+            ++run;
+        } else {
+            return t;
+        }
+    }
+    if (run != 3)
+        return t;
+    QString digits = whole;
+    digits.removeIf(isGroupBlank);
+    return t.left(start > 0 ? 1 : 0) + digits + t.mid(end);
 }
 
 Decimal Decimal::rescaled(int scale) const

@@ -14,12 +14,16 @@ public:
     Decimal(std::int64_t mantissa, int scale) : m_(mantissa), s_(scale) {}
     static Decimal fromInt(std::int64_t v) { return Decimal(v, 0); }
     // Accepts "123", "-12.5", "12,50" (comma as the point), surrounding blanks
-    // and blanks between digit groups. Returns nothing on anything else, and
-    // on a number beyond the 64-bit mantissa (its least value is taken).
+    // and digits grouped by threes ("1 234,5"). Returns nothing on anything
+    // else ("12 34", "1  234"), and on a number beyond the 64-bit mantissa
+    // (its least value is taken).
     static std::optional<Decimal> parse(const QString& text);
-    // A typed number without the blanks that group its digits ("1 234", a
-    // no-break space as well): the blanks before its point (or comma) are
-    // dropped, the text is trimmed. The rule of every exact number typed.
+    // A typed number, trimmed, without the blanks that group its digits: one
+    // space or no-break space between groups of three before its point (or
+    // comma), the first group of one to three digits ("1 234", "-12 345 678"),
+    // and the blanks after its sign. Any other blank before the point is kept,
+    // so that no reading of a number takes the text. The rule of every exact
+    // number typed.
     static QString withoutDigitGroups(const QString& text);
 
     std::int64_t mantissa() const { return m_; }

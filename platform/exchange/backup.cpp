@@ -214,11 +214,22 @@ QString backupRefusal(const db::ConnectParams& source, const QString& target)
             return QStringLiteral("Резервная копия не может быть записана поверх базы данных ") +
                    QDir::toNativeSeparators(localFileOf(named.path)) + QStringLiteral(" (") + named.key +
                    QStringLiteral(" в настройках программы). Выберите другой файл.");
+    // Nor over a file the program reads its settings from (there or not yet).
+    for (const QString& settings : {paths::settingsFile(), paths::localIniFile()})
+        if (samePath(target, settings))
+            return QStringLiteral("Файл ") + QDir::toNativeSeparators(target) +
+                   QStringLiteral(" — файл настроек программы. Резервная копия не может быть записана поверх него, "
+                                  "выберите другой файл.");
     // Nor over any other database file (a classifier, another department's database).
     if (isDatabaseFile(target))
         return QStringLiteral("Файл ") + QDir::toNativeSeparators(target) +
                QStringLiteral(" — база данных. Резервная копия не может быть записана поверх неё, выберите другой "
                               "файл.");
+    // The engine would only say in English that it cannot open the file.
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("Папка ") + QDir::toNativeSeparators(folder) +
+               QStringLiteral(" не существует. Резервная копия не может быть записана в неё, выберите другую папку.");
     return {};
 }
 

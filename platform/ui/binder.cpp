@@ -181,11 +181,12 @@ bool storable(db::Decimal d, const db::Column& c)
     return d.mantissa() <= high / factor && d.mantissa() >= low / factor;
 }
 
-// Digits, a sign and a separator only: a number, maybe one too long to read.
+// Digits (grouped as a typed number's may be), a sign and a separator only: a
+// number, maybe one too long to read.
 bool looksNumeric(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?[\\d\\s]*\\d[\\d\\s]*([.,]\\d*)?\\s*$"));
-    return number.match(text).hasMatch();
+    static const QRegularExpression number(QStringLiteral("^[+-]?\\d+([.,]\\d*)?$"));
+    return number.match(db::Decimal::withoutDigitGroups(text)).hasMatch();
 }
 
 // The characters of a text that windows-1251 has no byte for, each once.

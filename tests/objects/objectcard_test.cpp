@@ -983,6 +983,63 @@ TEST_F(ObjectCard, TheAreaTypedInDigitGroupsIsStoredAsItsNumber)
     }
 }
 
+// Blanks that do not group the digits by threes are not dropped: "12 34" may
+// have been meant as 12,34. The area (an integer) and the distance (a decimal)
+// refuse such a text as they refuse a word, "Выход" waits, Esc brings the
+// stored value back and nothing is stored; "1 234" typed next is stored as
+// 1234.
+TEST_F(ObjectCard, DigitsGroupedOtherwiseThanByThreesAreRefusedAndNothingIsStored)
+{
+    const QString where = QStringLiteral(" from OBJCT where ID_RAION=:R and OBJCT_COD=:C");
+    const QVariantMap key{{"R", kOwn}, {"C", kSchool}};
+    const QVariant area = value(QStringLiteral("select AREA") + where, key);
+    const QVariant distance = value(QStringLiteral("select DIST_PCH") + where, key);
+    ASSERT_NE(area.toInt(), 1234);
+    openObject(kSchool);
+    TKOD_FORM card;
+    card.show();
+    card.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+    card.showUpper(UpperPage::Building);
+    struct Case {
+        QLineEdit* edit;
+        QString typed;
+        QString said;
+    };
+    const Case cases[] = {
+        {card.EditArea, QStringLiteral("12 34"), QStringLiteral("Поле «Площадь(м^2)»: «12 34» не является целым числом")},
+        {card.EditArea, QStringLiteral("1  234"), QStringLiteral("Поле «Площадь(м^2)»: «1  234» не является целым числом")},
+        {card.EditArea, QStringLiteral("1 2 3"), QStringLiteral("Поле «Площадь(м^2)»: «1 2 3» не является целым числом")},
+        {card.EditArea, QStringLiteral("1\u00a023"),
+         QStringLiteral("Поле «Площадь(м^2)»: «1\u00a023» не является целым числом")},
+        {card.EditDistPch, QStringLiteral("1 2,5"), QStringLiteral("Поле «Расстояние до ПЧ(км)»: «1 2,5» не является числом")},
+        {card.EditDistPch, QStringLiteral("12 34"), QStringLiteral("Поле «Расстояние до ПЧ(км)»: «12 34» не является числом")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const QString shown = c.edit->text();
+        messages().said.clear();
+        typeAndLeave(c.edit, c.typed, card.EditOgnest);
+        ASSERT_EQ(errors().size(), 1);
+        EXPECT_TRUE(errors()[0].startsWith(c.said)) << errors()[0].toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), c.edit);
+        card.exitCard();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(card.isVisible());
+        QTest::keyClick(c.edit, Qt::Key_Escape);
+        EXPECT_EQ(c.edit->text(), shown);
+        EXPECT_EQ(value(QStringLiteral("select AREA") + where, key), area);
+        EXPECT_EQ(value(QStringLiteral("select DIST_PCH") + where, key), distance);
+    }
+    messages().said.clear();
+    typeAndLeave(card.EditArea, QStringLiteral("1 234"), card.EditOgnest);
+    card.exitCard();
+    EXPECT_TRUE(errors().isEmpty()) << errors().value(0).toStdString();
+    EXPECT_FALSE(card.isVisible());
+    EXPECT_EQ(value(QStringLiteral("select AREA") + where, key).toInt(), 1234);
+    EXPECT_EQ(value(QStringLiteral("select DIST_PCH") + where, key), distance);
+}
+
 // Every field of the card names itself in what it says about a value.
 TEST_F(ObjectCard, EveryFieldOfTheCardHasACaption)
 {

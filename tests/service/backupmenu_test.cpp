@@ -2,6 +2,7 @@
 
 #include "platform/db/statement.h"
 #include "platform/exchange/backup.h"
+#include "platform/settings/inifile.h"
 #include "platform/settings/paths.h"
 #include "shell/datamodule.h"
 #include "shell/mainlogic.h"
@@ -28,6 +29,15 @@ std::vector<qint64> counts(db::Database& d)
         }
     });
     return out;
+}
+
+// What the main database's backup item says last when the save dialog answers target.
+QString saidBackingUpTo(AppEnv& env, const QString& target)
+{
+    env.messages().files.push_back(target);
+    service::N25Click();
+    const QStringList said = env.messages().texts(ui::MessageKind::Spravka);
+    return said.isEmpty() ? QString() : said.last();
 }
 
 TEST(BackupMenu, OpenMainDatabaseIsBackedUpAndRestoresWithEqualRows)
@@ -59,10 +69,14 @@ TEST(BackupMenu, CancelledDialogDoesNothingAndAFailedBackupSaysSo)
     service::N17Click(); // the dialog answers nothing
     EXPECT_TRUE(env.messages().texts(ui::MessageKind::Spravka).isEmpty());
     QTemporaryDir out;
-    env.messages().files.push_back(out.filePath(QStringLiteral("no/such/folder/copy.gbk")));
+    // A folder chosen as the file: the finished copy cannot take its name.
+    const QString folder = out.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    env.messages().files.push_back(folder);
     service::N17Click();
     EXPECT_EQ(env.messages().texts(ui::MessageKind::Spravka), QStringList{QStringLiteral("Ошибка резервирования!")});
-    EXPECT_TRUE(QDir(out.path()).isEmpty());
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(folder).isEmpty());
     // A served database needs the backup tool; without one nothing is asked.
     db::Database served;
     db::ConnectParams p = dm.IBDatabase_main.params();
@@ -162,15 +176,66 @@ TEST(BackupMenu, ABackupOntoADatabaseOfTheSettingsOrAServersPathIsRefusedWithIts
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target.toStdString());
-        env.messages().files.push_back(c.target);
-        service::N25Click();
-        const QStringList said = env.messages().texts(ui::MessageKind::Spravka);
-        ASSERT_FALSE(said.isEmpty());
-        EXPECT_TRUE(said.last().startsWith(c.said)) << said.last().toStdString();
+        const QString said = saidBackingUpTo(env, c.target);
+        EXPECT_TRUE(said.startsWith(c.said)) << said.toStdString();
     }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_TRUE(QDir(out.path()).isEmpty());
+}
+
+// The program's own settings files are refused as a database is (written
+// over, the data root would no longer start), and a folder that is not there
+// is named in Russian before anything is written; then a file in a folder
+// that is there is written as before.
+TEST(BackupMenu, ABackupOntoASettingsFileOrIntoAFolderNotThereIsRefusedWithItsReason)
+{
+    AppEnv env;
+    env.startDataModule();
+    IniFile local(paths::localIniFile());
+    local.setValue(QStringLiteral("Local"), QStringLiteral("Comment"), QStringLiteral("own settings"));
+    ASSERT_TRUE(local.save());
+    const QStringList settings{paths::settingsFile(), paths::localIniFile()};
+    std::vector<QByteArray> before;
+    for (const QString& file : settings) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        before.push_back(f.readAll());
+        ASSERT_FALSE(before.back().isEmpty());
+    }
+    QTemporaryDir out;
+    const QString absent = out.filePath(QStringLiteral("no/such/folder"));
+    struct Case {
+        QString target;
+        QString said;
+    };
+    const QString settingsSaid = QStringLiteral(" — файл настроек программы. Резервная копия не может быть записана "
+                                                "поверх него, выберите другой файл.");
+    const Case cases[] = {
+        {settings[0], QStringLiteral("Файл ") + QDir::toNativeSeparators(settings[0]) + settingsSaid},
+        {paths::programDir() + QStringLiteral("/../GPN/kestor.ini"),
+         QStringLiteral("Файл ") + QDir::toNativeSeparators(paths::programDir() + QStringLiteral("/../GPN/kestor.ini")) +
+             settingsSaid},
+        {settings[1], QStringLiteral("Файл ") + QDir::toNativeSeparators(settings[1]) + settingsSaid},
+        {absent + QStringLiteral("/copy.gbk"),
+         QStringLiteral("Папка ") + QDir::toNativeSeparators(absent) +
+             QStringLiteral(" не существует. Резервная копия не может быть записана в неё, выберите другую папку.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        EXPECT_EQ(saidBackingUpTo(env, c.target).toStdString(), c.said.toStdString());
+    }
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        QFile f(settings[int(i)]);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before[i]) << settings[int(i)].toStdString();
+    }
+    EXPECT_EQ(QDir(paths::programDir()).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList());
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+    // The data root still starts on its settings.
+    EXPECT_NO_THROW(env.startDataModule());
+    const QString copy = out.filePath(QStringLiteral("copy.gbk"));
+    EXPECT_EQ(saidBackingUpTo(env, copy), QStringLiteral("Файл успешно создан: ") + copy);
 }
 
 TEST(BackupMenu, ToolLookupPrefersTheSettingsFolderThenExeFile)

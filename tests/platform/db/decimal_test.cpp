@@ -1,6 +1,7 @@
 // Exact decimals at the edges of their 64-bit mantissa: the least value has
 // no positive counterpart, so its text, its reading and its arithmetic are
 // worked in the unsigned magnitude and checked, never negated or overflowed.
+#include "platform/db/dataset.h"
 #include "platform/db/decimal.h"
 #include "platform/db/error.h"
 
@@ -81,6 +82,82 @@ TEST(Decimal, ReadsEveryMantissaAndNothingBeyond)
         if (d) {
             EXPECT_EQ(d->mantissa(), c.value->mantissa());
             EXPECT_EQ(d->scale(), c.value->scale());
+        }
+    }
+}
+
+// A blank between digits groups them by threes, as a typed amount is written;
+// any other blank is refused, never dropped: "12 34" may have been meant as
+// 12,34, and read as 1234 it would be a hundred times more. An integer field
+// and a decimal one read a typed text alike, and refuse it as they refuse a
+// word.
+TEST(Decimal, BlanksBetweenDigitsAreTakenOnlyBetweenGroupsOfThree)
+{
+    struct Case {
+        const char* text;
+        std::optional<Decimal> value;
+    };
+    const Case cases[] = {
+        {"1 234", Decimal(1234, 0)},
+        {"12 345 678", Decimal(12345678, 0)},
+        {"-1 234", Decimal(-1234, 0)},
+        {"+123 456", Decimal(123456, 0)},
+        {"1 234,56", Decimal(123456, 2)},
+        {"1\u00a0234.5", Decimal(12345, 1)},
+        {"1\u00a0000\u00a0000", Decimal(1000000, 0)},
+        {"  1 234  ", Decimal(1234, 0)},
+        {"\u00a01 234\u00a0", Decimal(1234, 0)},
+        {"1234", Decimal(1234, 0)},
+        {"1234567,5", Decimal(12345675, 1)},
+        {"12 34", std::nullopt},
+        {"1  234", std::nullopt},
+        {"1 2 3", std::nullopt},
+        {"1234 567", std::nullopt},
+        {"1 2345", std::nullopt},
+        {"1 23", std::nullopt},
+        {"1 234 56", std::nullopt},
+        {"12 34,5", std::nullopt},
+        {"1 234 ,5", std::nullopt},
+        {"1\u00a0\u00a0234", std::nullopt},
+        {"1 \u00a0234", std::nullopt},
+        {"1\t234", std::nullopt},
+        {"-12 34", std::nullopt},
+        {"1 234,5 6", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const auto d = Decimal::parse(text);
+        ASSERT_EQ(d.has_value(), c.value.has_value());
+        if (d) {
+            EXPECT_EQ(d->mantissa(), c.value->mantissa());
+            EXPECT_EQ(d->scale(), c.value->scale());
+        }
+        const bool whole = !text.contains(QLatin1Char(','));
+        const QString field = QStringLiteral("AREA");
+        if (c.value) {
+            EXPECT_EQ(db::Dataset::convertTo(db::FieldType::Decimal, text, field, 2).value<Decimal>(), *c.value);
+            if (whole && c.value->scale() == 0)
+                EXPECT_EQ(db::Dataset::convertTo(db::FieldType::Integer, text, field).toLongLong(),
+                          c.value->mantissa());
+            continue;
+        }
+        // Refused as a word is, in the same words.
+        const auto refusal = [&](db::FieldType t, const QString& typed) {
+            try {
+                db::Dataset::convertTo(t, typed, field, 2);
+            } catch (const db::Error& e) {
+                return e.message();
+            }
+            return QString();
+        };
+        EXPECT_EQ(refusal(db::FieldType::Decimal, text),
+                  refusal(db::FieldType::Decimal, QStringLiteral("сорок")).replace(QStringLiteral("сорок"), text));
+        EXPECT_FALSE(refusal(db::FieldType::Decimal, text).isEmpty());
+        if (whole) {
+            EXPECT_EQ(refusal(db::FieldType::Integer, text),
+                      refusal(db::FieldType::Integer, QStringLiteral("сорок")).replace(QStringLiteral("сорок"), text));
+            EXPECT_FALSE(refusal(db::FieldType::Integer, text).isEmpty());
         }
     }
 }

@@ -148,9 +148,10 @@ QByteArray bytesOf(const QString& path)
 // the settings file names (the main and documents databases, the staging
 // database beside them, the merge tool's settings database, a portable
 // copy's main database), however their path is spelt, and any other database
-// file (the common database, a street classifier). A backup is never written
-// over one, nor to a server's path; each is refused in Russian, naming what
-// it is, and the file stays byte for byte as it was.
+// file (the common database, a street classifier); the files the program reads
+// its settings from. A backup is never written over one, nor to a server's
+// path, nor into a folder that is not there; each is refused in Russian,
+// naming what it is, and the file stays byte for byte as it was.
 TEST(Backup, NeverWritesOverADatabaseTheSettingsNameOrToAServersPath)
 {
     testing_support::TempDatabase main(QStringLiteral("main")), spare(QStringLiteral("spare"));
@@ -173,6 +174,9 @@ TEST(Backup, NeverWritesOverADatabaseTheSettingsNameOrToAServersPath)
                                  "Path_main_from_mobile=localhost:%1\r\n")
                       .arg(portable)
                       .toUtf8());
+        QFile local(paths::localIniFile());
+        ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+        local.write("[Local]\r\nID_RAION=123001\r\n");
     }
     const QString projectBase = home + QStringLiteral("/GPN/Base/ProjectBase");
     const QString ownMain = projectBase + QStringLiteral("/KESTOR.GDB");
@@ -189,11 +193,14 @@ TEST(Backup, NeverWritesOverADatabaseTheSettingsNameOrToAServersPath)
     QDir().mkpath(out);
     const QString stagingLink = out + QStringLiteral("/staging-link");
     ASSERT_TRUE(QFile::link(staging, stagingLink));
+    const QString absent = out + QStringLiteral("/no-such");
+    const QString settingsSaid = QStringLiteral(" — файл настроек программы. Резервная копия не может быть записана "
+                                                "поверх него, выберите другой файл.");
     struct Case {
         const char* name;
         QString target;
         QString file; // the file the target leads to
-        const char* said;
+        QString said;
     };
     const Case cases[] = {
         {"main database", ownMain, ownMain, "(PathBd в настройках программы)"},
@@ -211,6 +218,19 @@ TEST(Backup, NeverWritesOverADatabaseTheSettingsNameOrToAServersPath)
          out + QStringLiteral("/copy.fbk"), "Резервная копия записывается в файл на этом компьютере, а не по пути на сервере"},
         {"a server by its address", QStringLiteral("127.0.0.1/3050:") + out + QStringLiteral("/copy.fbk"),
          out + QStringLiteral("/copy.fbk"), "Резервная копия записывается в файл на этом компьютере"},
+        {"settings file", paths::settingsFile(), paths::settingsFile(),
+         QStringLiteral("Файл ") + QDir::toNativeSeparators(paths::settingsFile()) + settingsSaid},
+        {"settings file through ..", home + QStringLiteral("/GPN/../GPN/kestor.ini"), paths::settingsFile(),
+         settingsSaid},
+        {"local settings file", paths::localIniFile(), paths::localIniFile(),
+         QStringLiteral("Файл ") + QDir::toNativeSeparators(paths::localIniFile()) + settingsSaid},
+        {"a folder not there", absent + QStringLiteral("/copy.fbk"), absent + QStringLiteral("/copy.fbk"),
+         QStringLiteral("Папка ") + QDir::toNativeSeparators(absent) +
+             QStringLiteral(" не существует. Резервная копия не может быть записана в неё, выберите другую папку.")},
+        {"a folder not there below one not there either", absent + QStringLiteral("/deeper/copy.fbk"),
+         absent + QStringLiteral("/deeper/copy.fbk"), QStringLiteral("Папка ") +
+                                                         QDir::toNativeSeparators(absent + QStringLiteral("/deeper")) +
+                                                         QStringLiteral(" не существует.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,7 +238,7 @@ TEST(Backup, NeverWritesOverADatabaseTheSettingsNameOrToAServersPath)
         const bool existed = QFileInfo::exists(c.file);
         const BackupOutcome b = backupDatabase(main.params(), c.target);
         EXPECT_FALSE(b.ok);
-        EXPECT_TRUE(b.message.contains(QString::fromUtf8(c.said))) << b.message.toStdString();
+        EXPECT_TRUE(b.message.contains(c.said)) << b.message.toStdString();
         EXPECT_EQ(QFileInfo::exists(c.file), existed);
         EXPECT_EQ(bytesOf(c.file), before);
         EXPECT_EQ(backupRefusal(main.params(), c.target), b.message);
@@ -227,6 +247,9 @@ TEST(Backup, NeverWritesOverADatabaseTheSettingsNameOrToAServersPath)
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::System), QStringList{QStringLiteral("staging-link")});
     EXPECT_EQ(QDir(projectBase).entryList(QDir::Files),
               (QStringList{QStringLiteral("KESTOR.GDB"), QStringLiteral("XML.GDB")}));
+    EXPECT_EQ(QDir(paths::programDir()).entryList(QDir::Files), QStringList{QStringLiteral("kestor.ini")});
+    EXPECT_EQ(QDir(home).entryList(QDir::Files), QStringList{QStringLiteral("kestor_local.ini")});
+    EXPECT_FALSE(QFileInfo::exists(absent));
     // An ordinary new file is backed up there.
     const QString copy = out + QStringLiteral("/copy.fbk");
     const BackupOutcome b = backupDatabase(main.params(), copy);
