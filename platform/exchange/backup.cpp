@@ -215,7 +215,7 @@ QString backupRefusal(const db::ConnectParams& source, const QString& target)
                    QDir::toNativeSeparators(localFileOf(named.path)) + QStringLiteral(" (") + named.key +
                    QStringLiteral(" в настройках программы). Выберите другой файл.");
     // Nor over a file the program reads its settings from (there or not yet).
-    for (const QString& settings : {paths::settingsFile(), paths::localIniFile()})
+    for (const QString& settings : {paths::settingsFile(), paths::localIniFile(), paths::userSettingsFile()})
         if (samePath(target, settings))
             return QStringLiteral("Файл ") + QDir::toNativeSeparators(target) +
                    QStringLiteral(" — файл настроек программы. Резервная копия не может быть записана поверх него, "

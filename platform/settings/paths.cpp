@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace paths {
@@ -35,6 +36,7 @@ void setDataRoot(const QString& root)
 QString programDir() { return dataRoot() + QStringLiteral("/GPN"); }
 QString settingsFile() { return programDir() + QStringLiteral("/kestor.ini"); }
 QString localIniFile() { return dataRoot() + QStringLiteral("/kestor_local.ini"); }
+QString userSettingsFile() { return QSettings(QStringLiteral("ORVEL"), QStringLiteral("GPN")).fileName(); }
 
 bool isServerPath(const QString& stored)
 {

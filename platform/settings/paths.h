@@ -19,6 +19,8 @@ QString programDir();
 QString settingsFile();
 // The machine-wide local department file, "C:\kestor_local.ini" of old.
 QString localIniFile();
+// The file the user's own settings (the registry of old) are kept in.
+QString userSettingsFile();
 
 // Maps a path as written in a settings file or a database row:
 // "C:\GPN\Base\X.GDB" -> "<root>/GPN/Base/X.GDB"; "host:/path" and

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -194,6 +196,22 @@ TEST(Backup, NeverWritesOverADatabaseTheSettingsNameOrToAServersPath)
     const QString stagingLink = out + QStringLiteral("/staging-link");
     ASSERT_TRUE(QFile::link(staging, stagingLink));
     const QString absent = out + QStringLiteral("/no-such");
+    // The user's own settings, kept where this test puts them.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home + QStringLiteral("/user"));
+    struct UserSettingsBack {
+        ~UserSettingsBack()
+        {
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                               QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        }
+    } userSettingsBack;
+    const QString userSettings = paths::userSettingsFile();
+    {
+        QSettings s(QStringLiteral("ORVEL"), QStringLiteral("GPN"));
+        s.setValue(QStringLiteral("About"), QStringLiteral("On"));
+    }
+    ASSERT_TRUE(userSettings.startsWith(home)) << userSettings.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(userSettings)) << userSettings.toStdString();
     const QString settingsSaid = QStringLiteral(" — файл настроек программы. Резервная копия не может быть записана "
                                                 "поверх него, выберите другой файл.");
     struct Case {
@@ -224,6 +242,8 @@ TEST(Backup, NeverWritesOverADatabaseTheSettingsNameOrToAServersPath)
          settingsSaid},
         {"local settings file", paths::localIniFile(), paths::localIniFile(),
          QStringLiteral("Файл ") + QDir::toNativeSeparators(paths::localIniFile()) + settingsSaid},
+        {"the user's own settings", userSettings, userSettings,
+         QStringLiteral("Файл ") + QDir::toNativeSeparators(userSettings) + settingsSaid},
         {"a folder not there", absent + QStringLiteral("/copy.fbk"), absent + QStringLiteral("/copy.fbk"),
          QStringLiteral("Папка ") + QDir::toNativeSeparators(absent) +
              QStringLiteral(" не существует. Резервная копия не может быть записана в неё, выберите другую папку.")},
