@@ -378,10 +378,20 @@ void Merger::deleteByKey(const QString& name, const std::vector<QVariant>& key)
             deletions_.add(t.info.name);
         }
     } catch (const db::Error& e) {
+        // The row the department no longer has will not go: the archive is
+        // refused whole. Merged without the deletion, the row would stay for
+        // good, as the department never sends anything of it again.
         screen(e);
         log_(QStringLiteral("Ошибка при попытке удаления данных:") + e.message());
         log_(QStringLiteral("  Запрос на удаление:") + del.sql());
-        tally_.add(&Counters::errors);
+        QStringList keyText;
+        for (size_t i = 0; i < key.size(); ++i)
+            keyText << t.info.key[qsizetype(i)] + QLatin1Char('=') +
+                           (key[i].isNull() ? QStringLiteral("null") : key[i].toString());
+        throw notCarriedOut(QStringLiteral("удаление строки таблицы ") + t.info.name + QStringLiteral(" с ключом ") +
+                                keyText.join(QStringLiteral(", ")) +
+                                QStringLiteral(", которой нет в присланной базе,"),
+                            e);
     }
 }
 

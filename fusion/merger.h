@@ -150,8 +150,10 @@ public:
     QSet<int> senderDistricts(int sender);
     // A table's catalogue entry in the common database, read once.
     const exchange::TableInfo& tableInfo(const QString& name);
-    // A row of the table deleted by its key (the values in key order): a
-    // deletion counted and listed when a row went, a failure logged and counted.
+    // A row of the table the department no longer has, deleted by its key
+    // (the values in key order): a deletion counted and listed when a row
+    // went. A deletion the common database refuses refuses the archive; a
+    // lock conflict or a lost connection is handled as any write's.
     void deleteByKey(const QString& table, const std::vector<QVariant>& key);
     // Names a step that merges no records (a table's synchronisation) for
     // the display: the previous table's totals are written, none for the step.

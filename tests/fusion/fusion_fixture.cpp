@@ -145,9 +145,12 @@ fusion::RunSettings FusionFixture::settings() const
     return s;
 }
 
-std::unique_ptr<fusion::MergeRun> FusionFixture::runMerge()
+std::unique_ptr<fusion::MergeRun> FusionFixture::runMerge(int days, bool synchronise)
 {
-    auto run = std::make_unique<fusion::MergeRun>(settings());
+    fusion::RunSettings s = settings();
+    s.days = days;
+    s.synchronise = synchronise;
+    auto run = std::make_unique<fusion::MergeRun>(s);
     EXPECT_TRUE(run->run()) << run->connectError.toStdString();
     return run;
 }

@@ -48,8 +48,9 @@ protected:
     fusion::RunSettings settings() const;
     // Rows of one write a run sends in one exchange (0: as suits the connection).
     int writeRows = 0;
-    // Runs a merge on this thread; fails the test when it cannot connect.
-    std::unique_ptr<fusion::MergeRun> runMerge();
+    // Runs a merge on this thread, of the days given (0: all) and with or
+    // without the synchronisation asked; fails the test when it cannot connect.
+    std::unique_ptr<fusion::MergeRun> runMerge(int days = 0, bool synchronise = false);
 
     // The rows of the department in the exchanged tables, as text, by table.
     // Department texts as they can travel (characters XML cannot carry as blanks).

@@ -238,14 +238,7 @@ protected:
                     QStringLiteral(") as select ") + values.join(QLatin1Char(',')) + QStringLiteral(" from P_FORGED"));
     }
 
-    std::unique_ptr<fusion::MergeRun> runWithDays(int days)
-    {
-        fusion::RunSettings s = settings();
-        s.days = days;
-        auto run = std::make_unique<fusion::MergeRun>(s);
-        EXPECT_TRUE(run->run()) << run->connectError.toStdString();
-        return run;
-    }
+    std::unique_ptr<fusion::MergeRun> runWithDays(int days) { return runMerge(days); }
 };
 
 class ForgedRelationRead : public ForgedRelation, public ::testing::WithParamInterface<const char*> {};

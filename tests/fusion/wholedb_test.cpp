@@ -21,15 +21,7 @@ class WholeDb : public FusionFixture {
 protected:
     QDateTime yesterday() const { return QDateTime(QDate::currentDate().addDays(-1), QTime(10, 0)); }
 
-    std::unique_ptr<fusion::MergeRun> runWith(int days, bool synchronise = false)
-    {
-        fusion::RunSettings s = settings();
-        s.days = days;
-        s.synchronise = synchronise;
-        auto run = std::make_unique<fusion::MergeRun>(s);
-        EXPECT_TRUE(run->run()) << run->connectError.toStdString();
-        return run;
-    }
+    std::unique_ptr<fusion::MergeRun> runWith(int days, bool synchronise = false) { return runMerge(days, synchronise); }
     void openDays(int upTo)
     {
         const int have = scalar(dept, QStringLiteral("select max(UNI) from STATISTICS_DATE")).toInt();
