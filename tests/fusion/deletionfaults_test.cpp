@@ -201,7 +201,9 @@ TEST_P(SyncDeletionFaults, RefuseTheArchiveWithTheReasonUntilTheRowMayGo)
     for (int day = 2; day <= 20; ++day)
         exec(dept, QStringLiteral("insert into STATISTICS_DATE (UNI, CUR_DATE) values (:u, :d)"),
              {{QStringLiteral("u"), day}, {QStringLiteral("d"), QDate::currentDate().addDays(day - 20)}});
-    exportWhole(QDateTime(QDate::currentDate().addDays(-1), QTime(10, 0)));
+    // Two days back: its name (by day and month) is never the one of the
+    // archive below, made an hour ago, whatever the time of day.
+    exportWhole(QDateTime(QDate::currentDate().addDays(-2), QTime(10, 0)));
     auto first = runMerge();
     ASSERT_EQ(first->tally().run.errors, 0) << first->finalLog().toStdString();
     exec(common, QString::fromUtf8(c.kept));
