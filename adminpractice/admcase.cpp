@@ -461,11 +461,8 @@ AdmCaseLogic::Deleted AdmCaseLogic::deleteCase()
                 db::Transaction& t = unit.transaction();
                 // The case is locked first: its grounds, violations, appeals
                 // and record, whenever they were added, go with it.
-                const schema::OwnerDeletion d = schema::lockOwnerForDeletion(
-                    dm_.IBDatabase_main, t, schema::kCaseTable, {QStringLiteral("ID_RAION"), QStringLiteral("UNI")},
-                    {raion, uni});
-                if (d.stored())
-                    dm_.IBDatabase_main.deleteOwnedRows(t, schema::kCaseTable, d.row);
+                schema::lockAndClearOwner(dm_.IBDatabase_main, t, schema::kCaseTable,
+                                          {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {raion, uni});
                 withoutScrollCheck(c, [&] { c.remove(); });
                 removed = true;
                 unit.commit();

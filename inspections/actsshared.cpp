@@ -147,10 +147,8 @@ bool deleteWithItems(TDataModule1& dm, db::Dataset& ds, const QString& documentT
     try {
         db::WriteUnit unit = dm.writeUnit({&ds});
         db::Transaction& t = unit.transaction();
-        const schema::OwnerDeletion d = schema::lockOwnerForDeletion(
-            dm.IBDatabase_main, t, documentTable, {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {raion, uni});
-        if (d.stored())
-            dm.IBDatabase_main.deleteOwnedRows(t, documentTable, d.row);
+        schema::lockAndClearOwner(dm.IBDatabase_main, t, documentTable,
+                                  {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {raion, uni});
         withoutScrollCheck(ds, [&] { ds.remove(); });
         removed = true;
         unit.commit();

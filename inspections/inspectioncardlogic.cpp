@@ -210,11 +210,9 @@ bool deleteInspectionWithDependants(TDataModule1& dm, db::Dataset& p)
         db::WriteUnit unit = dm.writeUnit({&p});
         db::Transaction& t = unit.transaction();
         const schema::OwnerDeletion d =
-            schema::lockOwnerForDeletion(dm.IBDatabase_main, t, schema::kInspectionTable, keyColumns, {raion, uni});
+            schema::lockAndClearOwner(dm.IBDatabase_main, t, schema::kInspectionTable, keyColumns, {raion, uni});
         lateList = countsText(d.refusing);
         if (lateList.isEmpty()) {
-            if (d.stored())
-                dm.IBDatabase_main.deleteOwnedRows(t, schema::kInspectionTable, d.row);
             withoutScrollCheck(p, [&] { p.remove(); });
             removed = true;
             unit.commit();

@@ -483,7 +483,7 @@ std::optional<qint64> deleteObjectWithSubRecords(TDataModule1& dm, int idRaion, 
         // The object is locked first: nothing can be added to it from now
         // on, and what was added before the lock is counted again here.
         const schema::OwnerDeletion d =
-            schema::lockOwnerForDeletion(db, t, schema::kObjectTable, {kIdRaion, kObjctCod}, {idRaion, objctCod});
+            schema::lockAndClearOwner(db, t, schema::kObjectTable, {kIdRaion, kObjctCod}, {idRaion, objctCod});
         if (!d.stored())
             throw db::Error(QStringLiteral("Объект не найден: он уже удален."));
         if (d.refused()) {
@@ -493,7 +493,7 @@ std::optional<qint64> deleteObjectWithSubRecords(TDataModule1& dm, int idRaion, 
             refusal = guardText(counts); // the unit ends unwritten
         } else {
             inn = d.row.value(QStringLiteral("INN")).toString().trimmed();
-            deleted = db.deleteOwnedRows(t, schema::kObjectTable, d.row);
+            deleted = d.removed;
             if (exec(dm, t, QStringLiteral("delete from OBJCT where ID_RAION=:R and OBJCT_COD=:O"),
                      {{QStringLiteral("R"), idRaion}, {QStringLiteral("O"), objctCod}}) != 1)
                 throw db::Error(QStringLiteral("Объект не найден: он уже удален."));

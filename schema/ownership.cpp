@@ -141,8 +141,8 @@ void declareOwnership(db::Database& main)
         main.addOwner(table, owner);
 }
 
-OwnerDeletion lockOwnerForDeletion(db::Database& db, db::Transaction& t, const QString& ownerTable,
-                                   const QStringList& keyColumns, const QVariantList& key)
+OwnerDeletion lockAndClearOwner(db::Database& db, db::Transaction& t, const QString& ownerTable,
+                                const QStringList& keyColumns, const QVariantList& key)
 {
     OwnerDeletion d;
     d.row = db.lockRow(t, ownerTable, keyColumns, key);
@@ -151,6 +151,8 @@ OwnerDeletion lockOwnerForDeletion(db::Database& db, db::Transaction& t, const Q
     for (db::Database::OwnedCount& c : db.countOwnedRows(t, ownerTable, d.row))
         if (c.count > 0)
             d.refusing.push_back(std::move(c));
+    if (!d.refused())
+        d.removed = db.deleteOwnedRows(t, ownerTable, d.row);
     return d;
 }
 

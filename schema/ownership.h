@@ -21,17 +21,19 @@ const QList<QPair<QString, db::Database::Owner>>& mainOwnership();
 // Declares every link on a connection to a main database.
 void declareOwnership(db::Database& main);
 
-// The owner's key columns and the values of its row by upper-case column
-// name, locked in t (empty when the row is no longer stored); then what
-// refuses its deletion: "label count" lines of the links with rows, empty
-// when nothing does.
+// Readies the deletion of the owner's row (keyColumns hold key) in t: the
+// row is locked (row: its values by upper-case column name, empty when it is
+// no longer stored), then what refuses its deletion is counted there (the
+// links with rows), and when nothing does, the rows that go with it are
+// deleted (removed: how many). The caller deletes the owner's row itself.
 struct OwnerDeletion {
     QVariantMap row;
     std::vector<db::Database::OwnedCount> refusing;
+    qint64 removed = 0;
     bool stored() const { return !row.isEmpty(); }
     bool refused() const { return !refusing.empty(); }
 };
-OwnerDeletion lockOwnerForDeletion(db::Database& db, db::Transaction& t, const QString& ownerTable,
-                                   const QStringList& keyColumns, const QVariantList& key);
+OwnerDeletion lockAndClearOwner(db::Database& db, db::Transaction& t, const QString& ownerTable,
+                                const QStringList& keyColumns, const QVariantList& key);
 
 } // namespace schema

@@ -247,11 +247,10 @@ void deleteDocumentWithItems(db::Database& d, bool act, int idRaion, qint64 uni)
     const QString table = act ? QStringLiteral("OB_ACT") : QStringLiteral("OB_PREDP");
     db::inTransaction(d, kWrite, [&](db::Transaction& t) {
         // The document locked first: its items, whenever they were added, go with it.
-        const schema::OwnerDeletion owner = schema::lockOwnerForDeletion(
+        const schema::OwnerDeletion owner = schema::lockAndClearOwner(
             d, t, table, {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {idRaion, uni});
         if (!owner.stored())
             return; // another user deleted it already
-        d.deleteOwnedRows(t, table, owner.row);
         db::Statement q(d, t, QStringLiteral("delete from ") + table + QStringLiteral(" where ID_RAION = :r and UNI = :u"));
         q.setParam(QStringLiteral("r"), idRaion);
         q.setParam(QStringLiteral("u"), uni);

@@ -33,7 +33,7 @@ QString goneTextOf(const Database::Owner& owner)
 // The item rows of one link that name the owner's row: "(T.A=:A and T.B=:B)
 // or (...)", with its match and fixed condition; empty when the owner's row
 // names none of its key (a blank object number).
-QString linkCondition(const Database::Owner& link, const QVariantMap& ownerRow)
+QString linkCondition(const Database::Owner& link, const QVariantMap& ownerRow, const QString& matchParam)
 {
     for (const QString& c : link.ownerColumns)
         if (namesNothing(ownerRow.value(c)))
@@ -51,20 +51,18 @@ QString linkCondition(const Database::Owner& link, const QVariantMap& ownerRow)
         return {};
     QString where = QStringLiteral("(") + alternatives.join(QStringLiteral(" or ")) + QStringLiteral(")");
     if (!link.matchColumn.isEmpty())
-        where += QStringLiteral(" and T.") + link.matchColumn + QStringLiteral("=:LINK_MATCH");
+        where += QStringLiteral(" and T.") + link.matchColumn + QStringLiteral("=:") + matchParam;
     if (!link.rowsCondition.isEmpty())
         where += QStringLiteral(" and ") + link.rowsCondition;
     return where;
 }
 
-void bindOwnerRow(Statement& st, const Database::Owner& link, const QVariantMap& ownerRow)
+// The owner row's columns by name; a link's match value by its own name.
+void bindOwnerRow(Statement& st, const QVariantMap& ownerRow, const QVariantMap& matches)
 {
-    for (const QString& name : st.paramNames()) {
-        if (name.compare(QStringLiteral("LINK_MATCH"), Qt::CaseInsensitive) == 0)
-            st.setParam(name, link.matchValue);
-        else
-            st.setParam(name, ownerRow.value(name.toUpper()));
-    }
+    for (const QString& name : st.paramNames())
+        st.setParam(name, matches.contains(name.toUpper()) ? matches.value(name.toUpper())
+                                                             : ownerRow.value(name.toUpper()));
 }
 
 } // namespace
@@ -179,21 +177,31 @@ QVariantMap Database::lockRow(Transaction& t, const QString& table, const QStrin
 std::vector<Database::OwnedCount> Database::countOwnedRows(Transaction& t, const QString& ownerTable,
                                                            const QVariantMap& ownerRow)
 {
+    // Every refusing link counted in one statement.
     std::vector<OwnedCount> out;
+    QStringList counts;
+    QVariantMap matches;
     for (const auto& [item, link] : linksTo(ownerTable)) {
         if (link.onDelete != OnOwnerDelete::Refuses)
             continue;
-        OwnedCount c{item, link.label, 0};
-        const QString where = linkCondition(link, ownerRow);
-        if (!where.isEmpty()) {
-            Statement q(*this, t, QStringLiteral("select count(*) from ") + item + QStringLiteral(" T where ") + where);
-            bindOwnerRow(q, link, ownerRow);
-            q.execute();
-            c.count = q.value(0).toLongLong();
-            q.close();
-        }
-        out.push_back(c);
+        const QString match = QStringLiteral("LINK_MATCH") + QString::number(out.size());
+        const QString where = linkCondition(link, ownerRow, match);
+        counts << (where.isEmpty() ? QStringLiteral("0")
+                                   : QStringLiteral("(select count(*) from ") + item + QStringLiteral(" T where ") +
+                                         where + QStringLiteral(")"));
+        if (!link.matchColumn.isEmpty())
+            matches.insert(match, link.matchValue);
+        out.push_back({item, link.label, 0});
     }
+    if (out.empty())
+        return out;
+    Statement q(*this, t, QStringLiteral("select ") + counts.join(QStringLiteral(", ")) +
+                              QStringLiteral(" from RDB$DATABASE"));
+    bindOwnerRow(q, ownerRow, matches);
+    q.execute();
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i].count = q.value(int(i)).toLongLong();
+    q.close();
     return out;
 }
 
@@ -203,11 +211,11 @@ qint64 Database::deleteOwnedRows(Transaction& t, const QString& ownerTable, cons
     for (const auto& [item, link] : linksTo(ownerTable)) {
         if (link.onDelete != OnOwnerDelete::Removed)
             continue;
-        const QString where = linkCondition(link, ownerRow);
+        const QString where = linkCondition(link, ownerRow, QStringLiteral("LINK_MATCH"));
         if (where.isEmpty())
             continue;
         Statement q(*this, t, QStringLiteral("delete from ") + item + QStringLiteral(" T where ") + where);
-        bindOwnerRow(q, link, ownerRow);
+        bindOwnerRow(q, ownerRow, {{QStringLiteral("LINK_MATCH"), link.matchValue}});
         q.execute();
         deleted += q.rowsAffected();
         q.close();
