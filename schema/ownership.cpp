@@ -6,6 +6,7 @@ namespace {
 
 using Owner = db::Database::Owner;
 using OnDelete = db::Database::OnOwnerDelete;
+using Checked = db::Database::Checked;
 
 const QString kObjectGone =
     QStringLiteral("Объект, к которому относится запись, удалил другой пользователь. Запись не сохранена.");
@@ -33,19 +34,24 @@ QList<QPair<QString, Owner>> declare()
     // stored record keeps the object it names: only a new one is checked.
     const auto documentOfObject = [&](const char* table, const char* label, const char* also = nullptr,
                                       const QString& condition = {}) {
-        Owner o{kObjectTable, key("COD_IDENT"), key("COD_IDENT"), true, kObjectGone};
-        o.onDelete = OnDelete::Refuses;
-        o.label = QString::fromUtf8(label);
-        if (also)
-            o.alsoItemColumns = key(also);
-        o.rowsCondition = condition;
-        add(table, o);
+        add(table, Owner{.table = kObjectTable,
+                         .ownerColumns = key("COD_IDENT"),
+                         .itemColumns = key("COD_IDENT"),
+                         .alsoItemColumns = also ? key(also) : QStringList{},
+                         .checked = Checked::NewRowsOnly,
+                         .goneText = kObjectGone,
+                         .onDelete = OnDelete::Refuses,
+                         .label = QString::fromUtf8(label),
+                         .rowsCondition = condition});
     };
     const auto recordOfObject = [&](const char* table, const char* label) {
-        Owner o{kObjectTable, key("OBJCT_COD"), key("OBJCT_COD"), true, kObjectGone};
-        o.onDelete = OnDelete::Refuses;
-        o.label = QString::fromUtf8(label);
-        add(table, o);
+        add(table, Owner{.table = kObjectTable,
+                         .ownerColumns = key("OBJCT_COD"),
+                         .itemColumns = key("OBJCT_COD"),
+                         .checked = Checked::NewRowsOnly,
+                         .goneText = kObjectGone,
+                         .onDelete = OnDelete::Refuses,
+                         .label = QString::fromUtf8(label)});
     };
     // In the order the refusal lists them.
     documentOfObject("OB_ACT", "Актов:");
@@ -73,26 +79,39 @@ QList<QPair<QString, Owner>> declare()
     documentOfObject("OB_PROP", "Огнезащитных обработок:");
     // The object card's own records go with it.
     for (const char* table : {"OB_VODOPR", "GO_OBJCT", "GO_VESHI", "OB_PASPORT_OBJ"})
-        add(table, Owner{kObjectTable, key("OBJCT_COD"), key("OBJCT_COD"), true, kObjectGone});
-    for (const char* table : {"POD_OBJ", "SR_PPA", "CHS_OBG"}) {
-        Owner o{kObjectTable, key("COD_IDENT"), key("COD_IDENT"), true, kObjectGone};
-        o.rowsCondition = kOwnNumber;
-        add(table, o);
-    }
-    {
-        // A passport of the object's number alone (older passports name no key).
-        Owner o{kObjectTable, key("COD_IDENT"), key("COD_IDENT"), true, kObjectGone};
-        o.rowsCondition = QStringLiteral("T.OBJCT_COD is null and ") + kOwnNumber;
-        add("OB_PASPORT_OBJ", o);
-    }
+        add(table, Owner{.table = kObjectTable,
+                         .ownerColumns = key("OBJCT_COD"),
+                         .itemColumns = key("OBJCT_COD"),
+                         .checked = Checked::NewRowsOnly,
+                         .goneText = kObjectGone,
+                         .onDelete = OnDelete::Removed});
+    for (const char* table : {"POD_OBJ", "SR_PPA", "CHS_OBG"})
+        add(table, Owner{.table = kObjectTable,
+                         .ownerColumns = key("COD_IDENT"),
+                         .itemColumns = key("COD_IDENT"),
+                         .checked = Checked::NewRowsOnly,
+                         .goneText = kObjectGone,
+                         .onDelete = OnDelete::Removed,
+                         .rowsCondition = kOwnNumber});
+    // A passport of the object's number alone (older passports name no key).
+    add("OB_PASPORT_OBJ", Owner{.table = kObjectTable,
+                                .ownerColumns = key("COD_IDENT"),
+                                .itemColumns = key("COD_IDENT"),
+                                .checked = Checked::NewRowsOnly,
+                                .goneText = kObjectGone,
+                                .onDelete = OnDelete::Removed,
+                                .rowsCondition = QStringLiteral("T.OBJCT_COD is null and ") + kOwnNumber});
 
     // ---- the inspection: its documents name it by UNI_PROVERKA.
     const auto documentOfInspection = [&](const char* table, const char* label, const QString& condition = {}) {
-        Owner o{kInspectionTable, key("UNI_PROVERKA"), key("UNI"), true, kInspectionGone};
-        o.onDelete = OnDelete::Refuses;
-        o.label = QString::fromUtf8(label);
-        o.rowsCondition = condition;
-        add(table, o);
+        add(table, Owner{.table = kInspectionTable,
+                         .ownerColumns = key("UNI"),
+                         .itemColumns = key("UNI_PROVERKA"),
+                         .checked = Checked::NewRowsOnly,
+                         .goneText = kInspectionGone,
+                         .onDelete = OnDelete::Refuses,
+                         .label = QString::fromUtf8(label),
+                         .rowsCondition = condition});
     };
     documentOfInspection("AGIT_RAB", " Агит. работа - ");
     documentOfInspection("OB_ACT", " Актов - ");
@@ -106,24 +125,49 @@ QList<QPair<QString, Owner>> declare()
     documentOfInspection("OB_PROST", " Приостановлений деятельности - ");
     documentOfInspection("OB_GAR_P", " Гарантийных писем - ");
     // Its list of objects, its commission and its experts go with it.
-    add("OB_PROV_TO_OBJCT", Owner{kInspectionTable, key("UNI_PROVERKA"), key("UNI"), true, kInspectionGone});
-    for (const char* table : {"COMMISSION_INSPEK", "COMMISSION_EXPERT"}) {
-        Owner o{kInspectionTable, key("UNI_FILT"), key("UNI"), true, kInspectionGone};
-        o.matchColumn = QStringLiteral("TABLE_FILT");
-        o.matchValue = kInspectionTable;
-        add(table, o);
-    }
+    add("OB_PROV_TO_OBJCT", Owner{.table = kInspectionTable,
+                                  .ownerColumns = key("UNI"),
+                                  .itemColumns = key("UNI_PROVERKA"),
+                                  .checked = Checked::NewRowsOnly,
+                                  .goneText = kInspectionGone,
+                                  .onDelete = OnDelete::Removed});
+    for (const char* table : {"COMMISSION_INSPEK", "COMMISSION_EXPERT"})
+        add(table, Owner{.table = kInspectionTable,
+                         .ownerColumns = key("UNI"),
+                         .itemColumns = key("UNI_FILT"),
+                         .checked = Checked::NewRowsOnly,
+                         .goneText = kInspectionGone,
+                         .onDelete = OnDelete::Removed,
+                         .matchColumn = QStringLiteral("TABLE_FILT"),
+                         .matchValue = kInspectionTable});
 
     // ---- the case: its grounds, violations, appeals and record go with it.
     // Its violations are items: a change of one is checked as well.
-    add("ADMP_NAR", Owner{kCaseTable, key("COD"), key("UNI"), false, kDocumentGone});
-    add("OB_POVOD", Owner{kCaseTable, key("UNI"), key("UNI"), true, kCaseGone});
-    add("OB_ADMGALOB", Owner{kCaseTable, key("COD"), key("UNI"), true, kCaseGone});
-    add("OB_ADMDELO", Owner{kCaseTable, key("COD"), key("UNI"), true, kCaseGone});
+    const auto partOfCase = [&](const char* table, const char* column, Checked checked, const QString& gone) {
+        add(table, Owner{.table = kCaseTable,
+                         .ownerColumns = key("UNI"),
+                         .itemColumns = key(column),
+                         .checked = checked,
+                         .goneText = gone,
+                         .onDelete = OnDelete::Removed});
+    };
+    partOfCase("ADMP_NAR", "COD", Checked::EveryWrite, kDocumentGone);
+    partOfCase("OB_POVOD", "UNI", Checked::NewRowsOnly, kCaseGone);
+    partOfCase("OB_ADMGALOB", "COD", Checked::NewRowsOnly, kCaseGone);
+    partOfCase("OB_ADMDELO", "COD", Checked::NewRowsOnly, kCaseGone);
 
-    // ---- the items of acts and prescriptions go with their document.
-    add("ACT_NAR", Owner{QStringLiteral("OB_ACT"), key("ACT"), key("UNI"), false, kDocumentGone});
-    add("AGS_WORK", Owner{QStringLiteral("OB_PREDP"), key("PREDP"), key("UNI"), false, kDocumentGone});
+    // ---- the items of acts and prescriptions go with their document; a
+    // change of one is checked as well.
+    const auto itemOf = [&](const char* table, const char* document, const char* column) {
+        add(table, Owner{.table = QString::fromLatin1(document),
+                         .ownerColumns = key("UNI"),
+                         .itemColumns = key(column),
+                         .checked = Checked::EveryWrite,
+                         .goneText = kDocumentGone,
+                         .onDelete = OnDelete::Removed});
+    };
+    itemOf("ACT_NAR", "OB_ACT", "ACT");
+    itemOf("AGS_WORK", "OB_PREDP", "PREDP");
     return out;
 }
 

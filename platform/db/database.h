@@ -101,39 +101,52 @@ public:
     bool isStampColumn(const QString& table, const QString& column) const;
 
     // The rows of itemTable belong to a row of the owner's table (an item to
-    // its document, a document to its object and to its inspection): the
-    // item's itemColumns hold the owner's ownerColumns (or, where the item
-    // names it twice, alsoItemColumns do), and a row naming none (a column
-    // null, blank or 0) belongs to nothing. A table may belong to several
-    // owners; each is declared once with addOwner, in the order a refusal
-    // lists them.
+    // its document, a document to its object and to its inspection). A table
+    // may belong to several owners; each link is declared once with addOwner,
+    // in the order a refusal lists them, its fields named where it is made:
+    //
+    //   Owner{.table = "OBJCT", .ownerColumns = {...}, .itemColumns = {...},
+    //         .checked = Checked::NewRowsOnly, .goneText = "...",
+    //         .onDelete = OnOwnerDelete::Refuses, .label = "Актов:"}
     //
     // Adding: a row is written only while every owner it names is stored,
     // checked in the row's own write transaction with the owner's row locked
-    // until the write ends (newRowsOnly: only a new row is checked). goneText:
-    // what the user is told when a new row's owner is gone.
+    // until the write ends. A row naming none of it (a column null, blank or
+    // 0) belongs to nothing.
     //
     // Deleting an owner: its row is locked in the deletion's own write
-    // (lockRow), then the rows of a refusing link are counted under label
+    // (lockRow), then the rows of a refusing link are counted under its label
     // (countOwnedRows: any at all keeps the owner), and those of a removed
-    // link go with it in the same write (deleteOwnedRows). A link counts or
-    // removes only the rows whose matchColumn holds matchValue (when set) and
-    // for which rowsCondition holds: a fixed condition on the item's row
-    // (alias T) whose parameters (:NAME) take the owner row's columns.
-    enum class OnOwnerDelete { Removed, Refuses };
+    // link go with it in the same write (deleteOwnedRows). Every link says
+    // which it is: addOwner refuses one that does not.
+    enum class OnOwnerDelete {
+        Undeclared, // refused by addOwner
+        Removed,    // the item goes with its owner
+        Refuses,    // the item keeps its owner: counted and listed under label
+    };
+    enum class Checked {
+        NewRowsOnly, // a stored row keeps the owner it names
+        EveryWrite,  // an item: a change of one is checked as well
+    };
     struct Owner {
-        QString table;
-        QStringList itemColumns;
-        QStringList ownerColumns;
-        bool newRowsOnly = false;
-        QString goneText;
-        OnOwnerDelete onDelete = OnOwnerDelete::Removed;
-        QString label;
-        QStringList alsoItemColumns;
+        QString table;              // the owner's table
+        QStringList ownerColumns;   // the owner's key
+        QStringList itemColumns;    // the item's columns that hold that key
+        QStringList alsoItemColumns; // a second set, where the item names it twice
+        Checked checked = Checked::NewRowsOnly;
+        QString goneText;           // told when a new row's owner is gone
+        OnOwnerDelete onDelete = OnOwnerDelete::Undeclared;
+        QString label;              // a refusing link's words in the refusal
+        // Only the item rows whose matchColumn holds matchValue (when set)
+        // and for which rowsCondition holds belong to the owner: a fixed
+        // condition on the item's row (alias T) whose parameters (:NAME) take
+        // the owner row's columns.
         QString matchColumn;
         QVariant matchValue;
         QString rowsCondition;
     };
+    // Throws std::logic_error for a link that does not say what its owner's
+    // deletion does, or names no columns.
     void addOwner(const QString& itemTable, Owner owner);
     // Every owner of itemTable, in the order declared.
     QList<Owner> ownersOf(const QString& itemTable) const;

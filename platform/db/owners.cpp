@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <stdexcept>
 
 namespace db {
 
@@ -69,6 +70,14 @@ void bindOwnerRow(Statement& st, const QVariantMap& ownerRow, const QVariantMap&
 
 void Database::addOwner(const QString& itemTable, Owner owner)
 {
+    const std::string link = (itemTable + QStringLiteral(" -> ") + owner.table).toStdString();
+    if (owner.onDelete == OnOwnerDelete::Undeclared)
+        throw std::logic_error("the link " + link + " does not say what its owner's deletion does");
+    if (owner.table.isEmpty() || owner.ownerColumns.isEmpty() || owner.itemColumns.size() != owner.ownerColumns.size() ||
+        (!owner.alsoItemColumns.isEmpty() && owner.alsoItemColumns.size() != owner.ownerColumns.size()))
+        throw std::logic_error("the link " + link + " does not name its columns one for one");
+    if (owner.onDelete == OnOwnerDelete::Refuses && owner.label.isEmpty())
+        throw std::logic_error("the refusing link " + link + " has no label");
     owner.table = owner.table.toUpper();
     for (QStringList* list : {&owner.itemColumns, &owner.ownerColumns, &owner.alsoItemColumns})
         for (QString& c : *list)
@@ -105,7 +114,7 @@ void Database::checkOwnerStored(Transaction& t, const QString& itemTable, bool n
     // Each owner row once, however many links name it.
     QList<QPair<QString, QVariantList>> checked;
     for (const Owner& owner : ownersOf(itemTable)) {
-        if (owner.newRowsOnly && !newRow)
+        if (owner.checked == Checked::NewRowsOnly && !newRow)
             continue;
         if (!owner.matchColumn.isEmpty()) {
             const QVariant v = valueOf(owner.matchColumn);

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <chrono>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 using namespace acttest;
@@ -189,6 +190,29 @@ TEST_F(Ownership, EveryTableThatNamesAnOwnerIsDeclaredWithIt)
         if (!carriedOnly.contains(table + QLatin1Char('.') + QLatin1String(c.column)))
             EXPECT_TRUE(declared(table, QString::fromLatin1(c.column), QStringLiteral("OBJCT"))) << c.table;
     }
+}
+
+// A link that does not say what its owner's deletion does is never taken:
+// it would otherwise delete its rows with the owner unasked.
+TEST_F(Ownership, ALinkIsTakenOnlyWhenItSaysWhatItsOwnersDeletionDoes)
+{
+    db::Database& db = dm().IBDatabase_main;
+    const QStringList key{QStringLiteral("ID_RAION"), QStringLiteral("UNI")};
+    using Owner = db::Database::Owner;
+    const Owner unsaid{.table = QStringLiteral("OB_ACT"), .ownerColumns = key, .itemColumns = key};
+    EXPECT_THROW(db.addOwner(QStringLiteral("ACT_NAR"), unsaid), std::logic_error);
+    Owner unlabelled = unsaid;
+    unlabelled.onDelete = db::Database::OnOwnerDelete::Refuses;
+    EXPECT_THROW(db.addOwner(QStringLiteral("ACT_NAR"), unlabelled), std::logic_error);
+    Owner halfNamed = unsaid;
+    halfNamed.onDelete = db::Database::OnOwnerDelete::Removed;
+    halfNamed.itemColumns = {QStringLiteral("ACT")};
+    EXPECT_THROW(db.addOwner(QStringLiteral("ACT_NAR"), halfNamed), std::logic_error);
+    const qsizetype links = db.ownersOf(QStringLiteral("ACT_NAR")).size();
+    Owner said = unsaid;
+    said.onDelete = db::Database::OnOwnerDelete::Removed;
+    db.addOwner(QStringLiteral("ACT_NAR"), said);
+    EXPECT_EQ(db.ownersOf(QStringLiteral("ACT_NAR")).size(), links + 1);
 }
 
 // Every link refuses a new row whose owner is not stored, in the owner's own
