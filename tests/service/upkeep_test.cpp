@@ -629,6 +629,57 @@ TEST(DataQuality, DeletionAsksWhoEveryTimeAndTakesTheItemsAlong)
     EXPECT_EQ(env.messages().texts(ui::MessageKind::Exec).size(), asked + 1);
 }
 
+// The deletion waits for another user's write on the document as every other
+// write does: held past the wait, the user is told of the conflict within a
+// bounded time and nothing is deleted; held for a second, the document goes
+// with its violations once the other write is committed.
+TEST(DataQuality, AnotherUsersWriteOnTheDocumentIsWaitedForAFewSeconds)
+{
+    AppEnv env;
+    TDataModule1& dm = env.startDataModule();
+    const int wait = dm.IBDatabase_main.ownerLockWait();
+    ASSERT_GE(wait, 2000);
+    controlFixture(dm);
+    TRepair_form f;
+    f.BitBtn2Click();
+    const QStringList holdAct{QStringLiteral("update OB_ACT set BLANC_NOM = BLANC_NOM where ID_RAION = :r and UNI = 1")};
+    const QVariantMap own{{"r", kDept}};
+    const auto deleteAct = [&] {
+        EXPECT_TRUE(f.list(TRepair_form::ActsPage).locate("UNI", 1));
+        env.messages().dialogs.push_back(AppEnv::typePassword(AppEnv::kAdminPassword));
+        env.messages().answers.push_back(true);
+        QElapsedTimer took;
+        took.start();
+        ui::runGuarded([&] { f.N1Click(); });
+        return took.elapsed();
+    };
+    const auto stored = [&](const char* sql) { return testing_support::seenElsewhere(dm, QString::fromLatin1(sql)).toInt(); };
+
+    {
+        // Committed only well after the wait, unless released.
+        testing_support::WrittenElsewhereInProgress held(dm, holdAct, own, std::chrono::milliseconds(wait + 5000));
+        const qint64 took = deleteAct();
+        held.release();
+        EXPECT_GE(took, wait);
+        EXPECT_LT(took, wait + 3000);
+    }
+    ASSERT_EQ(env.messages().texts(ui::MessageKind::Error).size(), 1);
+    EXPECT_TRUE(env.messages().texts(ui::MessageKind::Error).last().startsWith(
+        QStringLiteral("Эти данные сейчас изменяет другой пользователь")))
+        << env.messages().texts(ui::MessageKind::Error).last().toStdString();
+    EXPECT_EQ(stored("select count(*) from OB_ACT where UNI = 1"), 1);
+    EXPECT_EQ(stored("select count(*) from ACT_NAR where ACT = 1"), 2);
+
+    {
+        testing_support::WrittenElsewhereInProgress held(dm, holdAct, own, std::chrono::milliseconds(1000));
+        deleteAct();
+    }
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::Error).size(), 1);
+    EXPECT_EQ(stored("select count(*) from OB_ACT where UNI = 1"), 0);
+    EXPECT_EQ(stored("select count(*) from ACT_NAR where ACT = 1"), 0);
+    EXPECT_EQ(f.count(TRepair_form::ActsPage), 1);
+}
+
 TEST(DataQuality, TheStartUpPresetsChooseTheChecksAndTheTab)
 {
     struct Case {
