@@ -10,6 +10,9 @@ namespace {
 
 constexpr unsigned kRead = db::ReadCommitted | db::RecVersion | db::ReadOnly;
 constexpr unsigned kWrite = db::ReadCommitted | db::RecVersion | db::Wait;
+// Deleting a document: another user's write on it is waited for a few
+// seconds (Database::lockRow), never without end.
+constexpr unsigned kOwnerWrite = db::ReadCommitted | db::RecVersion | db::NoWait;
 
 const QString kSupervision = QStringLiteral(
     "case A.TYP_NADZOR when 1 then 'ГПН' when 2 then 'ГНГО' when 3 then 'ГНЗНТЧС' else 'Не определён' end as NADZOR, ");
@@ -245,7 +248,7 @@ qint64 documentItemCount(db::Database& d, bool act, int idRaion, qint64 uni)
 void deleteDocumentWithItems(db::Database& d, bool act, int idRaion, qint64 uni)
 {
     const QString table = act ? QStringLiteral("OB_ACT") : QStringLiteral("OB_PREDP");
-    db::inTransaction(d, kWrite, [&](db::Transaction& t) {
+    db::inTransaction(d, kOwnerWrite, [&](db::Transaction& t) {
         // The document locked first: its items, whenever they were added, go with it.
         const schema::OwnerDeletion owner = schema::lockAndClearOwner(
             d, t, table, {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {idRaion, uni});

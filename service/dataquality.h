@@ -65,6 +65,8 @@ bool offerRegisterOptimisation(RegisterCheck mode, int count);
 // Acts (true) or prescriptions: the number of violations / measures of one.
 qint64 documentItemCount(db::Database& d, bool act, int idRaion, qint64 uni);
 // Deletes the act or prescription with its violations or measures, together.
+// Another user's write in progress on it is waited for a few seconds, then
+// the lock conflict is raised and nothing is deleted.
 void deleteDocumentWithItems(db::Database& d, bool act, int idRaion, qint64 uni);
 // "Удалить Акт № N от D\r\n введено нарушений: K" and the prescription's form.
 QString deletionQuestion(bool act, const QString& number, const QString& date, qint64 items);

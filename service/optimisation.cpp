@@ -3,12 +3,18 @@
 #include "platform/db/statement.h"
 #include "platform/settings/inifile.h"
 #include "platform/settings/paths.h"
+#include "schema/ownership.h"
+
+#include <algorithm>
 
 namespace service {
 
 namespace {
 constexpr unsigned kRead = db::ReadCommitted | db::RecVersion | db::ReadOnly;
 constexpr unsigned kWrite = db::ReadCommitted | db::RecVersion | db::Wait;
+// Deleting objects: another user's write on one is waited for a few seconds
+// (Database::lockRow), never without end.
+constexpr unsigned kOwnerWrite = db::ReadCommitted | db::RecVersion | db::NoWait;
 } // namespace
 
 const std::vector<KeyGenerator>& keyGenerators()
@@ -133,16 +139,63 @@ QString DatabaseOptimisation::information(int operation, const SupportAddresses&
 
 QString DatabaseOptimisation::DeleteObjectsWithoutCode()
 {
-    const qint64 n = objectsWithoutCode();
-    if (n == 0)
-        return {};
-    db::inTransaction(main_, kWrite, [&](db::Transaction& t) {
-        db::Statement q(main_, t, QStringLiteral("delete from OBJCT where COD_IDENT is null and ID_RAION = :r"));
-        q.setParam(QStringLiteral("r"), idRaion_);
-        q.execute();
+    const QString idRaion = QStringLiteral("ID_RAION"), objctCod = QStringLiteral("OBJCT_COD");
+    qint64 listed = 0, removed = 0, kept = 0;
+    QList<QPair<QString, qint64>> keeping; // what keeps them, by label
+    db::inTransaction(main_, kOwnerWrite, [&](db::Transaction& t) {
+        QList<qint64> objects;
+        {
+            db::Statement q(main_, t,
+                            QStringLiteral("select OBJCT_COD from OBJCT where COD_IDENT is null and ID_RAION = :r"));
+            q.setParam(QStringLiteral("r"), idRaion_);
+            q.execute();
+            for (; !q.eof(); q.next())
+                objects << q.value(0).toLongLong();
+            q.close();
+        }
+        listed = objects.size();
+        for (const qint64 object : objects) {
+            const QVariantList key{idRaion_, object};
+            // Locked before anything of it goes: an object given its number
+            // in the meantime stays as it is.
+            const QVariantMap row = main_.lockRow(t, schema::kObjectTable, {idRaion, objctCod}, key);
+            if (row.isEmpty() || !row.value(QStringLiteral("COD_IDENT")).isNull())
+                continue;
+            const schema::OwnerDeletion d = schema::lockAndClearOwner(main_, t, schema::kObjectTable,
+                                                                      {idRaion, objctCod}, key);
+            if (!d.stored())
+                continue;
+            if (d.refused()) {
+                ++kept;
+                for (const db::Database::OwnedCount& c : d.refusing) {
+                    auto it = std::find_if(keeping.begin(), keeping.end(),
+                                           [&](const auto& k) { return k.first == c.label; });
+                    if (it == keeping.end())
+                        keeping.append({c.label, c.count});
+                    else
+                        it->second += c.count;
+                }
+                continue;
+            }
+            db::Statement del(main_, t, QStringLiteral("delete from OBJCT where ID_RAION = :r and OBJCT_COD = :o"));
+            del.setParam(QStringLiteral("r"), idRaion_);
+            del.setParam(QStringLiteral("o"), object);
+            del.execute();
+            removed += del.rowsAffected();
+        }
     });
-    return QStringLiteral(" Удалено объектов c пустым кодом: ") + QString::number(n) +
-           QStringLiteral(". Для продолжения работы перезапустите программу!");
+    if (listed == 0)
+        return {};
+    QString said = QStringLiteral(" Удалено объектов c пустым кодом: ") + QString::number(removed) + QLatin1Char('.');
+    if (kept > 0) {
+        QStringList records;
+        for (const auto& [label, count] : keeping)
+            records << label + QLatin1Char(' ') + QString::number(count);
+        said += QStringLiteral(" Не удалено объектов с пустым кодом, по которым есть другие записи: ") +
+                QString::number(kept) + QStringLiteral(" (") + records.join(QStringLiteral(", ")) +
+                QStringLiteral(").");
+    }
+    return said + QStringLiteral(" Для продолжения работы перезапустите программу!");
 }
 
 bool DatabaseOptimisation::ResetGeneratorToMax(const QString& generator, const QString& table, const QString& column)

@@ -1,7 +1,8 @@
 #pragma once
 // "Оптимизация БД": the administrator's repairs of a department database —
-// objects saved without an object code are removed, and key generators that
-// fell behind the stored keys are moved past them (never back).
+// objects saved without an object code are removed (unless records keep
+// them), and key generators that fell behind the stored keys are moved past
+// them (never back).
 #include "platform/db/database.h"
 #include "platform/db/keygenerators.h"
 
@@ -34,8 +35,11 @@ public:
     QString information(int operation, const SupportAddresses& support);
 
     qint64 objectsWithoutCode();
-    // Deletes the own department's objects without a code: the message to
-    // show, or an empty text when there were none.
+    // Deletes the own department's objects without a code, each as the
+    // object's own deletion does: what goes with an object goes with it, and
+    // an object that records keep (assessments, declarations) stays. The
+    // message to show (how many went, how many stayed), or an empty text when
+    // there were none. A lock conflict or failure deletes nothing.
     QString DeleteObjectsWithoutCode();
     // Sets the generator past the largest stored key (maximum + 1), never
     // below its value. False when the table or column cannot be read.

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QComboBox>
@@ -126,6 +127,79 @@ TEST(Optimisation, ObjectsWithoutCodeOfTheOwnDepartmentOnlyAreDeleted)
     EXPECT_EQ(o.DeleteObjectsWithoutCode(),
               QStringLiteral(" Удалено объектов c пустым кодом: 2. Для продолжения работы перезапустите программу!"));
     EXPECT_EQ(testing_support::seenElsewhere(dm, QStringLiteral("select count(*) from OBJCT where COD_IDENT is null")).toInt(), 1);
+}
+
+// Objects without a number go as the object's own deletion takes them: the
+// card's records with it, and one that an assessment names stays, counted in
+// the message; nothing is left naming an object that is gone. Once its
+// assessment is deleted, the next run takes it with its records.
+TEST(Optimisation, ObjectsWithoutCodeGoWithTheirRecordsAndThoseRecordsNameStay)
+{
+    AppEnv env;
+    TDataModule1& dm = env.startDataModule();
+    exec(dm, QStringLiteral("delete from OBJCT where COD_IDENT is null"));
+    const QVariantMap kept{{"r", kDept}, {"o", 920001}}, removed{{"r", kDept}, {"o", 920002}};
+    for (const QVariantMap& o : {kept, removed})
+        exec(dm, QStringLiteral("insert into OBJCT (ID_RAION, OBJCT_COD) values (:r, :o)"), o);
+    exec(dm, QStringLiteral("insert into OB_NOR (ID_RAION, UNI, OBJCT_COD) values (:r, 920001, :o)"), kept);
+    exec(dm, QStringLiteral("insert into GO_OBJCT (ID_RAION, UNI, OBJCT_COD) values (:r, 920001, :o)"), kept);
+    exec(dm, QStringLiteral("insert into OB_VODOPR (ID_RAION, OBJCT_COD) values (:r, :o)"), removed);
+    const auto count = [&](const char* table, const QVariantMap& o) {
+        return testing_support::seenElsewhere(dm, QStringLiteral("select count(*) from ") + QString::fromLatin1(table) +
+                                                      QStringLiteral(" where ID_RAION = :r and OBJCT_COD = :o"),
+                                              o)
+            .toInt();
+    };
+    const QStringList records{"OB_NOR", "OB_DECLAR", "OB_VODOPR", "GO_OBJCT", "GO_VESHI", "OB_PASPORT_OBJ"};
+    const auto namingNoObject = [&] {
+        int n = 0;
+        for (const QString& table : records)
+            n += testing_support::seenElsewhere(
+                     dm, QStringLiteral("select count(*) from ") + table +
+                             QStringLiteral(" T where T.ID_RAION = :r and T.OBJCT_COD is not null and not exists "
+                                            "(select 1 from OBJCT O where O.ID_RAION = T.ID_RAION and "
+                                            "O.OBJCT_COD = T.OBJCT_COD)"),
+                     {{"r", kDept}})
+                     .toInt();
+        return n;
+    };
+    ASSERT_EQ(namingNoObject(), 0);
+
+    TForm_medical f(dm.IBDatabase_main, kDept);
+    f.FormShow();
+    f.RadioButton1->click();
+    EXPECT_TRUE(f.Memo1->toPlainText().startsWith(QStringLiteral(" Количество объектов имеющих пустой код в вашей БД:2\n")));
+    f.BitBtn1->click();
+    const QString keptSaid =
+        QStringLiteral(" Не удалено объектов с пустым кодом, по которым есть другие записи: 1 (Нор: 1).");
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::Spravka).last(),
+              QStringLiteral(" Удалено объектов c пустым кодом: 1.") + keptSaid +
+                  QStringLiteral(" Для продолжения работы перезапустите программу!"));
+    EXPECT_EQ(count("OBJCT", kept), 1);
+    EXPECT_EQ(count("OB_NOR", kept), 1);
+    EXPECT_EQ(count("GO_OBJCT", kept), 1);
+    EXPECT_EQ(count("OBJCT", removed), 0);
+    EXPECT_EQ(count("OB_VODOPR", removed), 0);
+    EXPECT_EQ(namingNoObject(), 0);
+
+    // Run again: the kept one is counted again, nothing else goes.
+    f.RadioButton1->click();
+    EXPECT_TRUE(f.Memo1->toPlainText().startsWith(QStringLiteral(" Количество объектов имеющих пустой код в вашей БД:1\n")));
+    f.BitBtn1->click();
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::Spravka).last(),
+              QStringLiteral(" Удалено объектов c пустым кодом: 0.") + keptSaid +
+                  QStringLiteral(" Для продолжения работы перезапустите программу!"));
+    EXPECT_EQ(count("OBJCT", kept), 1);
+
+    // The assessment deleted: the object goes with its civil-defence record.
+    exec(dm, QStringLiteral("delete from OB_NOR where ID_RAION = :r and OBJCT_COD = :o"), kept);
+    f.BitBtn1->click();
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::Spravka).last(),
+              QStringLiteral(" Удалено объектов c пустым кодом: 1. Для продолжения работы перезапустите программу!"));
+    EXPECT_EQ(count("OBJCT", kept), 0);
+    EXPECT_EQ(count("GO_OBJCT", kept), 0);
+    EXPECT_EQ(namingNoObject(), 0);
+    EXPECT_TRUE(env.messages().texts(ui::MessageKind::Error).isEmpty());
 }
 
 TEST(Optimisation, WindowOpensOnTheGeneralHelpAndSupportSentencesFollowTheSettings)
@@ -553,6 +627,57 @@ TEST(DataQuality, DeletionAsksWhoEveryTimeAndTakesTheItemsAlong)
     f.PageControl1->setCurrentIndex(TRepair_form::ObjectsPage);
     f.N1Click();
     EXPECT_EQ(env.messages().texts(ui::MessageKind::Exec).size(), asked + 1);
+}
+
+// The deletion waits for another user's write on the document as every other
+// write does: held past the wait, the user is told of the conflict within a
+// bounded time and nothing is deleted; held for a second, the document goes
+// with its violations once the other write is committed.
+TEST(DataQuality, AnotherUsersWriteOnTheDocumentIsWaitedForAFewSeconds)
+{
+    AppEnv env;
+    TDataModule1& dm = env.startDataModule();
+    const int wait = dm.IBDatabase_main.ownerLockWait();
+    ASSERT_GE(wait, 2000);
+    controlFixture(dm);
+    TRepair_form f;
+    f.BitBtn2Click();
+    const QStringList holdAct{QStringLiteral("update OB_ACT set BLANC_NOM = BLANC_NOM where ID_RAION = :r and UNI = 1")};
+    const QVariantMap own{{"r", kDept}};
+    const auto deleteAct = [&] {
+        EXPECT_TRUE(f.list(TRepair_form::ActsPage).locate("UNI", 1));
+        env.messages().dialogs.push_back(AppEnv::typePassword(AppEnv::kAdminPassword));
+        env.messages().answers.push_back(true);
+        QElapsedTimer took;
+        took.start();
+        ui::runGuarded([&] { f.N1Click(); });
+        return took.elapsed();
+    };
+    const auto stored = [&](const char* sql) { return testing_support::seenElsewhere(dm, QString::fromLatin1(sql)).toInt(); };
+
+    {
+        // Committed only well after the wait, unless released.
+        testing_support::WrittenElsewhereInProgress held(dm, holdAct, own, std::chrono::milliseconds(wait + 5000));
+        const qint64 took = deleteAct();
+        held.release();
+        EXPECT_GE(took, wait);
+        EXPECT_LT(took, wait + 3000);
+    }
+    ASSERT_EQ(env.messages().texts(ui::MessageKind::Error).size(), 1);
+    EXPECT_TRUE(env.messages().texts(ui::MessageKind::Error).last().startsWith(
+        QStringLiteral("Эти данные сейчас изменяет другой пользователь")))
+        << env.messages().texts(ui::MessageKind::Error).last().toStdString();
+    EXPECT_EQ(stored("select count(*) from OB_ACT where UNI = 1"), 1);
+    EXPECT_EQ(stored("select count(*) from ACT_NAR where ACT = 1"), 2);
+
+    {
+        testing_support::WrittenElsewhereInProgress held(dm, holdAct, own, std::chrono::milliseconds(1000));
+        deleteAct();
+    }
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::Error).size(), 1);
+    EXPECT_EQ(stored("select count(*) from OB_ACT where UNI = 1"), 0);
+    EXPECT_EQ(stored("select count(*) from ACT_NAR where ACT = 1"), 0);
+    EXPECT_EQ(f.count(TRepair_form::ActsPage), 1);
 }
 
 TEST(DataQuality, TheStartUpPresetsChooseTheChecksAndTheTab)

@@ -222,22 +222,79 @@ void savedElsewhere(TDataModule1& dm, const QString& table, const QVariantMap& k
     other.disconnect();
 }
 
+namespace {
+
+// The statements in t, each given the parameters it names.
+void runWrites(db::Database& other, db::Transaction& t, const QStringList& sql, const QVariantMap& params)
+{
+    for (const QString& text : sql) {
+        db::Statement st(other, t, text);
+        for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+            if (st.hasParam(it.key()))
+                st.setParam(it.key(), it.value());
+        st.execute();
+    }
+}
+
+} // namespace
+
 void writtenElsewhere(TDataModule1& dm, const QStringList& sql, const QVariantMap& params)
 {
     db::Database other(dm.IBDatabase_main.params());
     other.connect();
     {
         db::Transaction t(other, db::ReadCommitted | db::RecVersion | db::NoWait);
-        for (const QString& text : sql) {
-            db::Statement st(other, t, text);
-            for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-                if (st.hasParam(it.key()))
-                    st.setParam(it.key(), it.value());
-            st.execute();
-        }
+        runWrites(other, t, sql, params);
         t.commit();
     }
     other.disconnect();
+}
+
+WrittenElsewhereInProgress::WrittenElsewhereInProgress(TDataModule1& dm, const QStringList& sql,
+                                                       const QVariantMap& params, std::chrono::milliseconds hold)
+{
+    std::promise<void> locked;
+    std::future<void> isLocked = locked.get_future();
+    worker_ = std::thread([p = dm.IBDatabase_main.params(), sql, params, hold, released = release_.get_future(),
+                           locked = std::move(locked)]() mutable {
+        db::Database other(p);
+        bool holding = false;
+        try {
+            other.connect();
+            {
+                db::Transaction t(other, db::ReadCommitted | db::RecVersion | db::NoWait);
+                runWrites(other, t, sql, params);
+                holding = true;
+                locked.set_value();
+                released.wait_for(hold);
+                t.commit();
+            }
+            other.disconnect();
+        } catch (...) {
+            if (!holding)
+                locked.set_exception(std::current_exception());
+        }
+    });
+    try {
+        isLocked.get();
+    } catch (...) {
+        worker_.join();
+        throw;
+    }
+}
+
+WrittenElsewhereInProgress::~WrittenElsewhereInProgress()
+{
+    release();
+    worker_.join();
+}
+
+void WrittenElsewhereInProgress::release()
+{
+    if (!released_) {
+        released_ = true;
+        release_.set_value();
+    }
 }
 
 } // namespace testing_support

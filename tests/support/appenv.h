@@ -9,8 +9,11 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <QVariantMap>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
+#include <thread>
 
 class QDialog;
 class TDataModule1;
@@ -30,6 +33,26 @@ QVariant seenElsewhere(TDataModule1& dm, const QString& sql, const QVariantMap& 
 // statements run in one write transaction and committed.
 void savedElsewhere(TDataModule1& dm, const QString& table, const QVariantMap& key, const QVariantMap& values);
 void writtenElsewhere(TDataModule1& dm, const QStringList& sql, const QVariantMap& params = {});
+
+// Another user's write in progress: the statements run on a connection of
+// its own, in a thread of its own, and their rows stay locked until hold has
+// passed or release() is called, whichever comes first; then the write is
+// committed. The constructor returns once the rows are locked; the
+// destructor waits for the commit.
+class WrittenElsewhereInProgress {
+public:
+    WrittenElsewhereInProgress(TDataModule1& dm, const QStringList& sql, const QVariantMap& params,
+                               std::chrono::milliseconds hold);
+    ~WrittenElsewhereInProgress();
+    WrittenElsewhereInProgress(const WrittenElsewhereInProgress&) = delete;
+    WrittenElsewhereInProgress& operator=(const WrittenElsewhereInProgress&) = delete;
+    void release();
+
+private:
+    std::promise<void> release_;
+    bool released_ = false;
+    std::thread worker_;
+};
 
 class AppEnv {
 public:
