@@ -43,6 +43,17 @@ QVariant readOne(TDataModule1& dm, const QString& sql, const QVariantMap& params
     return v;
 }
 
+// What keeps the case: label + count + ";" for each kind that has any, under
+// the case's refusal; empty when nothing does.
+QString caseRefusal(const std::vector<db::Database::OwnedCount>& counts)
+{
+    QString list;
+    for (const db::Database::OwnedCount& c : counts)
+        if (c.count > 0)
+            list += c.label + QString::number(c.count) + QStringLiteral(";");
+    return list.isEmpty() ? QString() : QStringLiteral("Данное ДАП НЕЛЬЗЯ удалить, т.к.\rс ним связано:") + list;
+}
+
 } // namespace
 
 void setGroundsStep(GroundsStep step) { groundsStep() = std::move(step); }
@@ -446,11 +457,18 @@ AdmCaseLogic::Deleted AdmCaseLogic::deleteCase()
         ui::messages().spravka(kSharedResolution);
         return Deleted::Nothing;
     }
+    const QString refusal = caseRefusal(dm_.IBDatabase_main.countOwnedRows(
+        dm_.IBTransaction1, schema::kCaseTable, {{QStringLiteral("ID_RAION"), raion}, {QStringLiteral("UNI"), uni}}));
+    if (!refusal.isEmpty()) {
+        ui::messages().spravka(refusal);
+        return Deleted::Nothing;
+    }
     if (!dm_.checkdate(c.field(QStringLiteral("DAT_V")).asDateTime()))
         return Deleted::Nothing;
     if (!ui::messages().question(QStringLiteral("Удалить запись?"), QStringLiteral("Справка")))
         return Deleted::Nothing;
 
+    QString lateRefusal;
     {
         GlobalContext saved;
         Global.Tag = 60;
@@ -460,18 +478,27 @@ AdmCaseLogic::Deleted AdmCaseLogic::deleteCase()
                 db::WriteUnit unit = dm_.writeUnit({&c});
                 db::Transaction& t = unit.transaction();
                 // The case is locked first: its grounds, violations, appeals
-                // and record, whenever they were added, go with it.
-                schema::lockAndClearOwner(dm_.IBDatabase_main, t, schema::kCaseTable,
-                                          {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {raion, uni});
-                withoutScrollCheck(c, [&] { c.remove(); });
-                removed = true;
-                unit.commit();
+                // and record, whenever they were added, go with it, and what
+                // keeps it, whenever it came, is counted again here.
+                const schema::OwnerDeletion d =
+                    schema::lockAndClearOwner(dm_.IBDatabase_main, t, schema::kCaseTable,
+                                              {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {raion, uni});
+                lateRefusal = caseRefusal(d.refusing);
+                if (lateRefusal.isEmpty()) { // otherwise the unit ends unwritten
+                    withoutScrollCheck(c, [&] { c.remove(); });
+                    removed = true;
+                    unit.commit();
+                }
             }
         } catch (...) {
             if (removed)
                 withoutScrollCheck(c, [&] { c.refresh(); });
             throw;
         }
+    }
+    if (!lateRefusal.isEmpty()) {
+        ui::messages().spravka(lateRefusal);
+        return Deleted::Nothing;
     }
     if (!c.isEmpty()) {
         ui::messages().spravka(QStringLiteral("Запись удалена"));

@@ -7,6 +7,7 @@
 #include "platform/office/convert.h"
 #include "platform/office/docx.h"
 #include "platform/office/xlsx.h"
+#include "schema/ownership.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -605,6 +606,15 @@ QString assignPayment(db::Database& db, const PaymentKey& key, int raion, int un
 {
     db::Transaction tr(db);
     tr.start();
+    // The match names the case anew: the case is locked until the match is
+    // stored, and one another user deleted is not matched.
+    try {
+        db.checkOwnerStored(tr, QStringLiteral("PLAT_TMP"), true,
+                            {{QStringLiteral("ID_RAION"), raion}, {QStringLiteral("UNI"), uni}});
+    } catch (const db::ConflictError& e) {
+        tr.rollback();
+        return e.message();
+    }
     int free = 0;
     QString said;
     QString set;
@@ -694,6 +704,17 @@ RegistrationReport registerPayments(db::Database& db)
                 QStringLiteral("update OB_ADMPR set %1=:N, %2=:S, %3=:D where ID_RAION=:R and UNI=:U")
                     .arg(QString::fromLatin1(s[0]), QString::fromLatin1(s[1]), QString::fromLatin1(s[2]))));
         for (const Pending& p : pending) {
+            // The case is locked until the registration is stored. One no
+            // longer stored gets nothing: the payment stays unregistered, to
+            // be matched again.
+            if (db.lockRow(tr, schema::kCaseTable, {QStringLiteral("ID_RAION"), QStringLiteral("UNI")},
+                           {p.raion, p.uni})
+                    .isEmpty()) {
+                report.lines << QStringLiteral(" Платеж № ") + QString::number(p.key.id) +
+                                    QStringLiteral(" не внесен: дело, к которому он определен, удалено. Определите "
+                                                   "платеж заново");
+                continue;
+            }
             int free = 0;
             const int holding = slotOf(slotQuery, p.raion, p.uni, p.key.id, &free);
             if (!holding && !free) {

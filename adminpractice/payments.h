@@ -128,14 +128,16 @@ struct PaymentKey {
 // "Определить": the fine given to the payment. A fine whose slot already
 // holds the payment's number marks the payment registered ("Данный платеж уже
 // внесен"); a registered payment is refused ("Данный платеж уже
-// зарегистрирован"). Returns the message, empty when simply assigned.
+// зарегистрирован"); a case no longer stored is refused in its declared
+// words, nothing stored. The case is locked until the match is stored.
+// Returns the message, empty when simply assigned.
 QString assignPayment(db::Database& db, const PaymentKey& key, int raion, int uni);
 // "Снять платеж": refused for a registered payment ("Зарегистрированный
 // платеж нельзя снять"); returns the message, empty when done.
 QString unassignPayment(db::Database& db, const PaymentKey& key);
 
 struct RegistrationReport {
-    QStringList lines; // payments whose fine had no free slot
+    QStringList lines; // payments whose fine had no free slot or whose case is gone
     int written = 0;
     int automatic = 0;
     // The message box's text: the lines or "Готово", then the counts.
@@ -144,8 +146,10 @@ struct RegistrationReport {
 // "Занести определенные платежи в базу": each assigned payment goes into the
 // first free slot of its fine, in one transaction with its registered mark;
 // a fine already holding it marks it without writing; a fine with three
-// full slots is reported and the payment marked without writing. Nothing is
-// kept when anything fails.
+// full slots is reported and the payment marked without writing; a payment
+// whose case is no longer stored is reported, neither written nor marked, to
+// be matched again. Each case is locked until the registration is stored.
+// Nothing is kept when anything fails.
 RegistrationReport registerPayments(db::Database& db);
 
 // The assigned payments not yet registered (the window may not close while any).

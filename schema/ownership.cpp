@@ -14,6 +14,8 @@ const QString kInspectionGone =
     QStringLiteral("Проверку, к которой относится запись, удалил другой пользователь. Запись не сохранена.");
 const QString kCaseGone =
     QStringLiteral("Дело, к которому относится запись, удалил другой пользователь. Запись не сохранена.");
+const QString kPaymentCaseGone =
+    QStringLiteral("Дело, к которому определяется платеж, удалил другой пользователь. Запись не сохранена.");
 const QString kDocumentGone =
     QStringLiteral("Документ, к которому относится запись, удалил другой пользователь. Запись не сохранена.");
 
@@ -155,6 +157,18 @@ QList<QPair<QString, Owner>> declare()
     partOfCase("OB_POVOD", "UNI", Checked::NewRowsOnly, kCaseGone);
     partOfCase("OB_ADMGALOB", "COD", Checked::NewRowsOnly, kCaseGone);
     partOfCase("OB_ADMDELO", "COD", Checked::NewRowsOnly, kCaseGone);
+    // A treasury payment matched to the case's fine keeps the case until it
+    // is written into the fine; a registered one stays as the record of the
+    // treasury file and keeps nothing. Matching names the case anew: it is
+    // checked as a new row is.
+    add("PLAT_TMP", Owner{.table = kCaseTable,
+                          .ownerColumns = key("UNI"),
+                          .itemColumns = key("UNI"),
+                          .checked = Checked::NewRowsOnly,
+                          .goneText = kPaymentCaseGone,
+                          .onDelete = OnDelete::Refuses,
+                          .label = QStringLiteral(" Определенных платежей, не занесенных в базу - "),
+                          .rowsCondition = QStringLiteral("T.DEF is null")});
 
     // ---- the items of acts and prescriptions go with their document; a
     // change of one is checked as well.

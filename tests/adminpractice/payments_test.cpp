@@ -1,7 +1,9 @@
 // Treasury registries read into the staging table: amounts to the kopeck,
 // refused rows with their place and reason, duplicates, whole-file refusals,
-// a cancelled store, index matching and the candidates of a payment.
+// a cancelled store, index matching and the candidates of a payment; a
+// payment matched to a fine and the case of that fine, as two users meet them.
 #include "adminpractice/payments.h"
+#include "adminpractice/admcase.h"
 #include "adminpractice/findkvitform.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screenshot.h"
@@ -729,6 +731,148 @@ TEST_F(Payments, TheWindowReadsOffTheScreenThreadAndKeepsAssignedPaymentsUntilRe
     EXPECT_EQ(r.automatic, 1);
     form.done(QDialog::Accepted);
     EXPECT_FALSE(form.isVisible());
+}
+
+// ---------------------------------------------------------------- a matched payment and its case
+
+const QString kKeptByPayment = QStringLiteral(
+    "Данное ДАП НЕЛЬЗЯ удалить, т.к.\rс ним связано: Определенных платежей, не занесенных в базу - 1;");
+const QString kMatchedCaseGone =
+    QStringLiteral("Дело, к которому определяется платеж, удалил другой пользователь. Запись не сохранена.");
+
+class PaymentCase : public Payments {
+protected:
+    const PaymentKey kPaid{777001, QDate(2014, 1, 15), QStringLiteral("7701000001"), db::Decimal(150000, 2)};
+
+    void SetUp() override
+    {
+        Payments::SetUp();
+        import(workbook(QStringLiteral("case.xlsx"), {{777001, QStringLiteral("15.01.2014"), QStringLiteral("1500")}}));
+    }
+    // A fine the card may still delete (a case of this week).
+    int addFine(int nom)
+    {
+        const QDate today = QDate::currentDate();
+        return addCase({.nom = nom, .datV = today, .nomGod = today.year(), .tipAdPr = QStringLiteral("Штраф"),
+                        .summa = 1500, .datPost = today});
+    }
+    qint64 caseStored(int uni)
+    {
+        return testing_support::seenElsewhere(dm(), QStringLiteral("select count(*) from OB_ADMPR where ID_RAION=:R and "
+                                                                   "UNI=:U"),
+                                              {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), uni}})
+            .toLongLong();
+    }
+    // Another user's deletion through no card: nothing asks what the case keeps.
+    void deleteCaseElsewhere(int uni)
+    {
+        testing_support::writtenElsewhere(dm(), {QStringLiteral("delete from OB_ADMPR where ID_RAION=:R and UNI=:U")},
+                                          {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), uni}});
+    }
+    // The payment as stored: "UNI DEF", "-" for nothing.
+    QString payment()
+    {
+        return value(QStringLiteral("select coalesce(cast(UNI as varchar(12)), '-') || ' ' || coalesce(DEF, '-') "
+                                    "from PLAT_TMP where ID=777001"))
+            .toString();
+    }
+    // The fines that carry the payment's number in any slot.
+    QList<int> finesHoldingIt()
+    {
+        QList<int> out;
+        db::Statement q(dm().IBDatabase_main, dm().IBTransaction1,
+                        QStringLiteral("select UNI from OB_ADMPR where N_PLAT='777001' or N_PLAT_2='777001' or "
+                                       "N_PLAT_3='777001' order by UNI"));
+        for (q.execute(); !q.eof(); q.next())
+            out << q.value(0).toInt();
+        q.close();
+        return out;
+    }
+};
+
+// Matched, the payment keeps its case; a case another user deleted all the
+// same gets nothing at the registration and the payment waits to be matched
+// again; registered, it keeps its case no longer.
+TEST_F(PaymentCase, AMatchedPaymentKeepsItsCaseUntilRegisteredAndIsNeverRegisteredIntoAGoneCase)
+{
+    db::Database& db = dm().IBDatabase_main;
+    const int fine = addFine(42);
+    const int other = addFine(43);
+    ASSERT_EQ(assignPayment(db, kPaid, kOwn, fine), QString());
+    EXPECT_EQ(payment(), QString::number(fine) + QStringLiteral(" -"));
+
+    auto card = on(fine);
+    EXPECT_EQ(card->deleteCase(), AdmCaseLogic::Deleted::Nothing);
+    EXPECT_EQ(spravki(), QStringList{kKeptByPayment});
+    EXPECT_TRUE(questions().isEmpty());
+    EXPECT_EQ(caseStored(fine), 1);
+
+    deleteCaseElsewhere(fine);
+    messages().said.clear();
+    const RegistrationReport r = registerPayments(db);
+    EXPECT_EQ(r.written, 0);
+    EXPECT_EQ(r.lines, QStringList{QStringLiteral(" Платеж № 777001 не внесен: дело, к которому он определен, удалено. "
+                                                  "Определите платеж заново")});
+    EXPECT_EQ(r.text(), r.lines.first());
+    EXPECT_EQ(payment(), QString::number(fine) + QStringLiteral(" -"));
+    EXPECT_EQ(finesHoldingIt(), QList<int>{});
+    EXPECT_EQ(unregisteredCount(db), 1);
+    // Registered again, it is said again: nothing marks it by the way.
+    EXPECT_EQ(registerPayments(db).lines, r.lines);
+    EXPECT_EQ(unregisteredCount(db), 1);
+
+    // Matched again, it is written into the other fine.
+    EXPECT_EQ(assignPayment(db, kPaid, kOwn, other), QString());
+    const RegistrationReport again = registerPayments(db);
+    EXPECT_EQ(again.written, 1);
+    EXPECT_EQ(again.lines, QStringList{});
+    EXPECT_EQ(payment(), QString::number(other) + QStringLiteral(" Y"));
+    EXPECT_EQ(finesHoldingIt(), QList<int>{other});
+
+    // Registered, it stays as the record of the treasury file and keeps nothing.
+    auto otherCard = on(other);
+    answer({true, false});
+    EXPECT_EQ(otherCard->deleteCase(), AdmCaseLogic::Deleted::LastDeletedClose);
+    EXPECT_EQ(spravki().filter(QStringLiteral("НЕЛЬЗЯ")), QStringList{});
+    EXPECT_EQ(caseStored(other), 0);
+    EXPECT_EQ(payment(), QString::number(other) + QStringLiteral(" Y"));
+}
+
+// A payment matched by another user while "Удалить запись?" is up keeps the
+// case: the deletion counts again under the case's lock, and nothing of the
+// case goes.
+TEST_F(PaymentCase, APaymentMatchedWhileTheDeletionIsAskedKeepsTheCase)
+{
+    const int fine = addFine(42);
+    addDependants(fine);
+    const qint64 before = dependants(fine);
+    auto card = on(fine);
+    answer({true});
+    messages().whileAsked = [&] {
+        testing_support::writtenElsewhere(
+            dm(), {QStringLiteral("update PLAT_TMP set ID_RAION=:R, UNI=:U where ID=777001")},
+            {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), fine}});
+    };
+    EXPECT_EQ(card->deleteCase(), AdmCaseLogic::Deleted::Nothing);
+    EXPECT_EQ(questions(), QStringList{QStringLiteral("Удалить запись?")});
+    EXPECT_EQ(spravki(), QStringList{kKeptByPayment});
+    EXPECT_EQ(caseStored(fine), 1);
+    EXPECT_EQ(dependants(fine), before);
+    EXPECT_EQ(card->cases().value(QStringLiteral("UNI")).toInt(), fine);
+}
+
+// A fine whose case another user deleted while the candidates were shown is
+// not matched: the user is told, and nothing is stored.
+TEST_F(PaymentCase, MatchingToACaseAnotherUserDeletedIsRefusedAndStoresNothing)
+{
+    db::Database& db = dm().IBDatabase_main;
+    const int fine = addFine(42);
+    deleteCaseElsewhere(fine);
+    EXPECT_EQ(assignPayment(db, kPaid, kOwn, fine), kMatchedCaseGone);
+    EXPECT_EQ(payment(), QStringLiteral("- -"));
+    EXPECT_EQ(unregisteredCount(db), 0);
+    const RegistrationReport r = registerPayments(db);
+    EXPECT_EQ(r.text(), QStringLiteral("Готово"));
 }
 
 } // namespace
