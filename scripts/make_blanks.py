@@ -11,7 +11,8 @@ filler looks for them:
 
     rasp     table 4, rows 1 and 2, column 2: the subject of the inspection
              (the one that applies is underlined)
-    act      table 2: violations, two header rows, data from row 3
+    act      table 2: violations, two header rows, data from row 3 (the act
+             lists them there only, not again with "spisoknar01")
     predp    table 6: items and deadlines, two header rows, data from row 3
 
 The report blanks are workbooks: form1gpn (blank 21, form 1-GPN) with its
@@ -453,8 +454,7 @@ def act(s):
          cell([para('', align='both', sz=11)], w[2]), cell([para('', align='left', sz=11)], w[3])],
     ], header_rows=2))
     body += [
-        para('Перечень выявленных нарушений: spisoknar01.', align='both', before=120),
-        para('text1 text2', align='both'),
+        para('text1 text2', align='both', before=120),
         para('Запись в Журнал учёта проверок юридического лица, индивидуального предпринимателя, проводимых '
              'органами государственного контроля (надзора), внесена (заполняется при проведении выездной '
              'проверки): ______________', align='both', before=120),
@@ -1549,14 +1549,17 @@ def plan_schedule():
 # --------------------------------------------------------------------------- administrative cases
 #
 # The documents of a case. Tables where the filler writes lists:
-#     protocol_na_ul      table 3: the particulars, 27 rows; violations from row 28
-#     protocol_na_fl      table 4: the offence, 20 rows; violations from row 21
-#     protocol_vp_ul      table 4: the particulars, 24 rows; violations from row 25
-#     protocol_vp_fl      table 4: the ban, 14 rows; violations from row 15
+#     protocol_na_ul      table 3: the particulars, 26 rows and the heading of the violations; violations
+#                         from row 28
+#     protocol_na_fl      table 4: the offence, 19 rows and the heading; violations from row 21
+#     protocol_vp_ul      table 4: the particulars, 23 rows and the heading; violations from row 25
+#     protocol_vp_fl      table 4: the ban, 13 rows and the heading; violations from row 15
 #     postanovl_nakaz_*   table 3: violations of the joined protocols, a header row, data from row 2
 #     predstavlen         table 3: the representation's violations column by column from the first cell
 #                         (its column headings are table 2 above it; the letterhead and the place and
 #                         date share table 1)
+# A protocol prints its violations there only, one row each: the list tokens the filler also fills
+# ("#spisoknar_strok#", "spisoknar01") would print them a second time.
 # The receipt (admpr_kvitan) carries no macros: it is printed without barcode.
 
 def form_rows(rows, widths=(3600, 6038)):
@@ -1569,6 +1572,16 @@ def form_rows(rows, widths=(3600, 6038)):
 
 def violation_row(width=FULL_WIDTH):
     return [cell([para('', align='both', sz=11)], width, span=2)]
+
+
+def violations_heading_row(text, width=FULL_WIDTH):
+    """The row over the violations of a particulars table: the rows below it are the list."""
+    return [cell([para(text, sz=10, keep_next=True)], width, span=2)]
+
+
+def violations_rows(heading):
+    """A particulars table's last rows: the heading of its list and the first row the filler writes."""
+    return [violations_heading_row(heading), violation_row()]
 
 
 def place_date_row(date_text, w):
@@ -1656,7 +1669,7 @@ def protocol_na(ul):
         para('ПРОТОКОЛ № NOM1', align='center', b=True, sz=14, before=240),
         para('об административном правонарушении', align='center', b=True, after=120),
         para('Я, dolgInspek fioInspek2, в соответствии со статьей 28.2 КоАП РФ составил(а) настоящий протокол о '
-             'том, что #NOM_DAT_ACT_FULL# выявлено следующее:', align='both', first=567, after=120),
+             'том, что при проверке (#NOM_DAT_ACT_FULL#) выявлено следующее:', align='both', first=567, after=120),
     ]
     if ul:
         rows = [
@@ -1670,10 +1683,9 @@ def protocol_na(ul):
             ('Время и место рассмотрения дела', 'MEST_RASSM_DAT, MEST_RASSM_ADR2'),
             ('Статья КоАП РФ', 'statya'),
             ('Объяснения законного представителя', 'OBYASN'),
-            ('Нарушения (перечень)', '#spisoknar_strok#'),
         ]
         w = (3600, 6038)
-        body.append(table(list(w), form_rows(rows, w) + [violation_row()]))
+        body.append(table(list(w), form_rows(rows, w) + violations_rows('Нарушения (перечень)')))
     else:
         rows = [
             ('Фамилия, имя, отчество', 'FIO_NAK1'),
@@ -1705,19 +1717,19 @@ def protocol_na(ul):
             ('Статья КоАП РФ', 'statya'),
             ('Объяснения лица', 'OBYASN'),
             ('Гражданство (по документу)', 'GRAGDANST'),
-            ('Нарушения (перечень)', '#spisoknar_strok#'),
         ]
         body.append(para('Сведения о правонарушении:', b=True, before=120, after=60))
-        body.append(table(list(w), form_rows(offence, w) + [violation_row()]))
+        body.append(table(list(w), form_rows(offence, w) + violations_rows('Нарушения (перечень)')))
     body += [
-        para('Перечень нарушений:', b=True, before=120),
-        para('spisoknar01', align='both'),
         para('Лицу, в отношении которого возбуждено дело, разъяснены права, предусмотренные статьей 25.1 КоАП РФ, '
              'и статья 51 Конституции Российской Федерации.', align='both', before=120, after=240),
         case_signatures(),
         para('Копию протокола получил(а): «DAT_VRDN1» DAT_VRMS1 ____________ FIO_NAK2', before=240),
     ]
     return body
+
+
+BAN_VIOLATIONS = 'Нарушения, на время устранения которых запрещается деятельность'
 
 
 def protocol_vp(ul):
@@ -1727,7 +1739,8 @@ def protocol_vp(ul):
         para('ПРОТОКОЛ № NOM2', align='center', b=True, sz=14, before=240),
         para('о временном запрете деятельности', align='center', b=True, after=120),
         para('Я, dolgInspek fioInspek2, в соответствии со статьей 27.16 КоАП РФ составил(а) настоящий протокол о '
-             'временном запрете деятельности LISY FIO_NAK1 в связи с нарушениями, выявленными #NOM_DAT_ACT_FULL#.',
+             'временном запрете деятельности LISA FIO_NAK1 в связи с нарушениями, выявленными при проверке '
+             '(#NOM_DAT_ACT_FULL#).',
              align='both', first=567, after=120),
     ]
     w = (3600, 6038)
@@ -1745,9 +1758,8 @@ def protocol_vp(ul):
             ('Рассматривает', 'SUD_FIO1'),
             ('Статья КоАП РФ', 'statya'),
             ('Объяснения законного представителя', 'OBYASN'),
-            ('Нарушения, на время устранения которых запрещается деятельность', '#spisoknar_strok#'),
         ]
-        body.append(table(list(w), form_rows(rows, w) + [violation_row()]))
+        body.append(table(list(w), form_rows(rows, w) + violations_rows(BAN_VIOLATIONS)))
     else:
         person = [
             ('Фамилия, имя, отчество', 'FIO_NAK1'),
@@ -1769,10 +1781,9 @@ def protocol_vp(ul):
             ('Место рассмотрения дела', 'MEST_RASSM_ADR1'),
             ('Рассматривает', 'SUD_FIO1'),
             ('Объяснения лица', 'OBYASN'),
-            ('Нарушения, на время устранения которых запрещается деятельность', '#spisoknar_strok#'),
         ]
         body.append(para('Сведения о запрете:', b=True, before=120, after=60))
-        body.append(table(list(w), form_rows(ban, w) + [violation_row()]))
+        body.append(table(list(w), form_rows(ban, w) + violations_rows(BAN_VIOLATIONS)))
     body += [
         para('Временный запрет деятельности применяется до рассмотрения дела судом, но не более чем на пять суток. '
              'Лицу, в отношении которого применен запрет, разъяснены права, предусмотренные статьей 25.1 КоАП РФ, '

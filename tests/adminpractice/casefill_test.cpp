@@ -444,7 +444,8 @@ TEST_F(CaseFill, TheRepresentationListsItsViolations)
 
 // Every case document that lists violations prints them under their
 // heading, one plain row each (the heading's bold and shading stay with the
-// heading), and leaves no empty shaded row behind.
+// heading), nowhere else in the document, and leaves no empty shaded row
+// behind.
 TEST_F(CaseFill, TheListedViolationsStandUnderTheirHeadingInPlainRows)
 {
     struct Case {
@@ -478,6 +479,8 @@ TEST_F(CaseFill, TheListedViolationsStandUnderTheirHeadingInPlainRows)
         const QStringList listed = printedRowTexts(r.doc, c.table, c.firstRow);
         EXPECT_TRUE(listed.join(QLatin1Char('|')).contains(QStringLiteral("Загромождены пути эвакуации")))
             << listed.join(QLatin1Char('|')).toStdString();
+        for (const QString& v : {QStringLiteral("Загромождены пути эвакуации"), QStringLiteral("Нет знака «Выход»")})
+            EXPECT_EQ(r.text.count(v), 1) << v.toStdString() << "\n" << r.text.toStdString();
     }
 }
 

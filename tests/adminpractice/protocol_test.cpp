@@ -1,24 +1,32 @@
 // Protocols of a case on a real database: the covered violations and their
 // stored list, the ban's number and its renumbering by year, the dates, the
-// identity documents stored masked, the hearing on site and the window in
-// both kinds.
+// identity documents stored masked, the hearing on site, the window in both
+// kinds and the protocols it prints.
 #include "adminpractice/admcase.h"
 #include "adminpractice/admdeloform.h"
 #include "adminpractice/caselink.h"
 #include "adminpractice/personaledit.h"
 #include "adminpractice/protocol.h"
 #include "adminpractice/protocolform.h"
+#include "documents/datamodule3.h"
 #include "documents/doc_masking.h"
+#include "documents/fill.h"
+#include "documents/print.h"
+#include "platform/office/desktop.h"
+#include "platform/office/docx.h"
 #include "platform/ui/screenshot.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/inspekpicker.h"
 #include "tests/adminpractice/document_fixture.h"
+#include "tests/documents/fill_fixture.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 using namespace acttest;
@@ -412,6 +420,16 @@ protected:
         EXPECT_TRUE(shown);
         messages().dialogs.clear();
     }
+    // The demonstration data loaded; the UNI of its company's case, the one
+    // with a ban protocol (0 when there is none).
+    int demoBanCase()
+    {
+        loadDemoActivity();
+        return value(QStringLiteral("select A.UNI from OB_ADMPR A join OB_ADMDELO D on D.ID_RAION=A.ID_RAION and "
+                                    "D.COD=A.UNI where A.ID_RAION=:R and D.NOM_ZAPRET is not null"),
+                     {{QStringLiteral("R"), kOwn}})
+            .toInt();
+    }
     static QStringList tabs(Tprotocol_form& w)
     {
         QStringList out;
@@ -474,13 +492,10 @@ TEST_F(ProtocolWindow, TheSecondOfficialButtonPicksTheDepartmentsInspector)
 
 TEST_F(ProtocolWindow, TheDemoBanProtocolListsItsCoveredViolations)
 {
-    loadDemoActivity();
-    const QVariant uni = value(QStringLiteral("select A.UNI from OB_ADMPR A join OB_ADMDELO D on D.ID_RAION=A.ID_RAION "
-                                              "and D.COD=A.UNI where A.ID_RAION=:R and D.NOM_ZAPRET is not null"),
-                               {{QStringLiteral("R"), kOwn}});
-    ASSERT_TRUE(uni.isValid());
-    openObject(caseValue(uni.toInt(), "COD_IDENT").toString());
-    open(uni.toInt(), QStringLiteral("btnProtZapret"), [&](Tprotocol_form& w) {
+    const int uni = demoBanCase();
+    ASSERT_NE(uni, 0);
+    openObject(caseValue(uni, "COD_IDENT").toString());
+    open(uni, QStringLiteral("btnProtZapret"), [&](Tprotocol_form& w) {
         EXPECT_EQ(w.logic().card().items().recordCount(), 3);
         EXPECT_EQ(w.logic().covered().recordCount(), 2);
         ui::saveScreenshot(&w, picture(QStringLiteral("protocol_2_demo.png")));
@@ -493,7 +508,83 @@ TEST_F(ProtocolWindow, TheDemoBanProtocolListsItsCoveredViolations)
         w.PageControl1->setCurrentIndex(w.PageControl1->count() - 1);
         ui::saveScreenshot(&w, picture(QStringLiteral("protocol_2_demo_violations.png")));
     });
-    EXPECT_EQ(companionValue(uni.toInt(), "NOM_ZAPRET").toInt(), 1);
+    EXPECT_EQ(companionValue(uni, "NOM_ZAPRET").toInt(), 1);
+}
+
+// The demo company's case, drawn up on an inspection's act, printed from its
+// protocol windows as the inspector prints it ("Печать" of the window) from
+// the system blanks: each violation stands once in the printed protocol, the
+// ban's only those it covers, and the opening names the act in a sentence.
+TEST_F(ProtocolWindow, TheDemoCasesPrintedProtocolsNameEachViolationOnce)
+{
+    const int c = demoBanCase();
+    ASSERT_NE(c, 0);
+    const QString ident = caseValue(c, "COD_IDENT").toString();
+    const int inspection = addInspection({.codIdent = ident});
+    const int act = addAct(inspection, QDate(2026, 12, 16));
+    exec(QStringLiteral("update OB_ACT set BLANC_NOM='40', COD_IDENT=:C where ID_RAION=:R and UNI=:U"),
+         {{QStringLiteral("C"), ident}, {QStringLiteral("R"), kOwn}, {QStringLiteral("U"), act}});
+    exec(QStringLiteral("update OB_ADMPR set UNI_PROVERKA=:P where ID_RAION=:R and UNI=:U"),
+         {{QStringLiteral("P"), inspection}, {QStringLiteral("R"), kOwn}, {QStringLiteral("U"), c}});
+    // The case's violations, the ban covering the first two.
+    QStringList violations;
+    for (int n = 1; n <= 3; ++n)
+        violations << value(QStringLiteral("select NAIMEN from ADMP_NAR where ID_RAION=:R and COD=:U and NUM_PP=:N"),
+                            {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), c}, {QStringLiteral("N"), n}})
+                          .toString();
+    ASSERT_EQ(violations.filter(QRegularExpression(QStringLiteral("\\S"))).size(), 3);
+
+    documents::installFiller();
+    TDataModule3 dm3(dm());
+    Global.Path_save_doc = QStringLiteral("C:\\GPN\\Docs\\Print");
+    QStringList opened;
+    const office::OpenFileHook previousOpen = office::setOpenFileHook([&](const QString& path) {
+        opened << path;
+        return true;
+    });
+    openObject(ident);
+
+    const QString found = QStringLiteral("составил(а) настоящий протокол о том, что при проверке (акт № 40 от 16 "
+                                         "декабря 2026г.) выявлено следующее:");
+    const QString banned = QStringLiteral(" ООО \"Кубань-Строй\" в связи с нарушениями, выявленными при проверке "
+                                          "(акт № 40 от 16 декабря 2026г.).");
+    struct Case {
+        const char* liso;
+        const char* button;
+        int listed; // the first violations the protocol lists
+        QString opening;
+    };
+    const Case cases[] = {
+        {"Юридическое лицо", "btnProtocol", 3, found},
+        {"Должностное лицо", "btnProtocol", 3, found},
+        {"Юридическое лицо", "btnProtZapret", 2,
+         QStringLiteral("о временном запрете деятельности юридического лица") + banned},
+        {"Должностное лицо", "btnProtZapret", 2,
+         QStringLiteral("о временном запрете деятельности должностного лица") + banned},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.liso) + " " + k.button);
+        exec(QStringLiteral("update OB_ADMPR set LISO=:L where ID_RAION=:R and UNI=:U"),
+             {{QStringLiteral("L"), QString::fromUtf8(k.liso)}, {QStringLiteral("R"), kOwn}, {QStringLiteral("U"), c}});
+        opened.clear();
+        open(c, QString::fromLatin1(k.button), [&](Tprotocol_form& w) {
+            auto* print = w.findChild<QPushButton*>(QStringLiteral("BtnPrint"));
+            ASSERT_TRUE(print && print->menu());
+            print->menu()->actions().value(0)->trigger(); // "Печать"
+        });
+        ASSERT_EQ(opened.size(), 1) << spravki().join(QLatin1Char('|')).toStdString();
+        office::Docx d;
+        QString error;
+        ASSERT_TRUE(d.open(opened.front(), &error)) << error.toStdString();
+        const QString text = fill_tests::allText(d);
+        for (int n = 0; n < 3; ++n)
+            EXPECT_EQ(text.count(violations[n]), n < k.listed ? 1 : 0) << violations[n].toStdString();
+        EXPECT_TRUE(text.contains(k.opening)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("spisoknar"), Qt::CaseInsensitive));
+    }
+    office::setOpenFileHook(previousOpen);
+    documents::setFillHook({});
+    EXPECT_EQ(errors(), QStringList());
 }
 
 TEST_F(ProtocolWindow, TheIdentityGroupOpensStoresAndFollowsTheInsuranceKind)

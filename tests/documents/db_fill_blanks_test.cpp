@@ -137,13 +137,12 @@ TEST_F(FillBlanks, TheActsViolationsLandInItsTableRows)
     r.doc.cellText(2, 2, 4, &head);
     EXPECT_EQ(head, QStringLiteral("4"));
 
-    // The short list: one line per item, ";" and a paragraph between them.
-    EXPECT_TRUE(r.text.contains(QStringLiteral(
-        "Перечень выявленных нарушений: - Загромождены пути эвакуации(коридор 2-го этажа, п. 36 Правил "
-        "противопожарного режима);\n- Отсутствует знак пожарной безопасности «Выход»(над дверью спортзала, п. 43 "
-        "Правил противопожарного режима);\n- Не проведена проверка работоспособности внутреннего противопожарного "
-        "водопровода(п. 55 Правил противопожарного режима).")))
-        << r.text.toStdString();
+    // The table is the act's only list: no item printed a second time below it.
+    for (const QString& v : {QStringLiteral("Загромождены пути эвакуации"),
+                             QStringLiteral("Отсутствует знак пожарной безопасности «Выход»"),
+                             QStringLiteral("Не проведена проверка работоспособности")})
+        EXPECT_EQ(r.text.count(v), 1) << v.toStdString() << "\n" << r.text.toStdString();
+    EXPECT_FALSE(r.text.contains(QStringLiteral("Перечень выявленных нарушений")));
 
     const QStringList expected = {
         QStringLiteral("«11» марта 2014 г."),
@@ -200,7 +199,8 @@ TEST_F(FillBlanks, ThePrescriptionsItemsAndDeadlinesLandInItsTable)
 }
 
 // The act's violations and the prescription's items stand under the
-// table's headings, one plain row each, in every supervision's blank.
+// table's headings, one plain row each and nowhere else, in every
+// supervision's blank.
 TEST_F(FillBlanks, TheListsOfActsAndPrescriptionsStandUnderTheirHeadingsInPlainRows)
 {
     struct Case {
@@ -218,6 +218,11 @@ TEST_F(FillBlanks, TheListsOfActsAndPrescriptionsStandUnderTheirHeadingsInPlainR
         EXPECT_EQ(printedRowTexts(r.doc, table, 1).value(0), QStringLiteral("№ п/п"));
         EXPECT_EQ(printedRowTexts(r.doc, table, 2).value(0), QStringLiteral("1"));
         expectPlainListRows(r.doc, table, 3, c.act ? 3 : 2);
+        // Listed there only.
+        EXPECT_EQ(r.text.count(c.act ? QStringLiteral("Загромождены пути эвакуации")
+                                     : QStringLiteral("Освободить пути эвакуации")),
+                  1)
+            << r.text.toStdString();
     }
 }
 

@@ -214,8 +214,13 @@ TEST_F(FillRules, ABlankWithoutTheTableStillGetsTheShortListAndNoMessage)
         bool violations;
         const char* expected;
     };
-    for (const Case& c : {Case{true, "- Загромождены пути эвакуации(коридор 2-го этажа, п. 36"},
-                          Case{false, "нарушений не выявлено"}}) {
+    // One line per item, ";" and a paragraph between them.
+    for (const Case& c : {Case{true, "- Загромождены пути эвакуации(коридор 2-го этажа, п. 36 Правил противопожарного "
+                                     "режима);\n- Отсутствует знак пожарной безопасности «Выход»(над дверью спортзала, "
+                                     "п. 43 Правил противопожарного режима);\n- Не проведена проверка "
+                                     "работоспособности внутреннего противопожарного водопровода(п. 55 Правил "
+                                     "противопожарного режима)\n"},
+                          Case{false, "нарушений не выявлено\n"}}) {
         if (!c.violations)
             sql(QStringLiteral("delete from ACT_NAR where ID_RAION=:R"), {{QStringLiteral("R"), kRaion}});
         const Result r = fillFile(writeFile(QStringLiteral("list.docx"), makeDocx(para({"Нарушения: spisoknar01"}))),
