@@ -136,18 +136,23 @@ protected:
                       {{QStringLiteral("n"), number + QLatin1Char('-')}})
             .toInt();
     }
-    // Each violation written in the main database runs the statement at once
-    // from a connection of its own (another user's work while an act's write
-    // is open); its failure is passed over. Until stopped.
-    void runOnEveryViolationWritten(const QString& sql)
+    // Each row of the table (an act's violations unless told) written in the
+    // main database runs the statement at once from a connection of its own
+    // (another user's work while a document's write is open); its failure is
+    // passed over. Until stopped.
+    void runOnEveryViolationWritten(const QString& sql, const QString& table = QStringLiteral("ACT_NAR"))
     {
-        execOn(main_, {QStringLiteral("create trigger ACT_NAR_AI_TEST for ACT_NAR after insert as begin begin "
-                                      "execute statement '") +
+        execOn(main_, {QStringLiteral("create trigger %1_AI_TEST for %1 after insert as begin begin "
+                                      "execute statement '")
+                               .arg(table) +
                        QString(sql).replace(QLatin1Char('\''), QStringLiteral("''")) +
                        QStringLiteral("' with autonomous transaction on external '") + main_ +
                        QStringLiteral("' as user 'SYSDBA' password 'masterkey'; when any do begin end end end")});
     }
-    void stopRunningOnViolations() { execOn(main_, {QStringLiteral("drop trigger ACT_NAR_AI_TEST")}); }
+    void stopRunningOnViolations(const QString& table = QStringLiteral("ACT_NAR"))
+    {
+        execOn(main_, {QStringLiteral("drop trigger %1_AI_TEST").arg(table)});
+    }
     // The school's name, changed in the field, is changed in the office too;
     // an act carries the card back in a transfer whose summary is never
     // shown (the program closed). Returns the clash as a summary names it.
@@ -815,6 +820,37 @@ TEST_F(PortableTransfer, AnInspectionTheOfficeDeletesWhileItsActIsCarriedNeverLe
         EXPECT_TRUE(summary.startsWith(refused + why)) << summary.toStdString();
         EXPECT_TRUE(summary.contains(QStringLiteral("Добавлено актов/нарушений = 0/0,"))) << summary.toStdString();
     }
+}
+
+// A protocol carried before gets a new violation in the copy; the office
+// deletes its case while the violation is written. The case is locked until
+// the protocol's write ends: the delete is refused and the violation is
+// stored with its case. Never a violation without its case.
+TEST_F(PortableTransfer, ACaseTheOfficeDeletesWhileItsProtocolIsCarriedAgainNeverLeavesItsViolationsWithoutIt)
+{
+    env_.execRaw(QStringLiteral("insert into OB_ADMPR (ID_RAION, UNI, COD_IDENT, NOM) values (123001, 800090, '1721001', 90)"));
+    env_.execRaw(QStringLiteral("insert into ADMP_NAR (ID_RAION, UNI, COD, NAME) values (123001, 840090, 800090, 'П90-н1')"));
+    EXPECT_EQ(transfer({800090})->counters().protocolsAdded, 1);
+    const qint64 theCase = inMain(QStringLiteral("select UNI from OB_ADMPR where ID_RAION=123001 and NOM=90")).toLongLong();
+    ASSERT_GT(theCase, 3000);
+    const QVariantMap p{{QStringLiteral("c"), theCase}};
+
+    env_.execRaw(QStringLiteral("insert into ADMP_NAR (ID_RAION, UNI, COD, NAME) values (123001, 840091, 800090, 'П90-н2')"));
+    ASSERT_TRUE(marked(QStringLiteral("OB_ADMPR"), 800090));
+    runOnEveryViolationWritten(QStringLiteral("delete from OB_ADMPR where ID_RAION=123001 and UNI=") +
+                                   QString::number(theCase),
+                               QStringLiteral("ADMP_NAR"));
+    const auto again = transfer({800090});
+    stopRunningOnViolations(QStringLiteral("ADMP_NAR"));
+
+    const int cases = inMain(QStringLiteral("select count(*) from OB_ADMPR where ID_RAION=123001 and UNI=:c"), p).toInt();
+    const int violations =
+        inMain(QStringLiteral("select count(*) from ADMP_NAR where ID_RAION=123001 and COD=:c"), p).toInt();
+    EXPECT_TRUE(cases == 1 || violations == 0) << violations << " violation(s) without their case";
+    EXPECT_EQ(cases, 1);
+    EXPECT_EQ(violations, 2);
+    EXPECT_FALSE(marked(QStringLiteral("OB_ADMPR"), 800090));
+    EXPECT_EQ(again->counters().protocolsNotAdded, 0);
 }
 
 TEST_F(PortableTransfer, TheListShowsTheOwnDepartmentsMarkedDocumentsByKind)
