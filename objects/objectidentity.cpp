@@ -199,7 +199,16 @@ void renumber(TDataModule1& dm, db::Dataset& obj, const QString& newCode, int va
         throw db::Error(QStringLiteral("Идентификационный номер ") + oldCode +
                         QStringLiteral(" есть и у другого объекта района, и на него ссылаются документы.\rВид "
                                        "объекта не изменен."));
+    const QString changedMeanwhile = QStringLiteral("Объект изменен другим пользователем. Вид объекта не изменен.");
     dm.inWriteTransaction([&](db::Transaction& t) {
+        // The object's row is locked before its number is carried: a record
+        // another user adds to it meanwhile (which locks the object to check
+        // it) waits for this write or is refused, and is never left with the
+        // old number.
+        const QVariantMap stored =
+            dm.IBDatabase_main.lockRow(t, schema::kObjectTable, {kIdRaion, kObjctCod}, {idRaion, objctCod});
+        if (stored.isEmpty() || stored.value(kCodIdent).toString() != oldCode)
+            throw db::Error(changedMeanwhile);
         const QVariantMap p{{QStringLiteral("R"), idRaion},
                             {QStringLiteral("OLD"), oldCode},
                             {QStringLiteral("NEW"), newCode}};
@@ -218,7 +227,7 @@ void renumber(TDataModule1& dm, db::Dataset& obj, const QString& newCode, int va
                                {QStringLiteral("O"), objctCod},
                                {QStringLiteral("OLD"), oldCode}});
         if (n != 1)
-            throw db::Error(QStringLiteral("Объект изменен другим пользователем. Вид объекта не изменен."));
+            throw db::Error(changedMeanwhile);
     });
     obj.refreshRecord();
     // The water-supply row of the card keeps a copy of the number.

@@ -1,5 +1,6 @@
 #include "service/portabletransfer.h"
 
+#include "platform/ui/messages.h"
 #include "schema/ownership.h"
 
 #include "service/portable.h"
@@ -92,6 +93,19 @@ QString rowLabel(const QString& table, const RowValues& r, const QString& docume
 }
 
 bool connectionLost(const db::Error& e) { return e.failure() == db::Failure::ConnectionLost; }
+
+// Why a document was not written, for the report: another user's write in
+// progress on what it needs (an owner being deleted) in the program's words,
+// any other failure in the engine's.
+QString refusalOf(const db::Error& e)
+{
+    if (e.failure() != db::Failure::LockConflict)
+        return e.message().simplified();
+    QString text = ui::failureText(e);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
 
 QString listHead(const DocTable& d)
 {
@@ -208,6 +222,10 @@ Transfer::Transfer(db::Database& portable, db::Database& main, int ownRaion)
       mainWrite_(main, db::ReadCommitted | db::RecVersion | db::NoWait),
       portableWrite_(portable, db::ReadCommitted | db::RecVersion | db::NoWait)
 {
+    // What the main database's rows belong to, as the program declares it
+    // (a connection of the window's own has not declared it yet).
+    if (main_.ownersOf(QStringLiteral("OB_ACT")).isEmpty())
+        schema::declareOwnership(main_);
 }
 
 Transfer::~Transfer()
@@ -357,6 +375,9 @@ qint64 Transfer::nextKey(const QString& generator)
 void Transfer::insertRow(const QString& table, Image image, const QString& keyColumn, qint64 key)
 {
     image.set(keyColumn, key);
+    // Every owner the row names (an item's document, a document's object) is
+    // stored and stays locked until the document's write ends.
+    main_.checkOwnerStored(mainWrite_, table, true, [&image](const QString& column) { return image.value(column); });
     const std::set<QString>& known = mainColumns(table);
     QStringList names;
     std::vector<QVariant> values;
@@ -517,25 +538,41 @@ void Transfer::mergeItems(const QString& table, const QVariant& raion, const QVa
     }
 }
 
-bool Transfer::lockObject(const QString& table, const QVariant& objectCode)
+QString Transfer::lockOwners(const QString& table, const RowValues& doc)
 {
-    if (objectCode.isNull() || objectCode.toString().trimmed().isEmpty())
-        return false; // a document of no object has none to go with
-    // The main database's documents belong to their object as the program declares it.
-    if (main_.ownersOf(table).isEmpty())
-        schema::declareOwnership(main_);
-    try {
-        main_.checkOwnerStored(mainWrite_, table, true,
-                               {{QStringLiteral("ID_RAION"), own_}, {QStringLiteral("COD_IDENT"), objectCode}});
-        return true;
-    } catch (const db::ConflictError&) {
-        return false;
+    const QList<db::Database::Owner> links = main_.ownersOf(table);
+    QStringList owners; // in the order declared
+    for (const db::Database::Owner& link : links)
+        if (!owners.contains(link.table))
+            owners << link.table;
+    for (const QString& owner : owners) {
+        // The document's columns that name this owner, its department the own one.
+        QStringList columns;
+        for (const db::Database::Owner& link : links)
+            if (link.table == owner)
+                columns << link.itemColumns << link.alsoItemColumns << link.matchColumn;
+        try {
+            main_.checkOwnerStored(mainWrite_, table, true, [&](const QString& column) {
+                if (!columns.contains(column))
+                    return QVariant();
+                return column == QLatin1String("ID_RAION") ? QVariant(own_) : doc.value(column);
+            });
+        } catch (const db::ConflictError&) {
+            // An object or an inspection missing has its own sentence; any
+            // other owner refuses the document in its own words.
+            if (owner != schema::kObjectTable && owner != schema::kInspectionTable)
+                throw;
+            return owner;
+        }
     }
+    return {};
 }
 
-int Transfer::CheckDocumentTransferable(const QString& table, const QVariant& objectCode, qint64 inspection,
-                                        const QString& number, const QVariant& nom)
+int Transfer::CheckDocumentTransferable(const QString& table, const RowValues& doc, const QString& number)
 {
+    const QVariant objectCode = doc.value(QStringLiteral("COD_IDENT"));
+    const qint64 inspection = doc.value(QStringLiteral("UNI_PROVERKA")).toLongLong();
+    const QVariant nom = doc.value(QStringLiteral("NOM"));
     const DocTable* d = docTable(table);
     if (!d)
         return 1;
@@ -548,12 +585,17 @@ int Transfer::CheckDocumentTransferable(const QString& table, const QVariant& ob
             p.insert(QString::fromLatin1(k), v);
         return p;
     };
-    if (!lockObject(table, objectCode)) {
+    // Every owner the document names stays locked until its write ends:
+    // the office cannot delete it meanwhile (one being deleted refuses it).
+    // A document of no object has none to go with.
+    const QString missing = objectCode.isNull() || objectCode.toString().trimmed().isEmpty()
+                                ? schema::kObjectTable
+                                : lockOwners(table, doc);
+    if (missing == schema::kObjectTable) {
         report_ += head + refused + QStringLiteral(" т.к. в основной базе отсутствует необходимое ЭКНД;");
         return 1;
     }
-    if (inspection != 0 && !mainHas(QStringLiteral("select first 1 1 from PROV_OB where ID_RAION=:R and UNI=:U"),
-                                    with({{"U", inspection}}))) {
+    if (missing == schema::kInspectionTable) {
         report_ += head + refused + QStringLiteral(" т.к. в основной базе отсутствует необходимая проверка;");
         return 2;
     }
@@ -899,9 +941,7 @@ void Transfer::transferOne(ListRow& row)
         // A document carried before is its own row in the main database: the checks against doubles do not apply.
         const int refusal =
             carried != 0 ? 0
-                         : CheckDocumentTransferable(table, doc.value(QStringLiteral("COD_IDENT")),
-                                                     doc.value(QStringLiteral("UNI_PROVERKA")).toLongLong(),
-                                                     row.blancNom, doc.value(QStringLiteral("NOM")));
+                         : CheckDocumentTransferable(table, doc, row.blancNom);
         if (refusal == 0) {
             writeDocument(table, doc, carried, counts);
             mainWrite_.commit();
@@ -921,7 +961,7 @@ void Transfer::transferOne(ListRow& row)
         if (connectionLost(e))
             lost_ = e.message();
         else
-            report_ += head + QString::fromUtf8(d->refused) + QStringLiteral(": ") + e.message().simplified() +
+            report_ += head + QString::fromUtf8(d->refused) + QStringLiteral(": ") + refusalOf(e) +
                        QLatin1Char(';');
     }
     if (!ok) {

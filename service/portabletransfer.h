@@ -102,12 +102,12 @@ public:
     // The summary has been shown: the copy no longer keeps what it named.
     void summaryShown();
 
-    // 0 when the document may go, else the number of the check that refuses
-    // it (its sentence added to the report). Run in the write of the
-    // document: its object stays locked until that write ends, so the office
-    // cannot delete it meanwhile (an object being deleted refuses it).
-    int CheckDocumentTransferable(const QString& table, const QVariant& objectCode, qint64 inspection,
-                                  const QString& number, const QVariant& nom);
+    // 0 when the document (its row in the copy) may go, else the number of
+    // the check that refuses it (its sentence added to the report). Run in
+    // the write of the document: every owner it names (its object, its
+    // inspection) stays locked until that write ends, so the office cannot
+    // delete one meanwhile (an owner being deleted refuses it).
+    int CheckDocumentTransferable(const QString& table, const RowValues& doc, const QString& number);
 
 private:
     struct Image {
@@ -125,9 +125,10 @@ private:
     };
 
     bool prepare();
-    // Whether the document's object is in the main database, its row locked
-    // in the document's write.
-    bool lockObject(const QString& table, const QVariant& objectCode);
+    // Locks in the document's write every owner the declaration says its
+    // row names; the object or inspection the main database does not hold
+    // (its table), or empty. Another owner missing raises its ConflictError.
+    QString lockOwners(const QString& table, const RowValues& doc);
     bool stillMarked(const ListRow& row);
     // The key a row of the copy got in the main database (0: none), and the same
     // for a document whose row is still there.

@@ -9,12 +9,17 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "platform/settings/inifile.h"
+#include "schema/ownership.h"
 #include "tests/objects/objfixture.h"
 #include "tests/platform/ui/typetext.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 
 #include <QSet>
 
@@ -194,6 +199,150 @@ TEST_F(ObjectIdentity, AKindChangeThatFailsHalfwayLeavesEverythingAsItWas)
     EXPECT_EQ(objects::countRowsCarrying(dm(), kOwn, QStringLiteral("1711026")), 0);
     EXPECT_EQ(codeOf(kSchool), kSchoolCode);
     EXPECT_EQ(obj.field("COD_IDENT").asString(), kSchoolCode);
+}
+
+// Another user adds an act of the school, on a connection of its own in a
+// thread of its own, the way a window saves a record: the object checked
+// (its row locked) in the act's own write, the act written with the number
+// the object has, the write held for a while, then committed. It begins
+// once begin() returns and tells when its write holds the object.
+class ActAddedElsewhere {
+public:
+    ActAddedElsewhere(const db::ConnectParams& p, int uni, std::function<void(db::Database&)> begin,
+                      std::chrono::milliseconds hold, int lockWaitMs = 3000)
+    {
+        std::promise<void> holding;
+        holding_ = holding.get_future();
+        worker_ = std::thread([this, p, uni, begin, hold, lockWaitMs, holding = std::move(holding)]() mutable {
+            db::Database other(p);
+            other.connect();
+            schema::declareOwnership(other);
+            other.setOwnerLockWait(lockWaitMs);
+            begin(other);
+            try {
+                db::Transaction t(other, db::ReadCommitted | db::RecVersion | db::NoWait);
+                other.checkOwnerStored(t, QStringLiteral("OB_ACT"), true,
+                                       QVariantMap{{QStringLiteral("ID_RAION"), kOwn},
+                                                   {QStringLiteral("COD_IDENT"), kSchoolCode}});
+                db::Statement st(other, t,
+                                 QStringLiteral("insert into OB_ACT (ID_RAION, UNI, COD_IDENT) values (:R, :U, :C)"));
+                st.setParam(QStringLiteral("R"), kOwn);
+                st.setParam(QStringLiteral("U"), uni);
+                st.setParam(QStringLiteral("C"), kSchoolCode);
+                st.execute();
+                holding.set_value();
+                std::this_thread::sleep_for(hold);
+                t.commit();
+                stored_ = true;
+            } catch (const db::Error& e) {
+                refusal_ = e.message();
+                holding.set_value();
+            }
+            other.disconnect();
+        });
+    }
+    ~ActAddedElsewhere() { join(); }
+    void waitHolding() { holding_.wait(); }
+    void join()
+    {
+        if (worker_.joinable())
+            worker_.join();
+    }
+    bool stored() const { return stored_; }
+    const QString& refusal() const { return refusal_; }
+
+private:
+    std::future<void> holding_;
+    std::thread worker_;
+    bool stored_ = false;
+    QString refusal_;
+};
+
+// An act another user is adding when the renumbering begins holds the
+// object: the renumbering waits for it and carries the act's number too.
+TEST_F(ObjectIdentity, AnActBeingAddedElsewhereIsWaitedForAndCarried)
+{
+    db::Dataset& obj = openObject(kSchool);
+    ActAddedElsewhere act(dm().IBDatabase_main.params(), 7502, [](db::Database&) {}, std::chrono::milliseconds(800));
+    act.waitHolding();
+    messages().answers = {true};
+    KindChange changed = KindChange::Unchanged;
+    EXPECT_NO_THROW(changed = objects::assignKind(dm(), kPick171));
+    act.join();
+    EXPECT_TRUE(act.stored()) << act.refusal().toStdString();
+    EXPECT_EQ(changed, KindChange::Renumbered);
+    const QString fresh = QStringLiteral("1711026");
+    EXPECT_EQ(codeOf(kSchool), fresh);
+    EXPECT_EQ(obj.field("COD_IDENT").asString(), fresh);
+    EXPECT_EQ(objects::countRowsCarrying(dm(), kOwn, kSchoolCode), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from OB_ACT where ID_RAION=:R and UNI=7502 and COD_IDENT=:C"),
+                    {{"R", kOwn}, {"C", fresh}}),
+              1);
+}
+
+// Another user saves an act of the school while the renumbering's write is
+// open, after the numbers were carried and before the object's own row: the
+// object was locked first, so the act waits and is refused, the renumbering
+// ends, and no record keeps the old number, which no object has any more.
+TEST_F(ObjectIdentity, AnActSavedElsewhereDuringTheRenumberingNeverKeepsTheOldNumber)
+{
+    ASSERT_EQ(QLatin1String(objects::codIdentColumns().back().table), QLatin1String("OB_POVOD"));
+    addRow("OB_POVOD", "COD", 7600, "COD_IDENT", kSchoolCode);
+    // The last carried table holds the renumbering's write open: it says so
+    // (committed on its own) and waits until the other user is done.
+    execRaw(QStringLiteral("create table T_TEST_SIGNAL (WHAT varchar(10))"));
+    execRaw(QStringLiteral(
+        "create trigger T_TEST_WINDOW for OB_POVOD after update as declare variable began timestamp; begin "
+        "in autonomous transaction do insert into T_TEST_SIGNAL (WHAT) values ('open'); "
+        "began = cast('NOW' as timestamp); "
+        "while (not exists (select 1 from T_TEST_SIGNAL where WHAT='done') and "
+        "datediff(second from began to cast('NOW' as timestamp)) < 30) do began = began; end"));
+    const auto signalled = [](db::Database& other, const char* what) {
+        QVariant v;
+        db::inTransaction(other, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& t) {
+            db::Statement q(other, t, QStringLiteral("select count(*) from T_TEST_SIGNAL where WHAT=:W"));
+            q.setParam(QStringLiteral("W"), QString::fromLatin1(what));
+            q.execute();
+            v = q.value(0);
+            q.close();
+        });
+        return v.toInt() > 0;
+    };
+    db::Dataset& obj = openObject(kSchool);
+    bool windowOpen = false;
+    ActAddedElsewhere act(
+        dm().IBDatabase_main.params(), 7501,
+        [&](db::Database& other) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!(windowOpen = signalled(other, "open")) && waited.elapsed() < 30000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        },
+        std::chrono::milliseconds(0), 500);
+    std::thread done([&] {
+        act.join();
+        db::Database other(dm().IBDatabase_main.params());
+        other.connect();
+        db::inTransaction(other, db::ReadCommitted | db::RecVersion | db::NoWait, [&](db::Transaction& t) {
+            db::Statement st(other, t, QStringLiteral("insert into T_TEST_SIGNAL (WHAT) values ('done')"));
+            st.execute();
+        });
+        other.disconnect();
+    });
+    messages().answers = {true};
+    KindChange changed = KindChange::Unchanged;
+    EXPECT_NO_THROW(changed = objects::assignKind(dm(), kPick171));
+    done.join();
+    ASSERT_TRUE(windowOpen);
+
+    const QString fresh = QStringLiteral("1711026");
+    EXPECT_EQ(changed, KindChange::Renumbered);
+    EXPECT_EQ(codeOf(kSchool), fresh);
+    EXPECT_EQ(obj.field("COD_IDENT").asString(), fresh);
+    EXPECT_EQ(objects::countRowsCarrying(dm(), kOwn, kSchoolCode), 0);
+    EXPECT_EQ(carrying("OB_POVOD", "COD_IDENT", fresh), 1);
+    EXPECT_FALSE(act.stored());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from OB_ACT where ID_RAION=:R and UNI=7501"), {{"R", kOwn}}), 0);
 }
 
 TEST_F(ObjectIdentity, AnsweringNoKeepsTheNumberAndDrawsNone)

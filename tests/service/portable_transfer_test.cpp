@@ -59,6 +59,10 @@ const QStringList kPortableOnly = {
     QStringLiteral("insert into PROV_OB (ID_RAION, UNI, COD_IDENT) values (123001, 900003, '1721001')"),
 };
 
+// Why a document is refused while another user's write holds what it needs.
+const QString kBeingChanged =
+    QStringLiteral("Эти данные сейчас изменяет другой пользователь. Подождите немного и повторите;");
+
 // The summary of a transfer that carried nothing.
 const QString kNothingCarried = QStringLiteral(
     "Добавлено актов/нарушений = 0/0, Добавлено предписаний/нарушений = 0/0, "
@@ -108,6 +112,46 @@ protected:
         return env_.value(QStringLiteral("select count(*) from MOBILE_TABLE where TABLE_NAME=:t and PK_UNI=:u"),
                           {{QStringLiteral("t"), table}, {QStringLiteral("u"), uni}})
                    .toInt() == 1;
+    }
+    // An act made in the copy (which marks it itself) of the object and, when
+    // one is given, of the inspection, with two violations named after it
+    // ("<number>-н1", "<number>-н2").
+    void actOfTheCopy(qint64 uni, const QString& number, const QString& object, qint64 inspection = 0)
+    {
+        env_.execRaw(QStringLiteral("insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, BLANC_NOM) values "
+                                    "(123001, %1, %2, '%3', '%4')")
+                         .arg(uni)
+                         .arg(inspection != 0 ? QString::number(inspection) : QStringLiteral("null"), object, number));
+        for (int i : {1, 2})
+            env_.execRaw(QStringLiteral("insert into ACT_NAR (ID_RAION, COD, ACT, NAME) values (123001, %1, %2, '%3-н%4')")
+                             .arg((uni + 10000) * 10 + i)
+                             .arg(uni)
+                             .arg(number)
+                             .arg(i));
+    }
+    // The violations of the act of that number in the main database.
+    int violationsInMain(const QString& number)
+    {
+        return inMain(QStringLiteral("select count(*) from ACT_NAR where NAME starting with :n"),
+                      {{QStringLiteral("n"), number + QLatin1Char('-')}})
+            .toInt();
+    }
+    // Each row of the table (an act's violations unless told) written in the
+    // main database runs the statement at once from a connection of its own
+    // (another user's work while a document's write is open); its failure is
+    // passed over. Until stopped.
+    void runOnEveryViolationWritten(const QString& sql, const QString& table = QStringLiteral("ACT_NAR"))
+    {
+        execOn(main_, {QStringLiteral("create trigger %1_AI_TEST for %1 after insert as begin begin "
+                                      "execute statement '")
+                               .arg(table) +
+                       QString(sql).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                       QStringLiteral("' with autonomous transaction on external '") + main_ +
+                       QStringLiteral("' as user 'SYSDBA' password 'masterkey'; when any do begin end end end")});
+    }
+    void stopRunningOnViolations(const QString& table = QStringLiteral("ACT_NAR"))
+    {
+        execOn(main_, {QStringLiteral("drop trigger %1_AI_TEST").arg(table)});
     }
     // The school's name, changed in the field, is changed in the office too;
     // an act carries the card back in a transfer whose summary is never
@@ -652,16 +696,7 @@ TEST_F(PortableTransfer, AnObjectTheOfficeDeletesWhileItsActIsCarriedNeverLeaves
         SCOPED_TRACE(c.name);
         const QString number = QString::fromUtf8(c.number);
         execOn(main_, {object});
-        env_.execRaw(QStringLiteral("insert into OB_ACT (ID_RAION, UNI, COD_IDENT, BLANC_NOM) values (123001, %1, "
-                                    "'1721077', '%2')")
-                         .arg(c.uni)
-                         .arg(number));
-        for (int i : {1, 2})
-            env_.execRaw(QStringLiteral("insert into ACT_NAR (ID_RAION, COD, ACT, NAME) values (123001, %1, %2, '%3-н%4')")
-                             .arg((c.uni + 10000) * 10 + i)
-                             .arg(c.uni)
-                             .arg(number)
-                             .arg(i));
+        actOfTheCopy(c.uni, number, QStringLiteral("1721077"));
         db::Database office(fileParams(main_));
         office.connect();
         db::Transaction pending(office, db::ReadCommitted | db::RecVersion | db::NoWait);
@@ -669,25 +704,19 @@ TEST_F(PortableTransfer, AnObjectTheOfficeDeletesWhileItsActIsCarriedNeverLeaves
             db::Statement d(office, pending, deleteObject);
             d.execute();
         } else {
-            // Each violation written deletes the object, from a connection of its own, at once.
-            execOn(main_, {QStringLiteral("create trigger ACT_NAR_AI_TEST for ACT_NAR after insert as begin begin "
-                                          "execute statement '") +
-                           QString(deleteObject).replace(QLatin1Char('\''), QStringLiteral("''")) +
-                           QStringLiteral("' with autonomous transaction on external '") + main_ +
-                           QStringLiteral("' as user 'SYSDBA' password 'masterkey'; when any do begin end end end")});
+            // Each violation written deletes the object.
+            runOnEveryViolationWritten(deleteObject);
         }
         const auto t = transfer({c.uni});
         if (pending.active())
             pending.commit();
         office.disconnect();
         if (!c.beforeTheCheck)
-            execOn(main_, {QStringLiteral("drop trigger ACT_NAR_AI_TEST")});
+            stopRunningOnViolations();
 
         const int objects = inMain(QStringLiteral("select count(*) from OBJCT where ID_RAION=123001 and COD_IDENT='1721077'")).toInt();
         const int acts = inMain(QStringLiteral("select count(*) from OB_ACT where BLANC_NOM=:n"), {{QStringLiteral("n"), number}}).toInt();
-        const int violations = inMain(QStringLiteral("select count(*) from ACT_NAR where NAME starting with :n"),
-                                      {{QStringLiteral("n"), number + QLatin1Char('-')}})
-                                   .toInt();
+        const int violations = violationsInMain(number);
         EXPECT_TRUE(objects == 1 || acts + violations == 0)
             << acts << " act(s) and " << violations << " violation(s) without their object";
         if (c.beforeTheCheck) {
@@ -695,7 +724,8 @@ TEST_F(PortableTransfer, AnObjectTheOfficeDeletesWhileItsActIsCarriedNeverLeaves
             EXPECT_EQ(acts, 0);
             EXPECT_EQ(violations, 0);
             EXPECT_TRUE(marked(QStringLiteral("OB_ACT"), c.uni));
-            EXPECT_TRUE(t->report().contains(QStringLiteral(" Акт № ") + number + QStringLiteral(" не перенесён")))
+            EXPECT_TRUE(t->report().contains(QStringLiteral(" Акт № ") + number + QStringLiteral(" не перенесён: ") +
+                                             kBeingChanged))
                 << t->report().toStdString();
             EXPECT_EQ(t->counters().actsNotAdded, 1);
         } else {
@@ -706,6 +736,121 @@ TEST_F(PortableTransfer, AnObjectTheOfficeDeletesWhileItsActIsCarriedNeverLeaves
             EXPECT_EQ(t->counters().actsAdded, 1);
         }
     }
+}
+
+// The office deletes the inspection of an act while the act is carried back.
+// Deleted and committed before: the act is refused as one of no inspection.
+// Its delete not yet committed when the act is checked: the act is refused,
+// stays marked and the summary names it with the reason, and once the delete
+// is committed neither the act nor its violations are in the main database.
+// The delete made from another connection while the act's violations are
+// written: the inspection is locked until the act's write ends, the delete
+// is refused, and the act is stored with its inspection. Never an act
+// without its inspection.
+TEST_F(PortableTransfer, AnInspectionTheOfficeDeletesWhileItsActIsCarriedNeverLeavesTheActWithoutIt)
+{
+    enum class Deleted { Before, PendingAtTheCheck, DuringTheWrite };
+    const struct {
+        const char* name;
+        Deleted when;
+        qint64 uni;
+        const char* number;
+    } cases[] = {
+        {"deleted and committed before the transfer", Deleted::Before, 800086, "А-86"},
+        {"deleted before the check, not yet committed", Deleted::PendingAtTheCheck, 800087, "А-87"},
+        {"deleted from another connection during the write", Deleted::DuringTheWrite, 800088, "А-88"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString number = QString::fromUtf8(c.number);
+        const qint64 inspection = c.uni + 100000;
+        const QVariantMap p{{QStringLiteral("i"), inspection}};
+        const QString deleteInspection =
+            QStringLiteral("delete from PROV_OB where ID_RAION=123001 and UNI=") + QString::number(inspection);
+        const QString addInspection =
+            QStringLiteral("insert into PROV_OB (ID_RAION, UNI, COD_IDENT) values (123001, %1, '1721001')")
+                .arg(inspection);
+        execOn(main_, {addInspection});
+        env_.execRaw(addInspection);
+        actOfTheCopy(c.uni, number, QStringLiteral("1721001"), inspection);
+        db::Database office(fileParams(main_));
+        office.connect();
+        db::Transaction pending(office, db::ReadCommitted | db::RecVersion | db::NoWait);
+        if (c.when == Deleted::Before) {
+            execOn(main_, {deleteInspection});
+        } else if (c.when == Deleted::PendingAtTheCheck) {
+            db::Statement d(office, pending, deleteInspection);
+            d.execute();
+        } else {
+            // Each violation written deletes the inspection.
+            runOnEveryViolationWritten(deleteInspection);
+        }
+        const auto t = transfer({c.uni});
+        if (pending.active())
+            pending.commit();
+        office.disconnect();
+        if (c.when == Deleted::DuringTheWrite)
+            stopRunningOnViolations();
+
+        const int inspections =
+            inMain(QStringLiteral("select count(*) from PROV_OB where ID_RAION=123001 and UNI=:i"), p).toInt();
+        const int acts = inMain(QStringLiteral("select count(*) from OB_ACT where UNI_PROVERKA=:i"), p).toInt();
+        const int violations = violationsInMain(number);
+        EXPECT_TRUE(inspections == 1 || acts + violations == 0)
+            << acts << " act(s) and " << violations << " violation(s) without their inspection";
+        const QString summary = t->summary();
+        if (c.when == Deleted::DuringTheWrite) {
+            EXPECT_EQ(inspections, 1);
+            EXPECT_EQ(acts, 1);
+            EXPECT_EQ(violations, 2);
+            EXPECT_FALSE(marked(QStringLiteral("OB_ACT"), c.uni));
+            EXPECT_EQ(t->counters().actsAdded, 1);
+            EXPECT_TRUE(summary.startsWith(QStringLiteral("Добавлено актов/нарушений = 1/2,"))) << summary.toStdString();
+            continue;
+        }
+        EXPECT_EQ(inspections, 0);
+        EXPECT_EQ(acts, 0);
+        EXPECT_EQ(violations, 0);
+        EXPECT_TRUE(marked(QStringLiteral("OB_ACT"), c.uni));
+        EXPECT_EQ(t->counters().actsNotAdded, 1);
+        const QString refused = QStringLiteral(" Акт № ") + number + QStringLiteral(" не перенесён");
+        const QString why = c.when == Deleted::Before
+                                ? QStringLiteral(" т.к. в основной базе отсутствует необходимая проверка;")
+                                : QStringLiteral(": ") + kBeingChanged;
+        EXPECT_TRUE(summary.startsWith(refused + why)) << summary.toStdString();
+        EXPECT_TRUE(summary.contains(QStringLiteral("Добавлено актов/нарушений = 0/0,"))) << summary.toStdString();
+    }
+}
+
+// A protocol carried before gets a new violation in the copy; the office
+// deletes its case while the violation is written. The case is locked until
+// the protocol's write ends: the delete is refused and the violation is
+// stored with its case. Never a violation without its case.
+TEST_F(PortableTransfer, ACaseTheOfficeDeletesWhileItsProtocolIsCarriedAgainNeverLeavesItsViolationsWithoutIt)
+{
+    env_.execRaw(QStringLiteral("insert into OB_ADMPR (ID_RAION, UNI, COD_IDENT, NOM) values (123001, 800090, '1721001', 90)"));
+    env_.execRaw(QStringLiteral("insert into ADMP_NAR (ID_RAION, UNI, COD, NAME) values (123001, 840090, 800090, 'П90-н1')"));
+    EXPECT_EQ(transfer({800090})->counters().protocolsAdded, 1);
+    const qint64 theCase = inMain(QStringLiteral("select UNI from OB_ADMPR where ID_RAION=123001 and NOM=90")).toLongLong();
+    ASSERT_GT(theCase, 3000);
+    const QVariantMap p{{QStringLiteral("c"), theCase}};
+
+    env_.execRaw(QStringLiteral("insert into ADMP_NAR (ID_RAION, UNI, COD, NAME) values (123001, 840091, 800090, 'П90-н2')"));
+    ASSERT_TRUE(marked(QStringLiteral("OB_ADMPR"), 800090));
+    runOnEveryViolationWritten(QStringLiteral("delete from OB_ADMPR where ID_RAION=123001 and UNI=") +
+                                   QString::number(theCase),
+                               QStringLiteral("ADMP_NAR"));
+    const auto again = transfer({800090});
+    stopRunningOnViolations(QStringLiteral("ADMP_NAR"));
+
+    const int cases = inMain(QStringLiteral("select count(*) from OB_ADMPR where ID_RAION=123001 and UNI=:c"), p).toInt();
+    const int violations =
+        inMain(QStringLiteral("select count(*) from ADMP_NAR where ID_RAION=123001 and COD=:c"), p).toInt();
+    EXPECT_TRUE(cases == 1 || violations == 0) << violations << " violation(s) without their case";
+    EXPECT_EQ(cases, 1);
+    EXPECT_EQ(violations, 2);
+    EXPECT_FALSE(marked(QStringLiteral("OB_ADMPR"), 800090));
+    EXPECT_EQ(again->counters().protocolsNotAdded, 0);
 }
 
 TEST_F(PortableTransfer, TheListShowsTheOwnDepartmentsMarkedDocumentsByKind)
