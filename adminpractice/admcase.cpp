@@ -451,6 +451,7 @@ AdmCaseLogic::Deleted AdmCaseLogic::deleteCase()
     if (!ui::messages().question(QStringLiteral("Удалить запись?"), QStringLiteral("Справка")))
         return Deleted::Nothing;
 
+    QString refusal;
     {
         GlobalContext saved;
         Global.Tag = 60;
@@ -461,11 +462,18 @@ AdmCaseLogic::Deleted AdmCaseLogic::deleteCase()
                 db::Transaction& t = unit.transaction();
                 // The case is locked first: its grounds, violations, appeals
                 // and record, whenever they were added, go with it.
-                schema::lockAndClearOwner(dm_.IBDatabase_main, t, schema::kCaseTable,
-                                          {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {raion, uni});
-                withoutScrollCheck(c, [&] { c.remove(); });
-                removed = true;
-                unit.commit();
+                const schema::OwnerDeletion d =
+                    schema::lockAndClearOwner(dm_.IBDatabase_main, t, schema::kCaseTable,
+                                              {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {raion, uni});
+                if (!d.stored()) {
+                    refusal = schema::alreadyDeletedText(schema::kCaseTable);
+                } else if (d.refused()) {
+                    refusal = schema::refusedDeletionText(d.refusing);
+                } else {
+                    withoutScrollCheck(c, [&] { c.remove(); });
+                    removed = true;
+                    unit.commit();
+                }
             }
         } catch (...) {
             if (removed)
@@ -473,7 +481,13 @@ AdmCaseLogic::Deleted AdmCaseLogic::deleteCase()
             throw;
         }
     }
-    if (!c.isEmpty()) {
+    if (!refusal.isEmpty()) {
+        // Told once the unit has ended; the list shows what is stored now.
+        ui::messages().spravka(refusal);
+        withoutScrollCheck(c, [&] { c.refresh(); });
+        if (!c.isEmpty())
+            return Deleted::Nothing;
+    } else if (!c.isEmpty()) {
         ui::messages().spravka(QStringLiteral("Запись удалена"));
         return Deleted::Deleted;
     }
