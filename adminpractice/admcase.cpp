@@ -483,8 +483,11 @@ AdmCaseLogic::Deleted AdmCaseLogic::deleteCase()
                 const schema::OwnerDeletion d =
                     schema::lockAndClearOwner(dm_.IBDatabase_main, t, schema::kCaseTable,
                                               {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {raion, uni});
-                lateRefusal = caseRefusal(d.refusing);
-                if (lateRefusal.isEmpty()) { // otherwise the unit ends unwritten
+                if (!d.stored()) {
+                    lateRefusal = schema::alreadyDeletedText(schema::kCaseTable);
+                } else if (d.refused()) {
+                    lateRefusal = caseRefusal(d.refusing); // the unit ends unwritten
+                } else {
                     withoutScrollCheck(c, [&] { c.remove(); });
                     removed = true;
                     unit.commit();
@@ -497,10 +500,12 @@ AdmCaseLogic::Deleted AdmCaseLogic::deleteCase()
         }
     }
     if (!lateRefusal.isEmpty()) {
+        // Told once the unit has ended; the list shows what is stored now.
         ui::messages().spravka(lateRefusal);
-        return Deleted::Nothing;
-    }
-    if (!c.isEmpty()) {
+        withoutScrollCheck(c, [&] { c.refresh(); });
+        if (!c.isEmpty())
+            return Deleted::Nothing;
+    } else if (!c.isEmpty()) {
         ui::messages().spravka(QStringLiteral("Запись удалена"));
         return Deleted::Deleted;
     }

@@ -144,19 +144,31 @@ bool deleteWithItems(TDataModule1& dm, db::Dataset& ds, const QString& documentT
     // The items and the document in one transaction, the document locked
     // first: an item added before the lock goes with it, none after.
     bool removed = false;
+    QString refusal;
     try {
         db::WriteUnit unit = dm.writeUnit({&ds});
         db::Transaction& t = unit.transaction();
-        schema::lockAndClearOwner(dm.IBDatabase_main, t, documentTable,
-                                  {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {raion, uni});
-        withoutScrollCheck(ds, [&] { ds.remove(); });
-        removed = true;
-        unit.commit();
+        const schema::OwnerDeletion d = schema::lockAndClearOwner(
+            dm.IBDatabase_main, t, documentTable, {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {raion, uni});
+        if (!d.stored()) {
+            refusal = schema::alreadyDeletedText(documentTable);
+        } else if (d.refused()) {
+            refusal = schema::refusedDeletionText(d.refusing);
+        } else {
+            withoutScrollCheck(ds, [&] { ds.remove(); });
+            removed = true;
+            unit.commit();
+        }
     } catch (...) {
         if (removed) // the buffer lost a row the database kept
             withoutScrollCheck(ds, [&] { ds.refresh(); });
         throw;
     }
+    if (refusal.isEmpty())
+        return true;
+    // Told once the unit has ended; the list shows what is stored now.
+    ui::messages().spravka(refusal);
+    withoutScrollCheck(ds, [&] { ds.refresh(); });
     return true;
 }
 

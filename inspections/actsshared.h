@@ -58,7 +58,9 @@ bool contextCreatesDocuments(int context);
 // UNI) after "Удалить запись?", together with its items (what the main
 // database's ownership declares goes with it), in one transaction with the
 // document locked first: either both go or nothing does. "Нет данных для удаления!"
-// when there is no current row. Returns true when a document was deleted.
+// when there is no current row. A document another user deleted first, or
+// one something came to meanwhile, is told and the list read again. Returns
+// true when the list changed (the document deleted, or the list read again).
 bool deleteWithItems(TDataModule1& dm, db::Dataset& ds, const QString& documentTable);
 
 // ---------------------------------------------------------------- figures

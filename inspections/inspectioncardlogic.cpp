@@ -205,14 +205,16 @@ bool deleteInspectionWithDependants(TDataModule1& dm, db::Dataset& p)
     // go together; the inspection is locked first, and documents written
     // before the lock keep it.
     bool removed = false;
+    bool gone = false;
     QString lateList;
     try {
         db::WriteUnit unit = dm.writeUnit({&p});
         db::Transaction& t = unit.transaction();
         const schema::OwnerDeletion d =
             schema::lockAndClearOwner(dm.IBDatabase_main, t, schema::kInspectionTable, keyColumns, {raion, uni});
+        gone = !d.stored();
         lateList = countsText(d.refusing);
-        if (lateList.isEmpty()) {
+        if (!gone && lateList.isEmpty()) {
             withoutScrollCheck(p, [&] { p.remove(); });
             removed = true;
             unit.commit();
@@ -221,6 +223,13 @@ bool deleteInspectionWithDependants(TDataModule1& dm, db::Dataset& p)
         if (removed) // gone from the list, kept in the database
             withoutScrollCheck(p, [&] { p.refresh(); });
         throw;
+    }
+    if (gone) {
+        // Another user deleted it first: told once the unit has ended, and
+        // the list shows what is stored now.
+        spravka(schema::alreadyDeletedText(schema::kInspectionTable));
+        withoutScrollCheck(p, [&] { p.refresh(); });
+        return true;
     }
     if (!lateList.isEmpty()) {
         spravka(refusalText(lateList));

@@ -97,7 +97,9 @@ KindLayout kindLayout(int tipP);
 // objects of its order and its commission and experts, in one transaction.
 // Refused with the list of its documents while any refers to it (counted
 // again inside the transaction, with the inspection locked so that nothing
-// is added meanwhile). Returns whether it was deleted.
+// is added meanwhile). One another user deleted first is told and the list
+// read again. Returns whether the list changed (the inspection deleted, or
+// the list read again).
 bool deleteInspectionWithDependants(TDataModule1& dm, db::Dataset& p);
 
 // ---------------------------------------------------------------- documents

@@ -494,7 +494,7 @@ std::optional<qint64> deleteObjectWithSubRecords(TDataModule1& dm, int idRaion, 
         const schema::OwnerDeletion d =
             schema::lockAndClearOwner(db, t, schema::kObjectTable, {kIdRaion, kObjctCod}, {idRaion, objctCod});
         if (!d.stored())
-            throw db::Error(QStringLiteral("Объект не найден: он уже удален."));
+            throw db::Error(schema::alreadyDeletedText(schema::kObjectTable));
         if (d.refused()) {
             std::vector<GuardCount> counts;
             for (const db::Database::OwnedCount& c : d.refusing)
@@ -505,7 +505,7 @@ std::optional<qint64> deleteObjectWithSubRecords(TDataModule1& dm, int idRaion, 
             deleted = d.removed;
             if (exec(dm, t, QStringLiteral("delete from OBJCT where ID_RAION=:R and OBJCT_COD=:O"),
                      {{QStringLiteral("R"), idRaion}, {QStringLiteral("O"), objctCod}}) != 1)
-                throw db::Error(QStringLiteral("Объект не найден: он уже удален."));
+                throw db::Error(schema::alreadyDeletedText(schema::kObjectTable));
             unit.commit();
         }
     }

@@ -214,4 +214,27 @@ OwnerDeletion lockAndClearOwner(db::Database& db, db::Transaction& t, const QStr
     return d;
 }
 
+QString alreadyDeletedText(const QString& ownerTable)
+{
+    static const QHash<QString, QString> texts{
+        {kObjectTable, QStringLiteral("Объект не найден: он уже удален.")},
+        {kInspectionTable, QStringLiteral("Проверка не найдена: она уже удалена.")},
+        {kCaseTable, QStringLiteral("Дело не найдено: оно уже удалено.")},
+        {QStringLiteral("OB_ACT"), QStringLiteral("Акт не найден: он уже удален.")},
+        {QStringLiteral("OB_PREDP"), QStringLiteral("Предписание не найдено: оно уже удалено.")},
+    };
+    return texts.value(ownerTable.toUpper(), QStringLiteral("Запись не найдена: она уже удалена."));
+}
+
+QString refusedDeletionText(const std::vector<db::Database::OwnedCount>& refusing)
+{
+    QString list;
+    for (const db::Database::OwnedCount& c : refusing)
+        if (c.count > 0)
+            list += QLatin1Char(' ') + c.label.trimmed() + QLatin1Char(' ') + QString::number(c.count) +
+                    QLatin1Char(';');
+    return QStringLiteral("С записью связано:") + list +
+           QStringLiteral(" Необходимо удалить все связанные документы и затем запись!");
+}
+
 } // namespace schema

@@ -25,8 +25,10 @@ void declareOwnership(db::Database& main);
 // row is locked (row: its values by upper-case column name, empty when it is
 // no longer stored), then what refuses its deletion is counted there (the
 // links with rows), and when nothing does, the rows that go with it are
-// deleted (removed: how many). The caller deletes the owner's row itself.
-struct OwnerDeletion {
+// deleted (removed: how many). The caller deletes the owner's row itself,
+// and only when the row is stored and nothing refuses: every caller checks
+// both and tells the user why nothing was deleted.
+struct [[nodiscard]] OwnerDeletion {
     QVariantMap row;
     std::vector<db::Database::OwnedCount> refusing;
     qint64 removed = 0;
@@ -35,5 +37,13 @@ struct OwnerDeletion {
 };
 OwnerDeletion lockAndClearOwner(db::Database& db, db::Transaction& t, const QString& ownerTable,
                                 const QStringList& keyColumns, const QVariantList& key);
+
+// What the user is told when the owner's row to delete is no longer stored
+// (another user deleted it first): "Объект не найден: он уже удален." and the
+// same of an inspection, a case, an act and a prescription.
+QString alreadyDeletedText(const QString& ownerTable);
+// What the user is told when rows came meanwhile that keep an owner whose
+// deletion lists none of its own: each refusing link's label and count.
+QString refusedDeletionText(const std::vector<db::Database::OwnedCount>& refusing);
 
 } // namespace schema

@@ -245,20 +245,28 @@ qint64 documentItemCount(db::Database& d, bool act, int idRaion, qint64 uni)
     return n;
 }
 
-void deleteDocumentWithItems(db::Database& d, bool act, int idRaion, qint64 uni)
+QString deleteDocumentWithItems(db::Database& d, bool act, int idRaion, qint64 uni)
 {
     const QString table = act ? QStringLiteral("OB_ACT") : QStringLiteral("OB_PREDP");
+    QString refusal;
     db::inTransaction(d, kOwnerWrite, [&](db::Transaction& t) {
         // The document locked first: its items, whenever they were added, go with it.
         const schema::OwnerDeletion owner = schema::lockAndClearOwner(
             d, t, table, {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {idRaion, uni});
-        if (!owner.stored())
-            return; // another user deleted it already
+        if (!owner.stored()) {
+            refusal = schema::alreadyDeletedText(table);
+            return;
+        }
+        if (owner.refused()) {
+            refusal = schema::refusedDeletionText(owner.refusing);
+            return;
+        }
         db::Statement q(d, t, QStringLiteral("delete from ") + table + QStringLiteral(" where ID_RAION = :r and UNI = :u"));
         q.setParam(QStringLiteral("r"), idRaion);
         q.setParam(QStringLiteral("u"), uni);
         q.execute();
     });
+    return refusal;
 }
 
 QString deletionQuestion(bool act, const QString& number, const QString& date, qint64 items)

@@ -930,6 +930,12 @@ void Dataset::post()
         } catch (const ConflictError& e) {
             if (!db_->askReloadOnConflict)
                 throw;
+            // Inside a write unit the whole unit fails with this save: it is
+            // rolled back before the user is asked, so that nothing it locked
+            // (this row's owners, the rows written before it) is held while
+            // the question is up.
+            if (Transaction* wt = writeTransaction(); wt && wt->writeUnit())
+                wt->writeUnit()->rollBack();
             if (db_->askReloadOnConflict(e))
                 reloadAfterConflict(e.deleted());
             throw Abort();

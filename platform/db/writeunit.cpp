@@ -32,6 +32,21 @@ void WriteUnit::noteWrite(std::function<void()> undo, std::function<void()> spre
     writes_.push_back({std::move(undo), std::move(spread)});
 }
 
+void WriteUnit::rollBack()
+{
+    if (ended_)
+        return;
+    // The innermost unit first: its writes came after the outer ones'.
+    std::vector<WriteUnit*> chain;
+    for (WriteUnit* u = tx_->unit_; u; u = u->outer_) {
+        u->broken_ = true;
+        chain.push_back(u);
+    }
+    chain.back()->rollbackQuietly();
+    for (WriteUnit* u : chain)
+        u->undoWrites();
+}
+
 void WriteUnit::undoWrites()
 {
     std::vector<Noted> writes;

@@ -53,6 +53,12 @@ public:
     // the unit (a disconnect); everything is then rolled back.
     void commit();
 
+    // Rolls the whole work back now (the outermost unit's transaction, with
+    // every unit joined to it) and puts the datasets' buffers back, so that
+    // nothing it wrote or locked is held while the user reads why it failed.
+    // The units stay open until they end; committing any of them raises.
+    void rollBack();
+
     // A dataset's write in this unit: undo puts its buffer back after a
     // rollback, spread shows the stored row elsewhere after the commit.
     void noteWrite(std::function<void()> undo, std::function<void()> spread);
@@ -78,7 +84,7 @@ private:
     std::vector<Noted> writes_;
     bool ended_ = false;
     bool spoilt_ = false;
-    bool broken_ = false; // the transaction was ended under the unit
+    bool broken_ = false; // the transaction was ended under the unit, or rolled back early
 };
 
 } // namespace db

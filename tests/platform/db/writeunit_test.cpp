@@ -277,4 +277,58 @@ TEST_F(WriteUnitTest, TheOuterUnitCannotCommitWhileAnInnerOneIsOpen)
     EXPECT_EQ(docCount(), 2);
 }
 
+// ---------------------------------------------------------------- refused saves
+
+// A save refused inside a unit (here a new item of a document nobody
+// stored, in an inner unit) rolls the whole work back before the user is
+// asked: nothing the unit wrote stays locked while the question is up, its
+// rows show what is stored, and no unit of it can commit afterwards.
+TEST_F(WriteUnitTest, ASaveRefusedInsideAUnitRollsItBackBeforeTheUserIsAsked)
+{
+    d.addOwner(QStringLiteral("ITEM"),
+               {.table = QStringLiteral("DOC"),
+                .ownerColumns = {QStringLiteral("ID")},
+                .itemColumns = {QStringLiteral("DOC")},
+                .goneText = QStringLiteral("Документ удалил другой пользователь. Запись не сохранена."),
+                .onDelete = Database::OnOwnerDelete::Removed});
+    WriteUnit outer(write, {docs.get()});
+    docs->edit();
+    docs->field("NAME") = QStringLiteral("изменён");
+    docs->post();
+    bool asked = false, stillActive = true, storedElsewhere = false;
+    QString shown, failure;
+    d.askReloadOnConflict = [&](const ConflictError& e) {
+        asked = e.newRow();
+        stillActive = write.active();
+        shown = docs->field("NAME").asString();
+        // Another workstation saves the document the unit had changed.
+        try {
+            Database other(tdb.params());
+            other.connect();
+            Transaction t(other, ReadCommitted | RecVersion | NoWait);
+            Statement st(other, t, QStringLiteral("update DOC set NAME='другой' where ID=1"));
+            st.execute();
+            t.commit();
+            storedElsewhere = true;
+        } catch (const Error& err) {
+            failure = err.message();
+        }
+        return true;
+    };
+    {
+        WriteUnit inner(write, {items.get()});
+        EXPECT_THROW(addItem(1, 7), Abort);
+    }
+    d.askReloadOnConflict = nullptr;
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(stillActive);
+    EXPECT_TRUE(storedElsewhere) << failure.toStdString();
+    EXPECT_EQ(shown, QStringLiteral("первый"));
+    EXPECT_FALSE(items->editing());
+    EXPECT_EQ(items->recordCount(), 0);
+    EXPECT_THROW(outer.commit(), Error);
+    EXPECT_EQ(seen(QStringLiteral("select count(*) from DOC where ID=1 and NAME='другой'")), 1);
+    EXPECT_EQ(itemCount(), 0);
+}
+
 } // namespace
