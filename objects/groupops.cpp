@@ -5,6 +5,7 @@
 #include "organisations/orgregister.h"
 #include "platform/db/statement.h"
 #include "platform/ui/messages.h"
+#include "schema/ownership.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/login.h"
@@ -165,7 +166,14 @@ int GroupUpdate::run(const QString& itemName, const QList<int>& rows, int curren
     const int fRaion = list.fieldIndex(QStringLiteral("ID_RAION"));
     const int fCode = list.fieldIndex(QStringLiteral("OBJCT_COD"));
     const int fInspek = list.fieldIndex(QStringLiteral("INSPEK"));
+    // An organisation is written only while the register has it: each
+    // object's write locks its entries first, so that none goes in between
+    // (once an object names it, the register keeps it). No organisation
+    // ("нет организации") needs none.
+    const QString inn = change->column == QLatin1String("INN") ? change->value.toString().trimmed() : QString();
+    db::Database& db = DataModule1->IBDatabase_main;
     int changed = 0;
+    bool organisationGone = false;
     for (int row : rows) {
         if (row < 0 || row >= list.fetchedCount())
             continue;
@@ -173,10 +181,25 @@ int GroupUpdate::run(const QString& itemName, const QList<int>& rows, int curren
             continue;
         if (!Global.current_fio_Admin && list.valueAt(row, fInspek).toString() != Global.who_rab)
             continue;
-        DataModule1->execWrite(sql, {{QStringLiteral("V"), change->value},
-                                     {QStringLiteral("R"), list.valueAt(row, fRaion)},
-                                     {QStringLiteral("C"), list.valueAt(row, fCode)}});
+        DataModule1->inWriteTransaction([&](db::Transaction& t) {
+            if (!inn.isEmpty() &&
+                db.lockRow(t, schema::kOrganisationTable, {QStringLiteral("INN")}, {inn}).isEmpty()) {
+                organisationGone = true;
+                return; // nothing written
+            }
+            db::Statement st(db, t, sql);
+            st.setParam(QStringLiteral("V"), change->value);
+            st.setParam(QStringLiteral("R"), list.valueAt(row, fRaion));
+            st.setParam(QStringLiteral("C"), list.valueAt(row, fCode));
+            st.execute();
+        });
+        if (organisationGone)
+            break;
         ++changed;
+    }
+    if (organisationGone && changed == 0) {
+        ui::messages().spravka(kGroupOrganisationGone);
+        return 0;
     }
     if (changed > 0) {
         // The changed column may move objects in or out of the list: the

@@ -35,6 +35,8 @@ inline const QString kGroupRestart =
     QStringLiteral("После завершения работы с групповыми операциями перезапустите программу.");
 inline const QString kGroupRefused = QStringLiteral(
     "Выбранные объекты не принадлежат вашему району или не закрепленны за вами. Операция отклонена!");
+inline const QString kGroupOrganisationGone = QStringLiteral(
+    "Выбранную организацию удалил из реестра ЮЛ/ИП другой пользователь. Операция отклонена, объекты не изменены!");
 
 // One item of the group menu: a fixed item with its sub-items, or a leaf.
 struct GroupMenuItem {

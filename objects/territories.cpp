@@ -6,6 +6,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
+#include "schema/ownership.h"
 #include "objects/objectcardlogic.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -291,20 +292,45 @@ bool TerritoryLogic::search(const QString& text, bool byInn)
 bool TerritoryLogic::deleteClicked()
 {
     db::Dataset& t = territories();
-    if (t.isOpen() && t.recNo() >= 0 && t.state() != db::DataSetState::Insert) {
-        db::Statement q(dm_.IBDatabase_main, dm_.IBTransaction1,
-                        QStringLiteral("select count(*) from OBJCT where ID_RAION=:R and ID_TERRITORY=:U"));
-        q.setParam(QStringLiteral("R"), t.value(QStringLiteral("ID_RAION")));
-        q.setParam(QStringLiteral("U"), t.value(kUni));
-        q.execute();
-        const qint64 used = q.eof() ? 0 : q.value(0).toLongLong();
-        q.close();
-        if (used > 0) {
-            ui::messages().spravka(QStringLiteral("Территория указана у объектов (%1), удаление невозможно!").arg(used));
-            return false;
+    if (!t.isOpen() || t.recNo() < 0 || t.state() == db::DataSetState::Insert)
+        return DeleteCurrentRecord(&t); // nothing stored to keep
+    const QStringList keyColumns{QStringLiteral("ID_RAION"), kUni};
+    const QVariantList key{t.value(QStringLiteral("ID_RAION")), t.value(kUni)};
+    db::Database& db = dm_.IBDatabase_main;
+    const auto refused = [](const std::vector<db::Database::OwnedCount>& counts) {
+        qint64 used = 0;
+        for (const db::Database::OwnedCount& c : counts)
+            used += c.count;
+        if (used > 0)
+            ui::messages().spravka(
+                QStringLiteral("Территория указана у объектов (%1), удаление невозможно!").arg(used));
+        return used > 0;
+    };
+    if (refused(db.countOwnedRows(dm_.IBTransaction1, schema::kTerritoryTable,
+                                  {{keyColumns[0], key[0]}, {keyColumns[1], key[1]}})))
+        return false;
+    if (!ui::messages().question(QStringLiteral("Удалить запись?"), QStringLiteral("Справка")))
+        return false;
+    // The territory is locked first in its own write: an object placed on it
+    // before the lock is counted again here and keeps it.
+    std::vector<db::Database::OwnedCount> late;
+    bool removed = false;
+    try {
+        db::WriteUnit unit = dm_.writeUnit({&t});
+        late = schema::lockAndClearOwner(db, unit.transaction(), schema::kTerritoryTable, keyColumns, key).refusing;
+        if (late.empty()) {
+            withoutScrollCheck(t, [&] { t.remove(); });
+            removed = true;
+            unit.commit();
         }
+    } catch (...) {
+        if (removed) // gone from the list, kept in the database
+            withoutScrollCheck(t, [&] { t.refresh(); });
+        throw;
     }
-    return DeleteCurrentRecord(&t);
+    if (refused(late))
+        return false;
+    return t.isEmpty();
 }
 
 void TerritoryLogic::closing()

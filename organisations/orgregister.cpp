@@ -2,7 +2,9 @@
 
 #include "documents/check_digits.h"
 #include "platform/db/search.h"
+#include "platform/db/statement.h"
 #include "platform/ui/messages.h"
+#include "schema/ownership.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/login.h"
@@ -310,27 +312,6 @@ QString innVerdictText(InnVerdict v)
         break;
     }
     return {};
-}
-
-const std::vector<InnReference>& innReferences()
-{
-    static const std::vector<InnReference> refs = {
-        {QStringLiteral("OBJCT"), QStringLiteral("INN"), QStringLiteral("объекты надзора")},
-        {QStringLiteral("OB_TERRITORY"), QStringLiteral("INN"), QStringLiteral("территории")},
-        {QStringLiteral("SR_PPA"), QStringLiteral("INN_PLANNER"), QStringLiteral("пожарная автоматика (проектировщик)")},
-        {QStringLiteral("SR_PPA"), QStringLiteral("INN_INSTALL"), QStringLiteral("пожарная автоматика (монтаж)")},
-        {QStringLiteral("SR_PPA"), QStringLiteral("INN_SERVICING"),
-         QStringLiteral("пожарная автоматика (орган ТО и Р)")},
-        {QStringLiteral("OB_NOR"), QStringLiteral("INN"), QStringLiteral("оценки пожарного риска")},
-        {QStringLiteral("OB_ORG_LICENCE"), QStringLiteral("INN"), QStringLiteral("лицензии ЗЕМК")},
-        {QStringLiteral("OB_OBUH"), QStringLiteral("INN"), QStringLiteral("журнал обучения")},
-        {QStringLiteral("OB_PROP"), QStringLiteral("INN"), QStringLiteral("журнал огнезащитных работ")},
-        {QStringLiteral("OB_KONSULT"), QStringLiteral("ORG_INN"), QStringLiteral("журнал консультаций")},
-        {QStringLiteral("OB_ADMDELO"), QStringLiteral("INN"), QStringLiteral("административные дела")},
-        {QStringLiteral("AGS_VEDOMSTVO"), QStringLiteral("INN"), QStringLiteral("справочник органов власти")},
-        {QStringLiteral("DOCUMENT"), QStringLiteral("INN"), QStringLiteral("прикрепленные документы"), true},
-    };
-    return refs;
 }
 
 void setTaxRegisterEntries(TaxRegisterEntries e) { entries() = std::move(e); }
@@ -657,27 +638,68 @@ void OrgRegister::settleRow()
 
 // ---------------------------------------------------------------- deleting
 
-QStringList OrgRegister::innUsedIn(const QString& innText) const
+namespace {
+
+// The places whose rows name the INN, in the declared order, each once.
+QStringList placesOf(const std::vector<db::Database::OwnedCount>& counts)
 {
     QStringList places;
+    for (const db::Database::OwnedCount& c : counts)
+        if (c.count > 0 && !places.contains(c.label))
+            places << c.label;
+    return places;
+}
+
+// Whether a file attached in the documents database names the INN.
+bool filesNameInn(const QString& inn)
+{
+    db::Database& base = DataModule1->IBDatabase_blanc;
+    if (inn.isEmpty() || !base.connected())
+        return false;
+    const schema::OutsideLink& files = schema::organisationFiles();
+    db::Statement q(base, DataModule1->IBTransaction3,
+                    QStringLiteral("select first 1 1 from ") + files.table + QStringLiteral(" where ") + files.column +
+                        QStringLiteral("=:INN"));
+    q.setParam(QStringLiteral("INN"), inn);
+    q.execute();
+    const bool named = !q.eof();
+    q.close();
+    return named;
+}
+
+QStringList placesNaming(const std::vector<db::Database::OwnedCount>& counts, const QString& inn)
+{
+    QStringList places = placesOf(counts);
+    if (filesNameInn(inn))
+        places << schema::organisationFiles().label;
+    return places;
+}
+
+// The refusal: the objects alone in their own words, else every place.
+void sayInnUsed(const QStringList& places)
+{
+    QString objects;
+    for (const auto& [table, link] : schema::mainOwnership())
+        if (table == QLatin1String("OBJCT") && link.table == schema::kOrganisationTable)
+            objects = link.label;
+    if (places.size() == 1 && places.front() == objects)
+        ui::messages().spravka(kBoundToObject);
+    else
+        ui::messages().spravka(QStringLiteral("Нельзя удалить организацию, т.к. её ИНН указан в записях: ") +
+                               places.join(QStringLiteral(", ")) + QStringLiteral("!"));
+}
+
+} // namespace
+
+QStringList OrgRegister::innUsedIn(const QString& innText) const
+{
     const QString inn = innText.trimmed();
     if (inn.isEmpty())
-        return places;
-    for (const InnReference& ref : innReferences()) {
-        db::Database& base = ref.documentsDatabase ? DataModule1->IBDatabase_blanc : DataModule1->IBDatabase_main;
-        db::Transaction& tr = ref.documentsDatabase ? DataModule1->IBTransaction3 : DataModule1->IBTransaction1;
-        if (!base.connected())
-            continue;
-        db::Statement q(base, tr,
-                        QStringLiteral("select first 1 1 from ") + ref.table + QStringLiteral(" where ") + ref.column +
-                            QStringLiteral("=:INN"));
-        q.setParam(QStringLiteral("INN"), inn);
-        q.execute();
-        if (!q.eof() && !places.contains(ref.place))
-            places << ref.place;
-        q.close();
-    }
-    return places;
+        return {};
+    return placesNaming(DataModule1->IBDatabase_main.countOwnedRows(DataModule1->IBTransaction1,
+                                                                    schema::kOrganisationTable,
+                                                                    {{QStringLiteral("INN"), inn}}),
+                        inn);
 }
 
 OrgRegister::DeleteResult OrgRegister::deleteCurrent()
@@ -719,17 +741,36 @@ OrgRegister::DeleteResult OrgRegister::deleteCurrent()
 
     const QStringList places = innUsedIn(inn);
     if (!places.isEmpty()) {
-        if (places.size() == 1 && places.front() == innReferences().front().place)
-            ui::messages().spravka(kBoundToObject);
-        else
-            ui::messages().spravka(QStringLiteral("Нельзя удалить организацию, т.к. её ИНН указан в записях: ") +
-                                   places.join(QStringLiteral(", ")) + QStringLiteral("!"));
+        sayInnUsed(places);
         return DeleteResult::Refused;
     }
 
     if (!ui::messages().question(QStringLiteral("Удалить запись?"), ui::kQuestionCaption))
         return DeleteResult::Declined;
-    d.remove();
+    // The organisation is locked first in its own write: a record naming its
+    // INN stored before the lock is counted again here and keeps it.
+    QStringList late;
+    bool removed = false;
+    try {
+        db::WriteUnit unit = DataModule1->writeUnit({&d});
+        const schema::OwnerDeletion owner =
+            schema::lockAndClearOwner(DataModule1->IBDatabase_main, unit.transaction(), schema::kOrganisationTable,
+                                      {QStringLiteral("ID_RAION"), QStringLiteral("COD")}, {raion, cod});
+        late = placesNaming(owner.refusing, owner.row.value(QStringLiteral("INN")).toString().trimmed());
+        if (late.isEmpty()) {
+            d.remove();
+            removed = true;
+            unit.commit();
+        }
+    } catch (...) {
+        if (removed) // gone from the list, kept in the database
+            d.refresh();
+        throw;
+    }
+    if (!late.isEmpty()) {
+        sayInnUsed(late);
+        return DeleteResult::Refused;
+    }
     newRecord_ = nameMissing_ = innInvalid_ = false;
     openLicences();
     return DeleteResult::Deleted;

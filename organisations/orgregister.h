@@ -145,16 +145,6 @@ bool digitBoxAccepts(QChar c);
 enum class InnVerdict { Accepted, Empty, Invalid, Duplicate };
 QString innVerdictText(InnVerdict v);
 
-// The tables that keep an organisation's taxpayer number: a row whose INN is
-// named in any of them may not be deleted. place is how the message names it.
-struct InnReference {
-    QString table;
-    QString column;
-    QString place;
-    bool documentsDatabase = false;
-};
-const std::vector<InnReference>& innReferences();
-
 // ---------------------------------------------------------------- outside entries
 
 // The tax-register module (searching the state registers and refreshing one
@@ -267,7 +257,9 @@ public:
     // ---- deleting ("Удалить")
     enum class DeleteResult { Deleted, Discarded, Refused, Declined };
     DeleteResult deleteCurrent();
-    // Where the INN is in use (the places of innReferences()); empty when nowhere.
+    // Where the INN is in use: the labels of the links to the organisation
+    // (schema/ownership.h) whose rows name it, in their order, then the
+    // attached files; empty when nowhere.
     QStringList innUsedIn(const QString& inn) const;
 
     // ---- closing (FormCloseQuery); true when the window may close

@@ -1,6 +1,7 @@
 #include "organisations/registeroptim.h"
 
 #include "platform/db/statement.h"
+#include "schema/ownership.h"
 #include "shell/routines.h"
 
 #include <cmath>
@@ -29,24 +30,9 @@ QString errorText(const std::exception& e)
 
 } // namespace
 
-const std::vector<InnUse>& innUses()
-{
-    static const std::vector<InnUse> uses = {
-        {"OBJCT", "INN"},          {"OB_ORG_LICENCE", "INN"},   {"OB_NOR", "INN"},
-        {"SR_PPA", "INN_PLANNER"}, {"SR_PPA", "INN_INSTALL"},   {"OB_PROP", "INN"},
-        {"OB_OBUH", "INN"},        {"SR_PPA", "INN_SERVICING"}, {"OB_ADMDELO", "INN"},
-        {"OB_KONSULT", "ORG_INN"}, {"OB_TERRITORY", "INN"},     {"AGS_VEDOMSTVO", "INN"},
-    };
-    return uses;
-}
-
 QString innUsedCondition(const QString& alias)
 {
-    QStringList parts;
-    for (const InnUse& u : innUses())
-        parts << QStringLiteral("exists (select 1 from %1 u where u.%2 = %3.INN)")
-                     .arg(QLatin1String(u.table), QLatin1String(u.column), alias);
-    return QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    return schema::namedByAnyLink(schema::kOrganisationTable, alias);
 }
 
 RegisterOptimisation::RegisterOptimisation(db::ConnectParams main, QList<int> departments, OptimDisplay display)

@@ -35,13 +35,6 @@ struct OptimDisplay {
 
 inline const QString kNoOrganisation = QStringLiteral("нет организации");
 
-// The (table, column) pairs through which records name an organisation by INN.
-struct InnUse {
-    const char* table;
-    const char* column;
-};
-const std::vector<InnUse>& innUses();
-
 class RegisterOptimisation {
 public:
     // departments: the codes whose organisations the steps may change.
@@ -81,7 +74,8 @@ private:
     QString s_;
 };
 
-// The condition "some record names the organisation o by its INN".
+// The condition "some record names the organisation o by its INN", over
+// every declared link to the organisation (schema/ownership.h).
 QString innUsedCondition(const QString& alias = QStringLiteral("o"));
 
 } // namespace organisations

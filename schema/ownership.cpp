@@ -1,5 +1,7 @@
 #include "schema/ownership.h"
 
+#include <stdexcept>
+
 namespace schema {
 
 namespace {
@@ -18,6 +20,8 @@ const QString kPaymentCaseGone =
     QStringLiteral("Дело, к которому определяется платеж, удалил другой пользователь. Запись не сохранена.");
 const QString kDocumentGone =
     QStringLiteral("Документ, к которому относится запись, удалил другой пользователь. Запись не сохранена.");
+const QString kTerritoryGone = QStringLiteral(
+    "Территорию, на которой расположен объект, удалил другой пользователь. Запись не сохранена.");
 
 QStringList key(const char* column) { return {QStringLiteral("ID_RAION"), QString::fromLatin1(column)}; }
 
@@ -182,6 +186,40 @@ QList<QPair<QString, Owner>> declare()
     };
     itemOf("ACT_NAR", "OB_ACT", "ACT");
     itemOf("AGS_WORK", "OB_PREDP", "PREDP");
+
+    // ---- the territory an object is placed on keeps it. A new object, or a
+    // change of its territory, is checked; a stored object keeps the one it
+    // names (its card is saved whatever became of it).
+    add("OBJCT", Owner{.table = kTerritoryTable,
+                       .ownerColumns = key("UNI"),
+                       .itemColumns = key("ID_TERRITORY"),
+                       .checked = Checked::NewOrChanged,
+                       .goneText = kTerritoryGone,
+                       .onDelete = OnDelete::Refuses,
+                       .label = QStringLiteral("Объектов:")});
+
+    // ---- the organisation, by its INN: whatever names it keeps it, in the
+    // order the register's refusal lists the places.
+    const auto namedOrganisation = [&](const char* table, const char* column, const char* place) {
+        add(table, Owner{.table = kOrganisationTable,
+                         .ownerColumns = {QStringLiteral("INN")},
+                         .itemColumns = {QString::fromLatin1(column)},
+                         .checked = Checked::NotOnWrite,
+                         .onDelete = OnDelete::Refuses,
+                         .label = QString::fromUtf8(place)});
+    };
+    namedOrganisation("OBJCT", "INN", "объекты надзора");
+    namedOrganisation("OB_TERRITORY", "INN", "территории");
+    namedOrganisation("SR_PPA", "INN_PLANNER", "пожарная автоматика (проектировщик)");
+    namedOrganisation("SR_PPA", "INN_INSTALL", "пожарная автоматика (монтаж)");
+    namedOrganisation("SR_PPA", "INN_SERVICING", "пожарная автоматика (орган ТО и Р)");
+    namedOrganisation("OB_NOR", "INN", "оценки пожарного риска");
+    namedOrganisation("OB_ORG_LICENCE", "INN", "лицензии ЗЕМК");
+    namedOrganisation("OB_OBUH", "INN", "журнал обучения");
+    namedOrganisation("OB_PROP", "INN", "журнал огнезащитных работ");
+    namedOrganisation("OB_KONSULT", "ORG_INN", "журнал консультаций");
+    namedOrganisation("OB_ADMDELO", "INN", "административные дела");
+    namedOrganisation("AGS_VEDOMSTVO", "INN", "справочник органов власти");
     return out;
 }
 
@@ -191,6 +229,13 @@ const QList<QPair<QString, db::Database::Owner>>& mainOwnership()
 {
     static const QList<QPair<QString, db::Database::Owner>> links = declare();
     return links;
+}
+
+const OutsideLink& organisationFiles()
+{
+    static const OutsideLink files{QStringLiteral("DOCUMENT"), QStringLiteral("INN"),
+                                   QStringLiteral("прикрепленные документы")};
+    return files;
 }
 
 void declareOwnership(db::Database& main)
@@ -235,6 +280,31 @@ QString refusedDeletionText(const std::vector<db::Database::OwnedCount>& refusin
                     QLatin1Char(';');
     return QStringLiteral("С записью связано:") + list +
            QStringLiteral(" Необходимо удалить все связанные документы и затем запись!");
+}
+
+QString namedByAnyLink(const QString& ownerTable, const QString& alias)
+{
+    QStringList parts;
+    int n = 0;
+    for (const auto& [item, link] : mainOwnership()) {
+        if (link.table != ownerTable)
+            continue;
+        if (!link.matchColumn.isEmpty() || !link.rowsCondition.isEmpty())
+            throw std::logic_error("the link " + item.toStdString() + " -> " + ownerTable.toStdString() +
+                                   " has a condition of its own");
+        for (const QStringList* columns : {&link.itemColumns, &link.alsoItemColumns}) {
+            if (columns->isEmpty())
+                continue;
+            const QString u = QStringLiteral("U") + QString::number(++n);
+            QStringList same;
+            for (int k = 0; k < columns->size(); ++k)
+                same << u + QLatin1Char('.') + columns->at(k) + QStringLiteral(" = ") + alias + QLatin1Char('.') +
+                            link.ownerColumns.at(k);
+            parts << QStringLiteral("exists (select 1 from ") + item + QLatin1Char(' ') + u + QStringLiteral(" where ") +
+                         same.join(QStringLiteral(" and ")) + QLatin1Char(')');
+        }
+    }
+    return QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
 } // namespace schema

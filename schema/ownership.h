@@ -1,10 +1,10 @@
 #pragma once
 // What belongs to what in the main database. The schema has no foreign keys:
-// every table whose rows name an object, an inspection, a case or a document
-// is declared here once, with every owner it names. Adding a row checks each
-// of its owners (db::Database::checkOwnerStored); deleting an owner locks its
-// row, counts what refuses the deletion and removes what goes with it, all
-// from this one declaration.
+// every table whose rows name an object, an inspection, a case, a document, a
+// territory or an organisation is declared here once, with every owner it
+// names. Adding a row checks each of its owners (db::Database::checkOwnerStored);
+// deleting an owner locks its row, counts what refuses the deletion and
+// removes what goes with it, all from this one declaration.
 #include "platform/db/database.h"
 
 namespace schema {
@@ -13,6 +13,20 @@ namespace schema {
 inline const QString kObjectTable = QStringLiteral("OBJCT");
 inline const QString kInspectionTable = QStringLiteral("PROV_OB");
 inline const QString kCaseTable = QStringLiteral("OB_ADMPR");
+inline const QString kTerritoryTable = QStringLiteral("OB_TERRITORY");
+// An organisation is named by its INN alone, in every department: any row of
+// any department naming the INN keeps each register entry of it. No write
+// checks the INN (a person's INN is typed into the same columns, and records
+// carry numbers of organisations the register never had).
+inline const QString kOrganisationTable = QStringLiteral("OB_ORGANIZ");
+// The files attached to an organisation name it by INN too, in the documents
+// database (DOCUMENT.INN): the register's deletion counts them there.
+struct OutsideLink {
+    QString table;
+    QString column;
+    QString label;
+};
+const OutsideLink& organisationFiles();
 
 // Every link of the main database: (dependent table, its owner), in the
 // order a refusal lists them.
@@ -45,5 +59,13 @@ QString alreadyDeletedText(const QString& ownerTable);
 // What the user is told when rows came meanwhile that keep an owner whose
 // deletion lists none of its own: each refusing link's label and count.
 QString refusedDeletionText(const std::vector<db::Database::OwnedCount>& refusing);
+
+// "(exists (select 1 from ITEM U1 where U1.C = alias.K) or ...)": some row of
+// a declared link names the owner's row alias, in one condition for a
+// statement over many owners (each link read through the index of its
+// columns). Every link to ownerTable counts, whatever its owner's deletion
+// does; a link with a match or a condition of its own is not read this way
+// (std::logic_error).
+QString namedByAnyLink(const QString& ownerTable, const QString& alias);
 
 } // namespace schema

@@ -161,16 +161,9 @@ ControlQuery registerQuery(RegisterCheck mode)
         q.sql += QStringLiteral(" where A.INN is null or A.NAME is null");
         break;
     case RegisterCheck::Unused:
-        // Nothing refers to the entry: each reference looked up through its INN index.
-        q.sql += QStringLiteral(
-            " where not exists (select 1 from OBJCT X where X.INN = A.INN)"
-            " and not exists (select 1 from OB_ORG_LICENCE X where X.INN = A.INN)"
-            " and not exists (select 1 from OB_NOR X where X.INN = A.INN)"
-            " and not exists (select 1 from SR_PPA X where X.INN_PLANNER = A.INN)"
-            " and not exists (select 1 from SR_PPA X where X.INN_INSTALL = A.INN)"
-            " and not exists (select 1 from SR_PPA X where X.INN_SERVICING = A.INN)"
-            " and not exists (select 1 from OB_PROP X where X.INN = A.INN)"
-            " and not exists (select 1 from OB_OBUH X where X.INN = A.INN)");
+        // Nothing that keeps the entry from its deletion names it: each
+        // declared reference looked up through its INN index.
+        q.sql += QStringLiteral(" where not ") + schema::namedByAnyLink(schema::kOrganisationTable, QStringLiteral("A"));
         break;
     }
     return q;
@@ -209,6 +202,10 @@ void ensureRegisterIndexes(db::Database& d)
     EnsureIndex(d, QStringLiteral("OB_PROP_IDX1"), QStringLiteral("OB_PROP"), QStringLiteral("INN"));
     // The references the list looks up besides (objects and licences have theirs).
     EnsureIndex(d, QStringLiteral("OB_OBUH_IDX_INN"), QStringLiteral("OB_OBUH"), QStringLiteral("INN"));
+    EnsureIndex(d, QStringLiteral("OB_KONSULT_IDX_ORG_INN"), QStringLiteral("OB_KONSULT"), QStringLiteral("ORG_INN"));
+    EnsureIndex(d, QStringLiteral("OB_ADMDELO_IDX_INN"), QStringLiteral("OB_ADMDELO"), QStringLiteral("INN"));
+    EnsureIndex(d, QStringLiteral("AGS_VEDOMSTVO_IDX_INN"), QStringLiteral("AGS_VEDOMSTVO"), QStringLiteral("INN"));
+    EnsureIndex(d, QStringLiteral("OB_TERRITORY_IDX_INN"), QStringLiteral("OB_TERRITORY"), QStringLiteral("INN"));
 }
 
 void ensureObjectListIndexes(db::Database& d)

@@ -125,8 +125,13 @@ public:
         Refuses,    // the item keeps its owner: counted and listed under label
     };
     enum class Checked {
-        NewRowsOnly, // a stored row keeps the owner it names
-        EveryWrite,  // an item: a change of one is checked as well
+        NewRowsOnly,  // a stored row keeps the owner it names
+        EveryWrite,   // an item: a change of one is checked as well
+        NewOrChanged, // a choice the row stands without: a new row, or a change
+                      // of the columns naming the owner, is checked; refused, the
+                      // row keeps its edit (a plain Error with goneText)
+        NotOnWrite,   // a name only (also typed or carried without its owner):
+                      // no write checks it; the owner's deletion counts it
     };
     struct Owner {
         QString table;              // the owner's table
@@ -155,9 +160,12 @@ public:
     // Refuses a row of itemTable about to be written in t one of whose
     // owners is not stored: a ConflictError of a deleted row (for a new row,
     // with the owner's goneText and nothing to load). valueOf gives the row's
-    // value of a column (invalid when the row does not write it).
+    // value of a column (invalid when the row does not write it); storedOf,
+    // when given, its stored value (a stored row's unchanged choice is not
+    // checked again).
     void checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow,
-                          const std::function<QVariant(const QString& column)>& valueOf);
+                          const std::function<QVariant(const QString& column)>& valueOf,
+                          const std::function<QVariant(const QString& column)>& storedOf = {});
     // The same for a row written by a statement of its own: its values by
     // upper-case column name (those naming the owners are enough).
     void checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow, const QVariantMap& row)

@@ -31,6 +31,22 @@ QString goneTextOf(const Database::Owner& owner)
                : owner.goneText;
 }
 
+// Whether a row writes the columns as they are stored (both naming nothing
+// counts as the same).
+bool sameAsStored(const QStringList& columns, const std::function<QVariant(const QString&)>& valueOf,
+                  const std::function<QVariant(const QString&)>& storedOf)
+{
+    for (const QString& c : columns) {
+        const QVariant now = valueOf(c);
+        const QVariant stored = storedOf(c);
+        if (namesNothing(now) != namesNothing(stored))
+            return false;
+        if (!namesNothing(now) && now.toString().trimmed() != stored.toString().trimmed())
+            return false;
+    }
+    return true;
+}
+
 // The item rows of one link that name the owner's row: "(T.A=:A and T.B=:B)
 // or (...)", with its match and fixed condition; empty when the owner's row
 // names none of its key (a blank object number).
@@ -107,14 +123,15 @@ QList<QPair<QString, Database::Owner>> Database::linksTo(const QString& ownerTab
 }
 
 void Database::checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow,
-                                const std::function<QVariant(const QString& column)>& valueOf)
+                                const std::function<QVariant(const QString& column)>& valueOf,
+                                const std::function<QVariant(const QString& column)>& storedOf)
 {
     if (itemTable.isEmpty())
         return;
     // Each owner row once, however many links name it.
     QList<QPair<QString, QVariantList>> checked;
     for (const Owner& owner : ownersOf(itemTable)) {
-        if (owner.checked == Checked::NewRowsOnly && !newRow)
+        if (owner.checked == Checked::NotOnWrite || (owner.checked == Checked::NewRowsOnly && !newRow))
             continue;
         if (!owner.matchColumn.isEmpty()) {
             const QVariant v = valueOf(owner.matchColumn);
@@ -135,10 +152,14 @@ void Database::checkOwnerStored(Transaction& t, const QString& itemTable, bool n
             }
             if (key.isEmpty() || checked.contains({owner.table + owner.ownerColumns.join(QLatin1Char(',')), key}))
                 continue;
+            if (owner.checked == Checked::NewOrChanged && !newRow && storedOf && sameAsStored(*columns, valueOf, storedOf))
+                continue; // kept as stored: the choice stands
             checked.append({owner.table + owner.ownerColumns.join(QLatin1Char(',')), key});
             // Locked until this write ends: the owner cannot go in between.
             if (!lockRow(t, owner.table, owner.ownerColumns, key).isEmpty())
                 continue;
+            if (owner.checked == Checked::NewOrChanged)
+                throw Error(goneTextOf(owner));
             if (!newRow)
                 throw ConflictError(ConflictError::deletedMeanwhile(), {}, true);
             throw ConflictError(goneTextOf(owner), {}, true, true);

@@ -144,11 +144,17 @@ TEST_F(Ownership, EveryTableThatNamesAnOwnerIsDeclaredWithIt)
         const char* owner;
     };
     const Named named[] = {{"COD_IDENT", "OBJCT"}, {"COD_IDENT_OBJCT", "OBJCT"}, {"OBJCT_COD", "OBJCT"},
-                           {"UNI_PROVERKA", "PROV_OB"}};
+                           {"UNI_PROVERKA", "PROV_OB"}, {"ID_TERRITORY", "OB_TERRITORY"},
+                           {"INN", "OB_ORGANIZ"}, {"ORG_INN", "OB_ORGANIZ"}, {"INN_PLANNER", "OB_ORGANIZ"},
+                           {"INN_INSTALL", "OB_ORGANIZ"}, {"INN_SERVICING", "OB_ORGANIZ"}};
     // Tables that carry such a column without belonging to that owner: the
     // object itself, and the water supply's copy of the number beside its key.
+    // An INN that names no register entry: the organisation's own, a payee's
+    // requisites, a licensed firm of its own reference, an imported payer.
     const QSet<QString> carriedOnly{QStringLiteral("OBJCT.COD_IDENT"), QStringLiteral("OBJCT.OBJCT_COD"),
-                                    QStringLiteral("OB_VODOPR.COD_IDENT")};
+                                    QStringLiteral("OB_VODOPR.COD_IDENT"), QStringLiteral("OB_ORGANIZ.INN"),
+                                    QStringLiteral("OB_BANK.INN"), QStringLiteral("AGS_LFIRM.INN"),
+                                    QStringLiteral("PLAT_TMP.INN")};
     const auto declared = [](const QString& table, const QString& column, const QString& owner) {
         for (const auto& [t, link] : schema::mainOwnership())
             if (t == table && link.table == owner &&
@@ -228,11 +234,18 @@ TEST_F(Ownership, EveryLinkRefusesANewRowOfAMissingOwner)
         if (!link.matchColumn.isEmpty())
             row.insert(link.matchColumn, link.matchValue);
         db::Transaction t(db, db::ReadCommitted | db::RecVersion | db::NoWait);
+        // A name only is never checked; a choice is refused keeping the edit.
+        if (link.checked == db::Database::Checked::NotOnWrite) {
+            EXPECT_NO_THROW(db.checkOwnerStored(t, table, true, row));
+            t.rollback();
+            continue;
+        }
         try {
             db.checkOwnerStored(t, table, true, row);
             ADD_FAILURE() << "a row of a missing owner was taken";
-        } catch (const db::ConflictError& e) {
-            EXPECT_TRUE(e.newRow());
+        } catch (const db::Error& e) {
+            const auto* conflict = dynamic_cast<const db::ConflictError*>(&e);
+            EXPECT_EQ(conflict && conflict->newRow(), link.checked != db::Database::Checked::NewOrChanged);
             EXPECT_EQ(e.message(), link.goneText);
             EXPECT_TRUE(e.message().endsWith(QStringLiteral("удалил другой пользователь. Запись не сохранена.")));
         }

@@ -46,6 +46,10 @@ protected:
         me_ = Global.who_rab;
         ASSERT_FALSE(me_.isEmpty());
         resetObjects();
+        // The organisation the pickers choose is in the register.
+        exec(QStringLiteral("insert into OB_ORGANIZ (ID_RAION, COD, NAME, INN) values (:R, 990900, 'ООО \"Выбранная\"', "
+                            ":I)"),
+             {{QStringLiteral("R"), kOwn}, {QStringLiteral("I"), kPickedInn}});
         // A regional database listing both departments.
         Global.tip_bd = 3;
         TSubordinateR& s = Global.subordinate_raion;
@@ -307,6 +311,32 @@ TEST_F(GroupOpsTest, TheOrganisationIsPickedThroughTheShellsPicker)
     }
     pickers::setOrganisationPicker({});
     EXPECT_EQ(contexts, (QList<int>{orgs::kGroupInn, orgs::kGroupInn}));
+}
+
+// The organisation picked for the objects is deleted from the register by
+// another user before the objects take it: the operation is refused and no
+// object changes.
+TEST_F(GroupOpsTest, AnOrganisationDeletedMeanwhileIsRefusedAndNoObjectChanges)
+{
+    Global.current_fio_Admin = true;
+    GroupUpdate update(*reg_);
+    update.pickOrganisation = [this] {
+        testing_support::writtenElsewhere(dm(), {QStringLiteral("delete from OB_ORGANIZ where INN=:I")},
+                                          {{QStringLiteral("I"), kPickedInn}});
+        return std::optional<QString>(kPickedInn);
+    };
+    const int mine = rowOf(kOwnMine, kOwn);
+    EXPECT_EQ(update.run(QStringLiteral("N9"), allRows(), mine), 0);
+    EXPECT_EQ(spravki(), QStringList{kGroupOrganisationGone});
+    EXPECT_EQ(stored(kOwnMine, kOwn, QStringLiteral("INN")), kOldInn);
+    EXPECT_EQ(stored(kOwnOther, kOwn, QStringLiteral("INN")), kOldInn);
+    EXPECT_EQ(reg_->list().recNo(), mine);
+    // "нет организации" has no number to keep: the objects are cleared of theirs.
+    messages().said.clear();
+    update.pickOrganisation = [] { return std::optional<QString>(QString()); };
+    EXPECT_EQ(update.run(QStringLiteral("N9"), allRows(), mine), 2);
+    EXPECT_EQ(stored(kOwnMine, kOwn, QStringLiteral("INN")), QString());
+    Global.current_fio_Admin = false;
 }
 
 TEST_F(GroupOpsTest, AnotherUsersChangeToAnotherColumnIsKept)

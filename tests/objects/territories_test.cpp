@@ -1,6 +1,7 @@
 // Territories: the three contexts, a new territory from the card, the
 // settlement check, deletion while in use, the searches.
 #include "objects/objectcardlogic.h"
+#include "objects/objectidentity.h"
 #include "objects/recordwindows.h"
 #include "objects/territories.h"
 #include "platform/ui/binder.h"
@@ -155,6 +156,120 @@ TEST_F(Territories, ATerritoryInUseIsNotDeleted)
     f.BtnDelete->click();
     EXPECT_FALSE(f.wasClosed());
     EXPECT_EQ(count("select count(*) from OB_TERRITORY where ID_RAION=:R", {{"R", kOwn}}), 1);
+}
+
+// While "Удалить запись?" is up, another user places an object on the
+// territory: "Да" is refused in the same words, and both stay.
+TEST_F(Territories, ATerritoryIsNotDeletedWhenAnObjectCameWhileAsked)
+{
+    addTerritory(901, QStringLiteral("Станция"));
+    db::Dataset& t = dm().ds("OB_TERRITORY");
+    t.close();
+    t.setSelectSql(QStringLiteral("select * from OB_TERRITORY where ID_RAION=:R order by UNI"));
+    t.setParam("R", kOwn);
+    TForm_territory f(10);
+    messages().answers = {true};
+    messages().whileAsked = [this] {
+        testing_support::writtenElsewhere(dm(), {QStringLiteral("update OBJCT set ID_TERRITORY=901 where ID_RAION=:R and "
+                                                                "OBJCT_COD=:O")},
+                                          {{"R", kOwn}, {"O", kSchool}});
+    };
+    f.BtnDelete->click();
+    EXPECT_EQ(questions(), QStringList{QStringLiteral("Удалить запись?")});
+    EXPECT_EQ(spravki(), QStringList{QStringLiteral("Территория указана у объектов (1), удаление невозможно!")});
+    EXPECT_FALSE(f.wasClosed());
+    EXPECT_EQ(testing_support::seenElsewhere(dm(), "select count(*) from OB_TERRITORY where ID_RAION=:R and UNI=901",
+                                             {{"R", kOwn}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(names(t), QStringList{QStringLiteral("Станция")});
+    // Nobody came: the next "Да" deletes it.
+    exec("update OBJCT set ID_TERRITORY=null where ID_RAION=:R", {{"R", kOwn}});
+    messages().said.clear();
+    messages().answers = {true};
+    f.BtnDelete->click();
+    EXPECT_TRUE(spravki().isEmpty());
+    EXPECT_TRUE(f.wasClosed());
+    EXPECT_EQ(count("select count(*) from OB_TERRITORY where ID_RAION=:R", {{"R", kOwn}}), 0);
+}
+
+// A new object placed on a territory another user deleted meanwhile is
+// refused with nothing stored, its card kept as typed; another territory
+// saves it.
+TEST_F(Territories, ANewObjectOnATerritoryDeletedMeanwhileIsRefused)
+{
+    objects::registerObjectRecordWindows();
+    addTerritory(901, QStringLiteral("Автовокзал"));
+    addTerritory(902, QStringLiteral("Порт"));
+    const qint64 cod = objects::appendNewObject(dm());
+    db::Dataset& obj = dm().OBJ();
+    obj.field("OBJCT_NAME") = QStringLiteral("Касса");
+    objects::ObjectCardLogic card(dm());
+    const auto pick = [this](int uni) {
+        messages().dialogs.push_back([uni](QDialog* d) {
+            auto* f = dynamic_cast<TForm_territory*>(d);
+            EXPECT_NE(f, nullptr);
+            if (f && f->logic().territories().locate({QStringLiteral("UNI")}, {uni}))
+                f->chooseClicked();
+            return int(QDialog::Accepted);
+        });
+    };
+    pick(901);
+    card.chooseTerritory();
+    ASSERT_EQ(obj.field("ID_TERRITORY").asInt(), 901);
+    testing_support::writtenElsewhere(dm(), {QStringLiteral("delete from OB_TERRITORY where ID_RAION=:R and UNI=901")},
+                                      {{"R", kOwn}});
+    try {
+        obj.post();
+        ADD_FAILURE() << "an object on a deleted territory was stored";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Территорию, на которой расположен объект, удалил другой пользователь. "
+                                              "Запись не сохранена."));
+    }
+    const QString stored = QStringLiteral("select count(*) from OBJCT where ID_RAION=:R and OBJCT_COD=:O");
+    EXPECT_EQ(testing_support::seenElsewhere(dm(), stored, {{"R", kOwn}, {"O", cod}}).toInt(), 0);
+    ASSERT_EQ(obj.state(), db::DataSetState::Insert);
+    EXPECT_EQ(obj.field("OBJCT_NAME").asString(), QStringLiteral("Касса"));
+
+    pick(902);
+    card.chooseTerritory();
+    obj.post();
+    EXPECT_EQ(testing_support::seenElsewhere(
+                  dm(), QStringLiteral("select ID_TERRITORY from OBJCT where ID_RAION=:R and OBJCT_COD=:O"),
+                  {{"R", kOwn}, {"O", cod}})
+                  .toInt(),
+              902);
+    unregisterWindowOpener(QStringLiteral("TForm_territory"));
+    objects::setTerritoryPicker({});
+}
+
+// A stored object keeps a territory another user deleted: the card is saved
+// as long as it keeps it, and a change to a deleted territory is refused.
+TEST_F(Territories, AStoredObjectKeepsItsTerritoryButCannotChooseADeletedOne)
+{
+    addTerritory(901, QStringLiteral("Автовокзал"));
+    addTerritory(902, QStringLiteral("Порт"));
+    exec("update OBJCT set ID_TERRITORY=901 where ID_RAION=:R and OBJCT_COD=:O", {{"R", kOwn}, {"O", kSchool}});
+    db::Dataset& obj = openObject(kSchool);
+    const QString territory = QStringLiteral("select ID_TERRITORY from OBJCT where ID_RAION=:R and OBJCT_COD=:O");
+    const QVariantMap school{{"R", kOwn}, {"O", kSchool}};
+    testing_support::writtenElsewhere(
+        dm(), {QStringLiteral("delete from OB_TERRITORY where ID_RAION=:R and UNI in (901, 902)")}, {{"R", kOwn}});
+    obj.edit();
+    obj.field("TELEFON") = QStringLiteral("22-33-44");
+    EXPECT_NO_THROW(obj.post());
+    EXPECT_EQ(testing_support::seenElsewhere(dm(), "select TELEFON from OBJCT where ID_RAION=:R and OBJCT_COD=:O", school)
+                  .toString(),
+              QStringLiteral("22-33-44"));
+    obj.edit();
+    obj.field("ID_TERRITORY") = 902;
+    EXPECT_THROW(obj.post(), db::Error);
+    EXPECT_EQ(obj.state(), db::DataSetState::Edit);
+    EXPECT_EQ(testing_support::seenElsewhere(dm(), territory, school).toInt(), 901);
+    // Left without a territory it is saved.
+    obj.field("ID_TERRITORY").clear();
+    obj.post();
+    EXPECT_TRUE(testing_support::seenElsewhere(dm(), territory, school).isNull());
 }
 
 TEST_F(Territories, SearchesActFromTheThirdCharacterAndTakeQuotesLiterally)
