@@ -171,9 +171,7 @@ void TADM_DELO::build()
     hg->addWidget(podEdit, 1, 5);
     hg->addWidget(podClear, 1, 6);
     hg->addWidget(new QLabel(QStringLiteral("Объект"), header), 2, 0);
-    auto* objName = new QLabel(header);
-    objName->setObjectName(QStringLiteral("LabelObject"));
-    objName->setWordWrap(true);
+    auto* objName = ui::wrappedLabel(QStringLiteral("LabelObject"), header);
     hg->addWidget(objName, 2, 1, 1, 6);
     hg->addWidget(new QLabel(QStringLiteral("На кого (Ф.И.О.) и кем заведено Административное дело "), header), 3, 0,
                   1, 6);
@@ -476,9 +474,9 @@ void TADM_DELO::showCase()
     LabelNom->setText(row ? QStringLiteral("№ ") + c.field(QStringLiteral("NOM")).asString() : QString());
     if (auto* l = findChild<QLabel*>(QStringLiteral("LabelObject"))) {
         db::Dataset& obj = DataModule1->OBJ();
-        l->setText(obj.isOpen() && obj.recNo() >= 0 && obj.hasField(QStringLiteral("FORMAT_OBJCT_NAME"))
-                       ? obj.field(QStringLiteral("FORMAT_OBJCT_NAME")).asString()
-                       : QString());
+        ui::showLongText(l, obj.isOpen() && obj.recNo() >= 0 && obj.hasField(QStringLiteral("FORMAT_OBJCT_NAME"))
+                                ? obj.field(QStringLiteral("FORMAT_OBJCT_NAME")).asString()
+                                : QString());
     }
     // The fine as the stored amount reads: "1000", "1500,5".
     if (!DBEdit7->hasFocus())

@@ -43,9 +43,7 @@ public:
 // The bold label under the list that shows the current object's name.
 QLabel* objectNameLabel(QWidget* parent)
 {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QStringLiteral("DBText1"));
-    l->setWordWrap(true);
+    QLabel* l = ui::wrappedLabel(QStringLiteral("DBText1"), parent);
     l->setStyleSheet(QStringLiteral("color: #1F4E9A; font-weight: bold;"));
     return l;
 }
@@ -279,7 +277,7 @@ void DocumentWindow::followData(db::DataSource* src, db::Dataset& documents)
             [this](const QString&) { showObjectName(); });
 }
 
-void DocumentWindow::showObjectName() { DBText1->setText(ObjectTitle(DataModule1->OBJ())); }
+void DocumentWindow::showObjectName() { ui::showLongText(DBText1, ObjectTitle(DataModule1->OBJ())); }
 
 // ---------------------------------------------------------------- commands
 

@@ -145,9 +145,7 @@ void TPR_OB_FORM::build()
     DBGrid1->setMinimumHeight(150);
     root->addWidget(DBGrid1, 1);
 
-    LabelObject = new QLabel(this);
-    LabelObject->setObjectName(QStringLiteral("LabelObject"));
-    LabelObject->setWordWrap(true);
+    LabelObject = ui::wrappedLabel(QStringLiteral("LabelObject"), this);
     LabelObject->setTextInteractionFlags(Qt::TextSelectableByMouse);
     LabelObject->setStyleSheet(QStringLiteral("QLabel { color: #00306e; font-weight: bold; padding: 2px 4px; "
                                               "background: #eef3fa; border: 1px solid #c5d3e6; }"));
@@ -558,7 +556,7 @@ void TPR_OB_FORM::bindFields()
     connect(&logic_->controlled(), &db::Dataset::currentChanged, this, [this] { updatePointCount(); });
     connect(&logic_->controlled(), &db::Dataset::rowsReset, this, [this] { updatePointCount(); });
     connect(&dm.src(QStringLiteral("DS_OBJCT")), &db::DataSource::dataChanged, this,
-            [this] { LabelObject->setText(logic_->objectText()); });
+            [this] { ui::showLongText(LabelObject, logic_->objectText()); });
 }
 
 // ---------------------------------------------------------------- creation and state
@@ -570,7 +568,7 @@ void TPR_OB_FORM::FormCreate()
     BitBtnKinds->setVisible(false);
     logic_->create();
     EnableEditing(false);
-    LabelObject->setText(logic_->objectText());
+    ui::showLongText(LabelObject, logic_->objectText());
     rowChanged();
 }
 
@@ -606,7 +604,7 @@ void TPR_OB_FORM::EnableEditing(bool on)
 
 void TPR_OB_FORM::rowChanged()
 {
-    LabelObject->setText(logic_->objectText());
+    ui::showLongText(LabelObject, logic_->objectText());
     ShowDetailPanels();
     updatePointCount();
     const bool has = logic_->hasRow();
@@ -659,7 +657,7 @@ void TPR_OB_FORM::changeEvent(QEvent* e)
         db::Dataset& c = logic_->controlled();
         if (!c.isOpen() || c.isEmpty())
             ShowPointCount(false);
-        LabelObject->setText(logic_->objectText());
+        ui::showLongText(LabelObject, logic_->objectText());
     }
 }
 

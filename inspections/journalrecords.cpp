@@ -60,7 +60,7 @@ JournalRecordWindow::JournalRecordWindow(QWidget* parent) : objects::RecordDialo
 void JournalRecordWindow::showObjectName()
 {
     if (DBTextObject)
-        DBTextObject->setText(ObjectTitle(DataModule1->OBJ()));
+        ui::showLongText(DBTextObject, ObjectTitle(DataModule1->OBJ()));
 }
 
 void JournalRecordWindow::addPeopleRows(QGridLayout* grid, int row, db::DataSource* src)
@@ -100,8 +100,7 @@ void JournalRecordWindow::addObjectName(QVBoxLayout* layout)
 {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Объект"), this));
-    DBTextObject = new QLabel(this);
-    DBTextObject->setObjectName(QStringLiteral("DBTextObject"));
+    DBTextObject = ui::wrappedLabel(QStringLiteral("DBTextObject"), this);
     DBTextObject->setFrameShape(QFrame::StyledPanel);
     DBTextObject->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(DBTextObject, 1);

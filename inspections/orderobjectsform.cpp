@@ -168,7 +168,7 @@ void TPROV_OT_OBJCT_Form::build()
 void TPROV_OT_OBJCT_Form::showHeader()
 {
     LabelNom->setText(logic_->orderNumber().isEmpty() ? QStringLiteral("б/н") : logic_->orderNumber());
-    LabelObjct->setText(logic_->objectName());
+    ui::showLongText(LabelObjct, logic_->objectName());
     LabelInn->setText(logic_->objectInn().isEmpty() ? QStringLiteral("ИНН не указан")
                                                     : QStringLiteral("ИНН ") + logic_->objectInn());
 }

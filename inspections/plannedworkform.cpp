@@ -57,7 +57,7 @@ TReal_plan_work_form::TReal_plan_work_form(const PlanningRow& row, QWidget* pare
     auto* head = new QGridLayout;
     head->addWidget(ui::caption(QStringLiteral("Текущий объект:"), this), 0, 0);
     LabelObject = valueLabel("LabelObject", this);
-    LabelObject->setText(row.name);
+    ui::showLongText(LabelObject, row.name);
     head->addWidget(LabelObject, 0, 1);
     LabelSubObject = valueLabel("LabelSubObject", this);
     LabelSubObject->setText(row.subObject);

@@ -146,9 +146,11 @@ void Tact_meropr_form::build()
     auto* head = new QGridLayout;
     head->setHorizontalSpacing(8);
     head->addWidget(ui::caption(QStringLiteral("Объект :"), this), 0, 0);
-    Edit_object = ui::edit("Edit_object", this);
-    Edit_object->setReadOnly(true);
-    ui::setColour(Edit_object, kDisabledColour);
+    // The object's name and address over as many lines as they take, in a field's frame.
+    Edit_object = ui::wrappedLabel(QStringLiteral("Edit_object"), this);
+    Edit_object->setFrameShape(QFrame::StyledPanel);
+    Edit_object->setMargin(2);
+    Edit_object->setTextInteractionFlags(Qt::TextSelectableByMouse);
     head->addWidget(Edit_object, 0, 1);
     Label_nom = new QLabel(this);
     Label_nom->setObjectName(QStringLiteral("Label_nom"));
@@ -168,8 +170,9 @@ void Tact_meropr_form::build()
     RadioObject = new QRadioButton(QStringLiteral("Отобразить нарушения по объекту"), RadioGroup1);
     RadioObject->setObjectName(QStringLiteral("RadioObject"));
     RadioAll->setChecked(true);
-    ComboBox1 = new QComboBox(RadioGroup1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    // Lists of objects and documents, sized to a share of their names rather than to the longest
+    // (an object's name would hold the window wider than the screen).
+    ComboBox1 = ui::combo(QStringLiteral("ComboBox1"), RadioGroup1, 40);
     ComboBox1->setEnabled(false);
     ComboBox1->setMinimumWidth(320);
     rg->addWidget(RadioAll);
@@ -211,8 +214,7 @@ void Tact_meropr_form::build()
     DBEdit_num->setMaximumWidth(80);
     g->addWidget(DBEdit_num, 1, 1);
     g->addWidget(ui::caption(QStringLiteral("Объект"), GroupBoxItem), 1, 2);
-    DBLookupComboBox2 = new QComboBox(GroupBoxItem);
-    DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
+    DBLookupComboBox2 = ui::combo(QStringLiteral("DBLookupComboBox2"), GroupBoxItem, 30);
     g->addWidget(DBLookupComboBox2, 1, 3, 1, 2);
     BitBtn15 = new QToolButton(GroupBoxItem);
     BitBtn15->setObjectName(QStringLiteral("BitBtn15"));
@@ -221,8 +223,7 @@ void Tact_meropr_form::build()
     g->addWidget(BitBtn15, 1, 5);
 
     BitBtn3 = ui::button("BitBtn3", QStringLiteral("Основной документ"), GroupBoxItem, QStyle::SP_FileDialogDetailedView);
-    DBLookupComboBox1 = new QComboBox(GroupBoxItem);
-    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1 = ui::combo(QStringLiteral("DBLookupComboBox1"), GroupBoxItem, 30);
     DBLookupComboBox1->installEventFilter(this);
     btn_show_document = ui::button("btn_show_document", QStringLiteral("Просмотреть документ"), GroupBoxItem,
                                QStyle::SP_FileDialogContentsView);
@@ -393,8 +394,7 @@ void Tact_meropr_form::setCopyFromActVisible(bool on)
 
 void Tact_meropr_form::refresh()
 {
-    Edit_object->setText(logic_->objectTitle());
-    Edit_object->setCursorPosition(0);
+    ui::showLongText(Edit_object, logic_->objectTitle());
     Label_nom->setText(logic_->numberText());
     QStringList captions;
     for (const auto& t : logic_->tabs())

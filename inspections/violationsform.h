@@ -86,7 +86,7 @@ public:
     void SpeedButton19Click(); // "Экспорт в Excel"
     void BitBtn_CloseClick();
 
-    QLineEdit* Edit_object;     // the current object
+    QLabel* Edit_object;        // the current object's name and address
     QLabel* Label_nom;          // "Номер текущего акта : ..."
     QGroupBox* RadioGroup1;     // "Фильтр нарушений"
     QRadioButton* RadioAll;

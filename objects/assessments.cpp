@@ -31,16 +31,14 @@ bool hasRow(const db::Dataset& d) { return d.isOpen() && d.recNo() >= 0; }
 
 QLabel* objectLabel(QWidget* parent)
 {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QStringLiteral("LabelObject"));
+    QLabel* l = ui::wrappedLabel(QStringLiteral("LabelObject"), parent);
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
-    l->setWordWrap(true);
     return l;
 }
 
-void showObjectTitle(QLabel* label) { label->setText(ObjectTitle(DataModule1->OBJ())); }
+void showObjectTitle(QLabel* label) { ui::showLongText(label, ObjectTitle(DataModule1->OBJ())); }
 
 // The object's name above the details, again whenever the record changes.
 void followObjectTitle(QLabel* label, db::DataSource* src)

@@ -333,9 +333,8 @@ void TPPA_FORM::build()
 
     auto* objRow = new QHBoxLayout;
     objRow->addWidget(new QLabel(QStringLiteral("Объект"), this));
-    LabelObject = new QLabel(this);
-    LabelObject->setObjectName(QStringLiteral("LabelObject"));
-    LabelObject->setText(ObjectTitle(dm.OBJ()));
+    LabelObject = ui::wrappedLabel(QStringLiteral("LabelObject"), this);
+    ui::showLongText(LabelObject, ObjectTitle(dm.OBJ()));
     QFont bold = LabelObject->font();
     bold.setBold(true);
     LabelObject->setFont(bold);

@@ -353,9 +353,7 @@ TPKB_FORM::TPKB_FORM(const QVariantMap& options, QWidget* parent)
     auto* top = new QVBoxLayout(ui::scrolledContent(this));
     auto* strip = new QHBoxLayout;
     strip->addWidget(ui::caption(QStringLiteral("Объект"), this));
-    LabelObject = new QLabel(this);
-    LabelObject->setObjectName(QStringLiteral("LabelObject"));
-    LabelObject->setWordWrap(true);
+    LabelObject = ui::wrappedLabel(QStringLiteral("LabelObject"), this);
     QFont bold = LabelObject->font();
     bold.setBold(true);
     LabelObject->setFont(bold);
@@ -545,7 +543,7 @@ void TPKB_FORM::showRecord()
     db::Dataset& p = logic_.passports();
     const QVariant type = hasRow(p) ? p.value(QStringLiteral("TYPE_OBJ")) : QVariant();
     ComboTYPE->setCurrentIndex(logic_.typeIndex(type));
-    LabelObject->setText(ObjectTitle(logic_.obj()));
+    ui::showLongText(LabelObject, ObjectTitle(logic_.obj()));
     EditSOBSTV->setText(logic_.ownershipText());
     EditVID_ORG->setText(logic_.legalFormText());
     EditADDRESS->setText(logic_.addressText());

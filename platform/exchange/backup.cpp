@@ -195,6 +195,32 @@ bool isDatabaseFile(const QString& path)
     return sizeKnown && ods >= 8 && ods <= 13;
 }
 
+namespace {
+
+// Whether the program reads its settings from the file a path names (there or
+// not yet), or the file bears the name of one: another data root's (a portable
+// copy's) settings are read by that copy.
+bool isSettingsFile(const QString& path)
+{
+    for (const QString& settings : {paths::settingsFile(), paths::localIniFile(), paths::userSettingsFile()})
+        if (samePath(path, settings))
+            return true;
+    // Letter case aside: a data root is carried between Windows and this
+    // system, on drives that do not tell the cases apart.
+    const auto settingsName = [](const QString& p) {
+        const QString name = QFileInfo(p).fileName();
+        for (const QString& settings : {paths::settingsFile(), paths::localIniFile()})
+            if (name.compare(QFileInfo(settings).fileName(), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    // The name as given, and the name of the file a link leads to.
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return settingsName(path) || (!resolved.isEmpty() && settingsName(resolved));
+}
+
+} // namespace
+
 QString backupRefusal(const db::ConnectParams& source, const QString& target)
 {
     if (paths::isServerPath(target))
@@ -214,12 +240,11 @@ QString backupRefusal(const db::ConnectParams& source, const QString& target)
             return QStringLiteral("Резервная копия не может быть записана поверх базы данных ") +
                    QDir::toNativeSeparators(localFileOf(named.path)) + QStringLiteral(" (") + named.key +
                    QStringLiteral(" в настройках программы). Выберите другой файл.");
-    // Nor over a file the program reads its settings from (there or not yet).
-    for (const QString& settings : {paths::settingsFile(), paths::localIniFile(), paths::userSettingsFile()})
-        if (samePath(target, settings))
-            return QStringLiteral("Файл ") + QDir::toNativeSeparators(target) +
-                   QStringLiteral(" — файл настроек программы. Резервная копия не может быть записана поверх него, "
-                                  "выберите другой файл.");
+    // Nor over a file the program reads its settings from, here or in another data root.
+    if (isSettingsFile(target))
+        return QStringLiteral("Файл ") + QDir::toNativeSeparators(target) +
+               QStringLiteral(" — файл настроек программы. Резервная копия не может быть записана поверх него, "
+                              "выберите другой файл.");
     // Nor over any other database file (a classifier, another department's database).
     if (isDatabaseFile(target))
         return QStringLiteral("Файл ") + QDir::toNativeSeparators(target) +

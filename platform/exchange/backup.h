@@ -27,9 +27,10 @@ using LineSink = std::function<void(const QString&)>;
 
 // Writes a backup of the database named by source.path into target (never
 // over that database itself, over any other database this process has
-// attached or the settings file names, over any database file or a file the
-// program reads its settings from; never to a "host:path" target, nor into a
-// folder that is not there). gbakPath is needed only for a server database.
+// attached or the settings file names, over any database file, a file the
+// program reads its settings from, or a file of a settings file's name in any
+// folder; never to a "host:path" target, nor into a folder that is not there).
+// gbakPath is needed only for a server database.
 BackupOutcome backupDatabase(const db::ConnectParams& source, const QString& target, const QString& gbakPath = {},
                              const LineSink& line = {});
 

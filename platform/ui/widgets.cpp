@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace ui {
@@ -49,6 +50,29 @@ QLabel* caption(const QString& text, QWidget* parent, const QString& hint)
     if (!hint.isEmpty())
         l->setToolTip(hint);
     return l;
+}
+
+namespace {
+
+// A hint that shows text as typed, even when it looks like markup.
+QString plainHint(const QString& text) { return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text; }
+
+} // namespace
+
+QLabel* wrappedLabel(const QString& name, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setWordWrap(true);
+    return l;
+}
+
+void showLongText(QLabel* label, const QString& text)
+{
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setToolTip(plainHint(text));
 }
 
 QComboBox* combo(const QString& name, QWidget* parent, int minimumLength)

@@ -33,6 +33,13 @@ QLineEdit* edit(const QString& name, QWidget* parent, int maxLength = 0);
 // its hint when one is given.
 QLabel* caption(const QString& text, QWidget* parent, const QString& hint = {});
 
+// A label for a long value that belongs to no column (an object's name and
+// address): wrapped over as many lines as it takes at the width its window
+// gives it, so that it never widens the window past the screen.
+QLabel* wrappedLabel(const QString& name, QWidget* parent);
+// Shows a long value in a label: wrapped, with the whole text in its hint.
+void showLongText(QLabel* label, const QString& text);
+
 // A drop-down list; minimumLength > 0 sizes it to that many characters
 // rather than to its longest item.
 QComboBox* combo(const QString& name, QWidget* parent, int minimumLength = 0);

@@ -184,8 +184,10 @@ TEST(BackupMenu, ABackupOntoADatabaseOfTheSettingsOrAServersPathIsRefusedWithIts
     EXPECT_TRUE(QDir(out.path()).isEmpty());
 }
 
-// The program's own settings files are refused as a database is (written
-// over, the data root would no longer start), and a folder that is not there
+// The program's own settings files, and those of another data root (a
+// portable copy's, a local settings file kept aside, whatever the letter
+// case of its name), are refused as a database is (written over, the data
+// root would no longer start), and a folder that is not there
 // is named in Russian before anything is written; then a file in a folder
 // that is there is written as before.
 TEST(BackupMenu, ABackupOntoASettingsFileOrIntoAFolderNotThereIsRefusedWithItsReason)
@@ -195,7 +197,16 @@ TEST(BackupMenu, ABackupOntoASettingsFileOrIntoAFolderNotThereIsRefusedWithItsRe
     IniFile local(paths::localIniFile());
     local.setValue(QStringLiteral("Local"), QStringLiteral("Comment"), QStringLiteral("own settings"));
     ASSERT_TRUE(local.save());
-    const QStringList settings{paths::settingsFile(), paths::localIniFile()};
+    // A portable copy of the data root beside it, and a department's local settings kept aside:
+    // each is the settings of a root that starts on it.
+    QTemporaryDir out;
+    const QString portable = env.root() + QStringLiteral("/GPNM/GPN/kestor.ini");
+    const QString aside = out.filePath(QStringLiteral("saved/Kestor_Local.INI"));
+    for (const auto& [from, to] : {std::pair{paths::settingsFile(), portable}, {paths::localIniFile(), aside}}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(to).absolutePath()));
+        ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
+    }
+    const QStringList settings{paths::settingsFile(), paths::localIniFile(), portable, aside};
     std::vector<QByteArray> before;
     for (const QString& file : settings) {
         QFile f(file);
@@ -203,7 +214,6 @@ TEST(BackupMenu, ABackupOntoASettingsFileOrIntoAFolderNotThereIsRefusedWithItsRe
         before.push_back(f.readAll());
         ASSERT_FALSE(before.back().isEmpty());
     }
-    QTemporaryDir out;
     const QString absent = out.filePath(QStringLiteral("no/such/folder"));
     struct Case {
         QString target;
@@ -217,6 +227,8 @@ TEST(BackupMenu, ABackupOntoASettingsFileOrIntoAFolderNotThereIsRefusedWithItsRe
          QStringLiteral("Файл ") + QDir::toNativeSeparators(paths::programDir() + QStringLiteral("/../GPN/kestor.ini")) +
              settingsSaid},
         {settings[1], QStringLiteral("Файл ") + QDir::toNativeSeparators(settings[1]) + settingsSaid},
+        {portable, QStringLiteral("Файл ") + QDir::toNativeSeparators(portable) + settingsSaid},
+        {aside, QStringLiteral("Файл ") + QDir::toNativeSeparators(aside) + settingsSaid},
         {absent + QStringLiteral("/copy.gbk"),
          QStringLiteral("Папка ") + QDir::toNativeSeparators(absent) +
              QStringLiteral(" не существует. Резервная копия не может быть записана в неё, выберите другую папку.")},
@@ -231,7 +243,12 @@ TEST(BackupMenu, ABackupOntoASettingsFileOrIntoAFolderNotThereIsRefusedWithItsRe
         EXPECT_EQ(f.readAll(), before[i]) << settings[int(i)].toStdString();
     }
     EXPECT_EQ(QDir(paths::programDir()).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList());
-    EXPECT_TRUE(QDir(out.path()).isEmpty());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("saved")});
+    EXPECT_EQ(QDir(out.filePath(QStringLiteral("saved"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Kestor_Local.INI")});
+    EXPECT_EQ(QDir(QFileInfo(portable).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("kestor.ini")});
     // The data root still starts on its settings.
     EXPECT_NO_THROW(env.startDataModule());
     const QString copy = out.filePath(QStringLiteral("copy.gbk"));

@@ -52,6 +52,7 @@
 #include "shell/inspekpicker.h"
 #include "shell/login.h"
 #include "shell/mainwindow.h"
+#include "shell/routines.h"
 #include "shell/spravform.h"
 #include "tests/support/appenv.h"
 // administrative practice, reports, the portable copy, the program's information
@@ -234,6 +235,17 @@ QStringList clippedIn(QWidget* window)
     return out;
 }
 
+// The inspection card over the planned inspections of the object card.
+QWidget* inspectionCard()
+{
+    Global.Tag = 10;
+    Global.ID_PR_OB = 0;
+    Global.typ_nadzor = 1;
+    auto* f = new TPR_OB_FORM;
+    f->FormCreate();
+    return f;
+}
+
 class Windows : public ::testing::Test {
 protected:
     void SetUp() override
@@ -251,14 +263,25 @@ protected:
         ui::setScreenAreaSource([](const QScreen* s) { return s->geometry().adjusted(0, kPanel, 0, 0); });
     }
     // The demonstration school as the current object.
-    void openSchool()
+    void openSchool() { openObject(QStringLiteral("1721001")); }
+    void openObject(const QString& codIdent)
     {
         db::Dataset& obj = dm_->OBJ();
         obj.close();
-        obj.setSelectSql(QStringLiteral("select * from OBJCT where ID_RAION=:P1 and OBJCT_COD=:P2"));
+        obj.setSelectSql(QStringLiteral("select * from OBJCT where ID_RAION=:P1 and COD_IDENT=:P2"));
         obj.setParam(QStringLiteral("P1"), testing_support::AppEnv::kDemoRaion);
-        obj.setParam(QStringLiteral("P2"), 1);
+        obj.setParam(QStringLiteral("P2"), codIdent);
         obj.open();
+    }
+    // The data module's dataset of a document table on one of its rows.
+    void openDocument(const QString& table, int uni)
+    {
+        db::Dataset& d = dm_->ds(table);
+        d.close();
+        d.setSelectSql(QStringLiteral("select * from ") + table + QStringLiteral(" where ID_RAION=:R and UNI=:U"));
+        d.setParam(QStringLiteral("R"), testing_support::AppEnv::kDemoRaion);
+        d.setParam(QStringLiteral("U"), uni);
+        d.open();
     }
     void TearDown() override
     {
@@ -391,12 +414,7 @@ protected:
                                       "'ул. Северная, 310', 'Печное отопление', 'Петренко А.В.', "
                                       "'капитан внутренней службы', 1, 1, 1, 0)"),
                        p);
-        db::Dataset& obj = dm_->OBJ();
-        obj.close();
-        obj.setSelectSql(QStringLiteral("select * from OBJCT where ID_RAION=:P1 and OBJCT_COD=:P2"));
-        obj.setParam(QStringLiteral("P1"), testing_support::AppEnv::kDemoRaion);
-        obj.setParam(QStringLiteral("P2"), 1);
-        obj.open();
+        openSchool();
     }
 
     testing_support::AppEnv env_;
@@ -425,14 +443,7 @@ TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
         {"organisations", [] { return new Turidit_org_form; }},
         {"okved", [] { return new TfrmOkved({QStringLiteral("Деятельность по обеспечению пожарной безопасности")}); }},
         {"blank_chooser", [] { return new TControl_blank_Form; }},
-        {"inspection_card", [] {
-             Global.Tag = 10; // planned inspections of the object card
-             Global.ID_PR_OB = 0;
-             Global.typ_nadzor = 1;
-             auto* f = new TPR_OB_FORM;
-             f->FormCreate();
-             return f;
-         }},
+        {"inspection_card", inspectionCard},
         {"inspection_objects", [this] { return new inspections::TPROV_OT_OBJCT_Form(*dm_); }},
         {"inspection_kinds", [this] { return new inspections::TVID_PROVERKA_Help_form(*dm_); }},
         {"acts", [] {
@@ -654,6 +665,148 @@ TEST_F(Windows, TheOtherWindowsFitTheScreenWithNothingCutOff)
         const QStringList cut = clippedIn(w.get());
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(ui::saveScreenshot(w.get(), shotPath(name) + QStringLiteral(".png")));
+        w->hide();
+    }
+}
+
+// The windows that show the current object's name and address, over the
+// demonstration's object whose name and address run longest (a dormitory of a
+// boarding house): each opens whole on the laptop's screen with every button
+// on it, and the object's line wraps or is elided, its whole text in a tooltip.
+TEST_F(Windows, ALongObjectNameAndAddressKeepEveryWindowOnTheScreen)
+{
+    assertLaptopWithPanel();
+    const QString dormitory = QStringLiteral("2271006");
+    openObject(dormitory);
+    const QString title = ObjectTitle(dm_->OBJ());
+    ASSERT_TRUE(title.startsWith(QStringLiteral("Спальный корпус ГБУ СО КК")) && title.contains(QStringLiteral("Адрес:")))
+        << title.toStdString();
+    // Beside a window's other controls and its command column, more than the screen holds.
+    ASSERT_GT(QFontMetrics(QApplication::font()).horizontalAdvance(title), 1366 / 2) << title.toStdString();
+    // An inspection of the dormitory with an act, a prescription and a case.
+    const QVariantMap p{{QStringLiteral("R"), testing_support::AppEnv::kDemoRaion},
+                        {QStringLiteral("C"), dormitory},
+                        {QStringLiteral("D"), QDate::currentDate()}};
+    dm_->execWrite(QStringLiteral("insert into PROV_OB (ID_RAION, UNI, COD_IDENT, TIP_P, TYP_NADZOR, NOM, NOM_GOD, "
+                                  "DAT_BEG) values (:R, 9040, :C, 1, 1, 9040, 2024, :D)"),
+                   p);
+    dm_->execWrite(QStringLiteral("insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, TIP_O, TYP_NADZOR, NOM, "
+                                  "NOM_GOD, BLANC_NOM, DAT, KOL_M) values (:R, 9041, 9040, :C, 1, 1, 9041, 2024, "
+                                  "'9041/А', :D, 1)"),
+                   p);
+    dm_->execWrite(QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, COD_IDENT_OBJCT, TIP_O, "
+                                  "TYP_NADZOR, NOM, NOM_GOD, BLANC_NOM, DAT, DAT_VIEP, KOL_M) values (:R, 9042, 9040, :C, "
+                                  ":C, 1, 1, 9042, 2024, '9042/1/1', :D, :D, 1)"),
+                   p);
+    dm_->execWrite(QStringLiteral("insert into OB_ADMPR (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, TYP_NADZOR, TIP_O, NOM, "
+                                  "NOM_GOD, DAT_V) values (:R, 9043, 9040, :C, 1, 9, 9043, 2024, :D)"),
+                   p);
+    const auto violationsOf = [this](const char* table, int uni, int tag) {
+        return [this, table, uni, tag] {
+            openDocument(QString::fromLatin1(table), uni);
+            Global.Tag = tag;
+            return static_cast<QWidget*>(new Tact_meropr_form);
+        };
+    };
+    const QString name = dm_->OBJ().value(QStringLiteral("OBJCT_NAME")).toString();
+    struct Window {
+        const char* name;
+        std::function<QWidget*()> make;
+        QString shows; // the object's name and address, or its name alone
+    };
+    const Window windows[] = {
+        {"long_violations_of_act", violationsOf("OB_ACT", 9041, 20), title},
+        {"long_violations_of_prescription", violationsOf("OB_PREDP", 9042, 30), title},
+        {"long_violations_of_case", violationsOf("OB_ADMPR", 9043, 60), title},
+        {"long_inspection_card", inspectionCard, title},
+        {"long_acts", [] {
+             Global.Tag = 5;
+             return new TACT_FORM;
+         },
+         title},
+        {"long_prescriptions", [] { return new TPREDP_form; }, title},
+        {"long_training", [] {
+             Global.Tag = 10;
+             Global.typ_nadzor = 1;
+             return new inspections::TOBUH_FORM;
+         },
+         title},
+        {"long_fire_proofing", [] {
+             Global.Tag = 10;
+             Global.typ_nadzor = 0;
+             return new inspections::TFireProof_Form;
+         },
+         title},
+        {"long_fires", [] {
+             Global.Tag = 10;
+             return new inspections::TPOG_Form;
+         },
+         title},
+        {"long_propaganda", [] {
+             Global.Tag = 10;
+             return new inspections::TAGIT_RAB_FORM;
+         },
+         title},
+        {"long_automatics", [] {
+             Global.Tag = 10;
+             return new objects::TPPA_FORM;
+         },
+         title},
+        {"long_risk_assessments", [] {
+             Global.Tag = 10;
+             return new objects::TForm_nor;
+         },
+         title},
+        {"long_declarations", [] {
+             Global.Tag = 10;
+             return new objects::TForm_declaration;
+         },
+         title},
+        {"long_passport", [] {
+             Global.Tag = 10;
+             return new objects::TPKB_FORM;
+         },
+         title},
+        {"long_case_card", [] {
+             Global.Tag = 10;
+             return new adminpractice::TADM_DELO;
+         },
+         title},
+        {"long_planned_work", [&] {
+             return new inspections::TReal_plan_work_form(
+                 {testing_support::AppEnv::kDemoRaion, dormitory, QString(), name});
+         },
+         name},
+        {"long_inspection_objects", [this] { return new inspections::TPROV_OT_OBJCT_Form(*dm_); }, name},
+    };
+    for (const Window& window : windows) {
+        SCOPED_TRACE(window.name);
+        const QString& shows = window.shows;
+        openObject(dormitory);
+        std::unique_ptr<QWidget> w(window.make());
+        w->show();
+        settle();
+        EXPECT_TRUE(ui::saveScreenshot(w.get(), shotPath(window.name) + QStringLiteral(".png")));
+        fitsTheScreen(w.get(), false);
+        // No button runs off the window's right edge.
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (shown(b, w.get()))
+                EXPECT_LE(b->mapTo(w.get(), QPoint(b->width(), 0)).x(), w->width())
+                    << b->objectName().toStdString() << " '" << b->text().toStdString() << "'";
+        // The object's line: wrapped whole, or elided with the whole text in its tooltip.
+        int lines = 0;
+        for (QLabel* l : w->findChildren<QLabel*>()) {
+            if (!shown(l, w.get()) || (l->text() != shows && l->toolTip() != shows))
+                continue;
+            ++lines;
+            EXPECT_EQ(l->toolTip().toStdString(), shows.toStdString()) << l->objectName().toStdString();
+            if (l->wordWrap())
+                EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->objectName().toStdString() << " cut";
+            else
+                EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width())
+                    << l->objectName().toStdString() << " neither wraps nor is elided";
+        }
+        EXPECT_EQ(lines, 1) << "lines showing the object";
         w->hide();
     }
 }

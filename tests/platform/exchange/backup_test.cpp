@@ -151,7 +151,8 @@ QByteArray bytesOf(const QString& path)
 // database beside them, the merge tool's settings database, a portable
 // copy's main database), however their path is spelt, and any other database
 // file (the common database, a street classifier); the files the program reads
-// its settings from. A backup is never written over one, nor to a server's
+// its settings from, and a file of their names in any folder and letter case
+// (another data root's settings, which that root starts on). A backup is never written over one, nor to a server's
 // path, nor into a folder that is not there; each is refused in Russian,
 // naming what it is, and the file stays byte for byte as it was.
 TEST(Backup, NeverWritesOverADatabaseTheSettingsNameOrToAServersPath)
@@ -196,6 +197,19 @@ TEST(Backup, NeverWritesOverADatabaseTheSettingsNameOrToAServersPath)
     const QString stagingLink = out + QStringLiteral("/staging-link");
     ASSERT_TRUE(QFile::link(staging, stagingLink));
     const QString absent = out + QStringLiteral("/no-such");
+    // Another data root's settings (a portable copy's, a second department's), which that root starts on.
+    const QString otherRoot = home + QStringLiteral("/GPNM");
+    const QString otherSettings = otherRoot + QStringLiteral("/GPN/kestor.ini");
+    const QString otherLocal = home + QStringLiteral("/Elsewhere/kestor_local.ini");
+    const QString otherUpper = home + QStringLiteral("/Elsewhere/KESTOR.INI");
+    for (const QString& file : {otherSettings, otherLocal, otherUpper}) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Path]\r\nPathBd=C:\\GPNM\\GPN\\BaseM\\kestor_mob.gdb\r\n");
+    }
+    const QString otherSettingsLink = out + QStringLiteral("/settings-link");
+    ASSERT_TRUE(QFile::link(otherSettings, otherSettingsLink));
     // The user's own settings, kept where this test puts them.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home + QStringLiteral("/user"));
     struct UserSettingsBack {
@@ -244,6 +258,16 @@ TEST(Backup, NeverWritesOverADatabaseTheSettingsNameOrToAServersPath)
          QStringLiteral("Файл ") + QDir::toNativeSeparators(paths::localIniFile()) + settingsSaid},
         {"the user's own settings", userSettings, userSettings,
          QStringLiteral("Файл ") + QDir::toNativeSeparators(userSettings) + settingsSaid},
+        {"another data root's settings file", otherSettings, otherSettings,
+         QStringLiteral("Файл ") + QDir::toNativeSeparators(otherSettings) + settingsSaid},
+        {"a local settings file in another folder", otherLocal, otherLocal,
+         QStringLiteral("Файл ") + QDir::toNativeSeparators(otherLocal) + settingsSaid},
+        {"a settings file named in capitals", otherUpper, otherUpper,
+         QStringLiteral("Файл ") + QDir::toNativeSeparators(otherUpper) + settingsSaid},
+        {"a settings file named in mixed case, not there yet", out + QStringLiteral("/Kestor_Local.Ini"),
+         out + QStringLiteral("/Kestor_Local.Ini"), settingsSaid},
+        {"another data root's settings file through a link", otherSettingsLink, otherSettings,
+         QStringLiteral("Файл ") + QDir::toNativeSeparators(otherSettingsLink) + settingsSaid},
         {"a folder not there", absent + QStringLiteral("/copy.fbk"), absent + QStringLiteral("/copy.fbk"),
          QStringLiteral("Папка ") + QDir::toNativeSeparators(absent) +
              QStringLiteral(" не существует. Резервная копия не может быть записана в неё, выберите другую папку.")},
@@ -264,7 +288,11 @@ TEST(Backup, NeverWritesOverADatabaseTheSettingsNameOrToAServersPath)
         EXPECT_EQ(backupRefusal(main.params(), c.target), b.message);
     }
     // Nothing was left beside the targets.
-    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::System), QStringList{QStringLiteral("staging-link")});
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::System),
+              (QStringList{QStringLiteral("settings-link"), QStringLiteral("staging-link")}));
+    EXPECT_EQ(QDir(otherRoot + QStringLiteral("/GPN")).entryList(QDir::Files), QStringList{QStringLiteral("kestor.ini")});
+    EXPECT_EQ(QDir(home + QStringLiteral("/Elsewhere")).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
+              (QStringList{QStringLiteral("KESTOR.INI"), QStringLiteral("kestor_local.ini")}));
     EXPECT_EQ(QDir(projectBase).entryList(QDir::Files),
               (QStringList{QStringLiteral("KESTOR.GDB"), QStringLiteral("XML.GDB")}));
     EXPECT_EQ(QDir(paths::programDir()).entryList(QDir::Files), QStringList{QStringLiteral("kestor.ini")});

@@ -72,6 +72,33 @@ TEST(WidgetsTest, EditorsCaptionsListsAndBoxes)
     EXPECT_EQ(box->text(), QStringLiteral("Отображать архивные объекты"));
 }
 
+// A long value (an object's name and address) never widens its window: its
+// label wraps it and keeps its whole text in the hint, text that looks like
+// markup shown as typed in both.
+TEST(WidgetsTest, ALongValueWrapsAndKeepsItsWholeTextInTheHint)
+{
+    QWidget w;
+    QLabel* l = ui::wrappedLabel(QStringLiteral("LabelObject"), &w);
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("LabelObject")), l);
+    const QString name = QStringLiteral("Спальный корпус ГБУ СО КК \"Краснодарский дом-интернат для престарелых и "
+                                        "инвалидов\" Адрес: п.Знаменский ул. ПРИРОДНАЯ д.12");
+    ui::showLongText(l, name);
+    EXPECT_EQ(l->text(), name);
+    EXPECT_EQ(l->toolTip(), name);
+    EXPECT_TRUE(l->wordWrap());
+    EXPECT_LT(l->minimumSizeHint().width(), l->fontMetrics().horizontalAdvance(name) / 4);
+    // A label made elsewhere wraps once it shows a long value.
+    QLabel plain;
+    const QString markup = QStringLiteral("Кафе <b>Ромашка</b> & бар");
+    ui::showLongText(&plain, markup);
+    EXPECT_TRUE(plain.wordWrap());
+    EXPECT_EQ(plain.textFormat(), Qt::PlainText);
+    EXPECT_EQ(plain.text(), markup);
+    EXPECT_TRUE(plain.toolTip().contains(QStringLiteral("&lt;b&gt;Ромашка&lt;/b&gt;")) &&
+                plain.toolTip().contains(QStringLiteral("&amp;")))
+        << plain.toolTip().toStdString();
+}
+
 TEST(WidgetsTest, GridLooks)
 {
     QWidget w;
