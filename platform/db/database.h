@@ -127,6 +127,9 @@ public:
     enum class Checked {
         NewRowsOnly, // a stored row keeps the owner it names
         EveryWrite,  // an item: a change of one is checked as well
+        WhenChanged, // a stored row is checked when a write changes a column
+                     // naming the owner (one that keeps naming a gone owner
+                     // stays as it is, and is saved as before)
     };
     struct Owner {
         QString table;              // the owner's table
@@ -154,10 +157,14 @@ public:
     QList<QPair<QString, Owner>> linksTo(const QString& ownerTable) const;
     // Refuses a row of itemTable about to be written in t one of whose
     // owners is not stored: a ConflictError of a deleted row (for a new row,
-    // with the owner's goneText and nothing to load). valueOf gives the row's
-    // value of a column (invalid when the row does not write it).
+    // with the owner's goneText and nothing to load; for a stored row that
+    // names another owner of a refusing link, with its goneText and the row
+    // still stored). valueOf gives the row's value of a column (invalid when
+    // the row does not write it); changed, when given, whether this write
+    // changes a column of a stored row (not given: every column it writes).
     void checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow,
-                          const std::function<QVariant(const QString& column)>& valueOf);
+                          const std::function<QVariant(const QString& column)>& valueOf,
+                          const std::function<bool(const QString& column)>& changed = {});
     // The same for a row written by a statement of its own: its values by
     // upper-case column name (those naming the owners are enough).
     void checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow, const QVariantMap& row)

@@ -115,10 +115,17 @@ void Dataset::postChangedColumns(Transaction& t)
 
 void Dataset::checkOwnerStored(Transaction& t, const QString& table, bool inserting)
 {
-    db_->checkOwnerStored(t, table, inserting, [this](const QString& column) {
-        const int i = fieldIndex(column);
-        return i < 0 ? QVariant() : editBuffer_[size_t(i)]; // not named: not written
-    });
+    db_->checkOwnerStored(
+        t, table, inserting,
+        [this](const QString& column) {
+            const int i = fieldIndex(column);
+            return i < 0 ? QVariant() : editBuffer_[size_t(i)]; // not named: not written
+        },
+        [this](const QString& column) {
+            const int i = fieldIndex(column);
+            return i >= 0 && size_t(i) < oldValues_.size() &&
+                   !sameStored(editBuffer_[size_t(i)], oldValues_[size_t(i)], columns_[size_t(i)].type);
+        });
 }
 
 namespace {

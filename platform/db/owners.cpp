@@ -107,14 +107,24 @@ QList<QPair<QString, Database::Owner>> Database::linksTo(const QString& ownerTab
 }
 
 void Database::checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow,
-                                const std::function<QVariant(const QString& column)>& valueOf)
+                                const std::function<QVariant(const QString& column)>& valueOf,
+                                const std::function<bool(const QString& column)>& changed)
 {
     if (itemTable.isEmpty())
         return;
+    // Does this write change a column of the link (for a stored row)?
+    const auto changesLink = [&](const Owner& owner) {
+        for (const QStringList* columns : {&owner.itemColumns, &owner.alsoItemColumns})
+            for (const QString& c : *columns)
+                if (changed ? changed(c) : valueOf(c).isValid())
+                    return true;
+        return false;
+    };
     // Each owner row once, however many links name it.
     QList<QPair<QString, QVariantList>> checked;
     for (const Owner& owner : ownersOf(itemTable)) {
-        if (owner.checked == Checked::NewRowsOnly && !newRow)
+        if (!newRow && (owner.checked == Checked::NewRowsOnly ||
+                        (owner.checked == Checked::WhenChanged && !changesLink(owner))))
             continue;
         if (!owner.matchColumn.isEmpty()) {
             const QVariant v = valueOf(owner.matchColumn);
@@ -139,9 +149,13 @@ void Database::checkOwnerStored(Transaction& t, const QString& itemTable, bool n
             // Locked until this write ends: the owner cannot go in between.
             if (!lockRow(t, owner.table, owner.ownerColumns, key).isEmpty())
                 continue;
-            if (!newRow)
+            if (newRow)
+                throw ConflictError(goneTextOf(owner), {}, true, true);
+            // An item goes with its owner: it is gone as well. A row that
+            // keeps its owner is still stored, naming what it named before.
+            if (owner.onDelete == OnOwnerDelete::Removed)
                 throw ConflictError(ConflictError::deletedMeanwhile(), {}, true);
-            throw ConflictError(goneTextOf(owner), {}, true, true);
+            throw ConflictError(goneTextOf(owner), {}, false);
         }
     }
 }
