@@ -429,6 +429,32 @@ void AdmCaseLogic::NEW_DELO()
 
 // ---------------------------------------------------------------- deletion and closing
 
+namespace {
+
+// What keeps a case (its representations): label and count, one a line.
+QString caseRefusal(const std::vector<db::Database::OwnedCount>& counts)
+{
+    QString list;
+    for (const db::Database::OwnedCount& c : counts)
+        if (c.count > 0)
+            list += QStringLiteral("\r ") + c.label + QStringLiteral(" ") + QString::number(c.count);
+    if (list.isEmpty())
+        return {};
+    return QStringLiteral("Данное ДАП НЕЛЬЗЯ удалить, т.к.\rпо нему составлены документы:") + list +
+           QStringLiteral("\rСначала удалите документы и затем само ДАП!");
+}
+
+// The current row of a dataset by upper-case column name.
+QVariantMap rowOf(const db::Dataset& d)
+{
+    QVariantMap row;
+    for (int i = 0; i < d.fieldCount(); ++i)
+        row.insert(d.fieldName(i).toUpper(), d.value(d.fieldName(i)));
+    return row;
+}
+
+} // namespace
+
 AdmCaseLogic::Deleted AdmCaseLogic::deleteCase()
 {
     db::Dataset& c = cases();
@@ -446,6 +472,13 @@ AdmCaseLogic::Deleted AdmCaseLogic::deleteCase()
         ui::messages().spravka(kSharedResolution);
         return Deleted::Nothing;
     }
+    // A representation made from the case keeps it.
+    const QString refusal =
+        caseRefusal(dm_.IBDatabase_main.countOwnedRows(dm_.IBTransaction1, schema::kCaseTable, rowOf(c)));
+    if (!refusal.isEmpty()) {
+        ui::messages().spravka(refusal);
+        return Deleted::Nothing;
+    }
     if (!dm_.checkdate(c.field(QStringLiteral("DAT_V")).asDateTime()))
         return Deleted::Nothing;
     if (!ui::messages().question(QStringLiteral("Удалить запись?"), QStringLiteral("Справка")))
@@ -455,22 +488,32 @@ AdmCaseLogic::Deleted AdmCaseLogic::deleteCase()
         GlobalContext saved;
         Global.Tag = 60;
         bool removed = false;
+        QString lateRefusal;
         try {
             {
                 db::WriteUnit unit = dm_.writeUnit({&c});
                 db::Transaction& t = unit.transaction();
                 // The case is locked first: its grounds, violations, appeals
-                // and record, whenever they were added, go with it.
-                schema::lockAndClearOwner(dm_.IBDatabase_main, t, schema::kCaseTable,
-                                          {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {raion, uni});
-                withoutScrollCheck(c, [&] { c.remove(); });
-                removed = true;
-                unit.commit();
+                // and record, whenever they were added, go with it; a
+                // representation made meanwhile keeps it.
+                const schema::OwnerDeletion d =
+                    schema::lockAndClearOwner(dm_.IBDatabase_main, t, schema::kCaseTable,
+                                              {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {raion, uni});
+                lateRefusal = caseRefusal(d.refusing);
+                if (lateRefusal.isEmpty()) {
+                    withoutScrollCheck(c, [&] { c.remove(); });
+                    removed = true;
+                    unit.commit();
+                }
             }
         } catch (...) {
             if (removed)
                 withoutScrollCheck(c, [&] { c.refresh(); });
             throw;
+        }
+        if (!lateRefusal.isEmpty()) {
+            ui::messages().spravka(lateRefusal);
+            return Deleted::Nothing;
         }
     }
     if (!c.isEmpty()) {

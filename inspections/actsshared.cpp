@@ -129,6 +129,20 @@ bool deleteWithItems(TDataModule1& dm, db::Dataset& ds, const QString& documentT
         ui::messages().spravka(QStringLiteral("Нет данных для удаления!"));
         return false;
     }
+    // What keeps the document is told before the question.
+    if (ds.state() != db::DataSetState::Insert) {
+        schema::OwnerDeletion seen;
+        for (db::Database::OwnedCount& c : dm.IBDatabase_main.countOwnedRows(
+                 dm.IBTransaction1, documentTable,
+                 {{QStringLiteral("ID_RAION"), ds.value(QStringLiteral("ID_RAION"))},
+                  {QStringLiteral("UNI"), ds.value(QStringLiteral("UNI"))}}))
+            if (c.count > 0)
+                seen.refusing.push_back(std::move(c));
+        if (seen.refused()) {
+            ui::messages().spravka(seen.refusingLabels());
+            return false;
+        }
+    }
     if (!ui::messages().question(QStringLiteral("Удалить запись?"), QStringLiteral("Справка")))
         return false;
     if (ds.state() == db::DataSetState::Insert) {
@@ -142,20 +156,29 @@ bool deleteWithItems(TDataModule1& dm, db::Dataset& ds, const QString& documentT
     const QVariant uni = ds.value(QStringLiteral("UNI"));
 
     // The items and the document in one transaction, the document locked
-    // first: an item added before the lock goes with it, none after.
+    // first: an item added before the lock goes with it, none after; what
+    // keeps the document is counted there and refuses the deletion.
     bool removed = false;
+    QString refusal;
     try {
         db::WriteUnit unit = dm.writeUnit({&ds});
         db::Transaction& t = unit.transaction();
-        schema::lockAndClearOwner(dm.IBDatabase_main, t, documentTable,
-                                  {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {raion, uni});
-        withoutScrollCheck(ds, [&] { ds.remove(); });
-        removed = true;
-        unit.commit();
+        const schema::OwnerDeletion d = schema::lockAndClearOwner(
+            dm.IBDatabase_main, t, documentTable, {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {raion, uni});
+        refusal = d.refusingLabels();
+        if (refusal.isEmpty()) {
+            withoutScrollCheck(ds, [&] { ds.remove(); });
+            removed = true;
+            unit.commit();
+        }
     } catch (...) {
         if (removed) // the buffer lost a row the database kept
             withoutScrollCheck(ds, [&] { ds.refresh(); });
         throw;
+    }
+    if (!refusal.isEmpty()) {
+        ui::messages().spravka(refusal);
+        return false;
     }
     return true;
 }

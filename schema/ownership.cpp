@@ -16,6 +16,10 @@ const QString kCaseGone =
     QStringLiteral("Дело, к которому относится запись, удалил другой пользователь. Запись не сохранена.");
 const QString kDocumentGone =
     QStringLiteral("Документ, к которому относится запись, удалил другой пользователь. Запись не сохранена.");
+const QString kPrescriptionGone =
+    QStringLiteral("Предписание, к которому относится запись, удалил другой пользователь. Запись не сохранена.");
+const QString kAssessmentGone = QStringLiteral(
+    "Оценку пожарного риска, к которой относится запись, удалил другой пользователь. Запись не сохранена.");
 
 QStringList key(const char* column) { return {QStringLiteral("ID_RAION"), QString::fromLatin1(column)}; }
 
@@ -140,6 +144,26 @@ QList<QPair<QString, Owner>> declare()
                          .onDelete = OnDelete::Removed,
                          .matchColumn = QStringLiteral("TABLE_FILT"),
                          .matchValue = kInspectionTable});
+    // The control inspection of a prescription keeps it. Choosing another
+    // prescription for a stored inspection is checked as well.
+    add("PROV_OB", Owner{.table = kPrescriptionTable,
+                         .ownerColumns = key("UNI"),
+                         .itemColumns = key("UNI_PREDP"),
+                         .checked = Checked::WhenChanged,
+                         .goneText = kPrescriptionGone,
+                         .onDelete = OnDelete::Refuses,
+                         .label = kControlledByInspection});
+
+    // ---- the risk assessment: its commission and experts go with it.
+    for (const char* table : {"COMMISSION_INSPEK", "COMMISSION_EXPERT"})
+        add(table, Owner{.table = kAssessmentTable,
+                         .ownerColumns = key("UNI"),
+                         .itemColumns = key("UNI_FILT"),
+                         .checked = Checked::NewRowsOnly,
+                         .goneText = kAssessmentGone,
+                         .onDelete = OnDelete::Removed,
+                         .matchColumn = QStringLiteral("TABLE_FILT"),
+                         .matchValue = kAssessmentTable});
 
     // ---- the case: its grounds, violations, appeals and record go with it.
     // Its violations are items: a change of one is checked as well.
@@ -155,6 +179,25 @@ QList<QPair<QString, Owner>> declare()
     partOfCase("OB_POVOD", "UNI", Checked::NewRowsOnly, kCaseGone);
     partOfCase("OB_ADMGALOB", "COD", Checked::NewRowsOnly, kCaseGone);
     partOfCase("OB_ADMDELO", "COD", Checked::NewRowsOnly, kCaseGone);
+    // A representation made from a case names it by the case's number (of the
+    // case's object and supervision) and keeps it. Case numbers restart every
+    // year: of several cases under one number, it is the one's whose year is
+    // the latest not after the year it was sent in (the earliest case's when
+    // sent before them all), as the case's list of representations has it.
+    add("OB_PRED", Owner{.table = kCaseTable,
+                         .ownerColumns = {QStringLiteral("ID_RAION"), QStringLiteral("COD_IDENT"), QStringLiteral("NOM")},
+                         .itemColumns = {QStringLiteral("ID_RAION"), QStringLiteral("COD_IDENT"), QStringLiteral("N_ADM")},
+                         .checked = Checked::NewRowsOnly,
+                         .goneText = kCaseGone,
+                         .onDelete = OnDelete::Refuses,
+                         .label = QStringLiteral("Представлений:"),
+                         .matchColumn = QStringLiteral("COD_P"),
+                         .matchValue = 1,
+                         .rowsCondition = QStringLiteral(
+                             "T.TYP_NADZOR=:TYP_NADZOR and not exists (select 1 from OB_ADMPR X where "
+                             "X.ID_RAION=T.ID_RAION and X.NOM=T.N_ADM and X.TYP_NADZOR=T.TYP_NADZOR and "
+                             "X.COD_IDENT=T.COD_IDENT and X.UNI<>:UNI and ((X.NOM_GOD>:NOM_GOD and X.NOM_GOD<=T.GOD) "
+                             "or (X.NOM_GOD<:NOM_GOD and T.GOD<:NOM_GOD)))")});
 
     // ---- the items of acts and prescriptions go with their document; a
     // change of one is checked as well.
@@ -198,6 +241,14 @@ OwnerDeletion lockAndClearOwner(db::Database& db, db::Transaction& t, const QStr
     if (!d.refused())
         d.removed = db.deleteOwnedRows(t, ownerTable, d.row);
     return d;
+}
+
+QString OwnerDeletion::refusingLabels() const
+{
+    QStringList labels;
+    for (const db::Database::OwnedCount& c : refusing)
+        labels << c.label;
+    return labels.join(QLatin1Char('\r'));
 }
 
 } // namespace schema

@@ -242,20 +242,24 @@ qint64 documentItemCount(db::Database& d, bool act, int idRaion, qint64 uni)
     return n;
 }
 
-void deleteDocumentWithItems(db::Database& d, bool act, int idRaion, qint64 uni)
+QString deleteDocumentWithItems(db::Database& d, bool act, int idRaion, qint64 uni)
 {
     const QString table = act ? QStringLiteral("OB_ACT") : QStringLiteral("OB_PREDP");
+    QString refusal;
     db::inTransaction(d, kWrite, [&](db::Transaction& t) {
-        // The document locked first: its items, whenever they were added, go with it.
+        // The document locked first: its items, whenever they were added, go
+        // with it; what keeps it (a control inspection) keeps it whole.
         const schema::OwnerDeletion owner = schema::lockAndClearOwner(
             d, t, table, {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {idRaion, uni});
-        if (!owner.stored())
-            return; // another user deleted it already
+        refusal = owner.refusingLabels();
+        if (!owner.stored() || owner.refused())
+            return; // another user deleted it already, or it is kept
         db::Statement q(d, t, QStringLiteral("delete from ") + table + QStringLiteral(" where ID_RAION = :r and UNI = :u"));
         q.setParam(QStringLiteral("r"), idRaion);
         q.setParam(QStringLiteral("u"), uni);
         q.execute();
     });
+    return refusal;
 }
 
 QString deletionQuestion(bool act, const QString& number, const QString& date, qint64 items)

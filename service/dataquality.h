@@ -65,7 +65,9 @@ bool offerRegisterOptimisation(RegisterCheck mode, int count);
 // Acts (true) or prescriptions: the number of violations / measures of one.
 qint64 documentItemCount(db::Database& d, bool act, int idRaion, qint64 uni);
 // Deletes the act or prescription with its violations or measures, together.
-void deleteDocumentWithItems(db::Database& d, bool act, int idRaion, qint64 uni);
+// What keeps it (a prescription's control inspection) refuses the deletion:
+// nothing is deleted and its words are returned (empty when deleted).
+QString deleteDocumentWithItems(db::Database& d, bool act, int idRaion, qint64 uni);
 // "Удалить Акт № N от D\r\n введено нарушений: K" and the prescription's form.
 QString deletionQuestion(bool act, const QString& number, const QString& date, qint64 items);
 

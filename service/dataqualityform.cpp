@@ -409,7 +409,9 @@ void TRepair_form::N1Click()
                                                   ds.field(QStringLiteral("DAT")).asString(), items),
                                  QStringLiteral("Внимание"), ui::Icon::Information))
         return;
-    deleteDocumentWithItems(DataModule1->IBDatabase_main, act, idRaion, uni);
+    const QString refusal = deleteDocumentWithItems(DataModule1->IBDatabase_main, act, idRaion, uni);
+    if (!refusal.isEmpty())
+        ui::messages().spravka(refusal);
     // The list, its count and the status bar as they are now.
     if (act)
         BitBtn2Click();
