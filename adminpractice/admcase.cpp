@@ -43,17 +43,6 @@ QVariant readOne(TDataModule1& dm, const QString& sql, const QVariantMap& params
     return v;
 }
 
-// What keeps the case: label + count + ";" for each kind that has any, under
-// the case's refusal; empty when nothing does.
-QString caseRefusal(const std::vector<db::Database::OwnedCount>& counts)
-{
-    QString list;
-    for (const db::Database::OwnedCount& c : counts)
-        if (c.count > 0)
-            list += c.label + QString::number(c.count) + QStringLiteral(";");
-    return list.isEmpty() ? QString() : QStringLiteral("Данное ДАП НЕЛЬЗЯ удалить, т.к.\rс ним связано:") + list;
-}
-
 } // namespace
 
 void setGroundsStep(GroundsStep step) { groundsStep() = std::move(step); }
@@ -440,6 +429,32 @@ void AdmCaseLogic::NEW_DELO()
 
 // ---------------------------------------------------------------- deletion and closing
 
+namespace {
+
+// What keeps a case (its representations, payments matched to its fine and
+// not yet registered): label and count, one a line; empty when nothing does.
+QString caseRefusal(const std::vector<db::Database::OwnedCount>& counts)
+{
+    QString list;
+    for (const db::Database::OwnedCount& c : counts)
+        if (c.count > 0)
+            list += QStringLiteral("\r ") + c.label + QStringLiteral(" ") + QString::number(c.count);
+    if (list.isEmpty())
+        return {};
+    return QStringLiteral("Данное ДАП НЕЛЬЗЯ удалить, т.к.\rс ним связано:") + list;
+}
+
+// The current row of a dataset by upper-case column name.
+QVariantMap rowOf(const db::Dataset& d)
+{
+    QVariantMap row;
+    for (int i = 0; i < d.fieldCount(); ++i)
+        row.insert(d.fieldName(i).toUpper(), d.value(d.fieldName(i)));
+    return row;
+}
+
+} // namespace
+
 AdmCaseLogic::Deleted AdmCaseLogic::deleteCase()
 {
     db::Dataset& c = cases();
@@ -457,8 +472,9 @@ AdmCaseLogic::Deleted AdmCaseLogic::deleteCase()
         ui::messages().spravka(kSharedResolution);
         return Deleted::Nothing;
     }
-    const QString refusal = caseRefusal(dm_.IBDatabase_main.countOwnedRows(
-        dm_.IBTransaction1, schema::kCaseTable, {{QStringLiteral("ID_RAION"), raion}, {QStringLiteral("UNI"), uni}}));
+    // A representation made from the case keeps it.
+    const QString refusal =
+        caseRefusal(dm_.IBDatabase_main.countOwnedRows(dm_.IBTransaction1, schema::kCaseTable, rowOf(c)));
     if (!refusal.isEmpty()) {
         ui::messages().spravka(refusal);
         return Deleted::Nothing;
@@ -479,7 +495,8 @@ AdmCaseLogic::Deleted AdmCaseLogic::deleteCase()
                 db::Transaction& t = unit.transaction();
                 // The case is locked first: its grounds, violations, appeals
                 // and record, whenever they were added, go with it, and what
-                // keeps it, whenever it came, is counted again here.
+                // keeps it (a representation made meanwhile), whenever it
+                // came, is counted again here.
                 const schema::OwnerDeletion d =
                     schema::lockAndClearOwner(dm_.IBDatabase_main, t, schema::kCaseTable,
                                               {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {raion, uni});

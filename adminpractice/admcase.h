@@ -117,7 +117,9 @@ public:
     // The companion row of the current case (appended and stored).
     void NEW_DELO();
 
-    // "Удалить". What happened:
+    // "Удалить": refused when the case shares its resolution, and while a
+    // representation made from it is stored (before the question, and again
+    // in the deletion's own write with the case locked). What happened:
     enum class Deleted { Nothing, Deleted, LastDeletedNewCase, LastDeletedClose };
     Deleted deleteCase();
 

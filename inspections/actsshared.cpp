@@ -129,6 +129,20 @@ bool deleteWithItems(TDataModule1& dm, db::Dataset& ds, const QString& documentT
         ui::messages().spravka(QStringLiteral("Нет данных для удаления!"));
         return false;
     }
+    // What keeps the document is told before the question.
+    if (ds.state() != db::DataSetState::Insert) {
+        schema::OwnerDeletion seen;
+        for (db::Database::OwnedCount& c : dm.IBDatabase_main.countOwnedRows(
+                 dm.IBTransaction1, documentTable,
+                 {{QStringLiteral("ID_RAION"), ds.value(QStringLiteral("ID_RAION"))},
+                  {QStringLiteral("UNI"), ds.value(QStringLiteral("UNI"))}}))
+            if (c.count > 0)
+                seen.refusing.push_back(std::move(c));
+        if (seen.refused()) {
+            ui::messages().spravka(seen.refusingLabels());
+            return false;
+        }
+    }
     if (!ui::messages().question(QStringLiteral("Удалить запись?"), QStringLiteral("Справка")))
         return false;
     if (ds.state() == db::DataSetState::Insert) {
@@ -142,7 +156,8 @@ bool deleteWithItems(TDataModule1& dm, db::Dataset& ds, const QString& documentT
     const QVariant uni = ds.value(QStringLiteral("UNI"));
 
     // The items and the document in one transaction, the document locked
-    // first: an item added before the lock goes with it, none after.
+    // first: an item added before the lock goes with it, none after; what
+    // keeps the document is counted there and refuses the deletion.
     bool removed = false;
     QString refusal;
     try {
@@ -153,7 +168,7 @@ bool deleteWithItems(TDataModule1& dm, db::Dataset& ds, const QString& documentT
         if (!d.stored()) {
             refusal = schema::alreadyDeletedText(documentTable);
         } else if (d.refused()) {
-            refusal = schema::refusedDeletionText(d.refusing);
+            refusal = d.refusingLabels();
         } else {
             withoutScrollCheck(ds, [&] { ds.remove(); });
             removed = true;

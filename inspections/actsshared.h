@@ -58,9 +58,13 @@ bool contextCreatesDocuments(int context);
 // UNI) after "Удалить запись?", together with its items (what the main
 // database's ownership declares goes with it), in one transaction with the
 // document locked first: either both go or nothing does. "Нет данных для удаления!"
-// when there is no current row. A document another user deleted first, or
-// one something came to meanwhile, is told and the list read again. Returns
-// true when the list changed (the document deleted, or the list read again).
+// when there is no current row. What the ownership declares keeps the
+// document (a control inspection of a prescription) refuses the deletion in
+// its label's words: before the question, and again in the deletion's own
+// write when it came meanwhile. A document another user deleted first, or one
+// something came to meanwhile, is told once the write has ended and the list
+// read again. Returns true when the list changed (the document deleted, or
+// the list read again).
 bool deleteWithItems(TDataModule1& dm, db::Dataset& ds, const QString& documentTable);
 
 // ---------------------------------------------------------------- figures

@@ -461,10 +461,12 @@ std::optional<int> PrescriptionsLogic::OfferControlInspection()
 
     // The inspection and its object in one transaction.
     dm_.inWriteTransaction([&](db::Transaction& tr) {
-        // Not for an object another user deleted.
+        // Not for an object or a prescription another user deleted (both
+        // locked until the inspection is stored).
         dm_.IBDatabase_main.checkOwnerStored(tr, QStringLiteral("PROV_OB"), true,
                                              {{QStringLiteral("ID_RAION"), p.value(QStringLiteral("ID_RAION"))},
-                                              {QStringLiteral("COD_IDENT"), object}});
+                                              {QStringLiteral("COD_IDENT"), object},
+                                              {QStringLiteral("UNI_PREDP"), p.value(QStringLiteral("UNI"))}});
         db::Statement ins(dm_.IBDatabase_main, tr,
                           QStringLiteral("insert into PROV_OB (ID_RAION, UNI, COD_IDENT, DAT_P, NOM_GOD, TIP_P, KOL_D, "
                                          "NTO, POD_OBJ, FAM, TYP_NADZOR, UNI_PREDP) values (:R, :U, :C, :DP, :G, 2, 1, "
@@ -513,13 +515,7 @@ bool PrescriptionsLogic::exitClicked()
 bool PrescriptionsLogic::deleteCurrent()
 {
     db::Dataset& p = prescriptions();
-    if (hasCurrentRow(p) && !p.isEmpty() && p.state() != db::DataSetState::Insert &&
-        countRows(dm_, QStringLiteral("select count(*) from PROV_OB where ID_RAION=:R and UNI_PREDP=:U"), keysOf(p)) >
-            0) {
-        ui::messages().spravka(kControlledByInspection);
-        return false;
-    }
-    if (!deleteWithItems(dm_, p, QStringLiteral("OB_PREDP")))
+    if (!deleteWithItems(dm_, p, kPrescriptions))
         return false;
     if (p.isEmpty()) {
         items().close();

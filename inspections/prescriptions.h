@@ -13,6 +13,7 @@
 // when leaving from an inspection (5).
 #include "documents/print.h"
 #include "platform/db/dataset.h"
+#include "schema/ownership.h"
 
 #include <QDate>
 #include <QString>
@@ -29,9 +30,7 @@ inline const QString kCountsOutOfOrder =
     QStringLiteral("Количество неисполненых пунктов не может быть больше, чем количество выписанных. ");
 inline const QString kEnterCounts = QStringLiteral("Введите количество выписанных и количество неисполненных пунктов");
 inline const QString kOfferControl = QStringLiteral("Запланировать внеплановую проверку по контролю предписания?");
-inline const QString kControlledByInspection =
-    QStringLiteral("По данному предписанию запланирована проверка по контролю его исполнения. "
-                   "Сначала удалите эту проверку!");
+using schema::kControlledByInspection;
 
 class PrescriptionsLogic {
 public:
@@ -101,8 +100,9 @@ public:
     bool exitClicked();
 
     // "  Удалить": refused while a control inspection names the
-    // prescription; otherwise the prescription and its items in one
-    // transaction after the question. True when none is left.
+    // prescription, before the question and again in the deletion's own
+    // write with the prescription locked; otherwise the prescription and its
+    // items in that write. True when none is left.
     bool deleteCurrent();
 
     // "Предписание": blank "predp", "predp_go" or "predp_chs".

@@ -4,6 +4,8 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
+#include "platform/db/writeunit.h"
+#include "schema/ownership.h"
 #include "shell/choicelist.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -183,7 +185,49 @@ void RiskAssessmentLogic::NEW_ZAP_NOR()
     n.post();
 }
 
-bool RiskAssessmentLogic::deleteClicked() { return DeleteCurrentRecord(&rows()); }
+bool RiskAssessmentLogic::deleteClicked()
+{
+    db::Dataset& n = rows();
+    if (!n.isOpen() || n.isEmpty()) {
+        ui::messages().spravka(QStringLiteral("Нет данных для удаления!"));
+        return false;
+    }
+    if (!ui::messages().question(QStringLiteral("Удалить запись?"), QStringLiteral("Справка")))
+        return false;
+    if (n.state() == db::DataSetState::Insert) {
+        // Never stored: nothing of it is in the database.
+        withoutScrollCheck(n, [&] { n.cancel(); });
+        return n.isEmpty();
+    }
+    if (n.editing())
+        n.cancel();
+    // The assessment is locked first: its commission and experts, whenever
+    // they were added, go with it in the same write.
+    bool removed = false;
+    QString refusal;
+    try {
+        db::WriteUnit unit = dm_.writeUnit({&n});
+        const schema::OwnerDeletion d = schema::lockAndClearOwner(
+            dm_.IBDatabase_main, unit.transaction(), schema::kAssessmentTable,
+            {QStringLiteral("ID_RAION"), QStringLiteral("UNI")},
+            {n.value(QStringLiteral("ID_RAION")), n.value(QStringLiteral("UNI"))});
+        refusal = d.refusingLabels();
+        if (refusal.isEmpty()) {
+            withoutScrollCheck(n, [&] { n.remove(); });
+            removed = true;
+            unit.commit();
+        }
+    } catch (...) {
+        if (removed) // gone from the list, kept in the database
+            withoutScrollCheck(n, [&] { n.refresh(); });
+        throw;
+    }
+    if (!refusal.isEmpty()) {
+        ui::messages().spravka(refusal);
+        return false;
+    }
+    return n.isEmpty();
+}
 
 void RiskAssessmentLogic::pickExpertOrganisation()
 {

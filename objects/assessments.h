@@ -75,7 +75,8 @@ public:
     // A new assessment of the object, numbered in the one running series;
     // stored at once. Nothing is stored when a key or number cannot be had.
     void NEW_ZAP_NOR();
-    // "Удалить": true when the window is to close.
+    // "Удалить": true when the window is to close. The assessment's
+    // commission and experts go with it, in the same write.
     bool deleteClicked();
     // "Экспертная организация".
     void pickExpertOrganisation();

@@ -22,6 +22,10 @@ const QString kDocumentGone =
     QStringLiteral("Документ, к которому относится запись, удалил другой пользователь. Запись не сохранена.");
 const QString kTerritoryGone = QStringLiteral(
     "Территорию, на которой расположен объект, удалил другой пользователь. Запись не сохранена.");
+const QString kPrescriptionGone =
+    QStringLiteral("Предписание, к которому относится запись, удалил другой пользователь. Запись не сохранена.");
+const QString kAssessmentGone = QStringLiteral(
+    "Оценку пожарного риска, к которой относится запись, удалил другой пользователь. Запись не сохранена.");
 
 QStringList key(const char* column) { return {QStringLiteral("ID_RAION"), QString::fromLatin1(column)}; }
 
@@ -146,6 +150,26 @@ QList<QPair<QString, Owner>> declare()
                          .onDelete = OnDelete::Removed,
                          .matchColumn = QStringLiteral("TABLE_FILT"),
                          .matchValue = kInspectionTable});
+    // The control inspection of a prescription keeps it. Choosing another
+    // prescription for a stored inspection is checked as well.
+    add("PROV_OB", Owner{.table = kPrescriptionTable,
+                         .ownerColumns = key("UNI"),
+                         .itemColumns = key("UNI_PREDP"),
+                         .checked = Checked::WhenChanged,
+                         .goneText = kPrescriptionGone,
+                         .onDelete = OnDelete::Refuses,
+                         .label = kControlledByInspection});
+
+    // ---- the risk assessment: its commission and experts go with it.
+    for (const char* table : {"COMMISSION_INSPEK", "COMMISSION_EXPERT"})
+        add(table, Owner{.table = kAssessmentTable,
+                         .ownerColumns = key("UNI"),
+                         .itemColumns = key("UNI_FILT"),
+                         .checked = Checked::NewRowsOnly,
+                         .goneText = kAssessmentGone,
+                         .onDelete = OnDelete::Removed,
+                         .matchColumn = QStringLiteral("TABLE_FILT"),
+                         .matchValue = kAssessmentTable});
 
     // ---- the case: its grounds, violations, appeals and record go with it.
     // Its violations are items: a change of one is checked as well.
@@ -171,8 +195,27 @@ QList<QPair<QString, Owner>> declare()
                           .checked = Checked::NewRowsOnly,
                           .goneText = kPaymentCaseGone,
                           .onDelete = OnDelete::Refuses,
-                          .label = QStringLiteral(" Определенных платежей, не занесенных в базу - "),
+                          .label = QStringLiteral("Определенных платежей, не занесенных в базу:"),
                           .rowsCondition = QStringLiteral("T.DEF is null")});
+    // A representation made from a case names it by the case's number (of the
+    // case's object and supervision) and keeps it. Case numbers restart every
+    // year: of several cases under one number, it is the one's whose year is
+    // the latest not after the year it was sent in (the earliest case's when
+    // sent before them all), as the case's list of representations has it.
+    add("OB_PRED", Owner{.table = kCaseTable,
+                         .ownerColumns = {QStringLiteral("ID_RAION"), QStringLiteral("COD_IDENT"), QStringLiteral("NOM")},
+                         .itemColumns = {QStringLiteral("ID_RAION"), QStringLiteral("COD_IDENT"), QStringLiteral("N_ADM")},
+                         .checked = Checked::NewRowsOnly,
+                         .goneText = kCaseGone,
+                         .onDelete = OnDelete::Refuses,
+                         .label = QStringLiteral("Представлений:"),
+                         .matchColumn = QStringLiteral("COD_P"),
+                         .matchValue = 1,
+                         .rowsCondition = QStringLiteral(
+                             "T.TYP_NADZOR=:TYP_NADZOR and not exists (select 1 from OB_ADMPR X where "
+                             "X.ID_RAION=T.ID_RAION and X.NOM=T.N_ADM and X.TYP_NADZOR=T.TYP_NADZOR and "
+                             "X.COD_IDENT=T.COD_IDENT and X.UNI<>:UNI and ((X.NOM_GOD>:NOM_GOD and X.NOM_GOD<=T.GOD) "
+                             "or (X.NOM_GOD<:NOM_GOD and T.GOD<:NOM_GOD)))")});
 
     // ---- the items of acts and prescriptions go with their document; a
     // change of one is checked as well.
@@ -193,7 +236,7 @@ QList<QPair<QString, Owner>> declare()
     add("OBJCT", Owner{.table = kTerritoryTable,
                        .ownerColumns = key("UNI"),
                        .itemColumns = key("ID_TERRITORY"),
-                       .checked = Checked::NewOrChanged,
+                       .checked = Checked::ChoiceWhenChanged,
                        .goneText = kTerritoryGone,
                        .onDelete = OnDelete::Refuses,
                        .label = QStringLiteral("Объектов:")});
@@ -271,17 +314,6 @@ QString alreadyDeletedText(const QString& ownerTable)
     return texts.value(ownerTable.toUpper(), QStringLiteral("Запись не найдена: она уже удалена."));
 }
 
-QString refusedDeletionText(const std::vector<db::Database::OwnedCount>& refusing)
-{
-    QString list;
-    for (const db::Database::OwnedCount& c : refusing)
-        if (c.count > 0)
-            list += QLatin1Char(' ') + c.label.trimmed() + QLatin1Char(' ') + QString::number(c.count) +
-                    QLatin1Char(';');
-    return QStringLiteral("С записью связано:") + list +
-           QStringLiteral(" Необходимо удалить все связанные документы и затем запись!");
-}
-
 QString namedByAnyLink(const QString& ownerTable, const QString& alias)
 {
     QStringList parts;
@@ -305,6 +337,14 @@ QString namedByAnyLink(const QString& ownerTable, const QString& alias)
         }
     }
     return QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+QString OwnerDeletion::refusingLabels() const
+{
+    QStringList labels;
+    for (const db::Database::OwnedCount& c : refusing)
+        labels << c.label;
+    return labels.join(QLatin1Char('\r'));
 }
 
 } // namespace schema

@@ -1,8 +1,9 @@
 #pragma once
 // What belongs to what in the main database. The schema has no foreign keys:
-// every table whose rows name an object, an inspection, a case, a document, a
-// territory or an organisation is declared here once, with every owner it
-// names. Adding a row checks each of its owners (db::Database::checkOwnerStored);
+// every table whose rows name an object, an inspection, a case, a document,
+// a risk assessment, a territory or an organisation is declared here once,
+// with every owner it names. Adding a row checks each of its owners
+// (db::Database::checkOwnerStored);
 // deleting an owner locks its row, counts what refuses the deletion and
 // removes what goes with it, all from this one declaration.
 #include "platform/db/database.h"
@@ -27,6 +28,13 @@ struct OutsideLink {
     QString label;
 };
 const OutsideLink& organisationFiles();
+inline const QString kPrescriptionTable = QStringLiteral("OB_PREDP");
+inline const QString kAssessmentTable = QStringLiteral("OB_NOR");
+
+// What keeps a prescription: the inspection planned to control it.
+inline const QString kControlledByInspection =
+    QStringLiteral("По данному предписанию запланирована проверка по контролю его исполнения. "
+                   "Сначала удалите эту проверку!");
 
 // Every link of the main database: (dependent table, its owner), in the
 // order a refusal lists them.
@@ -48,6 +56,8 @@ struct [[nodiscard]] OwnerDeletion {
     qint64 removed = 0;
     bool stored() const { return !row.isEmpty(); }
     bool refused() const { return !refusing.empty(); }
+    // The labels of what refuses the deletion, one a line.
+    QString refusingLabels() const;
 };
 OwnerDeletion lockAndClearOwner(db::Database& db, db::Transaction& t, const QString& ownerTable,
                                 const QStringList& keyColumns, const QVariantList& key);
@@ -56,9 +66,6 @@ OwnerDeletion lockAndClearOwner(db::Database& db, db::Transaction& t, const QStr
 // (another user deleted it first): "Объект не найден: он уже удален." and the
 // same of an inspection, a case, an act and a prescription.
 QString alreadyDeletedText(const QString& ownerTable);
-// What the user is told when rows came meanwhile that keep an owner whose
-// deletion lists none of its own: each refusing link's label and count.
-QString refusedDeletionText(const std::vector<db::Database::OwnedCount>& refusing);
 
 // "(exists (select 1 from ITEM U1 where U1.C = alias.K) or ...)": some row of
 // a declared link names the owner's row alias, in one condition for a

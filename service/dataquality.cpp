@@ -247,7 +247,8 @@ QString deleteDocumentWithItems(db::Database& d, bool act, int idRaion, qint64 u
     const QString table = act ? QStringLiteral("OB_ACT") : QStringLiteral("OB_PREDP");
     QString refusal;
     db::inTransaction(d, kOwnerWrite, [&](db::Transaction& t) {
-        // The document locked first: its items, whenever they were added, go with it.
+        // The document locked first: its items, whenever they were added, go
+        // with it; what keeps it (a control inspection) keeps it whole.
         const schema::OwnerDeletion owner = schema::lockAndClearOwner(
             d, t, table, {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {idRaion, uni});
         if (!owner.stored()) {
@@ -255,7 +256,7 @@ QString deleteDocumentWithItems(db::Database& d, bool act, int idRaion, qint64 u
             return;
         }
         if (owner.refused()) {
-            refusal = schema::refusedDeletionText(owner.refusing);
+            refusal = owner.refusingLabels();
             return;
         }
         db::Statement q(d, t, QStringLiteral("delete from ") + table + QStringLiteral(" where ID_RAION = :r and UNI = :u"));

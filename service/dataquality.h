@@ -66,9 +66,10 @@ bool offerRegisterOptimisation(RegisterCheck mode, int count);
 qint64 documentItemCount(db::Database& d, bool act, int idRaion, qint64 uni);
 // Deletes the act or prescription with its violations or measures, together.
 // Another user's write in progress on it is waited for a few seconds, then
-// the lock conflict is raised and nothing is deleted. What the user is told
-// when nothing was deleted (another user deleted it first, or something came
-// to it meanwhile); empty when it was deleted.
+// the lock conflict is raised and nothing is deleted. What keeps it (a
+// prescription's control inspection) refuses the deletion in its own words.
+// What the user is told when nothing was deleted (another user deleted it
+// first, or something keeps it); empty when it was deleted.
 [[nodiscard]] QString deleteDocumentWithItems(db::Database& d, bool act, int idRaion, qint64 uni);
 // "Удалить Акт № N от D\r\n введено нарушений: K" and the prescription's form.
 QString deletionQuestion(bool act, const QString& number, const QString& date, qint64 items);

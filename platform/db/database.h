@@ -125,13 +125,17 @@ public:
         Refuses,    // the item keeps its owner: counted and listed under label
     };
     enum class Checked {
-        NewRowsOnly,  // a stored row keeps the owner it names
-        EveryWrite,   // an item: a change of one is checked as well
-        NewOrChanged, // a choice the row stands without: a new row, or a change
-                      // of the columns naming the owner, is checked; refused, the
-                      // row keeps its edit (a plain Error with goneText)
-        NotOnWrite,   // a name only (also typed or carried without its owner):
-                      // no write checks it; the owner's deletion counts it
+        NewRowsOnly,       // a stored row keeps the owner it names
+        EveryWrite,        // an item: a change of one is checked as well
+        WhenChanged,       // a new row, and a stored row whose write changes a
+                           // column naming the owner (one that keeps naming a
+                           // gone owner stays as it is, and is saved as before)
+        ChoiceWhenChanged, // the same for a choice the row stands without (the
+                           // territory of an object): refused, the row keeps its
+                           // edit to choose again (a plain Error with goneText)
+        NotOnWrite,        // a name only (also typed or carried without its
+                           // owner): no write checks it; the owner's deletion
+                           // counts it
     };
     struct Owner {
         QString table;              // the owner's table
@@ -159,13 +163,14 @@ public:
     QList<QPair<QString, Owner>> linksTo(const QString& ownerTable) const;
     // Refuses a row of itemTable about to be written in t one of whose
     // owners is not stored: a ConflictError of a deleted row (for a new row,
-    // with the owner's goneText and nothing to load). valueOf gives the row's
-    // value of a column (invalid when the row does not write it); storedOf,
-    // when given, its stored value (a stored row's unchanged choice is not
-    // checked again).
+    // with the owner's goneText and nothing to load; for a stored row that
+    // names another owner of a refusing link, with its goneText and the row
+    // still stored). valueOf gives the row's value of a column (invalid when
+    // the row does not write it); changed, when given, whether this write
+    // changes a column of a stored row (not given: every column it writes).
     void checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow,
                           const std::function<QVariant(const QString& column)>& valueOf,
-                          const std::function<QVariant(const QString& column)>& storedOf = {});
+                          const std::function<bool(const QString& column)>& changed = {});
     // The same for a row written by a statement of its own: its values by
     // upper-case column name (those naming the owners are enough).
     void checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow, const QVariantMap& row)

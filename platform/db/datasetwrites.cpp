@@ -123,7 +123,8 @@ void Dataset::checkOwnerStored(Transaction& t, const QString& table, bool insert
         },
         [this](const QString& column) {
             const int i = fieldIndex(column);
-            return i < 0 || size_t(i) >= oldValues_.size() ? QVariant() : oldValues_[size_t(i)];
+            return i >= 0 && size_t(i) < oldValues_.size() &&
+                   !sameStored(editBuffer_[size_t(i)], oldValues_[size_t(i)], columns_[size_t(i)].type);
         });
 }
 

@@ -31,22 +31,6 @@ QString goneTextOf(const Database::Owner& owner)
                : owner.goneText;
 }
 
-// Whether a row writes the columns as they are stored (both naming nothing
-// counts as the same).
-bool sameAsStored(const QStringList& columns, const std::function<QVariant(const QString&)>& valueOf,
-                  const std::function<QVariant(const QString&)>& storedOf)
-{
-    for (const QString& c : columns) {
-        const QVariant now = valueOf(c);
-        const QVariant stored = storedOf(c);
-        if (namesNothing(now) != namesNothing(stored))
-            return false;
-        if (!namesNothing(now) && now.toString().trimmed() != stored.toString().trimmed())
-            return false;
-    }
-    return true;
-}
-
 // The item rows of one link that name the owner's row: "(T.A=:A and T.B=:B)
 // or (...)", with its match and fixed condition; empty when the owner's row
 // names none of its key (a blank object number).
@@ -124,14 +108,25 @@ QList<QPair<QString, Database::Owner>> Database::linksTo(const QString& ownerTab
 
 void Database::checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow,
                                 const std::function<QVariant(const QString& column)>& valueOf,
-                                const std::function<QVariant(const QString& column)>& storedOf)
+                                const std::function<bool(const QString& column)>& changed)
 {
     if (itemTable.isEmpty())
         return;
+    // Does this write change a column of the link (for a stored row)?
+    const auto changesLink = [&](const Owner& owner) {
+        for (const QStringList* columns : {&owner.itemColumns, &owner.alsoItemColumns})
+            for (const QString& c : *columns)
+                if (changed ? changed(c) : valueOf(c).isValid())
+                    return true;
+        return false;
+    };
     // Each owner row once, however many links name it.
     QList<QPair<QString, QVariantList>> checked;
     for (const Owner& owner : ownersOf(itemTable)) {
-        if (owner.checked == Checked::NotOnWrite || (owner.checked == Checked::NewRowsOnly && !newRow))
+        if (owner.checked == Checked::NotOnWrite)
+            continue;
+        const bool onChange = owner.checked == Checked::WhenChanged || owner.checked == Checked::ChoiceWhenChanged;
+        if (!newRow && (owner.checked == Checked::NewRowsOnly || (onChange && !changesLink(owner))))
             continue;
         if (!owner.matchColumn.isEmpty()) {
             const QVariant v = valueOf(owner.matchColumn);
@@ -152,17 +147,19 @@ void Database::checkOwnerStored(Transaction& t, const QString& itemTable, bool n
             }
             if (key.isEmpty() || checked.contains({owner.table + owner.ownerColumns.join(QLatin1Char(',')), key}))
                 continue;
-            if (owner.checked == Checked::NewOrChanged && !newRow && storedOf && sameAsStored(*columns, valueOf, storedOf))
-                continue; // kept as stored: the choice stands
             checked.append({owner.table + owner.ownerColumns.join(QLatin1Char(',')), key});
             // Locked until this write ends: the owner cannot go in between.
             if (!lockRow(t, owner.table, owner.ownerColumns, key).isEmpty())
                 continue;
-            if (owner.checked == Checked::NewOrChanged)
+            if (owner.checked == Checked::ChoiceWhenChanged)
                 throw Error(goneTextOf(owner));
-            if (!newRow)
+            if (newRow)
+                throw ConflictError(goneTextOf(owner), {}, true, true);
+            // An item goes with its owner: it is gone as well. A row that
+            // keeps its owner is still stored, naming what it named before.
+            if (owner.onDelete == OnOwnerDelete::Removed)
                 throw ConflictError(ConflictError::deletedMeanwhile(), {}, true);
-            throw ConflictError(goneTextOf(owner), {}, true, true);
+            throw ConflictError(goneTextOf(owner), {}, false);
         }
     }
 }

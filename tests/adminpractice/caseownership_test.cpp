@@ -5,6 +5,7 @@
 #include "adminpractice/admcase.h"
 #include "adminpractice/appeals.h"
 #include "adminpractice/grounds.h"
+#include "inspections/letters.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "tests/adminpractice/case_fixture.h"
@@ -30,7 +31,31 @@ public:
         return testing_support::seenElsewhere(dm(), sql, {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), uni}})
             .toLongLong();
     }
+    qint64 caseStored(int uni)
+    {
+        return stored(QStringLiteral("select count(*) from OB_ADMPR where ID_RAION=:R and UNI=:U"), uni);
+    }
+    // The representations made from the case number nom of the school.
+    qint64 representations(int nom)
+    {
+        return stored(QStringLiteral("select count(*) from OB_PRED where ID_RAION=:R and COD_IDENT='1721001' and "
+                                     "COD_P=1 and N_ADM=:U"),
+                      nom);
+    }
+    // The SQL of a representation of the school's case number :N sent in the year :G.
+    static QString representationSql()
+    {
+        return QStringLiteral("insert into OB_PRED (ID_RAION, UNI, COD_P, COD_IDENT, N_ADM, TYP_NADZOR, GOD, DAT_S) "
+                              "values (:R, :U, 1, '1721001', :N, 1, :G, current_date)");
+    }
 };
+
+// What the user is told when a case keeps its representations.
+QString keptByRepresentations(int count)
+{
+    return QStringLiteral("Данное ДАП НЕЛЬЗЯ удалить, т.к.\rс ним связано:\r Представлений: ") +
+           QString::number(count);
+}
 
 struct Addition {
     const char* name;
@@ -115,6 +140,89 @@ TEST_F(CaseOwnership, WhatIsAddedToACaseWhileItsDeletionIsAskedGoesWithIt)
     EXPECT_EQ(dependants(gone), 0);
     EXPECT_EQ(stored(QStringLiteral("select count(*) from OB_ADMPR where ID_RAION=:R and UNI=:U"), gone), 0);
     EXPECT_EQ(stored(QStringLiteral("select count(*) from OB_ADMPR where ID_RAION=:R and UNI=:U"), keep), 1);
+}
+
+// A representation made from a case another user deleted while the card
+// still showed it is refused in the case's words, and nothing is stored.
+TEST_F(CaseOwnership, ARepresentationOfACaseAnotherUserDeletedIsRefused)
+{
+    openObject(kSchool);
+    const int uni = addCase({.nom = 3, .datV = QDate::currentDate()});
+    auto card = on(uni);
+    Global.Tag = 60;
+    inspections::PapersLogic papers(dm(), inspections::Paper::Representation);
+    papers.OpenLookups(true);
+    papers.Range_zap();
+    testing_support::writtenElsewhere(dm(),
+                                      {QStringLiteral("delete from OB_ADMDELO where ID_RAION=:R and COD=:U"),
+                                       QStringLiteral("delete from OB_ADMPR where ID_RAION=:R and UNI=:U")},
+                                      {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), uni}});
+    messages().said.clear();
+    QStringList told;
+    try {
+        papers.NEW_ZAP();
+    } catch (const db::Abort&) {
+    } catch (const db::Error& e) {
+        told << e.message();
+    }
+    told << warnings() << errors();
+    EXPECT_TRUE(told.contains(kCaseGone)) << told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(papers.papers().editing());
+    EXPECT_EQ(representations(3), 0);
+}
+
+// A case keeps the representations made from it: its deletion is refused
+// before the question, listing them. Of two cases under one number, a
+// representation keeps only the one whose year it was sent in.
+TEST_F(CaseOwnership, ACaseWithARepresentationIsKept)
+{
+    openObject(kSchool);
+    const int earlier = addCase({.nom = 5, .datV = QDate::currentDate(), .nomGod = 2013});
+    const int later = addCase({.nom = 5, .datV = QDate::currentDate(), .nomGod = 2014});
+    exec(representationSql(), {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), 7701}, {QStringLiteral("N"), 5},
+                               {QStringLiteral("G"), 2014}});
+    exec(representationSql(), {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), 7702}, {QStringLiteral("N"), 5},
+                               {QStringLiteral("G"), 2015}});
+    {
+        auto card = on(later);
+        EXPECT_EQ(card->deleteCase(), adminpractice::AdmCaseLogic::Deleted::Nothing);
+        EXPECT_TRUE(questions().isEmpty());
+        EXPECT_EQ(spravki(), QStringList{keptByRepresentations(2)});
+        EXPECT_EQ(caseStored(later), 1);
+    }
+    messages().said.clear();
+    auto card = on(earlier);
+    answer({true});
+    EXPECT_NE(card->deleteCase(), adminpractice::AdmCaseLogic::Deleted::Nothing);
+    EXPECT_EQ(questions(), QStringList{QStringLiteral("Удалить запись?")});
+    EXPECT_EQ(caseStored(earlier), 0);
+    EXPECT_EQ(representations(5), 2);
+}
+
+// A representation another user makes from the case while "Удалить запись?"
+// is up keeps the case: "Да" is refused, listing it, and the case keeps its
+// record and violations.
+TEST_F(CaseOwnership, ACaseIsNotDeletedWhenARepresentationCameWhileAsked)
+{
+    openObject(kSchool);
+    const int uni = addCase({.nom = 4, .datV = QDate::currentDate(), .nomGod = QDate::currentDate().year()});
+    addDependants(uni);
+    const qint64 dependantsBefore = dependants(uni);
+    auto card = on(uni);
+    answer({true});
+    messages().whileAsked = [&] {
+        testing_support::writtenElsewhere(dm(), {representationSql()},
+                                          {{QStringLiteral("R"), kOwn},
+                                           {QStringLiteral("U"), 7801},
+                                           {QStringLiteral("N"), 4},
+                                           {QStringLiteral("G"), QDate::currentDate().year()}});
+    };
+    EXPECT_EQ(card->deleteCase(), adminpractice::AdmCaseLogic::Deleted::Nothing);
+    EXPECT_EQ(questions(), QStringList{QStringLiteral("Удалить запись?")});
+    EXPECT_EQ(spravki(), QStringList{keptByRepresentations(1)});
+    EXPECT_EQ(caseStored(uni), 1);
+    EXPECT_EQ(dependants(uni), dependantsBefore);
+    EXPECT_EQ(representations(4), 1);
 }
 
 } // namespace

@@ -736,7 +736,7 @@ TEST_F(Payments, TheWindowReadsOffTheScreenThreadAndKeepsAssignedPaymentsUntilRe
 // ---------------------------------------------------------------- a matched payment and its case
 
 const QString kKeptByPayment = QStringLiteral(
-    "Данное ДАП НЕЛЬЗЯ удалить, т.к.\rс ним связано: Определенных платежей, не занесенных в базу - 1;");
+    "Данное ДАП НЕЛЬЗЯ удалить, т.к.\rс ним связано:\r Определенных платежей, не занесенных в базу: 1");
 const QString kMatchedCaseGone =
     QStringLiteral("Дело, к которому определяется платеж, удалил другой пользователь. Запись не сохранена.");
 

@@ -19,6 +19,7 @@
 #include <future>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 using namespace acttest;
 
@@ -134,27 +135,64 @@ private:
 
 // ---------------------------------------------------------------- one declaration
 
-// Every table of the schema whose column names an object or an inspection is
-// declared with that owner, every declared column exists, and every table the
-// object's renumbering carries the number into is declared as the object's.
+// Every column of the schema that can name an owner (an object, an
+// inspection, an act, a prescription, a case, a risk assessment) is declared
+// with that owner or listed as naming none, every declared column exists, and
+// the object's renumbering carries its number into every table declared to
+// name the object by it, and into no other.
 TEST_F(Ownership, EveryTableThatNamesAnOwnerIsDeclaredWithIt)
 {
+    // One row per column and owner: a column name looked for in every table
+    // of the schema, or TABLE.COLUMN for a name too common to look for
+    // everywhere (COD, UNI).
     struct Named {
         const char* column;
         const char* owner;
     };
-    const Named named[] = {{"COD_IDENT", "OBJCT"}, {"COD_IDENT_OBJCT", "OBJCT"}, {"OBJCT_COD", "OBJCT"},
-                           {"UNI_PROVERKA", "PROV_OB"}, {"ID_TERRITORY", "OB_TERRITORY"},
-                           {"INN", "OB_ORGANIZ"}, {"ORG_INN", "OB_ORGANIZ"}, {"INN_PLANNER", "OB_ORGANIZ"},
-                           {"INN_INSTALL", "OB_ORGANIZ"}, {"INN_SERVICING", "OB_ORGANIZ"}};
-    // Tables that carry such a column without belonging to that owner: the
-    // object itself, and the water supply's copy of the number beside its key.
-    // An INN that names no register entry: the organisation's own, a payee's
-    // requisites, a licensed firm of its own reference, an imported payer.
-    const QSet<QString> carriedOnly{QStringLiteral("OBJCT.COD_IDENT"), QStringLiteral("OBJCT.OBJCT_COD"),
-                                    QStringLiteral("OB_VODOPR.COD_IDENT"), QStringLiteral("OB_ORGANIZ.INN"),
-                                    QStringLiteral("OB_BANK.INN"), QStringLiteral("AGS_LFIRM.INN"),
-                                    QStringLiteral("PLAT_TMP.INN")};
+    const Named named[] = {
+        {"COD_IDENT", "OBJCT"},
+        {"COD_IDENT_OBJCT", "OBJCT"},
+        {"OBJCT_COD", "OBJCT"},
+        {"UNI_PROVERKA", "PROV_OB"},
+        {"UNI_FILT", "PROV_OB"},
+        {"UNI_FILT", "OB_NOR"},
+        {"UNI_PREDP", "OB_PREDP"},
+        {"ACT", "OB_ACT"},
+        {"PREDP", "OB_PREDP"},
+        {"N_ADM", "OB_ADMPR"},
+        {"NUM_UNI", "OB_ADMPR"},
+        {"ADMP_NAR.COD", "OB_ADMPR"},
+        {"OB_ADMDELO.COD", "OB_ADMPR"},
+        {"OB_ADMGALOB.COD", "OB_ADMPR"},
+        {"OB_POVOD.UNI", "OB_ADMPR"},
+        {"PLAT_TMP.UNI", "OB_ADMPR"},
+        {"ID_TERRITORY", "OB_TERRITORY"},
+        {"INN", "OB_ORGANIZ"},
+        {"ORG_INN", "OB_ORGANIZ"},
+        {"INN_PLANNER", "OB_ORGANIZ"},
+        {"INN_INSTALL", "OB_ORGANIZ"},
+        {"INN_SERVICING", "OB_ORGANIZ"},
+    };
+    // One row per column that names none of these owners, with why.
+    struct NamesNone {
+        const char* column;
+        const char* why;
+    };
+    const NamesNone namesNone[] = {
+        {"OBJCT.COD_IDENT", "the object's own number"},
+        {"OBJCT.OBJCT_COD", "the object's own key"},
+        {"OB_VODOPR.COD_IDENT", "a copy of the number beside the key OBJCT_COD, by which the water supply is the object's"},
+        {"OB_ADMPR.NUM_UNI", "the case whose resolution covers this one: a case sharing its resolution is refused its "
+                             "deletion by its own check"},
+        {"OB_ORGANIZ.INN", "the organisation's own INN"},
+        {"OB_BANK.INN", "a payee's requisites, not a register entry"},
+        {"AGS_LFIRM.INN", "a licensed firm of its own reference book"},
+        {"PLAT_TMP.INN", "the payer's INN as the treasury file has it"},
+    };
+    // Tables declared to name the object by its number that the renumbering
+    // does not carry the number into, with why (none).
+    const std::vector<NamesNone> notCarried;
+
     const auto declared = [](const QString& table, const QString& column, const QString& owner) {
         for (const auto& [t, link] : schema::mainOwnership())
             if (t == table && link.table == owner &&
@@ -162,26 +200,53 @@ TEST_F(Ownership, EveryTableThatNamesAnOwnerIsDeclaredWithIt)
                 return true;
         return false;
     };
-    int found = 0;
-    for (const Named& n : named) {
-        db::Statement q(dm().IBDatabase_main, dm().IBTransaction1,
-                        QStringLiteral("select trim(F.RDB$RELATION_NAME) from RDB$RELATION_FIELDS F join "
-                                       "RDB$RELATIONS R on R.RDB$RELATION_NAME=F.RDB$RELATION_NAME where "
-                                       "F.RDB$FIELD_NAME=:C and coalesce(R.RDB$SYSTEM_FLAG, 0)=0 and "
-                                       "R.RDB$VIEW_BLR is null"));
-        q.setParam(QStringLiteral("C"), QString::fromLatin1(n.column));
-        q.execute();
-        for (; !q.eof(); q.next()) {
-            const QString table = q.value(0).toString();
-            if (carriedOnly.contains(table + QLatin1Char('.') + QLatin1String(n.column)))
-                continue;
-            ++found;
-            EXPECT_TRUE(declared(table, QString::fromLatin1(n.column), QString::fromLatin1(n.owner)))
-                << table.toStdString() << '.' << n.column << " names " << n.owner << " but is not declared with it";
-        }
-        q.close();
+    QSet<QString> none;
+    for (const NamesNone& n : namesNone) {
+        const QString c = QString::fromLatin1(n.column);
+        EXPECT_FALSE(none.contains(c)) << n.column << " is listed twice";
+        none.insert(c);
     }
-    EXPECT_GT(found, 25);
+    // Every table.column a row of the table names.
+    const auto columnsNamed = [&](const QString& column) {
+        QStringList out;
+        const qsizetype dot = column.indexOf(QLatin1Char('.'));
+        if (dot > 0) {
+            if (columnsOf(column.left(dot)).contains(column.mid(dot + 1)))
+                out << column;
+            return out;
+        }
+        for (const QString& table :
+             catalogue(QStringLiteral("select trim(F.RDB$RELATION_NAME) from RDB$RELATION_FIELDS F join RDB$RELATIONS R "
+                                      "on R.RDB$RELATION_NAME=F.RDB$RELATION_NAME where F.RDB$FIELD_NAME=:T and "
+                                      "coalesce(R.RDB$SYSTEM_FLAG, 0)=0 and R.RDB$VIEW_BLR is null"),
+                       column))
+            out << table + QLatin1Char('.') + column;
+        return out;
+    };
+    QSet<QString> seen;
+    for (const Named& n : named) {
+        const QStringList found = columnsNamed(QString::fromLatin1(n.column));
+        EXPECT_FALSE(found.isEmpty()) << n.column << " is not in the schema";
+        for (const QString& tc : found) {
+            seen.insert(tc);
+            if (none.contains(tc))
+                continue;
+            const qsizetype dot = tc.indexOf(QLatin1Char('.'));
+            EXPECT_TRUE(declared(tc.left(dot), tc.mid(dot + 1), QString::fromLatin1(n.owner)))
+                << tc.toStdString() << " names " << n.owner << " but is neither declared with it nor listed as naming none";
+        }
+    }
+    EXPECT_GT(seen.size(), 40);
+    // What is listed as naming none is a column looked for, and declared with none of its owners.
+    for (const NamesNone& n : namesNone) {
+        const QString tc = QString::fromLatin1(n.column);
+        EXPECT_TRUE(seen.contains(tc)) << n.column << " is listed as naming none but is no column looked for";
+        const qsizetype dot = tc.indexOf(QLatin1Char('.'));
+        for (const Named& o : named)
+            EXPECT_FALSE(declared(tc.left(dot), tc.mid(dot + 1), QString::fromLatin1(o.owner)))
+                << n.column << " is listed as naming none but is declared with " << o.owner;
+    }
+
     for (const auto& [table, link] : schema::mainOwnership()) {
         const QStringList columns = columnsOf(table);
         ASSERT_FALSE(columns.isEmpty()) << table.toStdString();
@@ -191,10 +256,29 @@ TEST_F(Ownership, EveryTableThatNamesAnOwnerIsDeclaredWithIt)
         for (const QString& c : link.ownerColumns)
             EXPECT_TRUE(ownerColumns.contains(c)) << link.table.toStdString() << '.' << c.toStdString();
     }
+
+    // The renumbering and the declaration, both ways.
+    QSet<QString> carried;
     for (const objects::CodIdentColumn& c : objects::codIdentColumns()) {
-        const QString table = QString::fromLatin1(c.table);
-        if (!carriedOnly.contains(table + QLatin1Char('.') + QLatin1String(c.column)))
-            EXPECT_TRUE(declared(table, QString::fromLatin1(c.column), QStringLiteral("OBJCT"))) << c.table;
+        const QString tc = QString::fromLatin1(c.table) + QLatin1Char('.') + QLatin1String(c.column);
+        carried.insert(tc);
+        if (!none.contains(tc))
+            EXPECT_TRUE(declared(QString::fromLatin1(c.table), QString::fromLatin1(c.column), schema::kObjectTable))
+                << tc.toStdString() << " is renumbered but not declared with the object";
+    }
+    QSet<QString> exempt;
+    for (const NamesNone& n : notCarried)
+        exempt.insert(QString::fromLatin1(n.column));
+    for (const auto& [table, link] : schema::mainOwnership()) {
+        if (link.table != schema::kObjectTable)
+            continue;
+        for (const QString& c : link.itemColumns + link.alsoItemColumns) {
+            if (c != QStringLiteral("COD_IDENT") && c != QStringLiteral("COD_IDENT_OBJCT"))
+                continue;
+            const QString tc = table + QLatin1Char('.') + c;
+            EXPECT_TRUE(carried.contains(tc) || exempt.contains(tc))
+                << tc.toStdString() << " names the object by its number but the renumbering does not carry it";
+        }
     }
 }
 
@@ -228,9 +312,12 @@ TEST_F(Ownership, EveryLinkRefusesANewRowOfAMissingOwner)
     db::Database& db = dm().IBDatabase_main;
     for (const auto& [table, link] : schema::mainOwnership()) {
         SCOPED_TRACE((table + QStringLiteral(" → ") + link.table).toStdString());
+        // Any other owner the row names by the same column is stored.
         QVariantMap row;
         for (const QString& c : link.itemColumns)
-            row.insert(c, c == QStringLiteral("ID_RAION") ? QVariant(kOwn) : QVariant(QStringLiteral("1729999")));
+            row.insert(c, c == QStringLiteral("ID_RAION")                                   ? QVariant(kOwn)
+                          : c == QStringLiteral("COD_IDENT") && link.table != schema::kObjectTable ? QVariant(kNumber)
+                                                                                           : QVariant(QStringLiteral("1729999")));
         if (!link.matchColumn.isEmpty())
             row.insert(link.matchColumn, link.matchValue);
         db::Transaction t(db, db::ReadCommitted | db::RecVersion | db::NoWait);
@@ -245,7 +332,7 @@ TEST_F(Ownership, EveryLinkRefusesANewRowOfAMissingOwner)
             ADD_FAILURE() << "a row of a missing owner was taken";
         } catch (const db::Error& e) {
             const auto* conflict = dynamic_cast<const db::ConflictError*>(&e);
-            EXPECT_EQ(conflict && conflict->newRow(), link.checked != db::Database::Checked::NewOrChanged);
+            EXPECT_EQ(conflict && conflict->newRow(), link.checked != db::Database::Checked::ChoiceWhenChanged);
             EXPECT_EQ(e.message(), link.goneText);
             EXPECT_TRUE(e.message().endsWith(QStringLiteral("удалил другой пользователь. Запись не сохранена.")));
         }

@@ -133,6 +133,50 @@ TEST_F(Assessments, DeletingTheLastAssessmentClosesTheWindow)
     EXPECT_EQ(rows("OB_NOR"), 0);
 }
 
+// The assessment's commission and experts go with it, those another user
+// adds while "Удалить запись?" is up included; an inspection's commission of
+// the same number stays.
+TEST_F(Assessments, AnAssessmentsCommissionAndExpertsGoWithIt)
+{
+    TForm_nor f;
+    f.BtnAdd->click();
+    f.BtnAdd->click();
+    const int gone = f.logic().rows().field("UNI").asInt(); // the current one, added last
+    const auto people = [&](const char* table, int uni, int owner, const char* ownerTable) {
+        exec(QStringLiteral("insert into ") + QLatin1String(table) +
+                 QStringLiteral(" (ID_RAION, UNI, TABLE_FILT, UNI_FILT, FAM) values (:R, :U, :T, :O, 'Иванов')"),
+             {{"R", kOwn}, {"U", uni}, {"T", QString::fromLatin1(ownerTable)}, {"O", owner}});
+    };
+    people("COMMISSION_INSPEK", 7601, gone, "OB_NOR");
+    people("COMMISSION_EXPERT", 7602, gone, "OB_NOR");
+    people("COMMISSION_INSPEK", 7603, gone, "PROV_OB");
+    const auto of = [&](const char* ownerTable) {
+        return testing_support::seenElsewhere(
+                   dm(),
+                   QStringLiteral("select (select count(*) from COMMISSION_INSPEK where ID_RAION=:R and TABLE_FILT=:T "
+                                  "and UNI_FILT=:O) + (select count(*) from COMMISSION_EXPERT where ID_RAION=:R and "
+                                  "TABLE_FILT=:T and UNI_FILT=:O) from RDB$DATABASE"),
+                   {{"R", kOwn}, {"T", QString::fromLatin1(ownerTable)}, {"O", gone}})
+            .toLongLong();
+    };
+    ASSERT_EQ(of("OB_NOR"), 2);
+    messages().answers = {true};
+    messages().whileAsked = [&] {
+        testing_support::writtenElsewhere(
+            dm(),
+            {QStringLiteral("insert into COMMISSION_EXPERT (ID_RAION, UNI, TABLE_FILT, UNI_FILT, FAM) values (:R, "
+                            "7604, 'OB_NOR', :O, 'Петров')")},
+            {{"R", kOwn}, {"O", gone}});
+    };
+    f.BtnDelete->click();
+    EXPECT_EQ(questions(), QStringList{QStringLiteral("Удалить запись?")});
+    EXPECT_FALSE(f.wasClosed()); // the other assessment is left
+    EXPECT_EQ(count("select count(*) from OB_NOR where ID_RAION=:R and UNI=:U", {{"R", kOwn}, {"U", gone}}), 0);
+    EXPECT_EQ(rows("OB_NOR"), 1);
+    EXPECT_EQ(of("OB_NOR"), 0);
+    EXPECT_EQ(of("PROV_OB"), 1);
+}
+
 // ---------------------------------------------------------------- declarations
 
 class Declarations : public Assessments {

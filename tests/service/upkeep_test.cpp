@@ -680,6 +680,33 @@ TEST(DataQuality, AnotherUsersWriteOnTheDocumentIsWaitedForAFewSeconds)
     EXPECT_EQ(f.count(TRepair_form::ActsPage), 1);
 }
 
+// A prescription an inspection is planned to control is kept, with its
+// measures, in the words of the prescriptions window; once the inspection is
+// gone it is deleted with them.
+TEST(DataQuality, APrescriptionUnderControlIsKept)
+{
+    AppEnv env;
+    TDataModule1& dm = env.startDataModule();
+    controlFixture(dm);
+    exec(dm,
+         QStringLiteral("insert into PROV_OB (ID_RAION, UNI, COD_IDENT, TIP_P, TYP_NADZOR, UNI_PREDP) values (:r, 7901, "
+                        "'1010000003', 2, 1, 1)"),
+         {{"r", kDept}});
+    const auto stored = [&](const char* sql) {
+        return testing_support::seenElsewhere(dm, QString::fromLatin1(sql), {{"r", kDept}}).toInt();
+    };
+    EXPECT_EQ(deleteDocumentWithItems(dm.IBDatabase_main, false, kDept, 1),
+              QStringLiteral("По данному предписанию запланирована проверка по контролю его исполнения. Сначала "
+                             "удалите эту проверку!"));
+    EXPECT_EQ(stored("select count(*) from OB_PREDP where ID_RAION = :r and UNI = 1"), 1);
+    EXPECT_EQ(stored("select count(*) from AGS_WORK where ID_RAION = :r and PREDP = 1"), 3);
+
+    exec(dm, QStringLiteral("delete from PROV_OB where ID_RAION = :r and UNI = 7901"), {{"r", kDept}});
+    EXPECT_EQ(deleteDocumentWithItems(dm.IBDatabase_main, false, kDept, 1), QString());
+    EXPECT_EQ(stored("select count(*) from OB_PREDP where ID_RAION = :r and UNI = 1"), 0);
+    EXPECT_EQ(stored("select count(*) from AGS_WORK where ID_RAION = :r and PREDP = 1"), 0);
+}
+
 TEST(DataQuality, TheStartUpPresetsChooseTheChecksAndTheTab)
 {
     struct Case {

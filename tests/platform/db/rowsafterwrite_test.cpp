@@ -352,11 +352,11 @@ TEST_F(RowsAfterWriteTest, AStampWrittenWithEverySaveNeverRefusesASave)
 // the check and the write.
 TEST_F(RowsAfterWriteTest, AnItemOfADocumentAnotherUserDeletedIsRefused)
 {
-    d.addOwner(QStringLiteral("ITEM"), {.table = QStringLiteral("DOC"),
-                                        .ownerColumns = {QStringLiteral("ID")},
-                                        .itemColumns = {QStringLiteral("DOC_ID")},
-                                        .checked = Database::Checked::EveryWrite,
-                                        .onDelete = Database::OnOwnerDelete::Removed});
+    d.addOwner(QStringLiteral("ITEM"), Database::Owner{.table = QStringLiteral("DOC"),
+                                                       .ownerColumns = {QStringLiteral("ID")},
+                                                       .itemColumns = {QStringLiteral("DOC_ID")},
+                                                       .checked = Database::Checked::EveryWrite,
+                                                       .onDelete = Database::OnOwnerDelete::Removed});
     Transaction noWait{d, ReadCommitted | RecVersion | NoWait};
     Dataset items(d, read, QStringLiteral("ITEMS"));
     items.setSelectSql(QStringLiteral("select * from ITEM order by ID"));
@@ -429,12 +429,13 @@ TEST_F(RowsAfterWriteTest, AnItemOfADocumentAnotherUserDeletedIsRefused)
 TEST_F(RowsAfterWriteTest, ANewRowOfAnOwnerAnotherUserDeletedIsRefusedInItsOwnWords)
 {
     const QString gone = QStringLiteral("Документ удалил другой пользователь. Запись не сохранена.");
-    d.addOwner(QStringLiteral("ITEM"), {.table = QStringLiteral("DOC"),
-                                        .ownerColumns = {QStringLiteral("ID")},
-                                        .itemColumns = {QStringLiteral("DOC_ID")},
-                                        .checked = Database::Checked::NewRowsOnly,
-                                        .goneText = gone,
-                                        .onDelete = Database::OnOwnerDelete::Removed});
+    d.addOwner(QStringLiteral("ITEM"), Database::Owner{.table = QStringLiteral("DOC"),
+                                                       .ownerColumns = {QStringLiteral("ID")},
+                                                       .itemColumns = {QStringLiteral("DOC_ID")},
+                                                       .checked = Database::Checked::NewRowsOnly,
+                                                       .goneText = gone,
+                                                       .onDelete = Database::OnOwnerDelete::Refuses,
+                                                       .label = QStringLiteral("Записей:")});
     Dataset docs(d, read, QStringLiteral("DOCS"));
     docs.setSelectSql(QStringLiteral("select * from ITEM order by ID"));
     docs.setUpdateTable(QStringLiteral("ITEM"), {QStringLiteral("ID")}, &write);
