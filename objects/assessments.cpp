@@ -11,6 +11,7 @@
 #include "shell/global.h"
 #include "shell/launch.h"
 #include "shell/pickers.h"
+#include "shell/ownerdeletion.h"
 #include "shell/routines.h"
 
 #include <QApplication>
@@ -203,25 +204,9 @@ bool RiskAssessmentLogic::deleteClicked()
         n.cancel();
     // The assessment is locked first: its commission and experts, whenever
     // they were added, go with it in the same write.
-    bool removed = false;
-    QString refusal;
-    try {
-        db::WriteUnit unit = dm_.writeUnit({&n});
-        const schema::OwnerDeletion d = schema::lockAndClearOwner(
-            dm_.IBDatabase_main, unit.transaction(), schema::kAssessmentTable,
-            {QStringLiteral("ID_RAION"), QStringLiteral("UNI")},
-            {n.value(QStringLiteral("ID_RAION")), n.value(QStringLiteral("UNI"))});
-        refusal = d.refusingLabels();
-        if (refusal.isEmpty()) {
-            withoutScrollCheck(n, [&] { n.remove(); });
-            removed = true;
-            unit.commit();
-        }
-    } catch (...) {
-        if (removed) // gone from the list, kept in the database
-            withoutScrollCheck(n, [&] { n.refresh(); });
-        throw;
-    }
+    const QString refusal =
+        deleteOwnerRow(dm_, n, schema::kAssessmentTable, {QStringLiteral("ID_RAION"), QStringLiteral("UNI")})
+            .refusingLabels();
     if (!refusal.isEmpty()) {
         ui::messages().spravka(refusal);
         return false;

@@ -11,6 +11,7 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/launch.h"
+#include "shell/ownerdeletion.h"
 #include "shell/pickers.h"
 #include "shell/routines.h"
 #include "shell/spravform.h"
@@ -313,21 +314,8 @@ bool TerritoryLogic::deleteClicked()
         return false;
     // The territory is locked first in its own write: an object placed on it
     // before the lock is counted again here and keeps it.
-    std::vector<db::Database::OwnedCount> late;
-    bool removed = false;
-    try {
-        db::WriteUnit unit = dm_.writeUnit({&t});
-        late = schema::lockAndClearOwner(db, unit.transaction(), schema::kTerritoryTable, keyColumns, key).refusing;
-        if (late.empty()) {
-            withoutScrollCheck(t, [&] { t.remove(); });
-            removed = true;
-            unit.commit();
-        }
-    } catch (...) {
-        if (removed) // gone from the list, kept in the database
-            withoutScrollCheck(t, [&] { t.refresh(); });
-        throw;
-    }
+    const schema::OwnerDeletion d = deleteOwnerRow(dm_, t, schema::kTerritoryTable, keyColumns);
+    const std::vector<db::Database::OwnedCount>& late = d.refusing;
     if (refused(late))
         return false;
     return t.isEmpty();

@@ -9,6 +9,7 @@
 #include "shell/global.h"
 #include "shell/login.h"
 #include "shell/mainlogic.h"
+#include "shell/ownerdeletion.h"
 #include "shell/routines.h"
 
 #include <map>
@@ -749,24 +750,17 @@ OrgRegister::DeleteResult OrgRegister::deleteCurrent()
         return DeleteResult::Declined;
     // The organisation is locked first in its own write: a record naming its
     // INN stored before the lock is counted again here and keeps it.
+    // Its attached files are looked for there too.
     QStringList late;
-    bool removed = false;
-    try {
-        db::WriteUnit unit = DataModule1->writeUnit({&d});
-        const schema::OwnerDeletion owner =
-            schema::lockAndClearOwner(DataModule1->IBDatabase_main, unit.transaction(), schema::kOrganisationTable,
-                                      {QStringLiteral("ID_RAION"), QStringLiteral("COD")}, {raion, cod});
-        late = placesNaming(owner.refusing, owner.row.value(QStringLiteral("INN")).toString().trimmed());
-        if (late.isEmpty()) {
-            d.remove();
-            removed = true;
-            unit.commit();
-        }
-    } catch (...) {
-        if (removed) // gone from the list, kept in the database
-            d.refresh();
-        throw;
-    }
+    const schema::OwnerDeletion owner =
+        deleteOwnerRow(*DataModule1, d, schema::kOrganisationTable, {QStringLiteral("ID_RAION"), QStringLiteral("COD")},
+                       [&late](const schema::OwnerDeletion& locked) {
+                           late = placesNaming(locked.refusing,
+                                               locked.row.value(QStringLiteral("INN")).toString().trimmed());
+                           return !late.isEmpty();
+                       });
+    if (!owner.stored()) // told; the list shows what is stored
+        return DeleteResult::Refused;
     if (!late.isEmpty()) {
         sayInnUsed(late);
         return DeleteResult::Refused;

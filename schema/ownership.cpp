@@ -310,6 +310,9 @@ QString alreadyDeletedText(const QString& ownerTable)
         {kCaseTable, QStringLiteral("Дело не найдено: оно уже удалено.")},
         {QStringLiteral("OB_ACT"), QStringLiteral("Акт не найден: он уже удален.")},
         {QStringLiteral("OB_PREDP"), QStringLiteral("Предписание не найдено: оно уже удалено.")},
+        {kAssessmentTable, QStringLiteral("Оценка пожарного риска не найдена: она уже удалена.")},
+        {kTerritoryTable, QStringLiteral("Территория не найдена: она уже удалена.")},
+        {kOrganisationTable, QStringLiteral("Организация не найдена: она уже удалена.")},
     };
     return texts.value(ownerTable.toUpper(), QStringLiteral("Запись не найдена: она уже удалена."));
 }

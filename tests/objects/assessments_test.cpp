@@ -177,6 +177,39 @@ TEST_F(Assessments, AnAssessmentsCommissionAndExpertsGoWithIt)
     EXPECT_EQ(of("PROV_OB"), 1);
 }
 
+// An assessment another user deleted first, with its commission, deleted
+// again from the window that still shows it: the user is told it is gone,
+// the other assessment and its commission stay, and the list shows what is
+// stored.
+TEST_F(Assessments, AnAssessmentAnotherUserDeletedFirstIsToldGone)
+{
+    TForm_nor f;
+    f.BtnAdd->click();
+    const int kept = f.logic().rows().field("UNI").asInt();
+    f.BtnAdd->click();
+    const int gone = f.logic().rows().field("UNI").asInt();
+    for (const auto& [uni, owner] : {std::pair{7611, kept}, std::pair{7612, gone}})
+        exec(QStringLiteral("insert into COMMISSION_INSPEK (ID_RAION, UNI, TABLE_FILT, UNI_FILT, FAM) values (:R, :U, "
+                            "'OB_NOR', :O, 'Иванов')"),
+             {{"R", kOwn}, {"U", uni}, {"O", owner}});
+    testing_support::writtenElsewhere(
+        dm(),
+        {QStringLiteral("delete from COMMISSION_INSPEK where ID_RAION=:R and TABLE_FILT='OB_NOR' and UNI_FILT=:O"),
+         QStringLiteral("delete from OB_NOR where ID_RAION=:R and UNI=:O")},
+        {{"R", kOwn}, {"O", gone}});
+    messages().said.clear();
+    messages().answers = {true};
+    f.BtnDelete->click();
+    EXPECT_EQ(questions(), QStringList{QStringLiteral("Удалить запись?")});
+    EXPECT_EQ(spravki(), QStringList{QStringLiteral("Оценка пожарного риска не найдена: она уже удалена.")});
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(f.wasClosed());
+    EXPECT_EQ(rows("OB_NOR"), 1);
+    EXPECT_EQ(f.logic().rows().field("UNI").asInt(), kept);
+    EXPECT_EQ(count("select count(*) from COMMISSION_INSPEK where ID_RAION=:R and UNI_FILT=:O", {{"R", kOwn}, {"O", kept}}),
+              1);
+}
+
 // ---------------------------------------------------------------- declarations
 
 class Declarations : public Assessments {

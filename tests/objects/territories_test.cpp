@@ -193,6 +193,31 @@ TEST_F(Territories, ATerritoryIsNotDeletedWhenAnObjectCameWhileAsked)
     EXPECT_EQ(count("select count(*) from OB_TERRITORY where ID_RAION=:R", {{"R", kOwn}}), 0);
 }
 
+// A territory another user deleted first, deleted again from the window that
+// still shows it: the user is told it is gone, the other territory stays, and
+// the list shows what is stored.
+TEST_F(Territories, ATerritoryAnotherUserDeletedFirstIsToldGone)
+{
+    addTerritory(901, QStringLiteral("Станция"));
+    addTerritory(902, QStringLiteral("Порт"));
+    db::Dataset& t = dm().ds("OB_TERRITORY");
+    t.close();
+    t.setSelectSql(QStringLiteral("select * from OB_TERRITORY where ID_RAION=:R order by UNI"));
+    t.setParam("R", kOwn);
+    TForm_territory f(10);
+    ASSERT_TRUE(t.locate("UNI", 902));
+    testing_support::writtenElsewhere(dm(), {QStringLiteral("delete from OB_TERRITORY where ID_RAION=:R and UNI=902")},
+                                      {{"R", kOwn}});
+    messages().answers = {true};
+    f.BtnDelete->click();
+    EXPECT_EQ(questions(), QStringList{QStringLiteral("Удалить запись?")});
+    EXPECT_EQ(spravki(), QStringList{QStringLiteral("Территория не найдена: она уже удалена.")});
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(f.wasClosed());
+    EXPECT_EQ(names(t), QStringList{QStringLiteral("Станция")});
+    EXPECT_EQ(count("select count(*) from OB_TERRITORY where ID_RAION=:R and UNI=901", {{"R", kOwn}}), 1);
+}
+
 // A new object placed on a territory another user deleted meanwhile is
 // refused with nothing stored, its card kept as typed; another territory
 // saves it.

@@ -178,4 +178,27 @@ TEST(OrganisationLinks, TheRegisterDoesNotDeleteAnOrganisationNamedWhileAsked)
     EXPECT_FALSE(stored(e, 990300));
 }
 
+// An organisation another user deleted while "Удалить запись?" was up: the
+// user is told it is gone, with no error, and the register keeps the others.
+TEST(OrganisationLinks, AnOrganisationAnotherUserDeletedFirstIsToldGone)
+{
+    OrgEnv e;
+    const QString inn = validInn(QStringLiteral("761300002"));
+    e.addOrganisation(990310, QStringLiteral("ООО \"Ушедшая\""), inn);
+    e.addOrganisation(990311, QStringLiteral("ООО \"Оставшаяся\""), inn);
+    e.messages().whileAsked = [&] {
+        testing_support::writtenElsewhere(*DataModule1,
+                                          {QStringLiteral("delete from OB_ORGANIZ where ID_RAION=123001 and COD=990310")},
+                                          {});
+    };
+    EXPECT_EQ(deleteFromRegister(e, 990310, inn), OrgRegister::DeleteResult::Refused);
+    EXPECT_EQ(e.messages().texts(MessageKind::Question), QStringList{QStringLiteral("Удалить запись?")});
+    EXPECT_EQ(e.messages().texts(MessageKind::Spravka),
+              QStringList{QStringLiteral("Организация не найдена: она уже удалена.")});
+    EXPECT_TRUE(e.messages().texts(MessageKind::Error).isEmpty())
+        << e.messages().texts(MessageKind::Error).join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(stored(e, 990310));
+    EXPECT_TRUE(stored(e, 990311));
+}
+
 } // namespace
