@@ -27,6 +27,15 @@ protected:
              ":P, :A, '2310031475')",
              {{"R", raion}, {"U", uni}, {"N", name}, {"P", np}, {"A", street}});
     }
+    // The window's list: the own department's territories in key order.
+    db::Dataset& ownTerritories()
+    {
+        db::Dataset& t = dm().ds("OB_TERRITORY");
+        t.close();
+        t.setSelectSql(QStringLiteral("select * from OB_TERRITORY where ID_RAION=:R order by UNI"));
+        t.setParam("R", kOwn);
+        return t;
+    }
 };
 
 struct ContextCase {
@@ -143,10 +152,7 @@ TEST_F(Territories, ATerritoryInUseIsNotDeleted)
     addTerritory(901, QStringLiteral("Станция"));
     addTerritory(902, QStringLiteral("Порт"));
     exec("update OBJCT set ID_TERRITORY=901 where ID_RAION=:R and OBJCT_COD in (1, 4)", {{"R", kOwn}});
-    db::Dataset& t = dm().ds("OB_TERRITORY");
-    t.close();
-    t.setSelectSql(QStringLiteral("select * from OB_TERRITORY where ID_RAION=:R order by UNI"));
-    t.setParam("R", kOwn);
+    db::Dataset& t = ownTerritories();
     TForm_territory f(10);
     f.BtnDelete->click();
     EXPECT_EQ(spravki(), QStringList{QStringLiteral("Территория указана у объектов (2), удаление невозможно!")});
@@ -163,10 +169,7 @@ TEST_F(Territories, ATerritoryInUseIsNotDeleted)
 TEST_F(Territories, ATerritoryIsNotDeletedWhenAnObjectCameWhileAsked)
 {
     addTerritory(901, QStringLiteral("Станция"));
-    db::Dataset& t = dm().ds("OB_TERRITORY");
-    t.close();
-    t.setSelectSql(QStringLiteral("select * from OB_TERRITORY where ID_RAION=:R order by UNI"));
-    t.setParam("R", kOwn);
+    db::Dataset& t = ownTerritories();
     TForm_territory f(10);
     messages().answers = {true};
     messages().whileAsked = [this] {
@@ -200,10 +203,7 @@ TEST_F(Territories, ATerritoryAnotherUserDeletedFirstIsToldGone)
 {
     addTerritory(901, QStringLiteral("Станция"));
     addTerritory(902, QStringLiteral("Порт"));
-    db::Dataset& t = dm().ds("OB_TERRITORY");
-    t.close();
-    t.setSelectSql(QStringLiteral("select * from OB_TERRITORY where ID_RAION=:R order by UNI"));
-    t.setParam("R", kOwn);
+    db::Dataset& t = ownTerritories();
     TForm_territory f(10);
     ASSERT_TRUE(t.locate("UNI", 902));
     testing_support::writtenElsewhere(dm(), {QStringLiteral("delete from OB_TERRITORY where ID_RAION=:R and UNI=902")},
@@ -301,10 +301,7 @@ TEST_F(Territories, SearchesActFromTheThirdCharacterAndTakeQuotesLiterally)
 {
     addTerritory(901, QStringLiteral("Автовокзал"));
     addTerritory(902, QStringLiteral("Причал О'Нила"));
-    db::Dataset& t = dm().ds("OB_TERRITORY");
-    t.close();
-    t.setSelectSql(QStringLiteral("select * from OB_TERRITORY where ID_RAION=:R order by UNI"));
-    t.setParam("R", kOwn);
+    db::Dataset& t = ownTerritories();
     TForm_territory f(10);
     EXPECT_EQ(t.field("UNI").asInt(), 901);
     EXPECT_FALSE(f.logic().search(QStringLiteral("'Н"), false));
