@@ -22,6 +22,11 @@ namespace adminpractice {
 
 namespace {
 
+// A write that locks a fine's case: another user's write on the case is
+// waited for a few seconds (Database::lockRow), then told, never waited for
+// without end.
+constexpr unsigned kCaseWrite = db::ReadCommitted | db::RecVersion | db::NoWait;
+
 // Divides a mantissa by 10^drop, a half going to the even neighbour.
 qint64 roundHalfEven(qint64 m, int drop)
 {
@@ -604,7 +609,7 @@ int slotOf(db::Statement& q, int raion, int uni, qint64 id, int* free)
 
 QString assignPayment(db::Database& db, const PaymentKey& key, int raion, int uni)
 {
-    db::Transaction tr(db);
+    db::Transaction tr(db, kCaseWrite);
     tr.start();
     // The match names the case anew: the case is locked until the match is
     // stored, and one another user deleted is not matched.
@@ -665,7 +670,7 @@ QString RegistrationReport::text() const
 RegistrationReport registerPayments(db::Database& db)
 {
     RegistrationReport report;
-    db::Transaction tr(db);
+    db::Transaction tr(db, kCaseWrite);
     tr.start();
     try {
         struct Pending {

@@ -180,7 +180,8 @@ public:
     // Locks in t the row of table whose keyColumns hold key, until t ends,
     // and gives its values by upper-case column name (empty when it is not
     // stored). Another user's write in progress on the row is waited for
-    // ownerLockWait() before the lock conflict reaches the caller.
+    // ownerLockWait() before the lock conflict reaches the caller; t must not
+    // wait for locks itself (NoWait), or the statement waits without end.
     QVariantMap lockRow(Transaction& t, const QString& table, const QStringList& keyColumns, const QVariantList& key);
     int ownerLockWait() const { return lockWaitMs_; }
     void setOwnerLockWait(int milliseconds) { lockWaitMs_ = milliseconds; }

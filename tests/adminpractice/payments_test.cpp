@@ -875,4 +875,35 @@ TEST_F(PaymentCase, MatchingToACaseAnotherUserDeletedIsRefusedAndStoresNothing)
     EXPECT_EQ(r.text(), QStringLiteral("Готово"));
 }
 
+// Registration meets another user's write in progress on the fine's case: it
+// waits a few moments, then refuses with the lock conflict, storing nothing,
+// instead of waiting for as long as the other write stays open; once that
+// write is over the payment is registered.
+TEST_F(PaymentCase, RegistrationWaitsForAnotherUsersWriteOnTheCaseOnlyAFewMoments)
+{
+    db::Database& db = dm().IBDatabase_main;
+    db.setOwnerLockWait(300);
+    const int fine = addFine(43);
+    EXPECT_EQ(assignPayment(db, kPaid, kOwn, fine), QString());
+    {
+        // Held far longer than the wait, unless released.
+        testing_support::WrittenElsewhereInProgress held(
+            dm(), {QStringLiteral("update OB_ADMPR set NOM=NOM where ID_RAION=:R and UNI=:U")},
+            {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), fine}}, std::chrono::minutes(2));
+        try {
+            registerPayments(db);
+            ADD_FAILURE() << "registered under another user's write";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.failure(), db::Failure::LockConflict) << e.message().toStdString();
+        }
+        EXPECT_EQ(payment(), QString::number(fine) + QStringLiteral(" -"));
+        held.release();
+    }
+    EXPECT_EQ(finesHoldingIt(), QList<int>{});
+    const RegistrationReport r = registerPayments(db);
+    EXPECT_EQ(r.written, 1);
+    EXPECT_EQ(payment(), QString::number(fine) + QStringLiteral(" Y"));
+    EXPECT_EQ(finesHoldingIt(), QList<int>{fine});
+}
+
 } // namespace
