@@ -69,7 +69,7 @@ protected:
     // returns the files written.
     QStringList print(int documents)
     {
-        QTimer::singleShot(0, [this] {
+        QTimer::singleShot(0, &edit, [this] {
             QFile typed(bin.filePath(QStringLiteral("typed")));
             typed.open(QIODevice::WriteOnly);
         });
