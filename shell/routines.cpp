@@ -660,10 +660,11 @@ void installDocumentNotShownReport()
     office::setOpenFailedHandler([](const QString& path) {
         if (!ui::messages().question(documentNotShownText(path), QStringLiteral("Справка")))
             return;
-        if (!office::openContainingFolder(path))
+        office::openContainingFolder(path, [path] {
             ui::messages().warning(QStringLiteral("Не удалось открыть папку ") +
                                    QDir::toNativeSeparators(QFileInfo(path).absolutePath()) +
                                    QStringLiteral(": на компьютере нет программы для просмотра папок. Откройте её "
                                                   "вручную."));
+        });
     });
 }

@@ -12,7 +12,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
+#include <atomic>
 #include <memory>
 
 namespace office {
@@ -40,43 +42,122 @@ T copied(const T& slot)
     return slot;
 }
 
+// Tells the user of a document not shown. On the application's thread the
+// reports are told one at a time: one that arrives while the user reads a box
+// waits for it to close.
 void reportOpenFailed(const QString& path)
 {
-    const OpenFailedHandler handler = copied(g_failed);
+    auto* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, [path] { reportOpenFailed(path); }, Qt::QueuedConnection);
+        return;
+    }
     qWarning().noquote() << "no program opened" << QDir::toNativeSeparators(path);
-    if (handler)
-        handler(path);
-}
-
-// On the application's thread.
-bool openNow(const QString& path)
-{
-    if (!hasDefaultProgram(path))
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-}
-
-bool defaultOpen(const QString& path)
-{
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app)
-        return false;
-    if (QThread::currentThread() == app->thread())
-        return openNow(path);
-    QMetaObject::invokeMethod(
-        app,
-        [path] {
-            if (!openNow(path))
-                reportOpenFailed(path);
-        },
-        Qt::QueuedConnection);
-    return true;
+    if (!app) {
+        if (const OpenFailedHandler handler = copied(g_failed))
+            handler(path);
+        return;
+    }
+    static QStringList waiting;
+    static bool telling = false;
+    waiting << path;
+    if (telling)
+        return;
+    telling = true;
+    while (!waiting.isEmpty()) {
+        const QString next = waiting.takeFirst();
+        if (const OpenFailedHandler handler = copied(g_failed))
+            handler(next);
+    }
+    telling = false;
 }
 
 QGuiApplication* guiOnThisThread()
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     return app && QThread::currentThread() == app->thread() ? app : nullptr;
+}
+
+std::atomic<int> g_waitMs{10000};
+int g_handingOver = 0; // on the application's thread
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// How a program of the desktop's ended: of itself (well or not), never
+// started, or still running when its time was up.
+enum class Ending { Succeeded, Failed, NotStarted, StillRunning };
+
+// Runs one of the desktop's programs beside the window's event loop, which
+// goes on meanwhile. `then` hears once, from the event loop, how it ended
+// and what it wrote. One still running at the end of the wait is killed,
+// unless it is to be left running (an opener that waits for the program it
+// started); the process object goes when the program ends.
+void runDesktopProgram(const QString& program, const QStringList& args, bool leaveRunning,
+                       std::function<void(Ending, const QByteArray&)> then)
+{
+    auto* p = new QProcess(QCoreApplication::instance());
+    p->setStandardInputFile(QProcess::nullDevice());
+    if (leaveRunning)
+        p->setProcessChannelMode(QProcess::ForwardedChannels);
+    auto told = std::make_shared<bool>(false);
+    auto tell = [p, told, leaveRunning, then = std::move(then)](Ending how) {
+        if (*told)
+            return;
+        *told = true;
+        const QByteArray out = how == Ending::Succeeded && !leaveRunning ? p->readAllStandardOutput() : QByteArray();
+        if (how == Ending::StillRunning && !leaveRunning)
+            p->kill();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [then, how, out] { then(how, out); },
+                                  Qt::QueuedConnection);
+    };
+    QObject::connect(p, &QProcess::finished, p, [p, tell](int code, QProcess::ExitStatus status) {
+        tell(status == QProcess::NormalExit && code == 0 ? Ending::Succeeded : Ending::Failed);
+        p->deleteLater();
+    });
+    QObject::connect(p, &QProcess::errorOccurred, p, [p, tell](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        tell(Ending::NotStarted);
+        p->deleteLater();
+    });
+    QTimer::singleShot(g_waitMs.load(), p, [tell] { tell(Ending::StillRunning); });
+    p->start(program, args);
+}
+#endif
+
+// Hands the file (or folder) to the desktop's program for its type; `done`
+// hears, on the application's thread, whether it was shown. The desktop's
+// opener starts whatever it finds and says nothing when it finds nothing, so
+// the desktop is first asked which program it would start: none named, or no
+// answer in time, is not shown. Named, or no way to ask, the opener is
+// started, and its failure is not shown either; one still running when its
+// time is up waits for the program it started, as some desktops' do: shown.
+void showOnDesktop(const QString& path, std::function<void(bool shown)> done)
+{
+    const QFileInfo info(path);
+    const QString target = info.absoluteFilePath();
+    ++g_handingOver;
+    auto finish = [done = std::move(done)](bool shown) {
+        --g_handingOver;
+        done(shown);
+    };
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString type = info.isDir() ? QStringLiteral("inode/directory")
+                                      : QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).name();
+    runDesktopProgram(
+        QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type}, false,
+        [target, finish](Ending asked, const QByteArray& program) {
+            if (asked == Ending::StillRunning || (asked == Ending::Succeeded && program.trimmed().isEmpty())) {
+                finish(false);
+                return;
+            }
+            runDesktopProgram(QStringLiteral("xdg-open"), {target}, true,
+                              [finish](Ending opened, const QByteArray&) {
+                                  finish(opened == Ending::Succeeded || opened == Ending::StillRunning);
+                              });
+        });
+#else
+    finish(QDesktopServices::openUrl(QUrl::fromLocalFile(target)));
+#endif
 }
 
 } // namespace
@@ -86,55 +167,45 @@ OpenFileHook setOpenFileHook(OpenFileHook hook) { return swapped(g_hook, std::mo
 bool openInDefaultProgram(const QString& path)
 {
     const OpenFileHook hook = copied(g_hook);
-    const bool opened = hook ? hook(path) : defaultOpen(path);
-    if (!opened) {
-        // The report speaks through the application's thread, like the opening.
-        auto* app = QCoreApplication::instance();
-        if (app && QThread::currentThread() != app->thread())
-            QMetaObject::invokeMethod(app, [path] { reportOpenFailed(path); }, Qt::QueuedConnection);
-        else
-            reportOpenFailed(path);
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!hook && app) {
+        // On the application's thread: at once when called there.
+        QMetaObject::invokeMethod(app, [path] {
+            showOnDesktop(path, [path](bool shown) {
+                if (!shown)
+                    reportOpenFailed(path);
+            });
+        });
+        return true;
     }
+    const bool opened = hook && hook(path);
+    if (!opened)
+        reportOpenFailed(path);
     return opened;
 }
 
 OpenFailedHandler setOpenFailedHandler(OpenFailedHandler handler) { return swapped(g_failed, std::move(handler)); }
 
-bool openContainingFolder(const QString& path)
+void openContainingFolder(const QString& path, const std::function<void()>& notShown)
 {
     const QString folder = QFileInfo(path).absolutePath();
     const OpenFileHook hook = copied(g_hook);
-    if (hook)
-        return hook(folder);
-    if (!guiOnThisThread() || !hasDefaultProgram(folder))
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    if (hook ? hook(folder) : false)
+        return;
+    if (hook || !guiOnThisThread()) {
+        if (notShown)
+            notShown();
+        return;
+    }
+    showOnDesktop(folder, [notShown](bool shown) {
+        if (!shown && notShown)
+            notShown();
+    });
 }
 
-bool hasDefaultProgram(const QString& path)
-{
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    // The desktop's opener starts whatever it finds and says nothing when it
-    // finds nothing: ask it first which program it would start.
-    const QFileInfo info(path);
-    const QString type = info.isDir() ? QStringLiteral("inode/directory")
-                                      : QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).name();
-    QProcess query;
-    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
-    if (!query.waitForStarted(3000))
-        return true; // nobody to ask
-    if (!query.waitForFinished(5000)) {
-        query.kill();
-        query.waitForFinished(1000);
-        return true;
-    }
-    return query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0 ||
-           !query.readAllStandardOutput().trimmed().isEmpty();
-#else
-    Q_UNUSED(path);
-    return true;
-#endif
-}
+int setDesktopWaitMs(int ms) { return g_waitMs.exchange(ms); }
+
+bool handingOver() { return g_handingOver > 0; }
 
 void setBusyCursor(bool busy)
 {

@@ -9,13 +9,16 @@ namespace office {
 using OpenFileHook = std::function<bool(const QString& path)>;
 
 // Replaces the opener; returns the previous one. An empty hook brings back
-// the default (QDesktopServices::openUrl on the application's thread, when
-// the desktop has a program for the file's type).
+// the desktop's default program for the file's type.
 OpenFileHook setOpenFileHook(OpenFileHook hook);
-// Opens a saved document in the desktop's default program. When that fails
-// (no program for its type) the open-failure handler hears of it, on the
-// application's thread, and false is returned (a request queued from another
-// thread returns true and reports later).
+// Hands a saved document to the desktop's default program. The desktop is
+// asked on the application's thread beside its event loop, so the windows
+// go on working meanwhile: true is returned at once, and when the document
+// is not shown (no program for its type, no answer in time, the opener
+// failed) the open-failure handler hears of it later, on that thread. With a
+// hook the hook's answer is returned, and false is reported at once (from
+// another thread: through the application's thread). Without a GUI
+// application nothing is shown: false, reported.
 bool openInDefaultProgram(const QString& path);
 
 // Who tells the user that a saved document could not be shown: the program
@@ -24,14 +27,19 @@ bool openInDefaultProgram(const QString& path);
 using OpenFailedHandler = std::function<void(const QString& path)>;
 OpenFailedHandler setOpenFailedHandler(OpenFailedHandler handler);
 
-// Shows the folder holding the file in the desktop's file manager; false when
-// the desktop has none (a test hook, when set, opens instead).
-bool openContainingFolder(const QString& path);
+// Shows the folder holding the file in the desktop's file manager (a test
+// hook, when set, opens it instead). When the desktop has none or does not
+// answer in time, notShown is called on the application's thread, at once or
+// later.
+void openContainingFolder(const QString& path, const std::function<void()>& notShown);
 
-// Whether the desktop names a program for the file's type (a folder: a file
-// manager). Where it cannot be asked the answer is yes, and the opening
-// itself tells.
-bool hasDefaultProgram(const QString& path);
+// How long the desktop is given to name its program for a type, and its
+// opener to fail, in milliseconds (10 s; tests shorten it). An answer that
+// does not come in time counts as no program. Returns the previous wait.
+int setDesktopWaitMs(int ms);
+// Whether a document is still being handed to the desktop: its program asked
+// for, or its opener not yet heard from.
+bool handingOver();
 
 // The hourglass while a document is being prepared. Does nothing without a
 // GUI application or away from its thread.
