@@ -613,7 +613,7 @@ TEST_F(CaseFill, NoCaseBlankLeavesALoneSeparatorOrEmptyQuotesOfAnEmptyPart)
                 SCOPED_TRACE(std::string(f.name) + " " + liso + " " + b);
                 const QString kind = QString::fromLatin1(b);
                 const Result r = fill(kind, &caseRecord(), kind);
-                EXPECT_EQ(strayPunctuation(r.text).join(QLatin1Char('\n')), QString()) << r.text.toStdString();
+                EXPECT_EQ(strayPunctuation(r.text).join(QLatin1Char('\n')).toStdString(), "") << r.text.toStdString();
                 EXPECT_FALSE(r.text.contains(QStringLiteral("{{")) || r.text.contains(QStringLiteral("}}")));
             }
         }

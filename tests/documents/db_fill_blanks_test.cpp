@@ -446,7 +446,7 @@ TEST_F(FillBlanks, NoBlankLeavesALoneSeparatorOrEmptyQuotesOfAnEmptyPart)
             const QString kind = blank.section(QLatin1Char('_'), 0, 0);
             const Result r = fill(blank, &source(kind, bare), kind);
             EXPECT_TRUE(r.returned);
-            EXPECT_EQ(strayPunctuation(r.text).join(QLatin1Char('\n')), QString()) << r.text.toStdString();
+            EXPECT_EQ(strayPunctuation(r.text).join(QLatin1Char('\n')).toStdString(), "") << r.text.toStdString();
             EXPECT_FALSE(r.text.contains(QStringLiteral("{{")) || r.text.contains(QStringLiteral("}}")));
         }
     EXPECT_EQ(errors(), QStringList());
