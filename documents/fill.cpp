@@ -274,6 +274,7 @@ void Filler::run()
         objectForm13();
     else if (isCaseKind(kind_))
         caseFamilies();
+    doc_.cutParagraphs(optionalPartCuts);
 }
 
 bool Filler::has(const QString& field) const { return source_ && source_->hasField(field); }
@@ -296,11 +297,151 @@ int Filler::toInt(const QString& field) const { return text(field).trimmed().toI
 
 QDate Filler::date(const QString& field) const { return toDate(value(field)); }
 
-void Filler::put(const QString& token, const QString& text) { office::ReplaceAll(token, text); }
+// A token's text goes in between the field marks, so that the optional parts
+// know at the end which of their tokens received text.
+void Filler::put(const QString& token, const QString& text)
+{
+    office::ReplaceAll(token, kFieldOpen + text + kFieldClose);
+}
 
 void Filler::putToken(const QString& token, const QString& text)
 {
-    doc_.replaceAll(token, text, office::Docx::WholeToken);
+    doc_.replaceAll(token, kFieldOpen + text + kFieldClose, office::Docx::WholeToken);
+}
+
+// ---------------------------------------------------------------- optional parts
+
+namespace {
+
+bool isFieldMark(QChar c) { return c == kFieldOpen || c == kFieldClose; }
+bool isSeparator(QChar c) { return c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('/'); }
+
+const QString kPartOpen = QStringLiteral("{{");
+const QString kPartClose = QStringLiteral("}}");
+
+// The "}}" that closes the part opened at `from` (parts nest), or -1.
+int partEnd(const QString& t, int from)
+{
+    int depth = 1;
+    for (int k = from + 2; k + 1 < t.size();) {
+        if (t.at(k) == u'{' && t.at(k + 1) == u'{') {
+            ++depth;
+            k += 2;
+        } else if (t.at(k) == u'}' && t.at(k + 1) == u'}') {
+            if (--depth == 0)
+                return k;
+            k += 2;
+        } else {
+            ++k;
+        }
+    }
+    return -1;
+}
+
+// Whether t[from, to) holds a field, and whether one of them received text.
+std::pair<bool, bool> fieldsIn(const QString& t, int from, int to)
+{
+    bool field = false, filled = false;
+    int depth = 0;
+    for (int k = from; k < to; ++k) {
+        const QChar p = t.at(k);
+        if (p == kFieldOpen) {
+            field = true;
+            ++depth;
+        } else if (p == kFieldClose) {
+            depth = std::max(depth - 1, 0);
+        } else if (depth > 0 && !p.isSpace()) {
+            filled = true;
+        }
+    }
+    return {field, filled};
+}
+
+} // namespace
+
+std::vector<office::Docx::Cut> optionalPartCuts(const QString& t)
+{
+    std::vector<office::Docx::Cut> cuts;
+    QString shown;            // the text printed so far
+    std::vector<int> shownAt; // where each of its characters stands in t
+    std::vector<int> ends;    // the "}}" of the parts being printed, innermost last
+    std::vector<qsizetype> fieldStarts; // the printed length where each open field began
+    bool emptyLast = false;   // a field that received nothing since the last printed character
+    auto nextShown = [&](int i) {
+        while (i < t.size() && isFieldMark(t.at(i)))
+            ++i;
+        return i < t.size() ? t.at(i) : QChar();
+    };
+    for (int i = 0; i < t.size();) {
+        const QChar c = t.at(i);
+        if (isFieldMark(c)) {
+            if (c == kFieldOpen) {
+                fieldStarts.push_back(shown.size());
+            } else if (!fieldStarts.empty()) {
+                if (shown.mid(fieldStarts.back()).trimmed().isEmpty())
+                    emptyLast = true;
+                fieldStarts.pop_back();
+            }
+            cuts.emplace_back(i, i + 1);
+            ++i;
+            continue;
+        }
+        if (!ends.empty() && i == ends.back()) {
+            cuts.emplace_back(i, i + 2);
+            ends.pop_back();
+            i += 2;
+            continue;
+        }
+        const int end = t.mid(i, 2) == kPartOpen ? partEnd(t, i) : -1;
+        if (end < 0) {
+            shown += c;
+            shownAt.push_back(i);
+            if (!c.isSpace())
+                emptyLast = false;
+            ++i;
+            continue;
+        }
+        const auto [field, filled] = fieldsIn(t, i + 2, end);
+        if (field && !filled) {
+            // The part goes whole, and of the spaces around it one is left.
+            int from = i;
+            const QChar after = nextShown(end + 2);
+            if (shown.endsWith(QLatin1Char(' '))
+                && (after.isNull() || after.isSpace() || QStringLiteral(",.;:)»").contains(after))) {
+                from = shownAt.back();
+                shown.chop(1);
+                shownAt.pop_back();
+            }
+            cuts.emplace_back(from, end + 2);
+            i = end + 2;
+            continue;
+        }
+        // Printed without its braces; a separator it opens goes when nothing
+        // printed stands before it, or what does is an opening bracket, a
+        // colon, a separator, or a token that received nothing (a part that
+        // went took its own separator with it).
+        cuts.emplace_back(i, i + 2);
+        ends.push_back(end);
+        i += 2;
+        int k = i;
+        while (k < end && (isFieldMark(t.at(k)) || t.at(k).isSpace()))
+            ++k;
+        const QString before = shown.trimmed();
+        if (k < end && isSeparator(t.at(k))
+            && (before.isEmpty() || emptyLast || QStringLiteral("(«:,;/").contains(before.back()))) {
+            int stop = k + 1;
+            while (stop < end && t.at(stop).isSpace())
+                ++stop;
+            for (; i < stop; ++i) {
+                if (t.at(i) == kFieldOpen)
+                    fieldStarts.push_back(shown.size());
+                else if (t.at(i) == kFieldClose && !fieldStarts.empty())
+                    fieldStarts.pop_back();
+                cuts.emplace_back(i, i + 1);
+            }
+        }
+    }
+    return cuts;
 }
 
 bool Filler::contains(const QString& token) const

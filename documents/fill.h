@@ -34,6 +34,13 @@
 // dd.MM.yyyy. Every value read from a record reaches the database as a
 // parameter.
 //
+// An optional part of a blank stands between "{{" and "}}" in one paragraph,
+// e.g. "SVIDET1_FULLNAME{{, SVIDET1_ADR}}" or "{{«DAT_VRDN1» DAT_VRMS1}}":
+// when every token inside it receives empty text it is not printed at all
+// (no separator, no empty quotes); otherwise it is printed without the
+// braces, and a "," or ";" it opens with goes when nothing stands before it.
+// Text without the braces is filled as it always was.
+//
 // A look-up that fails (a database error) does not stop the fill: the tokens
 // it would have filled stay visible in the document, the rest is filled, the
 // document is shown, and the user is told what could not be read.

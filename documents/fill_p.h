@@ -3,6 +3,7 @@
 // the printed record, the progress bar and what went wrong. The families live
 // in fill.cpp (1-3), fill_object.cpp (4-6) and fill_kinds.cpp (7-10).
 #include "documents/fill.h"
+#include "platform/office/docx.h"
 #include "platform/db/statement.h"
 
 #include <QDate>
@@ -150,6 +151,19 @@ Instalments instalments(const std::optional<qint64>& fineKopecks);
 constexpr int kInstalments = 3;
 // The 46th day after the resolution was handed over, moved off a weekend.
 QDate dueDate46(const QDate& handed);
+
+// Every text the filler puts in stands between these two marks until the fill
+// ends, so that an optional part knows whether its tokens received text.
+inline const QChar kFieldOpen = QChar(0xE000);
+inline const QChar kFieldClose = QChar(0xE001);
+// What the end of a fill deletes from a paragraph's text: the field marks,
+// the braces of each optional part ("{{" … "}}" within one paragraph; parts
+// nest), the whole part when every token in it received empty text (a part
+// without tokens stays), with one of the spaces around it, and a separator
+// ("," ";" "/") a kept part opens with when nothing printed stands before it,
+// or an opening bracket, colon or separator does, or a token that received
+// nothing.
+std::vector<office::Docx::Cut> optionalPartCuts(const QString& text);
 
 // Text on one line: every CR and every LF becomes a space.
 QString oneLine(const QString& s);

@@ -19,6 +19,11 @@ The report blanks are workbooks: form1gpn (blank 21, form 1-GPN) with its
 title page on sheet 1 and its lines on sheet 2 (line Б-n in row 18 + n,
 values in column F, the sum lines as SUM formulas).
 
+A part of a text that may come out empty stands between "{{" and "}}" (e.g.
+"SVIDET1_FULLNAME{{, SVIDET1_ADR}}", "{{«DAT_VRDN1» DAT_VRMS1}}"): the filler
+prints it without the braces, or not at all, separator and quotes included,
+when every token in it is empty.
+
 The output is deterministic (fixed zip dates), so the files change only when
 this script does. Needs nothing but the Python standard library.
 """
@@ -267,7 +272,7 @@ def letterhead_paras():
     return [
         para('ORGAN_ZEMK_NAIM', align='center', b=True, sz=11),
         para('ORGAN_FULL_NAME', align='center', b=True, sz=11),
-        para('ADRES_podrazdelen, тел. #TEL#, телефон доверия helpline, эл. почта: organ_mail',
+        para('ADRES_podrazdelen{{, тел. #TEL#}}{{, телефон доверия helpline}}{{, эл. почта: organ_mail}}',
              align='center', sz=9, line_below=True),
         caption('(наименование органа государственного контроля (надзора))'),
     ]
@@ -300,7 +305,7 @@ def rasp(s):
     body += [
         para('РАСПОРЯЖЕНИЕ', align='center', b=True, sz=14, before=240),
         para('органа государственного контроля (надзора)', align='center', b=True),
-        para('о проведении tip_p1, documentar проверки', align='center', b=True),
+        para('о проведении tip_p1{{, documentar}} проверки', align='center', b=True),
         para('юридического лица, индивидуального предпринимателя', align='center', b=True, after=120),
     ]
     # table 2: date and number
@@ -323,7 +328,7 @@ def rasp(s):
                caption('(места фактического осуществления деятельности юридическим лицом, индивидуальным '
                        'предпринимателем)')], w[1])],
         [cell([para('Правообладатель')], w[0]),
-         cell([filled('OrganizName (ИНН #I_N_N#, ОГРН #O_G_R_N#)')], w[1])],
+         cell([filled('OrganizName{{ ({{ИНН #I_N_N#}}{{, ОГРН #O_G_R_N#}})}}')], w[1])],
     ], borders=False))
     body += [
         numbered(3, 'Назначить лицом(ами), уполномоченным(и) на проведение проверки:', after=0),
@@ -334,7 +339,7 @@ def rasp(s):
                     'следующих лиц: comm_expert.'),
         numbered(5, 'Настоящая проверка проводится в рамках text1.'),
         numbered(6, 'Установить, что настоящая проверка проводится с целью #text3#.'),
-        para('Задачами настоящей проверки являются: #purpose_p#.', align='both', first=567),
+        para('{{Задачами настоящей проверки являются: #purpose_p#.}}', align='both', first=567),
         numbered(7, 'Предметом настоящей проверки является (нужное подчёркнуто):'),
     ]
     # table 4: the subject; row 1 planned, row 2 control of a prescription
@@ -358,8 +363,8 @@ def rasp(s):
         numbered(9, 'Правовые основания проведения проверки: Федеральный закон от 26.12.2008 № 294-ФЗ «О защите прав '
                     'юридических лиц и индивидуальных предпринимателей при осуществлении государственного контроля '
                     '(надзора) и муниципального контроля»; %s. text2' % s['law']),
-        para('Согласовано с органом прокуратуры: решение от «#dr6#» #MesGodRasp6# г. (#dat_proc#) № #nom_proc#. '
-             'Проверка проводится совместно с: SovmestnoSKem.', align='both', first=567),
+        para('Согласовано с органом прокуратуры: решение от «#dr6#» #MesGodRasp6# г. (#dat_proc#){{ № #nom_proc#}}.'
+             '{{ Проверка проводится совместно с: SovmestnoSKem.}}', align='both', first=567),
         numbered(10, 'В процессе проверки провести следующие мероприятия по контролю, необходимые для достижения '
                      'целей и задач проведения проверки: рассмотрение документов юридического лица, '
                      'индивидуального предпринимателя; обследование объектов защиты, территорий, зданий, '
@@ -379,7 +384,7 @@ def rasp(s):
     body += [
         para('', after=120),
         para('Распоряжение подготовил:', sz=11),
-        filled('status_vines dolg_vines fio_vines (fam_vines), тел. #TEL#', sz=11),
+        filled('status_vines dolg_vines fio_vines{{ (fam_vines)}}{{, тел. #TEL#}}', sz=11),
         caption('(фамилия, имя, отчество и должность должностного лица, непосредственно подготовившего проект '
                 'распоряжения, контактный телефон, электронный адрес)'),
         para('', after=120),
@@ -387,7 +392,7 @@ def rasp(s):
         caption('(фамилия, имя, отчество, должность руководителя, иного должностного лица или уполномоченного '
                 'представителя юридического лица, индивидуального предпринимателя)'),
         para('Сведения о проверке внести в журнал учёта проверок по Raion3 округу.', sz=11, before=120),
-        para('Исполнитель: fioInspek1 (statusInspek dolgInspek fioInspek2)', sz=9, before=240),
+        para('Исполнитель: fioInspek1{{ (statusInspek dolgInspek fioInspek2)}}', sz=9, before=240),
         para('ORGAN_ZEMK_INFO', sz=9),
     ]
     return body
@@ -401,7 +406,7 @@ def act(s):
         [cell([
             para('ORGAN_ZEMK_NAIM', align='center', b=True, sz=11),
             para('ORGAN_FULL_NAME', align='center', b=True, sz=11),
-            para('ADRES_podrazdelen, тел. #TEL#', align='center', sz=9, line_below=True),
+            para('ADRES_podrazdelen{{, тел. #TEL#}}', align='center', sz=9, line_below=True),
             caption('(наименование органа государственного контроля (надзора))'),
         ], sum(w), span=2)],
         [cell([filled('Punkt1', sz=11), caption('(место составления акта)')], w[0]),
@@ -415,13 +420,13 @@ def act(s):
         para('№ NOM1', align='center', b=True, after=240),
         para('По адресу/адресам: AdresObjct', align='both'),
         caption('(место проведения проверки)'),
-        para('На основании: распоряжения органа %s от dat_vin_r1 № NM2 о проведении tip_p1, documentar '
+        para('На основании: распоряжения органа %s от dat_vin_r1{{ № NM2}} о проведении tip_p1{{, documentar}} '
              'проверки' % s['nadzor'], align='both'),
         caption('(вид документа с указанием реквизитов (номер, дата))'),
         para('была проведена tip_p2 проверка в отношении: ObjctName', align='both'),
         caption('(наименование юридического лица, фамилия, имя, отчество (последнее — при наличии) '
                 'индивидуального предпринимателя)'),
-        para('Правообладатель: OrganizName, ИНН #I_N_N#, ОГРН #O_G_R_N#.', align='both', after=120),
+        para('Правообладатель: OrganizName{{, ИНН #I_N_N#}}{{, ОГРН #O_G_R_N#}}.', align='both', after=120),
         para('Дата и время проведения проверки: с «#D_2#» MesGodRasp2 г. по «#D_3#» MesGodRasp3 г. '
              '(с dat_beg_r1 по dat_f_r1).', align='both'),
         para('Общая продолжительность проверки: kol_d рабочих дней / kol_h ч. Проведено tip_p3 обследование '
@@ -430,7 +435,7 @@ def act(s):
         para('С копией распоряжения о проведении проверки ознакомлен(ы): DirectorObjct', align='both'),
         caption('(фамилии, инициалы, подпись, дата, время)'),
         para('Дата и номер решения прокурора (его заместителя) о согласовании проведения проверки: #dat_proc# '
-             '№ #nom_proc#', align='both'),
+             '{{№ #nom_proc#}}', align='both'),
         para('Лицо(а), проводившее проверку: #comminsp_st_fio#', align='both'),
         para('Привлечённые эксперты и экспертные организации: comm_expert', align='both'),
         caption('(фамилия, имя, отчество, должность должностного лица (должностных лиц), проводившего(их) '
@@ -501,7 +506,7 @@ def predp(s):
         cell([filled('«#d01#» #m01# г.', align='right'), caption('(дата составления)')], 4819),
     ]], borders=False))
     body += [
-        para('Во исполнение распоряжения от dat_vin_r1 № NM2 в ходе tip_p1, documentar проверки, проведённой в '
+        para('Во исполнение распоряжения от dat_vin_r1{{ № NM2}} в ходе tip_p1{{, documentar}} проверки, проведённой в '
              'период с «#D_2#» MesGodRasp2 г. по «#D_3#» MesGodRasp3 г., выявлены нарушения %s.'
              % s['treb_gen'], align='both', first=567, before=120),
     ]
@@ -511,7 +516,7 @@ def predp(s):
         [cell([para('Объект защиты', sz=11)], w[0]), cell([para('ObjctName', sz=11)], w[1])],
         [cell([para('Адрес объекта', sz=11)], w[0]), cell([para('AdresObjct', sz=11)], w[1])],
         [cell([para('Правообладатель', sz=11)], w[0]),
-         cell([para('OrganizName, ИНН #I_N_N#, ОГРН #O_G_R_N#', sz=11)], w[1])],
+         cell([para('OrganizName{{, ИНН #I_N_N#}}{{, ОГРН #O_G_R_N#}}', sz=11)], w[1])],
         [cell([para('Руководитель', sz=11)], w[0]), cell([para('DirectorObjct', sz=11)], w[1])],
         [cell([para('Телефон объекта', sz=11)], w[0]), cell([para('#TLObjct#', sz=11)], w[1])],
     ]))
@@ -554,7 +559,7 @@ def predp(s):
         filled(''),
         caption('(фамилия, имя, отчество, должность, подпись)'),
         para('«___» ____________ 20___ г.', align='right'),
-        para('Предписание от #dat_predp1#, инспектор fioInspek1', sz=9, before=240),
+        para('Предписание от #dat_predp1#{{, инспектор fioInspek1}}', sz=9, before=240),
         para('ORGAN_ZEMK_INFO', sz=9),
     ]
     return body
@@ -579,7 +584,7 @@ def forma13():
         ('Телефон объекта', '#tl_knd#'),
         ('Руководитель', 'DirectorObjct'),
         ('Правообладатель', 'OrganizName'),
-        ('ИНН / ОГРН', '#I_N_N# / #O_G_R_N#'),
+        ('ИНН / ОГРН', '#I_N_N#{{ / #O_G_R_N#}}'),
         ('Юридический адрес: субъект Российской Федерации', 'uradr_subiekt'),
         ('район', 'uradr_raion'),
         ('город', 'uradr_gorod'),
@@ -598,7 +603,7 @@ def forma13():
         ('Газификация', 'gaz'),
         ('Автономные дымовые пожарные извещатели', 'adpi'),
         ('Противопожарное водоснабжение', 'vodosnab'),
-        ('Инспектор, за которым закреплён объект', 'dolgInspek fioInspek2 (fioInspek1)'),
+        ('Инспектор, за которым закреплён объект', 'dolgInspek fioInspek2{{ (fioInspek1)}}'),
     ]
     body.append(table(w, [[cell([para(k, sz=11)], w[0]), cell([para(v, sz=11)], w[1])] for k, v in rows]))
     body += [
@@ -607,7 +612,7 @@ def forma13():
             cell([para('Начато: «___» ____________ 20___ г.')], 4819),
             cell([para('Окончено: «___» ____________ 20___ г.', align='right')], 4819),
         ]], borders=False),
-        para('Raion1 отдел надзорной деятельности: ADRES_podrazdelen, тел. #TEL#. Начальник отдела fio_nach.',
+        para('Raion1 отдел надзорной деятельности: ADRES_podrazdelen{{, тел. #TEL#}}. Начальник отдела fio_nach.',
              sz=9, before=480),
         para('ORGAN_ZEMK_INFO', sz=9),
     ]
@@ -1586,7 +1591,7 @@ def violations_rows(heading):
 
 def place_date_row(date_text, w):
     return [cell([filled('Punkt1', sz=11), caption('(место составления)')], w[0]),
-            cell([filled(date_text, align='right', sz=11), caption('(дата составления)')], w[1])]
+            cell([filled('{{%s}}' % date_text, align='right', sz=11), caption('(дата составления)')], w[1])]
 
 
 def case_place_date(date_text):
@@ -1610,7 +1615,7 @@ def opred_vozbug():
         para('ОПРЕДЕЛЕНИЕ', align='center', b=True, sz=14, before=240),
         para('о возбуждении дела об административном правонарушении', align='center', b=True),
         para('и проведении административного расследования', align='center', b=True, after=240),
-        para('Я, dolgInspek fioInspek2, рассмотрев материалы проверки (#NOM_DAT_ACT#), установил(а), что '
+        para('Я, dolgInspek fioInspek2, рассмотрев материалы проверки{{ (#NOM_DAT_ACT#)}}, установил(а), что '
              'LISO FIO_NAK1 допущены нарушения TYP_BEZ: spisoknar01.', align='both', first=567),
         para('Указанные нарушения образуют состав административного правонарушения, предусмотренного statya '
              'КоАП РФ.', align='both', first=567),
@@ -1622,7 +1627,7 @@ def opred_vozbug():
         numbered(2, 'Разъяснить лицу, в отношении которого возбуждено дело, права, предусмотренные статьей 25.1 '
                     'КоАП РФ.', after=240),
         case_signatures(),
-        para('Копию определения получил(а) «DENCP1» MESAGODCP1 ___________________', before=240),
+        para('Копию определения получил(а) {{«DENCP1» MESAGODCP1}} ___________________', before=240),
     ]
     return body
 
@@ -1669,18 +1674,18 @@ def protocol_na(ul):
         para('ПРОТОКОЛ № NOM1', align='center', b=True, sz=14, before=240),
         para('об административном правонарушении', align='center', b=True, after=120),
         para('Я, dolgInspek fioInspek2, в соответствии со статьей 28.2 КоАП РФ составил(а) настоящий протокол о '
-             'том, что при проверке (#NOM_DAT_ACT_FULL#) выявлено следующее:', align='both', first=567, after=120),
+             'том, что при проверке{{ (#NOM_DAT_ACT_FULL#)}} выявлено следующее:', align='both', first=567, after=120),
     ]
     if ul:
         rows = [
             *entity_rows(),
-            ('Свидетель', 'SVIDET1_FULLNAME, SVIDET1_ADR'),
-            ('Свидетель', 'SVIDET2_FULLNAME, SVIDET2_ADR'),
-            ('Потерпевший', 'POTERP1_FULLNAME, POTERP1_ADR'),
-            ('Потерпевший', 'POTERP2_FULLNAME, POTERP2_ADR'),
-            ('Понятой', 'PONAT1_FULLNAME, PONAT1_ADR'),
-            ('Понятой', 'PONAT2_FULLNAME, PONAT2_ADR'),
-            ('Время и место рассмотрения дела', 'MEST_RASSM_DAT, MEST_RASSM_ADR2'),
+            ('Свидетель', 'SVIDET1_FULLNAME{{, SVIDET1_ADR}}'),
+            ('Свидетель', 'SVIDET2_FULLNAME{{, SVIDET2_ADR}}'),
+            ('Потерпевший', 'POTERP1_FULLNAME{{, POTERP1_ADR}}'),
+            ('Потерпевший', 'POTERP2_FULLNAME{{, POTERP2_ADR}}'),
+            ('Понятой', 'PONAT1_FULLNAME{{, PONAT1_ADR}}'),
+            ('Понятой', 'PONAT2_FULLNAME{{, PONAT2_ADR}}'),
+            ('Время и место рассмотрения дела', 'MEST_RASSM_DAT{{, MEST_RASSM_ADR2}}'),
             ('Статья КоАП РФ', 'statya'),
             ('Объяснения законного представителя', 'OBYASN'),
         ]
@@ -1704,12 +1709,12 @@ def protocol_na(ul):
         w = (3600, 6038)
         body.append(table(list(w), form_rows(rows, w)))
         offence = [
-            ('Свидетель', 'SVIDET1_INIC, SVIDET1_ADR'),
-            ('Свидетель', 'SVIDET2_INIC, SVIDET2_ADR'),
-            ('Потерпевший', 'POTERP1_INIC, POTERP1_ADR'),
-            ('Потерпевший', 'POTERP2_INIC, POTERP2_ADR'),
-            ('Понятой', 'PONAT1_INIC, PONAT1_ADR'),
-            ('Понятой', 'PONAT2_INIC, PONAT2_ADR'),
+            ('Свидетель', 'SVIDET1_INIC{{, SVIDET1_ADR}}'),
+            ('Свидетель', 'SVIDET2_INIC{{, SVIDET2_ADR}}'),
+            ('Потерпевший', 'POTERP1_INIC{{, POTERP1_ADR}}'),
+            ('Потерпевший', 'POTERP2_INIC{{, POTERP2_ADR}}'),
+            ('Понятой', 'PONAT1_INIC{{, PONAT1_ADR}}'),
+            ('Понятой', 'PONAT2_INIC{{, PONAT2_ADR}}'),
             *person_representative_rows(),
             ('Время рассмотрения дела', 'MEST_RASSM_DAT'),
             ('Место рассмотрения дела', 'MEST_RASSM_ADR1'),
@@ -1724,7 +1729,7 @@ def protocol_na(ul):
         para('Лицу, в отношении которого возбуждено дело, разъяснены права, предусмотренные статьей 25.1 КоАП РФ, '
              'и статья 51 Конституции Российской Федерации.', align='both', before=120, after=240),
         case_signatures(),
-        para('Копию протокола получил(а): «DAT_VRDN1» DAT_VRMS1 ____________ FIO_NAK2', before=240),
+        para('Копию протокола получил(а): {{«DAT_VRDN1» DAT_VRMS1}} ____________ FIO_NAK2', before=240),
     ]
     return body
 
@@ -1739,8 +1744,8 @@ def protocol_vp(ul):
         para('ПРОТОКОЛ № NOM2', align='center', b=True, sz=14, before=240),
         para('о временном запрете деятельности', align='center', b=True, after=120),
         para('Я, dolgInspek fioInspek2, в соответствии со статьей 27.16 КоАП РФ составил(а) настоящий протокол о '
-             'временном запрете деятельности LISA FIO_NAK1 в связи с нарушениями, выявленными при проверке '
-             '(#NOM_DAT_ACT_FULL#).',
+             'временном запрете деятельности LISA FIO_NAK1 в связи с нарушениями, выявленными при проверке'
+             '{{ (#NOM_DAT_ACT_FULL#)}}.',
              align='both', first=567, after=120),
     ]
     w = (3600, 6038)
@@ -1752,9 +1757,9 @@ def protocol_vp(ul):
         body.append(table(list(w), form_rows(ban, w)))
         rows = [
             *entity_rows(),
-            ('Понятой', 'PONAT1_FULLNAME, PONAT1_ADR'),
-            ('Понятой', 'PONAT2_FULLNAME, PONAT2_ADR'),
-            ('Время и место рассмотрения дела', 'MEST_RASSM_DAT, MEST_RASSM_ADR2'),
+            ('Понятой', 'PONAT1_FULLNAME{{, PONAT1_ADR}}'),
+            ('Понятой', 'PONAT2_FULLNAME{{, PONAT2_ADR}}'),
+            ('Время и место рассмотрения дела', 'MEST_RASSM_DAT{{, MEST_RASSM_ADR2}}'),
             ('Рассматривает', 'SUD_FIO1'),
             ('Статья КоАП РФ', 'statya'),
             ('Объяснения законного представителя', 'OBYASN'),
@@ -1774,8 +1779,8 @@ def protocol_vp(ul):
         ]
         body.append(table(list(w), form_rows(person + ban, w)))
         ban = [
-            ('Понятой', 'PONAT1_INIC, PONAT1_ADR'),
-            ('Понятой', 'PONAT2_INIC, PONAT2_ADR'),
+            ('Понятой', 'PONAT1_INIC{{, PONAT1_ADR}}'),
+            ('Понятой', 'PONAT2_INIC{{, PONAT2_ADR}}'),
             *person_representative_rows(),
             ('Время рассмотрения дела', 'MEST_RASSM_DAT'),
             ('Место рассмотрения дела', 'MEST_RASSM_ADR1'),
@@ -1789,7 +1794,7 @@ def protocol_vp(ul):
              'Лицу, в отношении которого применен запрет, разъяснены права, предусмотренные статьей 25.1 КоАП РФ, '
              'и статья 51 Конституции Российской Федерации.', align='both', before=120, after=240),
         case_signatures(),
-        para('Копию протокола получил(а): «DAT_VRDN2» DAT_VRMS2 ____________ FIO_NAK2', before=240),
+        para('Копию протокола получил(а): {{«DAT_VRDN2» DAT_VRMS2}} ____________ FIO_NAK2', before=240),
     ]
     return body
 
@@ -1820,7 +1825,7 @@ def postanovl(nakaz, ul):
     ]
     if nakaz:
         body += [
-            para('при проведении проверки (#NOM_DAT_ACT#) выявлены нарушения TYP_BEZ, ответственность за которые '
+            para('при проведении проверки{{ (#NOM_DAT_ACT#)}} выявлены нарушения TYP_BEZ, ответственность за которые '
                  'предусмотрена #statyi# КоАП РФ:', align='both', first=567, after=60, keep_next=True),
         ]
         w = [FULL_WIDTH // 2, FULL_WIDTH - FULL_WIDTH // 2]
@@ -1842,7 +1847,7 @@ def postanovl(nakaz, ul):
         ]
     else:
         body += [
-            para('при проведении проверки (#NOM_DAT_ACT_FULL#) в отношении LISA FIO_NAK1 возбуждено дело об '
+            para('при проведении проверки{{ (#NOM_DAT_ACT_FULL#)}} в отношении LISA FIO_NAK1 возбуждено дело об '
                  'административном правонарушении по statya КоАП РФ.', align='both', first=567),
             para('Обстоятельства, позволяющие прекратить дело: IZDERG_VEHI.', align='both', first=567),
             para('ПОСТАНОВИЛ:', align='center', b=True, before=120, after=120),
@@ -1853,7 +1858,7 @@ def postanovl(nakaz, ul):
         para('Постановление вступает в законную силу «DAT_PDNS» DAT_PMSS и может быть обжаловано в течение 10 '
              'суток со дня вручения или получения его копии.', align='both', before=120, after=240),
         signature_table([('KEM_W_PRD', 'KEM_W_PRF1')]),
-        para('Копию постановления получил(а) «DAT_PDN2» DAT_PMS2 ____________ #FIO_PRED_2#', before=240),
+        para('Копию постановления получил(а) {{«DAT_PDN2» DAT_PMS2}} ____________ #FIO_PRED_2#', before=240),
     ]
     return body
 
@@ -1868,7 +1873,7 @@ def admpr_kvitan():
                     para('ИНН INP   КПП KPB   ОКТМО OKATO', sz=9, line_below=True),
                     para('Счет получателя SCHEP в BANK_POLUCH', sz=9, line_below=True),
                     para('БИК BIKB   Кор. счет SCHEB   КБК KBK', sz=9, line_below=True),
-                    para('Плательщик: FIO_NAK1, MEST_J', sz=9, line_below=True),
+                    para('Плательщик: FIO_NAK1{{, MEST_J}}', sz=9, line_below=True),
                     para('Штраф по постановлению № NOM3 от DAT_POST1', sz=9, line_below=True),
                     para('УИН IND_DOC1   Оплатить до DAT_POS1', sz=9, b=True, line_below=True),
                     para('Сумма платежа: SUMMA3 руб.      Подпись плательщика ____________', sz=9),
@@ -1890,7 +1895,7 @@ def determination(n, month, titles, finding, basis, points):
         para('ОПРЕДЕЛИЛ:', align='center', b=True, before=120, after=120),
     ]
     body += [numbered(i + 1, t, after=240 if i == len(points) - 1 else 0) for i, t in enumerate(points)]
-    body += [case_signatures(), para('Копия определения направлена «DENCP%d» MESAGODCP%d' % (n, n), before=240)]
+    body += [case_signatures(), para('Копия определения направлена {{«DENCP%d» MESAGODCP%d}}' % (n, n), before=240)]
     return body
 
 
@@ -1942,7 +1947,7 @@ def ground_document(title, about, decision):
     body += [
         para(title, align='center', b=True, sz=14, before=240),
         para(about, align='center', b=True, after=240),
-        para('Я, dolgInspek fioInspek2, рассмотрев поступившие материалы, касающиеся объекта ObjctName (AdresObjct), '
+        para('Я, dolgInspek fioInspek2, рассмотрев поступившие материалы, касающиеся объекта ObjctName{{ (AdresObjct)}}, '
              'установил(а):', align='both', first=567),
         para('__________________________________________________________________________________', first=567),
         para(decision, align='both', first=567, before=120, after=240),
@@ -1977,15 +1982,15 @@ def izv_syd_pr(ul):
     """The notice sending an unpaid fine to the bailiffs."""
     party = 'юридического лица' if ul else 'гражданина (должностного лица)'
     body = [letterhead(),
-            para('Исх. № #NUM_ISH_SSP# от #DAT_PRINUD#', sz=11, before=120),
+            para('Исх.{{ № #NUM_ISH_SSP#}}{{ от #DAT_PRINUD#}}', sz=11, before=120),
             para('Начальнику отдела судебных приставов', align='right', sz=12, before=120),
             para('по месту нахождения ' + party, align='right', sz=12, after=240),
             para('ИЗВЕЩЕНИЕ', align='center', b=True, sz=14),
             para('о направлении постановления для принудительного исполнения', align='center', b=True, after=240),
             para('Направляю для принудительного исполнения постановление № NOM3 от «DAT_PDN1» DAT_PMS1 о назначении '
-                 'административного наказания в виде VID_NAK1, вынесенное в отношении LISA FIO_NAK1, MEST_J.',
+                 'административного наказания в виде VID_NAK1, вынесенное в отношении LISA FIO_NAK1{{, MEST_J}}.',
                  align='both', first=567),
-            para('Копия постановления вручена «DAT_PDN2» DAT_PMS2, постановление вступило в законную силу '
+            para('Копия постановления вручена{{ «DAT_PDN2» DAT_PMS2}}, постановление вступило в законную силу '
                  '«DAT_PDNS» DAT_PMSS. Срок добровольной уплаты штрафа истёк, штраф не уплачен '
                  '(идентификатор начисления IND_DOC).', align='both', first=567, after=120),
             payment_requisites(),
@@ -2002,10 +2007,10 @@ def uvedomlenie():
             para('MEST_J', align='right', sz=12, after=240),
             para('УВЕДОМЛЕНИЕ', align='center', b=True, sz=14, after=240),
             para('Постановлением № NOM3 от «DAT_PDN1» DAT_PMS1 вам назначено административное наказание в виде '
-                 'VID_NAK1. Постановление вручено «DAT_PDN2» DAT_PMS2 и вступило в законную силу «DAT_PDNS» '
+                 'VID_NAK1. Постановление вручено{{ «DAT_PDN2» DAT_PMS2}} и вступило в законную силу «DAT_PDNS» '
                  'DAT_PMSS.', align='both', first=567),
             para('Сведения об уплате штрафа (идентификатор начисления IND_DOC) к настоящему времени не поступили. '
-                 'Просим в срок до «DAT_PDN4» DAT_PMS4 представить документ об уплате штрафа. В случае неуплаты '
+                 'Просим{{ в срок до «DAT_PDN4» DAT_PMS4}} представить документ об уплате штрафа. В случае неуплаты '
                  'материалы будут направлены судебному приставу-исполнителю для принудительного взыскания, а '
                  'неуплата штрафа в срок влечёт ответственность по ч. 1 ст. 20.25 КоАП РФ.',
                  align='both', first=567, after=240),
@@ -2024,12 +2029,12 @@ def predstavlen():
         para('об устранении причин и условий, способствовавших совершению административного правонарушения',
              align='center', b=True),
         para('(ст. 29.13 КоАП РФ)', align='center', sz=11, after=240),
-        para('Кому: LISY FIO_NAK1, MEST_J', align='both', sz=12, after=120),
+        para('Кому: LISY FIO_NAK1{{, MEST_J}}', align='both', sz=12, after=120),
         para('Я, KEM_W_PRD KEM_W_PRF2, рассмотрев дело об административном правонарушении № NOM1 в отношении LISA '
              'INFO1, установил(а):', align='both', first=567),
         para('постановлением № NOM3 от «DAT_PDN1» DAT_PMS1 LISO FIO_NAK2 признан(о) виновным(ой) в совершении '
              'административного правонарушения, предусмотренного statya КоАП РФ, и подвергнут(о) наказанию в виде '
-             'VID_NAK1 (проверка: #NOM_DAT_ACT#, #NOM_DAT_PREDP#).', align='both', first=567),
+             'VID_NAK1{{ (проверка: {{#NOM_DAT_ACT#}}{{, #NOM_DAT_PREDP#}})}}.', align='both', first=567),
         para('Совершению правонарушения способствовали следующие нарушения требований TYP_BEZ:', align='both',
              first=567, after=60, keep_next=True),
         table(w, [[cell([para('№ п/п', align='center', b=True, sz=10)], w[0], shade='F2F2F2'),

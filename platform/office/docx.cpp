@@ -1159,6 +1159,42 @@ int Docx::replaceWithin(const QString& token, const QString& text, int match, co
     return count;
 }
 
+int Docx::cutParagraphs(const std::function<std::vector<Cut>(const QString&)>& cuts)
+{
+    int changed = 0;
+    for (auto& sp : d->stories) {
+        Story& s = *sp;
+        ensureParas(s);
+        for (Para& para : s.paras) {
+            if (para.text.isEmpty())
+                continue;
+            std::vector<Cut> ranges = cuts(para.text);
+            if (ranges.empty())
+                continue;
+            std::sort(ranges.begin(), ranges.end());
+            // Joined, then deleted from the last: the earlier positions stay valid.
+            std::vector<Cut> joined;
+            for (Cut c : ranges) {
+                c.first = std::clamp(c.first, 0, int(para.text.size()));
+                c.second = std::clamp(c.second, c.first, int(para.text.size()));
+                if (c.first == c.second)
+                    continue;
+                if (!joined.empty() && c.first <= joined.back().second)
+                    joined.back().second = std::max(joined.back().second, c.second);
+                else
+                    joined.push_back(c);
+            }
+            for (auto it = joined.rbegin(); it != joined.rend(); ++it)
+                replaceRange(s.names, para, it->first, it->second, QString());
+            if (!joined.empty()) {
+                s.dirty = true;
+                ++changed;
+            }
+        }
+    }
+    return changed;
+}
+
 void Docx::selectionToStart()
 {
     d->sel = {};

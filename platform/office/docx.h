@@ -49,6 +49,13 @@ public:
     int replaceAll(const QString& token, const QString& text, int match);
     // The same within one table of the main story (its cells, nested tables included).
     int replaceInTable(int table, const QString& token, const QString& text, int match);
+    // Deletes parts of paragraphs: `cuts` is given the text of every paragraph
+    // of the main text, table cells, text boxes, headers, footers and notes,
+    // and answers the ranges [start, end) of that text to delete (in any
+    // order; overlapping ones join). The text left keeps its formatting.
+    // Returns the number of paragraphs changed.
+    using Cut = std::pair<int, int>;
+    int cutParagraphs(const std::function<std::vector<Cut>(const QString&)>& cuts);
 
     // Selection in the main story.
     void selectionToStart();

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kCase = 801;
 constexpr int kJoined = 802;
+// The marks the filler keeps around what it put in until the fill ends.
+const QRegularExpression kFieldMarks(QStringLiteral("[\\x{E000}\\x{E001}]"));
 
 // The tokens of the case families (11 to 16) the demonstration blanks hold.
 const QStringList& caseTokens()
@@ -206,12 +208,55 @@ TEST_F(CaseFill, ACivilPersonsResolution)
               {QStringLiteral("NUM"), QStringLiteral("12345")}});
     const Result r = fillTokens({"a:INFO1", "b:SUMMA2", "c:NOM3|", "d:FIO_NAK2", "e:LISO"},
                                 QStringLiteral("postanovl_nakaz_fl"));
-    EXPECT_EQ(line(r, "a:"), QStringLiteral("Кравченко Елена Михайловна, г. Краснодар, ул. Ставропольская, д. 10, , "
-                                            "г. Краснодар, "));
+    // No birth date nor workplace: their places go with their commas.
+    EXPECT_EQ(line(r, "a:").toStdString(), QStringLiteral("Кравченко Елена Михайловна, г. Краснодар, ул. Ставропольская, д. 10, "
+                                            "г. Краснодар").toStdString());
     EXPECT_EQ(line(r, "b:"), QStringLiteral("1500,5"));
     EXPECT_EQ(line(r, "c:"), QStringLiteral("12345 |"));
     EXPECT_EQ(line(r, "d:"), QStringLiteral("Кравченко Е.М."));
     EXPECT_EQ(line(r, "e:"), QStringLiteral("гражданин(ка)"));
+}
+
+// An optional part of a blank ("{{" … "}}") is printed without its braces
+// when a token in it received text and not at all when every one received
+// none: no separator, no empty quotes or brackets, no label without its
+// value, and of two spaces around it one. A part without tokens, and text
+// outside parts, stay as written.
+TEST_F(CaseFill, AnOptionalPartGoesWithItsSeparatorWhenItsTokensAreEmpty)
+{
+    seedCase({}, {{QStringLiteral("PONN"), QStringLiteral("Пётр")}});
+    // The first witness: a name, no address; the first attesting witness: both;
+    // the second witness: neither; the delivery date unset, the resolution's set.
+    sql(QStringLiteral("update OB_ADMDELO set PONAT_ADR='ул. Мира, 1' where COD=:U"), {{QStringLiteral("U"), kCase}});
+    struct Case {
+        const char* line;
+        QString printed;
+    };
+    const Case cases[] = {
+        {"a:SVIDET1_FULLNAME{{, SVIDET1_ADR}}|", "Кузнецов Олег Олегович|"},
+        {"b:PONAT1_FULLNAME{{, PONAT1_ADR}}", "Сидоров Пётр Петрович, ул. Мира, 1"},
+        {"c:SVIDET2_FULLNAME{{, SVIDET2_ADR}}|", "|"},
+        {"d:SVIDET2_FULLNAME{{, PONAT1_ADR}}", "ул. Мира, 1"},
+        {"e:получил(а): {{«DAT_VRDN1» DAT_VRMS1}} ____", "получил(а): ____"},
+        {"f:получил(а) {{«DAT_PDN2» DAT_PMS2}} ____", "получил(а) «24» марта 2014г. ____"},
+        {"g:при проверке{{ (SVIDET2_ADR)}} выявлено", "при проверке выявлено"},
+        {"h:Исх.{{ № #NUM_ISH_SSP#}}{{ от #DAT_PRINUD#}}|", "Исх.|"},
+        {"i:(SVIDET2_FULLNAME{{; SVIDET1_FULLNAME}})", "(Кузнецов Олег Олегович)"},
+        {"j:{{без полей}}, SVIDET2_ADR, {{", "без полей, , {{"},
+        {"k:{{SVIDET2_ADR", "{{"},
+        {"m:FIO_NAK1{{ ({{ИНН SVIDET2_ADR}}{{, ОГРН OGRN}})}}", "МБОУ СОШ № 47 (ОГРН 1022301000047)"},
+        {"n:FIO_NAK1{{ ({{ИНН SVIDET2_ADR}}{{, ОГРН SVIDET2_FAM}})}}|", "МБОУ СОШ № 47|"},
+        {"l:при проверке{{ (#NOM_DAT_ACT#)}} выявлено", "при проверке (акт № 17 от 11.03.2014) выявлено"},
+    };
+    QStringList lines;
+    for (const Case& c : cases)
+        lines << QString::fromUtf8(c.line);
+    const Result r = fillTokens(lines, QStringLiteral("postanovl_nakaz_ul"));
+    for (const Case& c : cases) {
+        const QString prefix = QString::fromUtf8(c.line).left(2);
+        EXPECT_EQ(line(r, prefix), c.printed) << c.line;
+    }
+    EXPECT_FALSE(r.text.contains(kFieldMarks)) << r.text.toStdString();
 }
 
 TEST_F(CaseFill, PartiesAndIdentityDocuments)
@@ -516,6 +561,63 @@ TEST_F(CaseFill, ACaseNumberAboveFourDigitsSaysWhyThereIsNoIdentifier)
     const Result r = fillTokens({"a:IND_DOC"}, QStringLiteral("postanovl_nakaz_ul"));
     EXPECT_TRUE(line(r, "a:").contains(QStringLiteral("12345")));
     EXPECT_TRUE(line(r, "a:").startsWith(QStringLiteral("не формируется")));
+}
+
+// Every document of a case printed from its system blank for a case whose
+// parties, delivery dates, act and addresses are partly given, all given and
+// none given: a part left empty leaves no separator, no empty brackets or
+// quotes and no bare number sign behind.
+TEST_F(CaseFill, NoCaseBlankLeavesALoneSeparatorOrEmptyQuotesOfAnEmptyPart)
+{
+    const QVariantMap u{{QStringLiteral("U"), kCase}};
+    struct Fill {
+        const char* name;
+        QStringList updates; // on the case and its companion, after seedCase
+    };
+    const Fill fills[] = {
+        {"partly given", {}},
+        {"all given",
+         {"update OB_ADMPR set DAT_VR='2014-03-21', FACT_J='ул. Красная, 5', DAT_R='1970-05-06', "
+          "MEST_RAB_NAK='МБОУ СОШ № 47', NUM_ISH_SSP='15', DAT_PRINUD='2014-06-01' where UNI=:U",
+          "update OB_ADMDELO set SVIDET_ADR='ул. Мира, 2', SVIDET_FAM1='Орлов', SVIDET_NAME1='Ян', "
+          "SVIDET_OT1='Ильич', SVIDET_ADR1='ул. Мира, 3', POTERP_FAM='Белов', POTERP_NAME='Лев', "
+          "POTERP_OT='Ильич', POTERP_ADR='ул. Мира, 4', POTERP_FAM1='Зуев', POTERP_NAME1='Иван', "
+          "POTERP_OT1='Ильич', POTERP_ADR1='ул. Мира, 5', PONAT_NAME='Пётр', PONAT_ADR='ул. Мира, 6', "
+          "PONAT_FAM1='Титов', PONAT_NAME1='Олег', PONAT_OT1='Ильич', PONAT_ADR1='ул. Мира, 7', "
+          "MEST_R_DAT='2014-03-28', MEST_RASSM_ADR='ул. Красная, 1', OP_AGS_VEDOM='Отдел', "
+          "OP_DAT_COPY1='2014-03-13', OP_DAT_COPY2='2014-03-13', OP_DAT_COPY3='2014-03-13', "
+          "OP_DAT_COPY4='2014-03-13', OP_DAT_COPY5='2014-03-13' where COD=:U"}},
+        {"none given",
+         {"update OB_ADMPR set UNI_PROVERKA=null, MEST_J=null, DAT_VR=null, DAT_VR_POST=null where UNI=:U",
+          "update OB_ADMDELO set INN=null, OGRN=null, REKV_BANK=null, PREDST_FAM=null, PREDST_NAME=null, "
+          "PREDST_OT=null, PONAT_FAM=null, PONAT_OT=null, SVIDET_FAM=null, SVIDET_NAME=null, SVIDET_OT=null, "
+          "MESTO_ROGD=null where COD=:U"}},
+    };
+    const char* blanks[] = {"opred_vozbug",       "protocol_na_ul",     "protocol_na_fl",   "postanovl_nakaz_ul",
+                            "postanovl_nakaz_fl", "postanovl_prd_ul",   "postanovl_prd_fl", "admpr_kvitan",
+                            "opred_istreb",       "opred_naznach_time", "opred_pered",      "opred_ekspert",
+                            "izv_syd_pr_ul",      "izv_syd_pr_fl",      "uvedomlenie",      "protocol_vp_ul",
+                            "protocol_vp_fl",     "predstavlen",        "prot_pered_pod",   "dap_otkaz"};
+    for (const Fill& f : fills) {
+        clearCases();
+        seedCase();
+        // The ban protocol's own number and date, as its window gives them.
+        sql(QStringLiteral("update OB_ADMDELO set NOM_ZAPRET=3 where COD=:U"), u);
+        sql(QStringLiteral("update OB_ADMPR set ZAP_DAT_V='2014-03-14' where UNI=:U"), u);
+        for (const QString& update : f.updates)
+            sql(update, u);
+        for (const char* liso : {"Юридическое лицо", "Гражданское лицо"}) {
+            sql(QStringLiteral("update OB_ADMPR set LISO=:L where UNI=:U"),
+                {{QStringLiteral("L"), QString::fromUtf8(liso)}, {QStringLiteral("U"), kCase}});
+            for (const char* b : blanks) {
+                SCOPED_TRACE(std::string(f.name) + " " + liso + " " + b);
+                const QString kind = QString::fromLatin1(b);
+                const Result r = fill(kind, &caseRecord(), kind);
+                EXPECT_EQ(strayPunctuation(r.text).join(QLatin1Char('\n')).toStdString(), "") << r.text.toStdString();
+                EXPECT_FALSE(r.text.contains(QStringLiteral("{{")) || r.text.contains(QStringLiteral("}}")));
+            }
+        }
+    }
 }
 
 TEST_F(CaseFill, TheDemoBlanksOfACaseAreFilledWithoutATokenLeft)

@@ -406,6 +406,52 @@ TEST_F(FillBlanks, ObjectForm13DescribesTheBuilding)
     EXPECT_EQ(row2(23), QStringLiteral("АДПИ"));
 }
 
+// Every inspection blank printed for the school's full records and for an
+// inspection, act, prescription and object that hold nothing but their keys:
+// a part left empty leaves no separator, no empty brackets or quotes and no
+// bare number sign behind.
+TEST_F(FillBlanks, NoBlankLeavesALoneSeparatorOrEmptyQuotesOfAnEmptyPart)
+{
+    constexpr int kBare = 9001;
+    const QString bareObject = QStringLiteral("9009001");
+    const QVariantMap keys{
+        {QStringLiteral("R"), kRaion}, {QStringLiteral("U"), kBare}, {QStringLiteral("C"), bareObject}};
+    // Each with its own number, which a document always has.
+    sql(QStringLiteral("insert into OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, REAL_KND) values (:R, :U, :C, '9')"), keys);
+    sql(QStringLiteral("insert into PROV_OB (ID_RAION, UNI, COD_IDENT, NOM) values (:R, :U, :C, 9)"), keys);
+    sql(QStringLiteral("insert into OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT) values (:R, :U, :U, :C)"),
+        keys);
+    sql(QStringLiteral("insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, BLANC_NOM) values (:R, :U, :U, :C, "
+                       "'9')"),
+        keys);
+    sql(QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, BLANC_NOM) values (:R, :U, :U, :C, "
+                       "'9/1/1')"),
+        keys);
+    // The record each kind prints from: the school's, or the bare one.
+    auto source = [&](const QString& kind, bool bare) -> db::DataSource& {
+        if (kind == documents::kKindRasp)
+            return inspectionRecord(bare ? kBare : kInspection);
+        if (kind == documents::kKindAct)
+            return actRecord(bare ? kBare : kAct);
+        if (kind == documents::kKindPredp)
+            return prescriptionRecord(bare ? kBare : kPrescription);
+        return objectRecord(bare ? kBare : 1);
+    };
+    const char* blanks[] = {"rasp", "rasp_go", "rasp_chs", "act", "act_go", "act_chs", "predp", "predp_go", "predp_chs",
+                            "forma13"};
+    for (const char* b : blanks)
+        for (const bool bare : {false, true}) {
+            SCOPED_TRACE(std::string(b) + (bare ? " bare" : " full"));
+            const QString blank = QString::fromLatin1(b);
+            const QString kind = blank.section(QLatin1Char('_'), 0, 0);
+            const Result r = fill(blank, &source(kind, bare), kind);
+            EXPECT_TRUE(r.returned);
+            EXPECT_EQ(strayPunctuation(r.text).join(QLatin1Char('\n')).toStdString(), "") << r.text.toStdString();
+            EXPECT_FALSE(r.text.contains(QStringLiteral("{{")) || r.text.contains(QStringLiteral("}}")));
+        }
+    EXPECT_EQ(errors(), QStringList());
+}
+
 TEST_F(FillBlanks, ThePrintPathFillsTheSystemBlankOfTheActsSupervision)
 {
     documents::installFiller();

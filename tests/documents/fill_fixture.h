@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <memory>
@@ -70,6 +71,27 @@ inline QStringList tokensIn(const QString& text)
 
 // The whole text of a document: body (tables included) and headers/footers.
 inline QString allText(const office::Docx& d) { return d.text() + QLatin1Char('\n') + d.headerFooterText(); }
+
+// The lines of a printed text where an empty part left its punctuation
+// behind: a line of nothing but separators, brackets and quotes; a separator
+// that opens a line or ends it before a blank; a separator after another, a
+// colon or an opening bracket, or before a closing one; brackets or quotes
+// around nothing; "№" with no number after it.
+inline QStringList strayPunctuation(const QString& text)
+{
+    static const QRegularExpression stray(QStringLiteral(
+        "^[\\s,;:./()«»\"]*[,;/()«»\"][\\s,;:./()«»\"]*$" // punctuation only
+        "|^\\s*[,;/]"                                      // opens the line
+        "|[,;]\\s+$|\\s/\\s*$"                             // ends it before a blank
+        "|[,;:]\\s*[,;]|[(«]\\s*[,;]|[,;]\\s*[)»]"          // next to another or a bracket
+        "|\\(\\s*\\)|«\\s*»"                                // around nothing
+        "|№\\s*(?:от\\s|[,.;:)»]|$)"));                     // a number sign without a number
+    QStringList out;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (stray.match(line).hasMatch())
+            out << line;
+    return out;
+}
 
 // A cell of a printed table as the reader sees it: its text (paragraphs
 // joined by '\n'), whether any of its text is bold, and its shading (empty
