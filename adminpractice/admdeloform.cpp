@@ -202,6 +202,9 @@ void TADM_DELO::build()
     hg->addWidget(inspClear, 7, 6);
     BtnPovod = ui::button(QStringLiteral("BtnPovod"), QStringLiteral("Повод возбуждения ДАП"), header);
     hg->addWidget(BtnPovod, 8, 0, 1, 2);
+    // Shown for a case with grounds only; its row stays so that nothing under
+    // or beside the header moves when another case is chosen.
+    ui::keepPlaceWhenHidden({BtnPovod});
     left->addWidget(header);
 
     // ---- the stage pages

@@ -131,6 +131,9 @@ ExecutionPage::ExecutionPage(AdmCaseLogic& card, QWidget* parent) : QWidget(pare
     bottom->addStretch(1);
     root->addLayout(bottom);
     root->addStretch(1);
+    // What one kind of execution shows keeps its place under the others: the
+    // notice buttons stay where they are whichever case is chosen.
+    ui::keepPlaceWhenHidden({ComboKind, LabelHint, DBDateDeferral, DBDateInstalments, GroupInstalments});
 
     ui::Binder::bind(DBDateDeferral, src, QStringLiteral("OP_DAT_V6"));
     ui::Binder::bind(DBDateInstalments, src, QStringLiteral("OP_DAT_V7"));

@@ -68,12 +68,11 @@ DocumentWindow::~DocumentWindow() { ui::silenceChildren(this); }
 
 QGridLayout* DocumentWindow::beginCard(const QString& cardTitle, int listHeight)
 {
-    root_ = new QHBoxLayout(ui::scrolledContent(this));
-    root_->setContentsMargins(8, 8, 8, 8);
-    root_->setSpacing(8);
-    left_ = new QVBoxLayout;
+    const ui::ScrolledWindow parts = ui::scrolledWithCommands(this, Qt::RightEdge);
+    commands_ = parts.commands;
+    left_ = new QVBoxLayout(parts.content);
+    left_->setContentsMargins(8, 8, 8, 8);
     left_->setSpacing(6);
-    root_->addLayout(left_, 1);
 
     // ---- the documents
     DBGrid1 = ui::grid(QStringLiteral("DBGrid1"), this);
@@ -192,7 +191,8 @@ void DocumentWindow::endFrame(const QString& itemsTitle, int itemsHeight, const 
 void DocumentWindow::endCommands(const QString& printText, const QString& printTip, int commandWidth)
 {
     // ---- the command column
-    auto* commands = new QVBoxLayout;
+    QBoxLayout* commands = commands_;
+    commands->setContentsMargins(0, 8, 8, 8);
     commands->setSpacing(6);
     BitBtnNew = ui::button(QStringLiteral("BitBtnNew"), QStringLiteral("      Новая"), this, QStyle::SP_FileIcon);
     BitBtnDelete = ui::button(QStringLiteral("BitBtnDelete"), QStringLiteral("  Удалить"), this, QStyle::SP_TrashIcon);
@@ -231,7 +231,6 @@ void DocumentWindow::endCommands(const QString& printText, const QString& printT
     }
     commands->addStretch(1);
     commands->addWidget(BitBtnExit);
-    root_->addLayout(commands);
 
     // ---- actions
     auto guarded = [this](const std::function<void()> DocumentActions::*action) {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 
+class QBoxLayout;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
@@ -149,7 +150,7 @@ private:
     void deleteClicked();
 
     DocumentActions actions_;
-    QHBoxLayout* root_ = nullptr;
+    QBoxLayout* commands_ = nullptr; // the command column, outside the scrolling
     QVBoxLayout* left_ = nullptr;
     QGridLayout* card_ = nullptr;
     bool closing_ = false;

@@ -329,7 +329,8 @@ void TPPA_FORM::build()
 {
     TDataModule1& dm = *DataModule1;
     db::DataSource* src = &dm.src(QStringLiteral("DS_SR_PPA"));
-    auto* top = new QVBoxLayout(ui::scrolledContent(this));
+    const ui::ScrolledWindow parts = ui::scrolledWithCommands(this, Qt::BottomEdge);
+    auto* top = new QVBoxLayout(parts.content);
 
     auto* objRow = new QHBoxLayout;
     objRow->addWidget(new QLabel(QStringLiteral("Объект"), this));
@@ -498,7 +499,7 @@ void TPPA_FORM::build()
     });
 
     // Buttons.
-    auto* buttons = new QHBoxLayout;
+    QBoxLayout* buttons = parts.commands;
     BtnNew = actionButton(QStringLiteral("BtnNew"), QStringLiteral("      Новая"), this, [this] { newClicked(); });
     BtnDelete = actionButton(QStringLiteral("BtnDelete"), QStringLiteral("  Удалить"), this, [this] { deleteClicked(); });
     BtnCopy = actionButton(QStringLiteral("BtnCopy"), QStringLiteral("Скопировать из имеющихся"), this,
@@ -520,7 +521,6 @@ void TPPA_FORM::build()
     buttons->addWidget(BtnND);
     buttons->addWidget(BtnPPB);
     buttons->addWidget(BtnExit);
-    top->addLayout(buttons);
 }
 
 void TPPA_FORM::refresh()

@@ -136,7 +136,8 @@ TKOD_FORM::~TKOD_FORM() { ui::silenceChildren(this); }
 
 void TKOD_FORM::build()
 {
-    auto* root = new QVBoxLayout(ui::scrolledContent(this));
+    const ui::ScrolledWindow parts = ui::scrolledWithCommands(this, Qt::BottomEdge);
+    auto* root = new QVBoxLayout(parts.content);
     root->setContentsMargins(8, 6, 8, 8);
     root->setSpacing(6);
 
@@ -194,8 +195,9 @@ void TKOD_FORM::build()
     });
     root->addWidget(PageControl, 1);
 
-    // ---- bottom panel
-    auto* bottom = new QHBoxLayout;
+    // ---- bottom panel, in sight however far the card scrolls
+    QBoxLayout* bottom = parts.commands;
+    bottom->setContentsMargins(8, 0, 8, 8);
     BtnDelete = ui::button("BtnDelete", QStringLiteral("  Удалить"), this);
     BtnDelete->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     BtnPrint = ui::button("BtnPrint", QStringLiteral("Печать КНД"), this);
@@ -207,7 +209,6 @@ void TKOD_FORM::build()
     bottom->addStretch(1);
     auto* note = new QLabel(QStringLiteral("<span style='color:#c00000'><b>*</b></span> — обязательные поля"), this);
     bottom->addWidget(note);
-    root->addLayout(bottom);
     connect(BtnDelete, &QPushButton::clicked, this, [this] { deleteCard(); });
     connect(BtnPrint, &QPushButton::clicked, this, [this] { printCard(); });
 

@@ -350,7 +350,8 @@ TPKB_FORM::TPKB_FORM(const QVariantMap& options, QWidget* parent)
     setObjectName(QStringLiteral("PKB_FORM"));
     setWindowTitle(QStringLiteral("Паспорт комплексной безопасности учреждения (заполняется для объектов МКБ)"));
     db::DataSource* src = &DataModule1->src(QStringLiteral("DS_OB_PASPORT_OBJ"));
-    auto* top = new QVBoxLayout(ui::scrolledContent(this));
+    const ui::ScrolledWindow parts = ui::scrolledWithCommands(this, Qt::BottomEdge);
+    auto* top = new QVBoxLayout(parts.content);
     auto* strip = new QHBoxLayout;
     strip->addWidget(ui::caption(QStringLiteral("Объект"), this));
     LabelObject = ui::wrappedLabel(QStringLiteral("LabelObject"), this);
@@ -508,7 +509,7 @@ TPKB_FORM::TPKB_FORM(const QVariantMap& options, QWidget* parent)
     pg->addWidget(DBMemoPRIM, r++, 1);
     pg->setColumnStretch(1, 1);
 
-    auto* buttons = new QHBoxLayout;
+    QBoxLayout* buttons = parts.commands;
     BtnExit = actionButton(QStringLiteral("BtnExit"), QStringLiteral("Выйти"), this, [this] { closeWindow(); });
     BtnPrint = actionButton(QStringLiteral("BtnPrint"), QStringLiteral("Печать"), this, [this] { printClicked(); });
     BtnDelete = actionButton(QStringLiteral("BtnDelete"), QStringLiteral("Удалить"), this, [this] { deleteClicked(); });
@@ -516,7 +517,6 @@ TPKB_FORM::TPKB_FORM(const QVariantMap& options, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(BtnPrint);
     buttons->addWidget(BtnExit);
-    top->addLayout(buttons);
 
     connect(ComboTYPE, &QComboBox::activated, this, [this](int i) { ui::runGuarded([&] { typeActivated(i); }); });
     connect(src, &db::DataSource::dataChanged, this, [this](const QString& f) {

@@ -115,4 +115,13 @@ QTableView* grid(const QString& name, QWidget* parent, const GridLook& look)
     return g;
 }
 
+void keepPlaceWhenHidden(std::initializer_list<QWidget*> controls)
+{
+    for (QWidget* w : controls) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
+}
+
 } // namespace ui

@@ -4,6 +4,7 @@
 // share, so that a form only places them.
 #include <QString>
 #include <QStyle>
+#include <initializer_list>
 
 class QCheckBox;
 class QComboBox;
@@ -60,5 +61,9 @@ struct GridLook {
 inline constexpr GridLook kCompactGrid{22, false, true, false};
 
 QTableView* grid(const QString& name, QWidget* parent, const GridLook& look = {});
+
+// Controls shown for some records only keep their place while hidden, so
+// that nothing around them moves when another record is chosen.
+void keepPlaceWhenHidden(std::initializer_list<QWidget*> controls);
 
 } // namespace ui

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVariant>
+#include <QBoxLayout>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -169,10 +170,12 @@ void fit(QWidget* window, bool centre)
 
 } // namespace
 
-QWidget* scrolledContent(QWidget* window)
+namespace {
+
+// The frameless scroll area that holds a window's controls, and the widget
+// they are laid out on.
+QScrollArea* scrollArea(QWidget* window)
 {
-    auto* outer = new QVBoxLayout(window);
-    outer->setContentsMargins(0, 0, 0, 0);
     auto* area = new QScrollArea(window);
     area->setObjectName(window->objectName() + QStringLiteral("Scroll"));
     area->setFrameShape(QFrame::NoFrame);
@@ -181,9 +184,42 @@ QWidget* scrolledContent(QWidget* window)
     auto* content = new QWidget(area);
     content->setObjectName(window->objectName() + QStringLiteral("Content"));
     area->setWidget(content);
-    outer->addWidget(area);
     content->installEventFilter(new Regrow(content));
-    return content;
+    return area;
+}
+
+} // namespace
+
+QWidget* scrolledContent(QWidget* window)
+{
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QScrollArea* area = scrollArea(window);
+    outer->addWidget(area);
+    return area->widget();
+}
+
+ScrolledWindow scrolledWithCommands(QWidget* window, Qt::Edge commandsAt)
+{
+    // A column at the right, else a row at the bottom.
+    const bool column = commandsAt == Qt::RightEdge;
+    auto* outer = new QBoxLayout(column ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    QScrollArea* area = scrollArea(window);
+    auto* panel = new QWidget(window);
+    panel->setObjectName(window->objectName() + QStringLiteral("Commands"));
+    outer->addWidget(area, 1);
+    outer->addWidget(panel);
+    auto* commands = new QBoxLayout(column ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, panel);
+    // The controls' own margin stands between them and the buttons.
+    QMargins m = commands->contentsMargins();
+    if (column)
+        m.setLeft(0);
+    else
+        m.setTop(0);
+    commands->setContentsMargins(m);
+    return {area->widget(), commands};
 }
 
 int titleWidth(const QWidget* window)

@@ -4,8 +4,10 @@
 // with its whole frame, title bar included, on that screen.
 #include <QMargins>
 #include <QRect>
+#include <Qt>
 #include <functional>
 
+class QBoxLayout;
 class QScreen;
 class QWidget;
 
@@ -38,6 +40,17 @@ void fitOnScreen(QWidget* window);
 // they come to need more room after the window is shown, the window grows
 // where it stands as far as the screen allows.
 QWidget* scrolledContent(QWidget* window);
+
+// A window whose controls scroll while its command buttons stay in sight
+// and in place: the controls are laid out on `content`, the buttons added to
+// `commands`, which stands outside the scrolling at the window's right edge
+// (a column, Qt::RightEdge) or else its bottom edge (a row), whatever the
+// controls show or how far they are scrolled.
+struct ScrolledWindow {
+    QWidget* content = nullptr;
+    QBoxLayout* commands = nullptr;
+};
+ScrolledWindow scrolledWithCommands(QWidget* window, Qt::Edge commandsAt);
 
 // The width a window needs for its whole title to show in its title bar.
 int titleWidth(const QWidget* window);

@@ -2,7 +2,8 @@
 // department on the screen of a small laptop (1366x768) whose desktop keeps a
 // panel: it opens at its default size as far as the screen's free area less
 // a window manager's frame allows, frame and title bar on that area, its title
-// readable and its controls never scrolling sideways; no caption of a label, button or check box
+// readable and its controls never scrolling sideways; every button in sight and
+// whole without scrolling; no caption of a label, button or check box
 // and no grid header is cut off, nor an item of a list. A picture of each
 // window is written into the test's own temporary folder.
 #include "documents/blankdesigner.h"
@@ -98,6 +99,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMap>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -107,10 +109,17 @@
 #include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+
+// Places read as x,y wxh in the test's messages.
+void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
 
 using namespace documents;
 using namespace inspections;
@@ -235,6 +244,52 @@ QStringList clippedIn(QWidget* window)
     return out;
 }
 
+// Parts of windows whose buttons still scroll with the window's controls on
+// the laptop's screen: an organisation's licences under its particulars, and
+// the case card's stage pages under the case's header.
+// Each is the window's and the part's names.
+const std::pair<QLatin1String, QLatin1String> kButtonsScrollingWithControls[] = {
+    {QLatin1String("Turidit_org_form"), QLatin1String("GroupBoxLicences")},
+    {QLatin1String("TADM_DELO"), QLatin1String("PageControl1")}};
+
+// The buttons of the window not wholly in sight as it stands: cut by its
+// edge or by what holds them (a scrolled part scrolled away from them).
+QStringList buttonsOutOfSight(QWidget* window)
+{
+    QStringList out;
+    auto check = [&](QAbstractButton* b) {
+        if (!shown(b, window))
+            return;
+        for (QWidget* p = b->parentWidget(); p && p != window; p = p->parentWidget())
+            for (const auto& [windowName, part] : kButtonsScrollingWithControls)
+                if (window->objectName() == windowName && p->objectName() == part)
+                    return;
+        for (QWidget* p = b->parentWidget(); p; p = p->parentWidget()) {
+            if (!p->rect().contains(QRect(b->mapTo(p, QPoint(0, 0)), b->size()))) {
+                out << QStringLiteral("%1 '%2' out of %3").arg(b->objectName(), b->text(), p->objectName());
+                return;
+            }
+            if (p == window)
+                return;
+        }
+    };
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        check(b);
+    for (QToolButton* b : window->findChildren<QToolButton*>())
+        check(b);
+    return out;
+}
+
+// Where each button the window shows stands on the screen, by its name.
+QMap<QString, QRect> buttonPlaces(QWidget* window)
+{
+    QMap<QString, QRect> out;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (shown(b, window) && !b->objectName().isEmpty())
+            out.insert(b->objectName(), QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
+    return out;
+}
+
 // The inspection card over the planned inspections of the object card.
 QWidget* inspectionCard()
 {
@@ -329,6 +384,8 @@ protected:
             w->show();
         settle();
         fitsTheScreen(w, maximized);
+        const QStringList away = buttonsOutOfSight(w);
+        EXPECT_TRUE(away.isEmpty()) << away.join(QLatin1Char('\n')).toStdString();
         const QString shot = shotPath(name);
         EXPECT_TRUE(ui::saveScreenshot(w, shot + QStringLiteral(".png")));
         QStringList cut = clippedIn(w);
@@ -662,6 +719,8 @@ TEST_F(Windows, TheOtherWindowsFitTheScreenWithNothingCutOff)
         w->show();
         settle();
         fitsTheScreen(w.get(), false);
+        const QStringList away = buttonsOutOfSight(w.get());
+        EXPECT_TRUE(away.isEmpty()) << away.join(QLatin1Char('\n')).toStdString();
         const QStringList cut = clippedIn(w.get());
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(ui::saveScreenshot(w.get(), shotPath(name) + QStringLiteral(".png")));
@@ -788,11 +847,13 @@ TEST_F(Windows, ALongObjectNameAndAddressKeepEveryWindowOnTheScreen)
         settle();
         EXPECT_TRUE(ui::saveScreenshot(w.get(), shotPath(window.name) + QStringLiteral(".png")));
         fitsTheScreen(w.get(), false);
-        // No button runs off the window's right edge.
+        // No button runs off the window's edges or out of sight.
         for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
             if (shown(b, w.get()))
                 EXPECT_LE(b->mapTo(w.get(), QPoint(b->width(), 0)).x(), w->width())
                     << b->objectName().toStdString() << " '" << b->text().toStdString() << "'";
+        const QStringList away = buttonsOutOfSight(w.get());
+        EXPECT_TRUE(away.isEmpty()) << away.join(QLatin1Char('\n')).toStdString();
         // The object's line: wrapped whole, or elided with the whole text in its tooltip.
         int lines = 0;
         for (QLabel* l : w->findChildren<QLabel*>()) {
@@ -809,6 +870,54 @@ TEST_F(Windows, ALongObjectNameAndAddressKeepEveryWindowOnTheScreen)
         EXPECT_EQ(lines, 1) << "lines showing the object";
         w->hide();
     }
+}
+
+// The case card on the laptop's screen over a case with grounds and one
+// without: "Повод возбуждения ДАП" comes and goes as the user goes from one to
+// the other and back, and every button stays where it stood, "Удалить" never
+// where "Выход" was.
+TEST_F(Windows, TheCaseCardsButtonsKeepTheirPlacesWhicheverCaseIsChosen)
+{
+    assertLaptopWithPanel();
+    const QVariantMap p{{QStringLiteral("R"), testing_support::AppEnv::kDemoRaion}};
+    for (int uni : {9051, 9052}) {
+        QVariantMap c(p);
+        c.insert(QStringLiteral("U"), uni);
+        dm_->execWrite(QStringLiteral("insert into OB_ADMDELO (ID_RAION, UNI, COD, NOM_GOD, TYP_NADZOR) values (:R, :U, "
+                                      ":U, 2024, 1)"),
+                       c);
+        c.insert(QStringLiteral("D"), QDate::currentDate());
+        dm_->execWrite(QStringLiteral("insert into OB_ADMPR (ID_RAION, UNI, COD_IDENT, TYP_NADZOR, TIP_O, NOM, NOM_GOD, "
+                                      "DAT_V, FAM) values (:R, :U, '1721001', 1, 9, :U, 2024, :D, 'Петренко А.В.')"),
+                       c);
+    }
+    dm_->execWrite(QStringLiteral("insert into OB_POVOD (ID_RAION, COD, TYP_POVOD, RESHEN, UNI, COD_IDENT, TYP_NADZOR) "
+                                  "values (:R, 9051, 1, 1, 9051, '1721001', 1)"),
+                   p);
+    openSchool();
+    Global.Tag = 10;
+    adminpractice::TADM_DELO card;
+    card.show();
+    settle();
+    auto choose = [&](int uni) {
+        EXPECT_TRUE(card.logic().cases().locate(QStringLiteral("UNI"), uni));
+        settle();
+    };
+    choose(9051);
+    ASSERT_TRUE(card.BtnPovod->isVisible());
+    const QMap<QString, QRect> places = buttonPlaces(&card);
+    ASSERT_TRUE(places.contains(QStringLiteral("BtnDelete")) && places.contains(QStringLiteral("BtnExit")));
+    EXPECT_TRUE(ui::saveScreenshot(&card, shotPath("case_card_grounds") + QStringLiteral(".png")));
+    for (int uni : {9052, 9051, 9052}) {
+        SCOPED_TRACE(uni);
+        choose(uni);
+        EXPECT_EQ(card.BtnPovod->isVisible(), uni == 9051);
+        const QMap<QString, QRect> now = buttonPlaces(&card);
+        for (auto b = places.cbegin(); b != places.cend(); ++b)
+            if (b.key() != QLatin1String("BtnPovod"))
+                EXPECT_EQ(now.value(b.key()), b.value()) << b.key().toStdString();
+    }
+    EXPECT_TRUE(ui::saveScreenshot(&card, shotPath("case_card_no_grounds") + QStringLiteral(".png")));
 }
 
 } // namespace
