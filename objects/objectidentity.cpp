@@ -19,11 +19,10 @@ const QString kIdRaion = QStringLiteral("ID_RAION");
 const QString kObjctCod = QStringLiteral("OBJCT_COD");
 const QString kCodIdent = QStringLiteral("COD_IDENT");
 
-// One value of a selection on the reading transaction; an invalid value when
-// there is no row.
-QVariant scalar(TDataModule1& dm, const QString& sql, const QVariantMap& params)
+// One value of a selection in t; an invalid value when there is no row.
+QVariant scalarIn(db::Database& db, db::Transaction& t, const QString& sql, const QVariantMap& params)
 {
-    db::Statement q(dm.IBDatabase_main, dm.IBTransaction1, sql);
+    db::Statement q(db, t, sql);
     for (auto it = params.constBegin(); it != params.constEnd(); ++it)
         q.setParam(it.key(), it.value());
     q.execute();
@@ -32,18 +31,30 @@ QVariant scalar(TDataModule1& dm, const QString& sql, const QVariantMap& params)
     return v;
 }
 
+// The same on the reading transaction.
+QVariant scalar(TDataModule1& dm, const QString& sql, const QVariantMap& params)
+{
+    return scalarIn(dm.IBDatabase_main, dm.IBTransaction1, sql, params);
+}
+
 qint64 countOf(TDataModule1& dm, const QString& sql, const QVariantMap& params)
 {
     return scalar(dm, sql, params).toLongLong();
 }
 
-qint64 exec(TDataModule1& dm, db::Transaction& t, const QString& sql, const QVariantMap& params)
+// Runs a writing statement in t; the rows it changed.
+qint64 execIn(db::Database& db, db::Transaction& t, const QString& sql, const QVariantMap& params)
 {
-    db::Statement st(dm.IBDatabase_main, t, sql);
+    db::Statement st(db, t, sql);
     for (auto it = params.constBegin(); it != params.constEnd(); ++it)
         st.setParam(it.key(), it.value());
     st.execute();
     return st.rowsAffected();
+}
+
+qint64 exec(TDataModule1& dm, db::Transaction& t, const QString& sql, const QVariantMap& params)
+{
+    return execIn(dm.IBDatabase_main, t, sql, params);
 }
 
 void editIfBrowsing(db::Dataset& d)
@@ -54,13 +65,15 @@ void editIfBrowsing(db::Dataset& d)
 
 bool isBlank(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 
-// The number of other objects of the department with the same number.
-qint64 othersWithNumber(TDataModule1& dm, int idRaion, const QString& codIdent, const QVariant& objctCod)
+// The number of other objects of the department with the same number, in t.
+qint64 othersWithNumber(db::Database& db, db::Transaction& t, int idRaion, const QString& codIdent,
+                        const QVariant& objctCod)
 {
-    return countOf(dm,
-                 QStringLiteral("select count(*) from OBJCT where ID_RAION=:R and COD_IDENT=:I and OBJCT_COD<>:O"),
-                 {{QStringLiteral("R"), idRaion}, {QStringLiteral("I"), codIdent},
-                  {QStringLiteral("O"), objctCod.isNull() ? QVariant(-1) : objctCod}});
+    return scalarIn(db, t,
+                    QStringLiteral("select count(*) from OBJCT where ID_RAION=:R and COD_IDENT=:I and OBJCT_COD<>:O"),
+                    {{QStringLiteral("R"), idRaion}, {QStringLiteral("I"), codIdent},
+                     {QStringLiteral("O"), objctCod.isNull() ? QVariant(-1) : objctCod}})
+        .toLongLong();
 }
 
 } // namespace
@@ -88,7 +101,7 @@ QString newCodIdent(TDataModule1& dm, int kindCode, int idRaion, const QVariant&
     if (kindCode < 100 || kindCode > 999)
         return composeCodIdent(kindCode, 1); // raises
     const QString code = composeCodIdent(kindCode, dm.NextGenId(QStringLiteral("GEN_OBJCT")));
-    if (othersWithNumber(dm, idRaion, code, objctCod) > 0)
+    if (othersWithNumber(dm.IBDatabase_main, dm.IBTransaction1, idRaion, code, objctCod) > 0)
         throw db::Error(QStringLiteral("Идентификационный номер ") + code +
                         QStringLiteral(" уже присвоен другому объекту: номер не присвоен.\rОбратитесь к "
                                        "администратору базы данных (генератор GEN_OBJCT)."));
@@ -165,17 +178,68 @@ const std::vector<CodIdentColumn>& codIdentColumns()
     return columns;
 }
 
-qint64 countRowsCarrying(TDataModule1& dm, int idRaion, const QString& codIdent)
+namespace {
+
+qint64 rowsCarrying(db::Database& db, db::Transaction& t, int idRaion, const QString& codIdent)
 {
     if (codIdent.trimmed().isEmpty())
         return 0;
     qint64 total = 0;
     for (const CodIdentColumn& c : codIdentColumns())
-        total += countOf(dm,
-                       QStringLiteral("select count(*) from ") + QLatin1String(c.table) +
-                           QStringLiteral(" where ID_RAION=:R and ") + QLatin1String(c.column) + QStringLiteral("=:I"),
-                       {{QStringLiteral("R"), idRaion}, {QStringLiteral("I"), codIdent}});
+        total += scalarIn(db, t,
+                          QStringLiteral("select count(*) from ") + QLatin1String(c.table) +
+                              QStringLiteral(" where ID_RAION=:R and ") + QLatin1String(c.column) + QStringLiteral("=:I"),
+                          {{QStringLiteral("R"), idRaion}, {QStringLiteral("I"), codIdent}})
+                     .toLongLong();
     return total;
+}
+
+} // namespace
+
+qint64 countRowsCarrying(TDataModule1& dm, int idRaion, const QString& codIdent)
+{
+    return rowsCarrying(dm.IBDatabase_main, dm.IBTransaction1, idRaion, codIdent);
+}
+
+void carryObjectNumber(db::Database& db, db::Transaction& t, int idRaion, const QVariant& objctCod,
+                       const QString& oldCode, const QString& newCode, const QVariant& vagn)
+{
+    const QString unchanged = QStringLiteral("Вид объекта не изменен.");
+    const QString changedMeanwhile = QStringLiteral("Объект изменен другим пользователем. ") + unchanged;
+    // The object's row is locked before its number is carried: a record
+    // another user adds to it meanwhile (which locks the object to check
+    // it) waits for this write or is refused, and is never left with the
+    // old number.
+    const QVariantMap stored = db.lockRow(t, schema::kObjectTable, {kIdRaion, kObjctCod}, {idRaion, objctCod});
+    if (stored.isEmpty() || stored.value(kCodIdent).toString() != oldCode)
+        throw db::Error(changedMeanwhile);
+    // An old number that another object of the department also has cannot
+    // say whose rows are whose: then it may only change while nothing carries it.
+    if (othersWithNumber(db, t, idRaion, oldCode, objctCod) > 0 && rowsCarrying(db, t, idRaion, oldCode) > 0)
+        throw db::Error(QStringLiteral("Идентификационный номер ") + oldCode +
+                        QStringLiteral(" есть и у другого объекта района, и на него ссылаются документы.\r") +
+                        unchanged);
+    if (othersWithNumber(db, t, idRaion, newCode, objctCod) > 0)
+        throw db::Error(QStringLiteral("Идентификационный номер ") + newCode +
+                        QStringLiteral(" уже присвоен другому объекту.\r") + unchanged);
+    const QVariantMap p{{QStringLiteral("R"), idRaion}, {QStringLiteral("OLD"), oldCode}, {QStringLiteral("NEW"), newCode}};
+    for (const CodIdentColumn& c : codIdentColumns())
+        execIn(db, t,
+               QStringLiteral("update ") + QLatin1String(c.table) + QStringLiteral(" set ") + QLatin1String(c.column) +
+                   QStringLiteral("=:NEW where ID_RAION=:R and ") + QLatin1String(c.column) + QStringLiteral("=:OLD"),
+               p);
+    QVariantMap own = p;
+    own.insert(QStringLiteral("O"), objctCod);
+    if (vagn.isValid())
+        own.insert(QStringLiteral("V"), vagn);
+    const qint64 n = execIn(db, t,
+                            vagn.isValid() ? QStringLiteral("update OBJCT set COD_IDENT=:NEW, VAGN=:V where ID_RAION=:R "
+                                                            "and OBJCT_COD=:O and COD_IDENT=:OLD")
+                                           : QStringLiteral("update OBJCT set COD_IDENT=:NEW where ID_RAION=:R and "
+                                                            "OBJCT_COD=:O and COD_IDENT=:OLD"),
+                            own);
+    if (n != 1)
+        throw db::Error(changedMeanwhile);
 }
 
 // ---------------------------------------------------------------- kind assignment
@@ -193,41 +257,8 @@ void renumber(TDataModule1& dm, db::Dataset& obj, const QString& newCode, int va
     const int idRaion = obj.field(kIdRaion).asInt();
     const QVariant objctCod = obj.value(kObjctCod);
     const QString oldCode = obj.field(kCodIdent).asString();
-    // An old number that another object of the department also has cannot
-    // say whose rows are whose: then it may only change while nothing carries it.
-    if (othersWithNumber(dm, idRaion, oldCode, objctCod) > 0 && countRowsCarrying(dm, idRaion, oldCode) > 0)
-        throw db::Error(QStringLiteral("Идентификационный номер ") + oldCode +
-                        QStringLiteral(" есть и у другого объекта района, и на него ссылаются документы.\rВид "
-                                       "объекта не изменен."));
-    const QString changedMeanwhile = QStringLiteral("Объект изменен другим пользователем. Вид объекта не изменен.");
     dm.inWriteTransaction([&](db::Transaction& t) {
-        // The object's row is locked before its number is carried: a record
-        // another user adds to it meanwhile (which locks the object to check
-        // it) waits for this write or is refused, and is never left with the
-        // old number.
-        const QVariantMap stored =
-            dm.IBDatabase_main.lockRow(t, schema::kObjectTable, {kIdRaion, kObjctCod}, {idRaion, objctCod});
-        if (stored.isEmpty() || stored.value(kCodIdent).toString() != oldCode)
-            throw db::Error(changedMeanwhile);
-        const QVariantMap p{{QStringLiteral("R"), idRaion},
-                            {QStringLiteral("OLD"), oldCode},
-                            {QStringLiteral("NEW"), newCode}};
-        for (const CodIdentColumn& c : codIdentColumns())
-            exec(dm, t,
-                 QStringLiteral("update ") + QLatin1String(c.table) + QStringLiteral(" set ") +
-                     QLatin1String(c.column) + QStringLiteral("=:NEW where ID_RAION=:R and ") +
-                     QLatin1String(c.column) + QStringLiteral("=:OLD"),
-                 p);
-        const qint64 n = exec(dm, t,
-                              QStringLiteral("update OBJCT set COD_IDENT=:NEW, VAGN=:V where ID_RAION=:R and "
-                                             "OBJCT_COD=:O and COD_IDENT=:OLD"),
-                              {{QStringLiteral("NEW"), newCode},
-                               {QStringLiteral("V"), vagn},
-                               {QStringLiteral("R"), idRaion},
-                               {QStringLiteral("O"), objctCod},
-                               {QStringLiteral("OLD"), oldCode}});
-        if (n != 1)
-            throw db::Error(changedMeanwhile);
+        carryObjectNumber(dm.IBDatabase_main, t, idRaion, objctCod, oldCode, newCode, vagn);
     });
     obj.refreshRecord();
     // The water-supply row of the card keeps a copy of the number.

@@ -99,6 +99,18 @@ const std::vector<CodIdentColumn>& codIdentColumns();
 // Rows of the department that carry the number (all of codIdentColumns()).
 qint64 countRowsCarrying(TDataModule1& dm, int idRaion, const QString& codIdent);
 
+// An object's new number written in t, however the new kind came (the card's
+// kind, or a kind changed in a portable copy carried back): the object's row
+// is locked first (a record another user adds to it meanwhile waits for this
+// write or is refused, never left with the old number), then every row of
+// the department that carries the old number takes the new one, then the
+// object's row (with its kind group when vagn is valid). Raises db::Error,
+// t to be undone, when the object no longer has the old number, when another
+// object of the department has the old number while rows carry it, or has
+// the new one.
+void carryObjectNumber(db::Database& db, db::Transaction& t, int idRaion, const QVariant& objctCod,
+                       const QString& oldCode, const QString& newCode, const QVariant& vagn);
+
 // ---------------------------------------------------------------- KND number
 
 // The designated department whose KND numbers run per municipal

@@ -41,14 +41,16 @@ QList<QPair<QString, Owner>> declare()
     const auto add = [&out](const char* table, Owner o) { out.append({QString::fromLatin1(table), std::move(o)}); };
 
     // ---- the object: by its number (COD_IDENT) or its key (OBJCT_COD). A
-    // stored record keeps the object it names: only a new one is checked.
+    // stored record keeps the object it names: only a new one is checked,
+    // and a document whose write names another object (a change carried
+    // from a portable copy).
     const auto documentOfObject = [&](const char* table, const char* label, const char* also = nullptr,
                                       const QString& condition = {}) {
         add(table, Owner{.table = kObjectTable,
                          .ownerColumns = key("COD_IDENT"),
                          .itemColumns = key("COD_IDENT"),
                          .alsoItemColumns = also ? key(also) : QStringList{},
-                         .checked = Checked::NewRowsOnly,
+                         .checked = Checked::WhenChanged,
                          .goneText = kObjectGone,
                          .onDelete = OnDelete::Refuses,
                          .label = QString::fromUtf8(label),
@@ -112,12 +114,13 @@ QList<QPair<QString, Owner>> declare()
                                 .onDelete = OnDelete::Removed,
                                 .rowsCondition = QStringLiteral("T.OBJCT_COD is null and ") + kOwnNumber});
 
-    // ---- the inspection: its documents name it by UNI_PROVERKA.
+    // ---- the inspection: its documents name it by UNI_PROVERKA; a document
+    // whose write names another inspection is checked as a new one.
     const auto documentOfInspection = [&](const char* table, const char* label, const QString& condition = {}) {
         add(table, Owner{.table = kInspectionTable,
                          .ownerColumns = key("UNI"),
                          .itemColumns = key("UNI_PROVERKA"),
-                         .checked = Checked::NewRowsOnly,
+                         .checked = Checked::WhenChanged,
                          .goneText = kInspectionGone,
                          .onDelete = OnDelete::Refuses,
                          .label = QString::fromUtf8(label),

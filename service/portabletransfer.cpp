@@ -3,6 +3,7 @@
 #include "platform/ui/messages.h"
 #include "schema/ownership.h"
 
+#include "objects/objectidentity.h"
 #include "service/portable.h"
 #include "shell/objectcard.h"
 
@@ -97,14 +98,20 @@ bool connectionLost(const db::Error& e) { return e.failure() == db::Failure::Con
 // Why a document was not written, for the report: another user's write in
 // progress on what it needs (an owner being deleted) in the program's words,
 // any other failure in the engine's.
+// A message as one line of the report, which ends it with ";".
+QString withoutFullStop(const QString& message)
+{
+    QString text = message.simplified();
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
 QString refusalOf(const db::Error& e)
 {
     if (e.failure() != db::Failure::LockConflict)
         return e.message().simplified();
-    QString text = ui::failureText(e);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
+    return withoutFullStop(ui::failureText(e));
 }
 
 QString listHead(const DocTable& d)
@@ -196,7 +203,7 @@ QString transferSummary(const QString& report, const TransferCounters& c, const 
 
 struct Transfer::DocCounts {
     int items = 0;
-    int inspection = -1, object = -1, controlled = -1; // -1 not tried, 0 not updated, 1 updated
+    int inspection = -1, object = -1, controlled = -1; // -1 not tried or nothing changed, 0 not updated, 1 updated
 };
 
 QVariant Transfer::Image::value(const QString& name) const
@@ -416,12 +423,32 @@ void Transfer::recordCarried(const QString& table, const QVariant& raion, const 
     q.execute();
 }
 
-bool Transfer::mergeInto(const QString& table, const QString& keyColumn, const RowValues& copy, const RowValues& main,
-                         const QVariant& mainKey, const QStringList& skip, const QString& label)
+void Transfer::checkOwners(const QString& table, const QString& label,
+                           const std::function<QVariant(const QString&)>& valueOf,
+                           const std::function<bool(const QString&)>& changed)
+{
+    try {
+        main_.checkOwnerStored(mainWrite_, table, false, valueOf, changed);
+    } catch (const db::Error& e) {
+        // Another user's write in progress keeps its own words; an owner gone is said of the row.
+        if (e.failure() == db::Failure::LockConflict || connectionLost(e))
+            throw;
+        throw db::Error(label + QStringLiteral(": ") + withoutFullStop(e.message()));
+    }
+}
+
+RowMerge Transfer::mergeInto(const QString& table, const QString& keyColumn, const RowValues& copy,
+                             const RowValues& main, const QVariant& mainKey, const QStringList& skip,
+                             const QString& label)
 {
     const RowMerge m =
         mergeRow(copy, main, baseOf(table, copy.value(QStringLiteral("ID_RAION")), copy.value(keyColumn)), skip);
     if (!m.write.isEmpty()) {
+        // An owner a written column names is checked as the row's own save in the office checks it.
+        checkOwners(
+            table, label,
+            [&](const QString& column) { return m.write.contains(column) ? copy.value(column) : main.value(column); },
+            [&](const QString& column) { return m.write.contains(column); });
         QStringList sets;
         for (int i = 0; i < m.write.size(); ++i)
             sets << m.write[i] + QStringLiteral("=:V%1").arg(i + 1);
@@ -436,7 +463,7 @@ bool Transfer::mergeInto(const QString& table, const QString& keyColumn, const R
     }
     if (!m.clashes.isEmpty())
         clashes_ << label + QStringLiteral(": ") + m.clashes.join(QStringLiteral(", "));
-    return m.clashes.isEmpty();
+    return m;
 }
 
 int Transfer::carryRow(const QString& table, const QString& keyColumn, const QVariant& keyValue)
@@ -450,10 +477,57 @@ int Transfer::carryRow(const QString& table, const QString& keyColumn, const QVa
     const RowValues main = readMainRow(table, keyColumn, own_, keyValue);
     if (main.names.isEmpty())
         return 0;
-    const bool clean = mergeInto(table, keyColumn, rows.front(), main, keyValue,
+    const RowMerge m = mergeInto(table, keyColumn, rows.front(), main, keyValue,
                                  {QStringLiteral("ID_RAION"), keyColumn}, rowLabel(table, main, QString()));
     keepBase(table, own_, keyValue, &rows.front());
-    return clean ? 1 : 0;
+    // Counted updated when a change of the copy was written, not updated when
+    // only what both changed was there, not at all when nothing changed.
+    return !m.write.isEmpty() ? 1 : !m.clashes.isEmpty() ? 0 : -1;
+}
+
+bool Transfer::carryObjectNumber(const RowValues& doc)
+{
+    const QVariant number = doc.value(QStringLiteral("COD_IDENT"));
+    if (number.isNull() || number.toString().trimmed().isEmpty())
+        return false;
+    const std::vector<RowValues> cards =
+        readPortableRows(QStringLiteral("select * from OBJCT where ID_RAION=:R and COD_IDENT=:C"),
+                         {{QStringLiteral("R"), own_}, {QStringLiteral("C"), number}});
+    if (cards.empty())
+        return false;
+    const RowValues& copy = cards.front();
+    const QVariant objctCod = copy.value(QStringLiteral("OBJCT_COD"));
+    const RowValues main = readMainRow(QStringLiteral("OBJCT"), QStringLiteral("OBJCT_COD"), own_, objctCod);
+    if (main.names.isEmpty())
+        return false;
+    const QVariant oldNumber = main.value(QStringLiteral("COD_IDENT"));
+    const QVariant newNumber = copy.value(QStringLiteral("COD_IDENT"));
+    if (oldNumber.toString() == newNumber.toString())
+        return false;
+    // Only a number the copy changed and the office did not is carried (a
+    // copy that kept no base cannot tell: its document is checked as it is).
+    const std::optional<BaseRow> base = baseOf(QStringLiteral("OBJCT"), own_, objctCod);
+    if (!base || base->holds(QStringLiteral("COD_IDENT"), newNumber))
+        return false;
+    const QString what = QStringLiteral("идентификационный номер ЭКНД «") + textOf(main, "OBJCT_NAME") +
+                         QStringLiteral("» изменён в мобильной базе с ") + oldNumber.toString() +
+                         QStringLiteral(" на ") + newNumber.toString();
+    if (!base->holds(QStringLiteral("COD_IDENT"), oldNumber))
+        throw db::Error(what + QStringLiteral(", а в основной базе он изменён на другой"));
+    // The kind group goes with it unless the office changed that.
+    const QVariant group =
+        base->holds(QStringLiteral("VAGN"), main.value(QStringLiteral("VAGN"))) ? copy.value(QStringLiteral("VAGN"))
+                                                                               : QVariant();
+    try {
+        objects::carryObjectNumber(main_, mainWrite_, own_, objctCod, oldNumber.toString(), newNumber.toString(),
+                                   group);
+    } catch (const db::Error& e) {
+        if (e.failure() == db::Failure::LockConflict || connectionLost(e))
+            throw;
+        throw db::Error(what + QStringLiteral(", но в основной базе его изменить нельзя: ") +
+                        withoutFullStop(e.message()));
+    }
+    return true;
 }
 
 void Transfer::mergeItems(const QString& table, const QVariant& raion, const QVariant& oldKey, qint64 key,
@@ -629,7 +703,8 @@ int Transfer::CheckDocumentTransferable(const QString& table, const RowValues& d
     return 0;
 }
 
-void Transfer::writeDocument(const QString& table, const RowValues& docRow, qint64 carried, DocCounts& counts)
+void Transfer::writeDocument(const QString& table, const RowValues& docRow, qint64 carried, bool renumbered,
+                             DocCounts& counts)
 {
     const DocTable& d = *docTable(table);
     const Image doc = imageOf(docRow);
@@ -657,7 +732,7 @@ void Transfer::writeDocument(const QString& table, const RowValues& docRow, qint
             mergeInto(table, QStringLiteral("UNI"), docRow, readMainRow(table, QStringLiteral("UNI"), code, carried),
                       carried, {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, docLabel);
         } else {
-            overwriteRow(table, doc, carried);
+            overwriteRow(table, doc, carried, docLabel);
             deleteItems(table, code, carried);
         }
     } else {
@@ -701,6 +776,8 @@ void Transfer::writeDocument(const QString& table, const RowValues& docRow, qint
         counts.object = cards.empty() ? 0
                                       : carryRow(QStringLiteral("OBJCT"), QStringLiteral("OBJCT_COD"),
                                                  cards.front().value(QStringLiteral("OBJCT_COD")));
+        if (renumbered)
+            counts.object = 1; // its number changed in this write
         counts.controlled = 0;
         if (inspection.toLongLong() != 0) {
             const std::vector<RowValues> inspections =
@@ -777,14 +854,24 @@ qint64 Transfer::carriedAs(const QString& table, const QVariant& raion, const QV
     return key;
 }
 
-void Transfer::overwriteRow(const QString& table, const Image& image, qint64 key)
+void Transfer::overwriteRow(const QString& table, const Image& image, qint64 key, const QString& label)
 {
     const std::set<QString>& known = mainColumns(table);
+    const QVariant raion = image.value(QStringLiteral("ID_RAION"));
+    const RowValues main = readMainRow(table, QStringLiteral("UNI"), raion, key);
+    // The image's names are the upper-case names of the copy's columns.
+    const auto written = [&](const QString& column) {
+        return column != QLatin1String("ID_RAION") && column != QLatin1String("UNI") && known.count(column) &&
+               image.names.contains(column);
+    };
+    checkOwners(
+        table, label, [&](const QString& column) { return written(column) ? image.value(column) : main.value(column); },
+        [&](const QString& column) { return written(column) && image.value(column) != main.value(column); });
     QStringList sets;
     std::vector<QVariant> values;
     for (int i = 0; i < image.names.size(); ++i) {
         const QString n = image.names[i].toUpper();
-        if (n == QLatin1String("ID_RAION") || n == QLatin1String("UNI") || !known.count(n))
+        if (!written(n))
             continue;
         values.push_back(image.values[size_t(i)]);
         sets << image.names[i] + QStringLiteral("=:V%1").arg(values.size());
@@ -795,7 +882,7 @@ void Transfer::overwriteRow(const QString& table, const Image& image, qint64 key
                                      sets.join(QLatin1Char(',')) + QStringLiteral(" where ID_RAION=:WR and UNI=:WK"));
     for (size_t i = 0; i < values.size(); ++i)
         q.setParam(QStringLiteral("V%1").arg(i + 1), values[i]);
-    q.setParam(QStringLiteral("WR"), image.value(QStringLiteral("ID_RAION")));
+    q.setParam(QStringLiteral("WR"), raion);
     q.setParam(QStringLiteral("WK"), key);
     q.execute();
 }
@@ -938,12 +1025,14 @@ void Transfer::transferOne(ListRow& row)
     bool ok = false;
     try {
         carried = carriedAs(table, doc.value(QStringLiteral("ID_RAION")), doc.value(QStringLiteral("UNI")));
+        // The object's number changed in the copy reaches the office first, with every record of it.
+        const bool renumbered = carryObjectNumber(doc);
         // A document carried before is its own row in the main database: the checks against doubles do not apply.
         const int refusal =
             carried != 0 ? 0
                          : CheckDocumentTransferable(table, doc, row.blancNom);
         if (refusal == 0) {
-            writeDocument(table, doc, carried, counts);
+            writeDocument(table, doc, carried, renumbered, counts);
             mainWrite_.commit();
             ok = true;
         } else {

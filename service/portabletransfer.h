@@ -14,7 +14,11 @@
 // copy knows its own changes by the base it keeps (portablebase.h). A column
 // only the office changed stays as the office has it; one both changed stays
 // too and is named in the summary. An item the office added stays, one the
-// copy deleted goes unless the office changed it meanwhile.
+// copy deleted goes unless the office changed it meanwhile. Whatever a
+// written column names is checked, locked, as the office's own save of the
+// row checks it. An object the copy gave a new number (its kind changed
+// there) takes it here in the document's write, with every record of it, or
+// the document is refused and stays marked.
 //
 // A document is written into the main database in one transaction of that
 // database alone, together with a row of MOBILE_CARRIED naming the copy
@@ -37,6 +41,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -134,7 +139,20 @@ private:
     // for a document whose row is still there.
     qint64 carriedKey(const QString& table, const QVariant& raion, const QVariant& uni);
     qint64 carriedAs(const QString& table, const QVariant& raion, const QVariant& uni);
-    void overwriteRow(const QString& table, const Image& image, qint64 key);
+    // A document carried before, taken whole (its owners checked as the office's save checks them).
+    void overwriteRow(const QString& table, const Image& image, qint64 key, const QString& label);
+    // Checks in the document's write, with each locked, the owners that a
+    // stored row's write names, by the declaration's rule for a stored row;
+    // one gone raises its text after the row's label.
+    void checkOwners(const QString& table, const QString& label,
+                     const std::function<QVariant(const QString&)>& valueOf,
+                     const std::function<bool(const QString&)>& changed);
+    // When the copy changed the number of the document's object (its kind
+    // changed there) and the office did not, the office's object takes the
+    // new number in the document's write, every record of it carried, as the
+    // office's own change of kind does; true when it did. Raises db::Error
+    // (the document refused) when it cannot.
+    bool carryObjectNumber(const RowValues& doc);
     void deleteItems(const QString& table, const QVariant& raion, qint64 key);
     void readKeptClashes();
     // Renews the copy's base, keeps the document's clashes and takes its mark away, in one unit.
@@ -154,14 +172,18 @@ private:
     // The key of a row of MOBILE_CARRIED (:I, :T, :R, :U).
     void bindCarried(db::Statement& q, const QString& table, const QVariant& raion, const QVariant& copyKey);
     void recordCarried(const QString& table, const QVariant& raion, const QVariant& copyKey, qint64 mainKey);
-    // Writes the copy's changes to the main row of the same key; false when a column clashed.
-    bool mergeInto(const QString& table, const QString& keyColumn, const RowValues& copy, const RowValues& main,
+    // Writes the copy's changes to the main row of the same key; what was written and what clashed.
+    RowMerge mergeInto(const QString& table, const QString& keyColumn, const RowValues& copy, const RowValues& main,
                    const QVariant& mainKey, const QStringList& skip, const QString& label);
+    // An act's inspection, object card or controlled prescription: 1 when a
+    // change was written, 0 when none could be (missing, or only clashes), -1
+    // when the copy changed nothing.
     int carryRow(const QString& table, const QString& keyColumn, const QVariant& keyValue);
     void mergeItems(const QString& table, const QVariant& raion, const QVariant& oldKey, qint64 key,
                     const QString& docLabel);
     void transferOne(ListRow& row);
-    void writeDocument(const QString& table, const RowValues& docRow, qint64 carried, DocCounts& counts);
+    void writeDocument(const QString& table, const RowValues& docRow, qint64 carried, bool renumbered,
+                       DocCounts& counts);
 
     db::Database& portable_;
     db::Database& main_;

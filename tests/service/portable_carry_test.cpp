@@ -3,6 +3,7 @@
 // what only the office changed stays, and a column both changed stays as the
 // office has it and is named in the summary. The same for a document carried
 // again, its items edited, added and deleted on both sides.
+#include "objects/objectidentity.h"
 #include "service/portablebase.h"
 #include "service/portabletransfer.h"
 #include "service/portablewindow.h"
@@ -47,16 +48,16 @@ protected:
         QStringList clashes;
         TransferCounters counters;
     };
-    // Carries the listed acts of the copy (the controlled prescription edited in the
-    // field is listed too: it travels with the act).
-    Carried carry()
+    // Carries the listed acts of the copy, or only the one of that number (the
+    // controlled prescription edited in the field is listed too: it travels with the act).
+    Carried carry(const QString& only = {})
     {
         db::Database copy(fileParams(copy_)), main(fileParams(main_));
         copy.connect();
         main.connect();
         std::vector<ListRow> rows = readTransferList(copy, AppEnv::kDemoRaion, DocKind::Acts);
         for (ListRow& r : rows)
-            r.ticked = true;
+            r.ticked = only.isEmpty() || r.blancNom == only;
         Carried out;
         {
             Transfer t(copy, main, AppEnv::kDemoRaion);
@@ -75,6 +76,14 @@ protected:
             .toString();
     }
     QString inMain(const QString& sql) { return valueOn(main_, sql).toString(); }
+    bool marked(const char* blancNom)
+    {
+        return valueOn(copy_, QStringLiteral("select count(*) from MOBILE_TABLE M join OB_ACT A on A.ID_RAION="
+                                             "M.PK_ID_RAION and A.UNI=M.PK_UNI where M.TABLE_NAME='OB_ACT' and "
+                                             "A.BLANC_NOM=:N"),
+                       {{QStringLiteral("N"), QString::fromUtf8(blancNom)}})
+                   .toInt() == 1;
+    }
 
     AppEnv env_;
     TDataModule1* dm_ = nullptr;
@@ -138,15 +147,15 @@ TEST_F(PortableCarry, AnActCarriesTheCopysChangesKeepsTheOfficesAndNamesTheColum
         }
     };
     check();
-    // The column both changed is named; the card counts as not updated.
+    // The column both changed is named; the card counts as updated (the field's changes arrived).
     EXPECT_EQ(c.clashes, QStringList{QStringLiteral("ЭКНД «Школа № 47 им. Гагарина» (1721001): TELEFON")});
     EXPECT_TRUE(c.summary.endsWith(
-        QStringLiteral("Обновлено проверок = 1;, Обновлено ЭКНД = 0;, Обновлено предписаний по которым проводилась "
+        QStringLiteral("Обновлено проверок = 1;, Обновлено ЭКНД = 1;, Обновлено предписаний по которым проводилась "
                        "проверка = 1;\nИзменено и в мобильной, и в основной базе, оставлено как в основной: "
                        "ЭКНД «Школа № 47 им. Гагарина» (1721001): TELEFON.")))
         << c.summary.toStdString();
-    EXPECT_EQ(c.counters.objectsNotUpdated, 1);
-    EXPECT_EQ(c.counters.objectsUpdated, 0);
+    EXPECT_EQ(c.counters.objectsNotUpdated, 0);
+    EXPECT_EQ(c.counters.objectsUpdated, 1);
     EXPECT_EQ(c.counters.inspectionsUpdated, 1);
     EXPECT_EQ(c.counters.controlledUpdated, 1);
 
@@ -270,6 +279,205 @@ TEST(PortableMerge, EachColumnByWhoChangedIt)
         EXPECT_EQ(m.write, c.write);
         EXPECT_EQ(m.clashes, c.clashes);
     }
+}
+
+// The school alone under its number. Its kind changed in the field: the copy
+// gives it a new number and carries it to every record of the school there,
+// as the office's own change of kind does.
+class PortableSchool : public PortableCarry {
+protected:
+    void SetUp() override
+    {
+        PortableCarry::SetUp();
+        // The demonstration's second card under the school's number is not the school.
+        for (const QString& path : {main_, copy_})
+            execOn(path, {QStringLiteral("delete from OBJCT where ID_RAION=123001 and COD_IDENT='1721001' and "
+                                         "OBJCT_NAME like '%копия карточки%'")});
+        school_ = valueOn(copy_, QStringLiteral("select OBJCT_COD from OBJCT") + kSchool).toInt();
+        ASSERT_NE(school_, 0);
+    }
+    void changeKindInCopy(const QString& number, int group)
+    {
+        db::Database copy(fileParams(copy_));
+        copy.connect();
+        db::inTransaction(copy, db::ReadCommitted | db::RecVersion | db::NoWait, [&](db::Transaction& t) {
+            objects::carryObjectNumber(copy, t, AppEnv::kDemoRaion, school_, QStringLiteral("1721001"), number,
+                                       group);
+        });
+        copy.disconnect();
+    }
+    // The office's own inspection of the school and its act, made while the copy was away.
+    void officeInspects()
+    {
+        execOn(main_, {QStringLiteral("insert into PROV_OB (ID_RAION, UNI, COD_IDENT, FAM) values "
+                                      "(123001, 900050, '1721001', 'Сидоров П.П.')"),
+                       QStringLiteral("insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, BLANC_NOM) values "
+                                      "(123001, 900051, 900050, '1721001', 'А-50')")});
+    }
+    int numbered(const char* table, const char* number)
+    {
+        return valueOn(main_,
+                       QStringLiteral("select count(*) from ") + QString::fromLatin1(table) +
+                           QStringLiteral(" where ID_RAION=123001 and COD_IDENT=:C"),
+                       {{QStringLiteral("C"), QString::fromLatin1(number)}})
+            .toInt();
+    }
+    // Every record of the school in the office carries the new number and none the old.
+    void expectRenumbered()
+    {
+        for (const char* table : {"OBJCT", "PROV_OB", "OB_ACT", "OB_PREDP"})
+            EXPECT_EQ(numbered(table, "1721001"), 0) << table;
+        EXPECT_EQ(numbered("OBJCT", "1019001"), 1);
+        EXPECT_EQ(inMain(QStringLiteral("select VAGN from OBJCT where ID_RAION=123001 and OBJCT_COD=") +
+                         QString::number(school_)),
+                  QStringLiteral("7"));
+        EXPECT_EQ(inMain(QStringLiteral("select COD_IDENT from PROV_OB where UNI=900050")), QStringLiteral("1019001"));
+        EXPECT_EQ(inMain(QStringLiteral("select COD_IDENT from OB_ACT where UNI=900051")), QStringLiteral("1019001"));
+        EXPECT_EQ(inMain(QStringLiteral("select COD_IDENT from OB_ACT where BLANC_NOM='А-10'")),
+                  QStringLiteral("1019001"));
+        EXPECT_FALSE(marked("А-10"));
+    }
+    int school_ = 0;
+};
+
+TEST_F(PortableSchool, AfterTheFirstCarryTheOfficesRecordsOfTheObjectTakeItsNewNumber)
+{
+    execOn(copy_, {QStringLiteral("insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, BLANC_NOM) values "
+                                  "(123001, 800010, 900001, '1721001', 'А-10')")});
+    const Carried first = carry(QStringLiteral("А-10"));
+    ASSERT_EQ(first.counters.actsAdded, 1) << first.report.toStdString();
+    changeKindInCopy(QStringLiteral("1019001"), 7);
+    ASSERT_TRUE(marked("А-10")); // the copy's renumbering marked it again
+    officeInspects();
+
+    const Carried second = carry(QStringLiteral("А-10"));
+    EXPECT_EQ(second.report,
+              QStringLiteral(" Акт № А-10 - документ уже был перенесён ранее и обновлён в основной базе;"));
+    EXPECT_EQ(second.clashes, QStringList{});
+    EXPECT_EQ(second.counters.objectsUpdated, 1);
+    expectRenumbered();
+}
+
+// The kind changed before the act was made: the act names the new number. A
+// new number the office gave another object meanwhile refuses the act, which
+// stays marked, and nothing of it is written; once the office frees the
+// number the act and the school's number arrive together.
+TEST_F(PortableSchool, BeforeTheFirstCarryTheNewNumberArrivesWithTheActOrTheActIsRefused)
+{
+    changeKindInCopy(QStringLiteral("1019001"), 7);
+    execOn(copy_, {QStringLiteral("insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, BLANC_NOM) values "
+                                  "(123001, 800010, 900001, '1019001', 'А-10')")});
+    officeInspects();
+    execOn(main_, {QStringLiteral("insert into OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, OBJCT_NAME) values "
+                                  "(123001, 990001, '1019001', 'Склад')")});
+    const QString name = inMain(QStringLiteral("select OBJCT_NAME from OBJCT") + kSchool);
+
+    const Carried refused = carry(QStringLiteral("А-10"));
+    EXPECT_EQ(refused.report, QStringLiteral(" Акт № А-10 не перенесён: идентификационный номер ЭКНД «") + name +
+                                  QStringLiteral("» изменён в мобильной базе с 1721001 на 1019001, но в основной базе "
+                                                 "его изменить нельзя: Идентификационный номер 1019001 уже присвоен "
+                                                 "другому объекту. Вид объекта не изменен;"));
+    EXPECT_EQ(refused.counters.actsNotAdded, 1);
+    EXPECT_TRUE(marked("А-10"));
+    EXPECT_EQ(numbered("OBJCT", "1721001"), 1);
+    EXPECT_EQ(numbered("OB_ACT", "1019001"), 0);
+    EXPECT_EQ(inMain(QStringLiteral("select count(*) from OB_ACT where BLANC_NOM='А-10'")), QStringLiteral("0"));
+
+    execOn(main_, {QStringLiteral("delete from OBJCT where ID_RAION=123001 and OBJCT_COD=990001")});
+    const Carried carried = carry(QStringLiteral("А-10"));
+    EXPECT_EQ(carried.report, QString());
+    EXPECT_EQ(carried.counters.actsAdded, 1);
+    EXPECT_EQ(carried.counters.objectsUpdated, 1);
+    expectRenumbered();
+}
+
+// What the field chose for the act's inspection, object card and controlled
+// prescription names an owner the office deleted meanwhile: the act is
+// refused with the row and the owner named, stays marked, and goes once the
+// choice is undone in the field.
+TEST_F(PortableSchool, AnActWhoseCarriedRowsNameAnOwnerTheOfficeDeletedIsRefused)
+{
+    const QString name = inMain(QStringLiteral("select OBJCT_NAME from OBJCT") + kSchool);
+    const QString school = QStringLiteral("ЭКНД «") + name + QStringLiteral("» (1721001): ");
+    // Owners both databases had when the field chose them.
+    for (const QString& path : {main_, copy_})
+        execOn(path, {QStringLiteral("insert into OB_TERRITORY (ID_RAION, UNI, NAME) values (123001, 990100, 'Парк')"),
+                      QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, COD_IDENT, BLANC_NOM) values "
+                                     "(123001, 990200, '1721001', 'П-2')"),
+                      QStringLiteral("insert into PROV_OB (ID_RAION, UNI, COD_IDENT) values (123001, 990300, '1721001')"),
+                      QStringLiteral("insert into OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, OBJCT_NAME) values "
+                                     "(123001, 990400, '1019400', 'Склад')")});
+    execOn(copy_, {QStringLiteral("insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, BLANC_NOM) values "
+                                  "(123001, 800010, 900001, '1721001', 'А-10')")});
+    const struct {
+        const char* what;
+        QString chosen, undone, deleted, refusal;
+    } cases[] = {
+        {"the card's territory", QStringLiteral("update OBJCT set ID_TERRITORY=990100") + kSchool,
+         QStringLiteral("update OBJCT set ID_TERRITORY=null") + kSchool,
+         QStringLiteral("delete from OB_TERRITORY where UNI=990100"),
+         school + QStringLiteral("Территорию, на которой расположен объект, удалил другой пользователь. Запись не сохранена")},
+        {"the inspection's controlled prescription",
+         QStringLiteral("update PROV_OB set UNI_PREDP=990200 where UNI=900001"),
+         QStringLiteral("update PROV_OB set UNI_PREDP=900002 where UNI=900001"),
+         QStringLiteral("delete from OB_PREDP where UNI=990200"),
+         QStringLiteral("проверка 900001: Предписание, к которому относится запись, удалил другой пользователь. "
+                        "Запись не сохранена")},
+        {"the inspection's object", QStringLiteral("update PROV_OB set COD_IDENT='1019400' where UNI=900001"),
+         QStringLiteral("update PROV_OB set COD_IDENT='1721001' where UNI=900001"),
+         QStringLiteral("delete from OBJCT where OBJCT_COD=990400"),
+         QStringLiteral("проверка 900001: Объект, к которому относится запись, удалил другой пользователь. Запись не "
+                        "сохранена")},
+        {"the prescription's inspection", QStringLiteral("update OB_PREDP set UNI_PROVERKA=990300 where UNI=900002"),
+         QStringLiteral("update OB_PREDP set UNI_PROVERKA=900001 where UNI=900002"),
+         QStringLiteral("delete from PROV_OB where UNI=990300"),
+         QStringLiteral("предписание № П-1: Проверку, к которой относится запись, удалил другой пользователь. Запись "
+                        "не сохранена")},
+        // The store deleted by the case before.
+        {"the prescription's object", QStringLiteral("update OB_PREDP set COD_IDENT='1019400' where UNI=900002"),
+         QStringLiteral("update OB_PREDP set COD_IDENT='1721001' where UNI=900002"), QString(),
+         QStringLiteral("предписание № П-1: Объект, к которому относится запись, удалил другой пользователь. Запись "
+                        "не сохранена")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        execOn(copy_, {c.chosen});
+        if (!c.deleted.isEmpty())
+            execOn(main_, {c.deleted});
+        const Carried refused = carry(QStringLiteral("А-10"));
+        EXPECT_EQ(refused.report.toStdString(),
+                  (QStringLiteral(" Акт № А-10 не перенесён: ") + c.refusal + QLatin1Char(';')).toStdString());
+        EXPECT_EQ(refused.counters.actsAdded, 0);
+        EXPECT_TRUE(marked("А-10"));
+        EXPECT_EQ(inMain(QStringLiteral("select count(*) from OB_ACT where BLANC_NOM='А-10'")), QStringLiteral("0"));
+        execOn(copy_, {c.undone});
+    }
+    EXPECT_EQ(inMain(QStringLiteral("select coalesce(ID_TERRITORY, 0) from OBJCT") + kSchool), QStringLiteral("0"));
+    const Carried carried = carry(QStringLiteral("А-10"));
+    EXPECT_EQ(carried.report, QString());
+    EXPECT_EQ(carried.counters.actsAdded, 1);
+    EXPECT_FALSE(marked("А-10"));
+}
+
+// The summary counts an inspection, card or controlled prescription as
+// updated when a change of the field reached it, and not when none did.
+TEST_F(PortableSchool, TheSummaryCountsOnlyRowsAChangeReached)
+{
+    execOn(copy_, {QStringLiteral("insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, BLANC_NOM) values "
+                                  "(123001, 800010, 900001, '1721001', 'А-10')")});
+    const Carried unchanged = carry(QStringLiteral("А-10"));
+    ASSERT_EQ(unchanged.counters.actsAdded, 1);
+    EXPECT_TRUE(unchanged.summary.endsWith(QStringLiteral(", Обновлено проверок = 0;, Обновлено ЭКНД = 0;, Обновлено "
+                                                          "предписаний по которым проводилась проверка = 0;")))
+        << unchanged.summary.toStdString();
+
+    // Again, the act and the inspection changed in the field; only the inspection counts.
+    execOn(copy_, {QStringLiteral("update OB_ACT set PRIM='дополнено' where UNI=800010"),
+                   QStringLiteral("update PROV_OB set FAM='Шевченко О.И.' where UNI=900001")});
+    const Carried again = carry(QStringLiteral("А-10"));
+    EXPECT_TRUE(again.summary.endsWith(QStringLiteral(", Обновлено проверок = 1;, Обновлено ЭКНД = 0;, Обновлено "
+                                                      "предписаний по которым проводилась проверка = 0;")))
+        << again.summary.toStdString();
 }
 
 } // namespace
