@@ -460,7 +460,9 @@ AdmCaseLogic::Deleted AdmCaseLogic::deleteCase()
     db::Dataset& c = cases();
     if (!hasRow(c))
         return Deleted::LastDeletedClose;
-    if (c.editing())
+    // A new case not yet stored goes at once; a stored one keeps its edit
+    // until the user has said the case goes.
+    if (c.state() == db::DataSetState::Insert)
         c.cancel();
     const QVariant raion = c.value(QStringLiteral("ID_RAION"));
     const QVariant uni = c.value(QStringLiteral("UNI"));
@@ -479,10 +481,12 @@ AdmCaseLogic::Deleted AdmCaseLogic::deleteCase()
         ui::messages().spravka(refusal);
         return Deleted::Nothing;
     }
-    if (!dm_.checkdate(c.field(QStringLiteral("DAT_V")).asDateTime()))
+    if (!dm_.checkdate(c.oldValue(QStringLiteral("DAT_V")).toDateTime()))
         return Deleted::Nothing;
     if (!ui::messages().question(QStringLiteral("Удалить запись?"), QStringLiteral("Справка")))
         return Deleted::Nothing;
+    if (c.editing())
+        c.cancel();
 
     QString lateRefusal;
     {
@@ -546,7 +550,11 @@ bool AdmCaseLogic::closeCard()
     postIfEditing(companion());
     try {
         postIfEditing(*appeals_);
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        // The appeal's edit stays unless the user lets it go.
+        if (!ui::messages().question(e.message() + kAppealNotSaved, QStringLiteral("Внимание")))
+            return false;
+        appeals_->cancel();
     }
     appeals_->close();
     grounds_->close();

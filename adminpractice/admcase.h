@@ -46,6 +46,9 @@ inline const QString kNoCasesOnObject = QStringLiteral("Информация о 
 inline const QString kNumbersExhausted = QStringLiteral("Нумерация постановлений превысила лимит на текущий год");
 inline const QString kNumberTaken =
     QStringLiteral("Постановление с таким номером уже зарегистрировано!\rНайти свободный номер?");
+// Put after the reason a pending appeal was not saved while the card closes.
+inline const QString kAppealNotSaved =
+    QStringLiteral("\r\rЖалоба по делу не сохранена. Закрыть карточку без изменений жалобы?");
 inline const QString kStatusMissing = QStringLiteral("Введите статус наказываемого(на кого заведено дело)");
 
 // The grounds window's decision before a new case (the card's Tag): 1 create

@@ -288,6 +288,13 @@ void declareOwnership(db::Database& main)
 {
     for (const auto& [table, owner] : mainOwnership())
         main.addOwner(table, owner);
+    // An object's number changes with its kind; its key stays.
+    main.addRenumbering({.table = kObjectTable,
+                         .numberColumns = key("COD_IDENT"),
+                         .keyColumns = key("OBJCT_COD"),
+                         .text = QStringLiteral("Идентификационный номер объекта, к которому относится запись, изменил "
+                                                "другой пользователь: теперь он %1. Запись не сохранена, в ней указан "
+                                                "новый номер объекта.")});
 }
 
 OwnerDeletion lockAndClearOwner(db::Database& db, db::Transaction& t, const QString& ownerTable,

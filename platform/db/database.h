@@ -44,6 +44,19 @@ struct ConnectParams {
     bool noDbTriggers = false;
 };
 
+// A new row refused because the owner it names by number was given another
+// number meanwhile: the owner is stored. numbers: the row's columns that name
+// it (upper-case) with the values they should hold now.
+class OwnerRenumbered : public Error {
+public:
+    OwnerRenumbered(const QString& message, QHash<QString, QVariant> numbers)
+        : Error(message), numbers_(std::move(numbers)) {}
+    const QHash<QString, QVariant>& numbers() const { return numbers_; }
+
+private:
+    QHash<QString, QVariant> numbers_;
+};
+
 class Database {
 public:
     Database() = default;
@@ -157,6 +170,20 @@ public:
     // Throws std::logic_error for a link that does not say what its owner's
     // deletion does, or names no columns.
     void addOwner(const QString& itemTable, Owner owner);
+    // An owner table whose rows are named by a number (numberColumns) that
+    // another user may change while the row's own key (keyColumns) stays. A
+    // new row of a link naming the owner by that number, written after the
+    // number changed, is refused with text (%1: the number now) as an
+    // OwnerRenumbered, not as a deleted owner. The owner is found by the key
+    // of the row this program shows under the number the new row names (the
+    // row the user saw while typing it).
+    struct Renumbering {
+        QString table;
+        QStringList numberColumns;
+        QStringList keyColumns;
+        QString text;
+    };
+    void addRenumbering(Renumbering r);
     // Every owner of itemTable, in the order declared.
     QList<Owner> ownersOf(const QString& itemTable) const;
     // Every link to ownerTable: (item table, link), in the order declared.
@@ -210,6 +237,14 @@ private:
     std::set<Dataset*> datasets_;
     QHash<QString, QStringList> stamps_;  // by table, upper-case
     QList<QPair<QString, Owner>> owners_; // (item table upper-case, link), in the order declared
+    QList<Renumbering> renumberings_;
+    // Throws OwnerRenumbered when the owner a new row names by key (a number
+    // of a renumbering) is shown here and stored under another number now.
+    void refuseRenumbered(Transaction& t, const Owner& owner, const QVariantList& key,
+                          const std::function<QVariant(const QString& column)>& valueOf);
+    // The stored row of r's table that this program shows under number, read
+    // again by its key in t; empty when none is shown or it is gone as well.
+    QVariantMap shownUnderNumber(Transaction& t, const Renumbering& r, const QVariantList& number);
     int lockWaitMs_ = 3000;
 };
 

@@ -957,6 +957,9 @@ void Dataset::post()
     }
     Rec& r = *rows_[size_t(cur_)];
     const Row before = inserting ? Row() : rowOf(r);
+    Row typed = editBuffer_;
+    std::vector<int> stamps = std::move(stampsSet_);
+    stampsSet_.clear();
     setValues(r, editBuffer_);
     r.fresh = false;
     editBuffer_.clear();
@@ -968,7 +971,10 @@ void Dataset::post()
     Transaction* wt = writeTransaction();
     refreshRow(r, wt && wt->writeUnit() ? wt : nullptr);
     calcFields(r);
-    written(describeWrite(inserting ? WriteKind::Inserted : WriteKind::Modified, r, before, cur_));
+    Write w = describeWrite(inserting ? WriteKind::Inserted : WriteKind::Modified, r, before, cur_);
+    w.typed = std::move(typed);
+    w.stamps = std::move(stamps);
+    written(std::move(w));
     emit rowChanged(cur_);
     emit stateChanged(state_);
     if (afterPost)

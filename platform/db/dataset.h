@@ -238,12 +238,15 @@ private:
         quint64 rec;
         int at;          // row number when deleted
         Row before;      // the row buffer before the write (nothing for an insert)
+        Row typed;       // the edit buffer posted (nothing for a deletion)
+        std::vector<int> stamps; // the stamp columns set in that edit
         QString table;   // the table written, upper-case; empty when unknown
         QStringList keys;             // its key columns
         QVariantList key;             // their values
         QHash<QString, QVariant> stored; // its columns as stored, by column name
     };
     void undoWrite(const Write& w);
+    void backIntoEdit(const Write& w);
     void written(Write w);
     void showStored(const Write& w, bool readAgain);
     void takeStoredIntoEdit(const Write& w);

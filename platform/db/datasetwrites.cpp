@@ -115,17 +115,31 @@ void Dataset::postChangedColumns(Transaction& t)
 
 void Dataset::checkOwnerStored(Transaction& t, const QString& table, bool inserting)
 {
-    db_->checkOwnerStored(
-        t, table, inserting,
-        [this](const QString& column) {
-            const int i = fieldIndex(column);
-            return i < 0 ? QVariant() : editBuffer_[size_t(i)]; // not named: not written
-        },
-        [this](const QString& column) {
-            const int i = fieldIndex(column);
-            return i >= 0 && size_t(i) < oldValues_.size() &&
-                   !sameStored(editBuffer_[size_t(i)], oldValues_[size_t(i)], columns_[size_t(i)].type);
-        });
+    try {
+        db_->checkOwnerStored(
+            t, table, inserting,
+            [this](const QString& column) {
+                const int i = fieldIndex(column);
+                return i < 0 ? QVariant() : editBuffer_[size_t(i)]; // not named: not written
+            },
+            [this](const QString& column) {
+                const int i = fieldIndex(column);
+                return i >= 0 && size_t(i) < oldValues_.size() &&
+                       !sameStored(editBuffer_[size_t(i)], oldValues_[size_t(i)], columns_[size_t(i)].type);
+            });
+    } catch (const OwnerRenumbered& e) {
+        // The row stays as typed, naming its owner by the number it has now:
+        // saved again, it is stored with it.
+        for (auto it = e.numbers().begin(); it != e.numbers().end(); ++it) {
+            const int i = fieldIndex(it.key());
+            if (i < 0 || editBuffer_[size_t(i)] == it.value())
+                continue;
+            editBuffer_[size_t(i)] = it.value();
+            modified_ = true;
+            emit fieldChanged(cur_, i);
+        }
+        throw;
+    }
 }
 
 namespace {
@@ -167,7 +181,7 @@ QString Dataset::writtenTable(bool inserting) const
 
 Dataset::Write Dataset::describeWrite(WriteKind kind, const Rec& r, const Row& before, int at) const
 {
-    Write w{kind, r.id, at, before, {}, {}, {}, {}};
+    Write w{kind, r.id, at, before, {}, {}, {}, {}, {}, {}};
     QString table = updTable_;
     QStringList keys = updKeys_;
     if (update_ != &own_ || table.isEmpty()) {
@@ -223,16 +237,26 @@ void Dataset::written(Write w)
         });
 }
 
+// A write unit rolled back: the database holds the row as it was before the
+// write, and the row the user stands on goes back to being edited as it was
+// typed (a new one as new), so that keeping one's edits keeps all of them and
+// the next save writes them again. Another row of the dataset (one edit at a
+// time) shows what is stored.
 void Dataset::undoWrite(const Write& w)
 {
     int at = -1;
     for (size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i]->id == w.rec)
             at = int(i);
+    const bool typedHere = at >= 0 && cur_ == at && !w.typed.empty() && w.kind != WriteKind::Deleted;
     switch (w.kind) {
     case WriteKind::Inserted: {
         if (at < 0)
             return;
+        if (typedHere) {
+            backIntoEdit(w);
+            return;
+        }
         if (editing() && cur_ == at)
             cancel();
         if (at < int(rows_.size()) && rows_[size_t(at)]->id == w.rec) {
@@ -248,9 +272,10 @@ void Dataset::undoWrite(const Write& w)
         if (at < 0)
             return;
         setValues(*rows_[size_t(at)], w.before);
-        if (editing() && cur_ == at)
-            oldValues_ = w.before;
-        emit rowChanged(at);
+        if (typedHere)
+            backIntoEdit(w);
+        else
+            emit rowChanged(at);
         return;
     case WriteKind::Deleted: {
         if (at >= 0 || !isOpen())
@@ -270,6 +295,33 @@ void Dataset::undoWrite(const Write& w)
         return;
     }
     }
+}
+
+void Dataset::backIntoEdit(const Write& w)
+{
+    Rec& r = *rows_[size_t(cur_)];
+    const bool inserted = w.kind == WriteKind::Inserted;
+    if (!editing()) {
+        // No event of a new edit: the edit that was posted goes on.
+        editBuffer_ = w.typed;
+        stampsSet_ = w.stamps;
+        modified_ = true;
+    }
+    // A later write of the same row was taken back first: its edit stands,
+    // and only what it is compared with goes further back.
+    if (inserted) {
+        setValues(r, Row(columns_.size()));
+        oldValues_ = Row(columns_.size());
+    } else {
+        oldValues_ = w.before;
+    }
+    r.fresh = inserted;
+    const DataSetState s = inserted ? DataSetState::Insert : DataSetState::Edit;
+    const bool stateMoved = state_ != s;
+    state_ = s;
+    emit rowChanged(cur_);
+    if (stateMoved)
+        emit stateChanged(state_);
 }
 
 // Another window of this program stored the row being edited here: what the

@@ -1,9 +1,11 @@
 // What a row belongs to: the check of its owners when it is written, and the
 // rows an owner's deletion counts or removes with it.
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/statement.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QThread>
 #include <stdexcept>
 
@@ -86,6 +88,68 @@ void Database::addOwner(const QString& itemTable, Owner owner)
     owners_.append({itemTable.toUpper(), std::move(owner)});
 }
 
+void Database::addRenumbering(Renumbering r)
+{
+    if (r.table.isEmpty() || r.numberColumns.isEmpty() || r.keyColumns.isEmpty())
+        throw std::logic_error("a renumbering of " + r.table.toStdString() + " names no columns");
+    r.table = r.table.toUpper();
+    for (QStringList* list : {&r.numberColumns, &r.keyColumns})
+        for (QString& c : *list)
+            c = c.toUpper();
+    renumberings_.append(std::move(r));
+}
+
+QVariantMap Database::shownUnderNumber(Transaction& t, const Renumbering& r, const QVariantList& number)
+{
+    for (Dataset* d : datasets_) {
+        if (!d->isOpen())
+            continue;
+        const auto columnOf = [&](const QString& name) {
+            for (int i = 0; i < d->fieldCount(); ++i) {
+                const Column& c = d->column(i);
+                if (c.relation.compare(r.table, Qt::CaseInsensitive) == 0 &&
+                    c.field.compare(name, Qt::CaseInsensitive) == 0)
+                    return i;
+            }
+            return -1;
+        };
+        std::vector<int> numberAt, keyAt;
+        for (const QString& c : r.numberColumns)
+            numberAt.push_back(columnOf(c));
+        for (const QString& c : r.keyColumns)
+            keyAt.push_back(columnOf(c));
+        if (std::count(numberAt.begin(), numberAt.end(), -1) + std::count(keyAt.begin(), keyAt.end(), -1) > 0)
+            continue;
+        for (int row = 0; row < d->fetchedCount(); ++row) {
+            bool same = true;
+            for (size_t k = 0; k < numberAt.size() && same; ++k)
+                same = d->valueAt(row, numberAt[k]).toString().trimmed() == number[int(k)].toString().trimmed();
+            QVariantList key;
+            for (int i : keyAt)
+                key << d->valueAt(row, i);
+            if (!same || std::any_of(key.begin(), key.end(), namesNothing))
+                continue;
+            QStringList where;
+            for (int k = 0; k < r.keyColumns.size(); ++k)
+                where << r.keyColumns[k] + QStringLiteral("=:K") + QString::number(k);
+            Statement q(*this, t,
+                        QStringLiteral("select * from ") + r.table + QStringLiteral(" where ") +
+                            where.join(QStringLiteral(" and ")));
+            for (int k = 0; k < key.size(); ++k)
+                q.setParam(QStringLiteral("K") + QString::number(k), key[k]);
+            q.execute();
+            QVariantMap stored;
+            if (!q.eof())
+                for (size_t c = 0; c < q.columns().size(); ++c)
+                    stored.insert(q.columns()[c].name.toUpper(), q.value(int(c)));
+            q.close();
+            if (!stored.isEmpty())
+                return stored;
+        }
+    }
+    return {};
+}
+
 QList<Database::Owner> Database::ownersOf(const QString& itemTable) const
 {
     QList<Owner> out;
@@ -153,14 +217,44 @@ void Database::checkOwnerStored(Transaction& t, const QString& itemTable, bool n
                 continue;
             if (owner.checked == Checked::ChoiceWhenChanged)
                 throw Error(goneTextOf(owner));
-            if (newRow)
+            if (newRow) {
+                refuseRenumbered(t, owner, key, valueOf);
                 throw ConflictError(goneTextOf(owner), {}, true, true);
+            }
             // An item goes with its owner: it is gone as well. A row that
             // keeps its owner is still stored, naming what it named before.
             if (owner.onDelete == OnOwnerDelete::Removed)
                 throw ConflictError(ConflictError::deletedMeanwhile(), {}, true);
             throw ConflictError(goneTextOf(owner), {}, false);
         }
+    }
+}
+
+void Database::refuseRenumbered(Transaction& t, const Owner& owner, const QVariantList& key,
+                                const std::function<QVariant(const QString& column)>& valueOf)
+{
+    for (const Renumbering& r : renumberings_) {
+        if (r.table != owner.table || r.numberColumns != owner.ownerColumns)
+            continue;
+        const QVariantMap now = shownUnderNumber(t, r, key);
+        if (now.isEmpty())
+            return;
+        // Every column of the new row that holds the old number takes the new one.
+        QHash<QString, QVariant> numbers;
+        QStringList shown;
+        for (int k = 0; k < owner.ownerColumns.size(); ++k) {
+            const QString& number = owner.ownerColumns[k];
+            if (r.keyColumns.contains(number) || now.value(number).toString() == key[k].toString())
+                continue;
+            shown << now.value(number).toString().trimmed();
+            for (const QStringList* columns : {&owner.itemColumns, &owner.alsoItemColumns})
+                if (k < columns->size() &&
+                    valueOf(columns->at(k)).toString().trimmed() == key[k].toString().trimmed())
+                    numbers.insert(columns->at(k), now.value(number));
+        }
+        if (numbers.isEmpty())
+            return;
+        throw OwnerRenumbered(r.text.arg(shown.join(QStringLiteral(", "))), std::move(numbers));
     }
 }
 

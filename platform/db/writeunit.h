@@ -16,7 +16,9 @@
 // everything back and raises. Nothing inside ever commits the outer work early.
 //
 // Datasets note each row they write in the unit: when the unit rolls back
-// their buffers return to what they held before, and when the outermost unit
+// their buffers return to what is stored, but for the row a dataset stands
+// on, which is edited again as it was typed (a new row as new), so that what
+// the user typed is never lost with the unit; when the outermost unit
 // commits every other dataset showing one of those rows shows it as stored.
 #include "platform/db/database.h"
 
@@ -54,8 +56,9 @@ public:
     void commit();
 
     // Rolls the whole work back now (the outermost unit's transaction, with
-    // every unit joined to it) and puts the datasets' buffers back, so that
-    // nothing it wrote or locked is held while the user reads why it failed.
+    // every unit joined to it) and puts the datasets' buffers back (the rows
+    // written edited again as typed), so that nothing it wrote or locked is
+    // held while the user reads why it failed.
     // The units stay open until they end; committing any of them raises.
     void rollBack();
 

@@ -315,7 +315,89 @@ TEST_F(CaseCard, ACaseHoldingOthersInItsResolutionIsNotDeleted)
     EXPECT_EQ(listed().size(), 2);
 }
 
+// The user corrects the case, presses "Удалить" and thinks better of it: the
+// correction is still being edited and closing the card stores it; said yes,
+// the case goes with the correction.
+TEST_F(CaseCard, AnsweringNoToTheDeletionKeepsTheCasesEdits)
+{
+    const int uni = addCase({.nom = 1, .datV = QDate::currentDate()});
+    Global.Tag = 10;
+    {
+        AdmCaseLogic logic(dm());
+        logic.create();
+        ASSERT_TRUE(logic.cases().locate(QStringLiteral("UNI"), uni));
+        db::Dataset& c = logic.cases();
+        c.edit();
+        c.field(QStringLiteral("PRIM")) = QStringLiteral("исправлено до удаления");
+        answer({false});
+        EXPECT_EQ(logic.deleteCase(), AdmCaseLogic::Deleted::Nothing);
+        EXPECT_EQ(questions(), QStringList{QStringLiteral("Удалить запись?")});
+        EXPECT_EQ(c.state(), db::DataSetState::Edit);
+        EXPECT_EQ(c.field(QStringLiteral("PRIM")).asString(), QStringLiteral("исправлено до удаления"));
+        c.field(QStringLiteral("PRIM")) = QStringLiteral("исправлено и оставлено");
+        EXPECT_TRUE(logic.closeCard());
+        EXPECT_EQ(caseValue(uni, "PRIM").toString(), QStringLiteral("исправлено и оставлено"));
+    }
+    AdmCaseLogic again(dm());
+    again.create();
+    ASSERT_TRUE(again.cases().locate(QStringLiteral("UNI"), uni));
+    again.cases().edit();
+    again.cases().field(QStringLiteral("PRIM")) = QStringLiteral("не нужно");
+    answer({true, false});
+    EXPECT_EQ(again.deleteCase(), AdmCaseLogic::Deleted::LastDeletedClose);
+    EXPECT_FALSE(caseValue(uni, "UNI").isValid());
+}
+
 // ---------------------------------------------------------------- closing
+
+// An appeal whose save fails while the card closes is told with the reason:
+// kept, the card stays with the appeal's edit; mended, the card closes with
+// it stored; let go, the card closes without it.
+TEST_F(CaseCard, AnAppealThatCannotBeSavedOnClosingIsToldAndKept)
+{
+    const int uni = addCase({});
+    addDependants(uni);
+    execRaw(QStringLiteral("create exception E_TEST_REFUSED 'жалоба отклонена'"));
+    execRaw(QStringLiteral("create trigger T_TEST_REFUSE for OB_ADMGALOB before update as begin if (new.MEMO1 = "
+                           "'refuse') then exception E_TEST_REFUSED; end"));
+    const auto storedMemo = [&] {
+        return value(QStringLiteral("select MEMO1 from OB_ADMGALOB where ID_RAION=:R and COD=:U"),
+                     {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), uni}});
+    };
+    Global.Tag = 10;
+    {
+        AdmCaseLogic logic(dm());
+        logic.create();
+        ASSERT_TRUE(logic.cases().locate(QStringLiteral("UNI"), uni));
+        db::Dataset& a = logic.appeals();
+        ASSERT_TRUE(a.isOpen());
+        ASSERT_FALSE(a.isEmpty());
+        a.edit();
+        a.field(QStringLiteral("MEMO1")) = QStringLiteral("refuse");
+        answer({false});
+        EXPECT_FALSE(logic.closeCard());
+        ASSERT_EQ(questions().size(), 1);
+        EXPECT_TRUE(questions()[0].contains(QStringLiteral("жалоба отклонена"))) << questions()[0].toStdString();
+        EXPECT_TRUE(questions()[0].endsWith(kAppealNotSaved)) << questions()[0].toStdString();
+        EXPECT_TRUE(a.isOpen());
+        EXPECT_EQ(a.state(), db::DataSetState::Edit);
+        EXPECT_EQ(a.field(QStringLiteral("MEMO1")).asString(), QStringLiteral("refuse"));
+
+        a.field(QStringLiteral("MEMO1")) = QStringLiteral("доводы заявителя");
+        EXPECT_TRUE(logic.closeCard());
+        EXPECT_EQ(storedMemo().toString(), QStringLiteral("доводы заявителя"));
+    }
+    AdmCaseLogic again(dm());
+    again.create();
+    ASSERT_TRUE(again.cases().locate(QStringLiteral("UNI"), uni));
+    again.appeals().edit();
+    again.appeals().field(QStringLiteral("MEMO1")) = QStringLiteral("refuse");
+    messages().said.clear();
+    answer({true});
+    EXPECT_TRUE(again.closeCard());
+    EXPECT_EQ(questions().size(), 1);
+    EXPECT_EQ(storedMemo().toString(), QStringLiteral("доводы заявителя"));
+}
 
 TEST_F(CaseCard, AFailedPostOnClosingKeepsTheCardAndItsEdits)
 {

@@ -78,6 +78,14 @@ protected:
             return false;
         }
     }
+    // The INN of the school the cases are made on: the register's entry the party is filled from.
+    QString schoolInn()
+    {
+        return value(QStringLiteral("select INN from OBJCT where ID_RAION=:R and COD_IDENT=:C"),
+                     {{QStringLiteral("R"), kOwn}, {QStringLiteral("C"), kSchool}})
+            .toString()
+            .trimmed();
+    }
     QString refusedElsewhere;
 };
 
@@ -129,10 +137,7 @@ TEST_F(UnitConflict, TheObjectIsFreeWhileTheUserReadsThatTheInspectionIsGone)
 // free for the other user's save. Either answer keeps what it kept before.
 TEST_F(UnitConflict, TheCaseIsFreeWhileTheUserIsAskedAboutItsCompanionRow)
 {
-    const QString inn = value(QStringLiteral("select INN from OBJCT where ID_RAION=:R and COD_IDENT=:C"),
-                              {{QStringLiteral("R"), kOwn}, {QStringLiteral("C"), kSchool}})
-                            .toString()
-                            .trimmed();
+    const QString inn = schoolInn();
     ASSERT_FALSE(inn.isEmpty());
     for (const bool load : {false, true}) {
         SCOPED_TRACE(load ? "load the stored row" : "keep the edit");
@@ -162,13 +167,73 @@ TEST_F(UnitConflict, TheCaseIsFreeWhileTheUserIsAskedAboutItsCompanionRow)
                         {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), uni}})
                       .toString(),
                   theirInn);
-        // Loading shows the stored row; keeping leaves the user's edit to save again.
+        // Loading shows the stored row; keeping leaves the user's edit to save
+        // again. Either way the case row written with it is edited again as typed.
         db::Dataset& d = logic->companion();
         EXPECT_EQ(d.editing(), !load);
         EXPECT_EQ(d.field(QStringLiteral("INN")).asString().trimmed(), load ? theirInn : inn);
-        if (d.editing())
-            d.cancel();
+        EXPECT_TRUE(logic->cases().editing());
+        for (db::Dataset* x : {&d, &logic->cases()})
+            if (x->editing())
+                x->cancel();
     }
+}
+
+// The note typed into the case, then the party filled from the register
+// while another user had changed the companion row's phone: the question
+// names the companion row alone, and keeping one's edits keeps the note as
+// well, still being edited. The user takes the colleague's phone, finishes
+// the note, and closing the card stores both rows.
+TEST_F(UnitConflict, KeepingOnesEditsKeepsTheCaseRowTypedBeforeTheCompanionWasRefused)
+{
+    const QString inn = schoolInn();
+    ASSERT_FALSE(inn.isEmpty());
+    exec(QStringLiteral("update OB_ORGANIZ set TEL_RUK='8(861)200-00-00' where INN=:I"), {{QStringLiteral("I"), inn}});
+    const int uni = addCase({});
+    const QVariantMap companionKey{{QStringLiteral("ID_RAION"), kOwn}, {QStringLiteral("COD"), uni}};
+    const QString registerName = value(QStringLiteral("select NAME from OB_ORGANIZ where INN=:I"),
+                                       {{QStringLiteral("I"), inn}})
+                                     .toString()
+                                     .trimmed();
+    auto logic = on(uni);
+    db::Dataset& c = logic->cases();
+    db::Dataset& d = logic->companion();
+    ASSERT_TRUE(d.isOpen());
+    const QString note = QStringLiteral("Законный представитель явится в понедельник");
+    c.edit();
+    c.field(QStringLiteral("PRIM")) = note;
+    const QString theirPhone = QStringLiteral("8(861)299-99-99");
+    testing_support::savedElsewhere(dm(), QStringLiteral("OB_ADMDELO"), companionKey,
+                                    {{QStringLiteral("TEL"), theirPhone}});
+    messages().said.clear();
+    answer({false}); // "Нет": keep my edits
+    EXPECT_THROW(logic->ADMDELO_ORG(false), db::Abort);
+    ASSERT_EQ(questions().size(), 1);
+    EXPECT_TRUE(questions()[0].contains(QStringLiteral("«") + d.fieldCaption(QStringLiteral("TEL")) +
+                                        QStringLiteral("»")))
+        << questions()[0].toStdString();
+    EXPECT_TRUE(caseValue(uni, "PRIM").isNull()) << "nothing of the refused work is stored";
+
+    // Both rows are still being edited as they were typed and filled.
+    EXPECT_EQ(c.state(), db::DataSetState::Edit);
+    EXPECT_EQ(c.field(QStringLiteral("PRIM")).asString(), note);
+    EXPECT_EQ(c.field(QStringLiteral("FIO_NAK")).asString(), registerName);
+    EXPECT_EQ(d.state(), db::DataSetState::Edit);
+    EXPECT_EQ(d.field(QStringLiteral("INN")).asString().trimmed(), inn);
+
+    c.field(QStringLiteral("PRIM")) = note + QStringLiteral(", с доверенностью");
+    d.field(QStringLiteral("TEL")) = theirPhone;
+    messages().said.clear();
+    EXPECT_TRUE(logic->closeCard());
+    EXPECT_TRUE(questions().isEmpty()) << questions().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(caseValue(uni, "PRIM").toString(), note + QStringLiteral(", с доверенностью"));
+    EXPECT_EQ(caseValue(uni, "FIO_NAK").toString().trimmed(), registerName);
+    EXPECT_EQ(testing_support::seenElsewhere(dm(),
+                                             QStringLiteral("select INN || '/' || TEL from OB_ADMDELO where "
+                                                            "ID_RAION=:ID_RAION and COD=:COD"),
+                                             companionKey)
+                  .toString(),
+              inn + QStringLiteral("/") + theirPhone);
 }
 
 } // namespace

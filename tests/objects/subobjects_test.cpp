@@ -173,6 +173,41 @@ TEST_F(SubObjects, ANewSubObjectIsStoredAtOnceAndNamedAfterwards)
               QStringLiteral("СКЛАД"));
 }
 
+// Another user gave the object a new number (its kind changed) while this
+// window listed its sub-objects under the old one: a new sub-object is told
+// the number was changed, not that the object was deleted, and stays in the
+// list naming the object by its number now; the name typed into it is stored
+// with that number.
+TEST_F(SubObjects, ANewSubObjectOfAnObjectAnotherUserRenumberedIsToldAndKept)
+{
+    addSubObject(901, QStringLiteral("КОРПУС А"));
+    const QString newCode = QStringLiteral("1729000001");
+    QString told;
+    whenShown([&](TPOD_FORM& f) {
+        testing_support::writtenElsewhere(
+            dm(),
+            {QStringLiteral("update POD_OBJ set COD_IDENT=:N where ID_RAION=:R and COD_IDENT=:C"),
+             QStringLiteral("update OBJCT set COD_IDENT=:N where ID_RAION=:R and COD_IDENT=:C")},
+            {{"R", kOwn}, {"C", kSchoolCode}, {"N", newCode}});
+        f.BtnNew->click();
+        told = errors().join(QLatin1Char('\n'));
+        db::Dataset& p = f.logic().pod();
+        EXPECT_EQ(p.state(), db::DataSetState::Insert);
+        EXPECT_EQ(p.field("COD_IDENT").asString(), newCode);
+        f.DBEditXAR_STREET->insert(QStringLiteral("котельная")); // typed
+        f.BtnExit->click();
+        EXPECT_TRUE(f.wasClosed());
+    });
+    ChooseSubObject(nullptr);
+    EXPECT_EQ(told, QStringLiteral("Идентификационный номер объекта, к которому относится запись, изменил другой "
+                                   "пользователь: теперь он ") +
+                        newCode + QStringLiteral(". Запись не сохранена, в ней указан новый номер объекта."));
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count("select count(*) from POD_OBJ where ID_RAION=:R and COD_IDENT=:C and XAR_STREET='КОТЕЛЬНАЯ'",
+                    {{"R", kOwn}, {"C", newCode}}),
+              1);
+}
+
 TEST_F(SubObjects, DeletingTheLastSubObjectClosesTheWindow)
 {
     addSubObject(901, QStringLiteral("КОРПУС А"));

@@ -40,6 +40,22 @@ protected:
     QVariant seen(const QString& sql) { return testing_support::seenElsewhere(*dm, sql); }
     QStringList spravki() { return env.messages().texts(ui::MessageKind::Spravka); }
     QStringList warnings() { return env.messages().texts(ui::MessageKind::Warning); }
+    QStringList questions() { return env.messages().texts(ui::MessageKind::Question); }
+    // A field of the settings window as the user fills it: cleared, typed, left.
+    static QLineEdit* edit(TFNastr& f, const char* name)
+    {
+        auto* e = f.findChild<QLineEdit*>(QString::fromLatin1(name));
+        EXPECT_NE(e, nullptr) << name;
+        return e;
+    }
+    static void type(TFNastr& f, const char* name, const QString& text)
+    {
+        QLineEdit* e = edit(f, name);
+        e->selectAll();
+        e->del();
+        typeText(e, text);
+        emit e->editingFinished();
+    }
 
     AppEnv env;
     TDataModule1* dm = nullptr;
@@ -117,18 +133,6 @@ TEST_F(Administration, CancelWritesNothing)
 // stored values, other fields changed, "OK" again, and a last look.
 TEST_F(Administration, EveryPageKeepsItsValuesThroughASecondOkAndAReopen)
 {
-    const auto edit = [](TFNastr& f, const char* name) {
-        auto* e = f.findChild<QLineEdit*>(QString::fromLatin1(name));
-        EXPECT_NE(e, nullptr) << name;
-        return e;
-    };
-    const auto type = [&](TFNastr& f, const char* name, const QString& text) {
-        QLineEdit* e = edit(f, name);
-        e->selectAll();
-        e->del();
-        typeText(e, text);
-        emit e->editingFinished();
-    };
     const QString byCase = QStringLiteral("По номеру ДАП(№ постановления = № ДАП)");
     // Field, table and column, value of the first "OK" and of the second.
     struct Entry {
@@ -204,6 +208,49 @@ TEST_F(Administration, EveryPageKeepsItsValuesThroughASecondOkAndAReopen)
     checkWindow(f, 2);
     f.BtnCancel->click();
     checkDatabase(2);
+}
+
+// Every page typed, "OK" while another user had changed the same count: the
+// question names the count, and keeping one's edits keeps what was typed on
+// the other pages too, still in the window and unsaved. The user takes the
+// colleague's count and "OK" stores every page.
+TEST_F(Administration, KeepingOnesEditsAfterARefusedCountKeepsEveryPage)
+{
+    const QString name = QStringLiteral("ОНДиПР по Западному округу");
+    const QString folder = QStringLiteral("/srv/pak-zapad");
+    const QVariant nameBefore = seen("select NAME from DISP_RAION where COD=123001");
+    TFNastr f;
+    f.show();
+    type(f, "EditNAME", name);
+    f.BtnPageCounts->click();
+    type(f, "EditOBJ_EDUC", QStringLiteral("12"));
+    f.BtnPageProgram->click();
+    type(f, "EditPATHPCKGPN", folder);
+    testing_support::savedElsewhere(*dm, QStringLiteral("OB_NEED_DATA"), {{"ID_RAION", kRaion}, {"UNI", 1}},
+                                    {{"OBJ_EDUC", 30}});
+    env.messages().said.clear();
+    env.messages().answers = {false}; // "Нет": keep my edits
+    f.BtnOk->click();
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_TRUE(f.isVisible()) << "the window closed";
+    ASSERT_EQ(questions().size(), 1);
+    const QString count = QStringLiteral("«") + f.logic().counts().fieldCaption(QStringLiteral("OBJ_EDUC")) +
+                          QStringLiteral("»");
+    EXPECT_TRUE(questions()[0].contains(count)) << questions()[0].toStdString();
+    EXPECT_EQ(seen("select NAME from DISP_RAION where COD=123001"), nameBefore) << "nothing of it is stored";
+    EXPECT_EQ(f.logic().department().state(), db::DataSetState::Edit);
+    EXPECT_EQ(f.logic().nastr().state(), db::DataSetState::Edit);
+    EXPECT_EQ(edit(f, "EditNAME")->text(), name);
+    EXPECT_EQ(edit(f, "EditPATHPCKGPN")->text(), folder);
+    EXPECT_EQ(edit(f, "EditOBJ_EDUC")->text(), QStringLiteral("12"));
+
+    f.BtnPageCounts->click();
+    type(f, "EditOBJ_EDUC", QStringLiteral("30"));
+    f.BtnOk->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(seen("select NAME from DISP_RAION where COD=123001").toString(), name);
+    EXPECT_EQ(seen("select first 1 PATHPCKGPN from NASTR order by UNI").toString(), folder);
+    EXPECT_EQ(seen("select OBJ_EDUC from OB_NEED_DATA where ID_RAION=123001 and UNI=1").toInt(), 30);
 }
 
 TEST_F(Administration, TheSuperiorListLeavesOutTheDescendantsAndKind3HidesIt)

@@ -26,6 +26,10 @@ protected:
                                  "WHO varchar(30))"),
                   QStringLiteral("create table DOC (ID integer not null primary key, NAME varchar(20))"),
                   QStringLiteral("create table ITEM (ID integer not null primary key, DOC_ID integer, TXT varchar(50))"),
+                  QStringLiteral("create table OBJ (ID integer not null primary key, NUM varchar(10))"),
+                  QStringLiteral("create table REC (ID integer not null primary key, NUM varchar(10), TXT varchar(50))"),
+                  QStringLiteral("insert into OBJ (ID, NUM) values (1, 'A-1')"),
+                  QStringLiteral("insert into OBJ (ID, NUM) values (2, 'C-3')"),
                   QStringLiteral("insert into DOC (ID, NAME) values (1, 'первый')"),
                   QStringLiteral("insert into DOC (ID, NAME) values (2, 'второй')"),
                   // The database sets a column of its own on every write, as the real tables' triggers do.
@@ -102,8 +106,9 @@ TEST_F(RowsAfterWriteTest, ARowPostedInsideAUnitShowsTheStoredValuesAndASecondSa
     EXPECT_EQ(card->field("NOTE").asString(), QStringLiteral("вторая"));
 }
 
-// A unit that rolls back leaves every buffer it touched as it was: the edited
-// row's values, an inserted row gone, a deleted row back.
+// A unit that rolls back leaves every buffer it touched as it was, but for
+// the row the user stands on: the other edited row's values, a deleted row
+// back, and the new row still being typed.
 TEST_F(RowsAfterWriteTest, AUnitThatRollsBackPutsEveryBufferBack)
 {
     card->append();
@@ -128,7 +133,11 @@ TEST_F(RowsAfterWriteTest, AUnitThatRollsBackPutsEveryBufferBack)
         ASSERT_EQ(list->recordCount(), 1);
         // Leaves without commit.
     }
-    EXPECT_EQ(card->recordCount(), 2) << "the inserted row is not in the database";
+    EXPECT_EQ(card->state(), DataSetState::Insert) << "the new row is still being typed";
+    EXPECT_EQ(card->field("ID").asInt(), 3);
+    EXPECT_FALSE(stored(QStringLiteral("ID"), 3).isValid()) << "the inserted row is not in the database";
+    card->cancel();
+    EXPECT_EQ(card->recordCount(), 2);
     card->first();
     EXPECT_EQ(card->field("NOM").asString(), QStringLiteral("1-1"));
     EXPECT_EQ(card->field("STAMP").asInt(), 1) << "the values as read before the unit";
@@ -495,6 +504,88 @@ TEST_F(RowsAfterWriteTest, ANewRowOfAnOwnerAnotherUserDeletedIsRefusedInItsOwnWo
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("1:исправлено 4:запись 4 5:запись 5"));
     q.close();
     look.commit();
+}
+
+// A new row of an object another user gave a new number (its key stays) is
+// refused saying so, not as one of a deleted object: the row stays as typed,
+// naming the object by its number now, and its next save stores it. One of
+// an object another user deleted goes as before.
+TEST_F(RowsAfterWriteTest, ANewRowOfAnOwnerAnotherUserRenumberedKeepsItsEditWithTheNumberNow)
+{
+    const QString gone = QStringLiteral("Объект удалил другой пользователь. Запись не сохранена.");
+    d.addOwner(QStringLiteral("REC"), Database::Owner{.table = QStringLiteral("OBJ"),
+                                                      .ownerColumns = {QStringLiteral("NUM")},
+                                                      .itemColumns = {QStringLiteral("NUM")},
+                                                      .checked = Database::Checked::NewRowsOnly,
+                                                      .goneText = gone,
+                                                      .onDelete = Database::OnOwnerDelete::Refuses,
+                                                      .label = QStringLiteral("Записей:")});
+    d.addRenumbering({.table = QStringLiteral("OBJ"),
+                      .numberColumns = {QStringLiteral("NUM")},
+                      .keyColumns = {QStringLiteral("ID")},
+                      .text = QStringLiteral("Номер объекта изменил другой пользователь: теперь он %1.")});
+    // The objects as this program shows them, and their records.
+    Dataset objects(d, read, QStringLiteral("OBJECTS"));
+    objects.setSelectSql(QStringLiteral("select * from OBJ order by ID"));
+    objects.open();
+    Dataset recs(d, read, QStringLiteral("RECS"));
+    recs.setSelectSql(QStringLiteral("select * from REC order by ID"));
+    recs.setUpdateTable(QStringLiteral("REC"), {QStringLiteral("ID")}, &write);
+    recs.open();
+    QStringList asked;
+    d.askReloadOnConflict = [&](const ConflictError& e) {
+        asked << e.message();
+        return true;
+    };
+    const auto elsewhere = [&](const QString& sql) {
+        Database other(tdb.params());
+        other.connect();
+        Transaction t(other, ReadCommitted | RecVersion | NoWait);
+        Statement st(other, t, sql);
+        st.execute();
+        t.commit();
+    };
+    const auto storedRecs = [&] {
+        Transaction look(d, ReadCommitted | RecVersion | ReadOnly);
+        Statement q(d, look, QStringLiteral("select list(ID || ':' || NUM || ':' || TXT, ' ') from "
+                                            "(select ID, NUM, TXT from REC order by ID)"));
+        q.execute();
+        const QString v = q.value(0).toString();
+        q.close();
+        look.commit();
+        return v;
+    };
+
+    recs.append();
+    recs.field("ID") = 1;
+    recs.field("NUM") = QStringLiteral("A-1");
+    recs.field("TXT") = QStringLiteral("набрано");
+    elsewhere(QStringLiteral("update OBJ set NUM='B-2' where ID=1"));
+    try {
+        recs.post();
+        ADD_FAILURE() << "a row naming the old number was written";
+    } catch (const OwnerRenumbered& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Номер объекта изменил другой пользователь: теперь он B-2."));
+    }
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(recs.state(), DataSetState::Insert);
+    EXPECT_EQ(recs.field("NUM").asString(), QStringLiteral("B-2"));
+    EXPECT_EQ(recs.field("TXT").asString(), QStringLiteral("набрано"));
+    EXPECT_TRUE(storedRecs().isEmpty());
+    recs.field("TXT") = QStringLiteral("набрано и дописано");
+    recs.post();
+    EXPECT_EQ(storedRecs(), QStringLiteral("1:B-2:набрано и дописано"));
+
+    recs.append();
+    recs.field("ID") = 2;
+    recs.field("NUM") = QStringLiteral("C-3");
+    recs.field("TXT") = QStringLiteral("удалённому");
+    elsewhere(QStringLiteral("delete from OBJ where ID=2"));
+    EXPECT_THROW(recs.post(), Abort);
+    EXPECT_EQ(asked, QStringList{gone});
+    EXPECT_FALSE(recs.editing());
+    EXPECT_EQ(storedRecs(), QStringLiteral("1:B-2:набрано и дописано"));
+    d.askReloadOnConflict = nullptr;
 }
 
 // Typed amounts with more places than the column holds are refused, never rounded.

@@ -323,12 +323,58 @@ TEST_F(WriteUnitTest, ASaveRefusedInsideAUnitRollsItBackBeforeTheUserIsAsked)
     EXPECT_TRUE(asked);
     EXPECT_FALSE(stillActive);
     EXPECT_TRUE(storedElsewhere) << failure.toStdString();
-    EXPECT_EQ(shown, QStringLiteral("первый"));
+    // The document the unit had written is edited again as it was typed.
+    EXPECT_EQ(shown, QStringLiteral("изменён"));
+    EXPECT_EQ(docs->state(), DataSetState::Edit);
+    EXPECT_EQ(docs->oldValue(QStringLiteral("NAME")).toString(), QStringLiteral("первый"));
     EXPECT_FALSE(items->editing());
     EXPECT_EQ(items->recordCount(), 0);
     EXPECT_THROW(outer.commit(), Error);
     EXPECT_EQ(seen(QStringLiteral("select count(*) from DOC where ID=1 and NAME='другой'")), 1);
     EXPECT_EQ(itemCount(), 0);
+}
+
+// A unit that fails on a later write leaves each row it wrote as the user
+// typed it, still being edited (a new row still new, a row posted twice with
+// its last edit), over what is stored; saved again, everything is stored.
+TEST_F(WriteUnitTest, ARolledBackUnitLeavesItsRowsAsTypedAndTheNextSaveStoresThemAll)
+{
+    {
+        WriteUnit unit(write, {docs.get(), items.get()});
+        docs->edit();
+        docs->field("NAME") = QStringLiteral("мой текст");
+        docs->post();
+        addItem(1, 1);
+        items->edit();
+        items->field("TXT") = QStringLiteral("второй вариант");
+        items->post();
+        Statement dup(d, unit.transaction(), QStringLiteral("insert into DOC values (1, 'дубль')"));
+        EXPECT_THROW(dup.execute(), Error);
+        // Leaves without commit.
+    }
+    EXPECT_EQ(seen(QStringLiteral("select count(*) from DOC where ID=1 and NAME='первый'")), 1);
+    EXPECT_EQ(itemCount(), 0);
+
+    EXPECT_EQ(docs->state(), DataSetState::Edit);
+    EXPECT_EQ(docs->field("NAME").asString(), QStringLiteral("мой текст"));
+    EXPECT_EQ(docs->oldValue(QStringLiteral("NAME")).toString(), QStringLiteral("первый"));
+    EXPECT_TRUE(docs->modified());
+    EXPECT_EQ(items->state(), DataSetState::Insert);
+    EXPECT_EQ(items->recordCount(), 1);
+    EXPECT_EQ(items->field("DOC").asInt(), 1);
+    EXPECT_EQ(items->field("TXT").asString(), QStringLiteral("второй вариант"));
+
+    docs->field("NAME") = QStringLiteral("мой текст, дописан");
+    {
+        WriteUnit unit(write, {docs.get(), items.get()});
+        docs->post();
+        items->post();
+        unit.commit();
+    }
+    EXPECT_FALSE(docs->editing());
+    EXPECT_FALSE(items->editing());
+    EXPECT_EQ(seen(QStringLiteral("select count(*) from DOC where ID=1 and NAME='мой текст, дописан'")), 1);
+    EXPECT_EQ(seen(QStringLiteral("select count(*) from ITEM where ID=1 and DOC=1 and TXT='второй вариант'")), 1);
 }
 
 } // namespace
