@@ -920,4 +920,58 @@ TEST_F(Windows, TheCaseCardsButtonsKeepTheirPlacesWhicheverCaseIsChosen)
     EXPECT_TRUE(ui::saveScreenshot(&card, shotPath("case_card_no_grounds") + QStringLiteral(".png")));
 }
 
+
+// The inspection card on the laptop's screen over inspections of each kind:
+// the order's panels, the controlled prescription, the cancellation and "О
+// пожаре" come and go as the user goes from one to another and back, and
+// every button stays where it stood, the command column and the documents bar
+// included.
+TEST_F(Windows, TheInspectionCardsButtonsKeepTheirPlacesWhicheverInspectionIsChosen)
+{
+    assertLaptopWithPanel();
+    // Each inspection's number and kind: a fire, a planned one, a control and another kind.
+    const std::pair<int, int> inspections[] = {{9061, kKindFire}, {9062, kKindPlanned}, {9063, kKindControl}, {9064, 3}};
+    for (const auto& [uni, kind] : inspections) {
+        const QVariantMap p{{QStringLiteral("R"), testing_support::AppEnv::kDemoRaion}, {QStringLiteral("U"), uni}};
+        dm_->execWrite(QStringLiteral("insert into OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT) "
+                                      "values (:R, :U, :U, '1721001')"),
+                       p);
+        QVariantMap withKind(p);
+        withKind.insert(QStringLiteral("K"), kind);
+        dm_->execWrite(QStringLiteral("insert into PROV_OB (ID_RAION, UNI, COD_IDENT, TIP_P, TYP_NADZOR, NOM, NOM_GOD) "
+                                      "values (:R, :U, '1721001', :K, 1, :U, 2024)"),
+                       withKind);
+    }
+    std::unique_ptr<QWidget> window(inspectionCard());
+    auto* card = static_cast<TPR_OB_FORM*>(window.get());
+    card->show();
+    settle();
+    auto choose = [&](int uni) {
+        EXPECT_TRUE(card->logic().prov().locate(QStringLiteral("UNI"), uni));
+        settle();
+    };
+    // What one kind shows and another hides.
+    const QStringList comingAndGoing{QStringLiteral("BitBtnFire"), QStringLiteral("BitBtnKinds"),
+                                     QStringLiteral("BitBtnControl")};
+    choose(9061);
+    ASSERT_TRUE(card->BitBtnFire->isVisible());
+    const QMap<QString, QRect> places = buttonPlaces(card);
+    ASSERT_TRUE(places.contains(QStringLiteral("BitBtnDelete")) && places.contains(QStringLiteral("BitBtnExit")) &&
+                places.contains(QStringLiteral("BitBtnAct")));
+    EXPECT_TRUE(ui::saveScreenshot(card, shotPath("inspection_card_fire") + QStringLiteral(".png")));
+    for (int uni : {9062, 9063, 9064, 9061, 9063}) {
+        SCOPED_TRACE(uni);
+        choose(uni);
+        EXPECT_EQ(card->BitBtnFire->isVisible(), uni == 9061);
+        const QMap<QString, QRect> now = buttonPlaces(card);
+        for (auto b = places.cbegin(); b != places.cend(); ++b)
+            if (!comingAndGoing.contains(b.key()))
+                EXPECT_EQ(now.value(b.key()), b.value()) << b.key().toStdString();
+        const QStringList away = buttonsOutOfSight(card);
+        EXPECT_TRUE(away.isEmpty()) << away.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(ui::saveScreenshot(card, shotPath(QByteArray::number(uni).prepend("inspection_card_").constData()) +
+                                                 QStringLiteral(".png")));
+    }
+}
+
 } // namespace
