@@ -40,6 +40,9 @@ namespace inspections {
 
 namespace {
 
+// The caption of the address for a record of an organisation.
+const QString kOrganisationAddressCaption = QStringLiteral("Адрес местонахождения организации :");
+
 const QString kJournalSql = QStringLiteral("select * from OB_KONSULT where id_raion=:P1 and DAT between :P2 and :P3");
 
 std::unique_ptr<db::Dataset> referenceList(TDataModule1& dm, const QString& table)
@@ -537,6 +540,11 @@ Tkonsult_form::Tkonsult_form(QWidget* parent) : QDialog(parent), logic_(*DataMod
     BtnOrg = ui::button(QStringLiteral("BtnOrg"), QStringLiteral("Выбрать"), GroupBoxRecord);
     LabelAddress = ui::caption(QStringLiteral("Место жительства гражданина :"), GroupBoxRecord);
     LabelAddress->setObjectName(QStringLiteral("LabelAddress"));
+    // Wide enough for the organisation's caption as well, so that its column
+    // keeps its width whichever caption the record shows.
+    LabelAddress->setMinimumWidth(
+        LabelAddress->fontMetrics().horizontalAdvance(kOrganisationAddressCaption) +
+        LabelAddress->contentsMargins().left() + LabelAddress->contentsMargins().right());
     DBEditMESTO = edit("DBEditMESTO", 200);
     DBEditDOCUMENT = edit("DBEditDOCUMENT", 300);
     DBLookupTYP_OBR = combo("DBLookupTYP_OBR", 11);
@@ -623,6 +631,10 @@ Tkonsult_form::Tkonsult_form(QWidget* parent) : QDialog(parent), logic_(*DataMod
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     top->addWidget(GroupBoxRecord);
+    // The organisation and the outgoing letter are shown for some records
+    // only; they keep their place so that no column or button moves when
+    // another record is chosen.
+    ui::keepPlaceWhenHidden({DBEditORG_NAME, BtnOrg, Label21, DBEdit12});
 
     ui::Binder::bind(DBEditN_KARTA, src, QStringLiteral("N_KARTA"));
     ui::Binder::bind(DBDateDAT, src, QStringLiteral("DAT"));
@@ -763,7 +775,7 @@ void Tkonsult_form::showRow()
     CheckOrg->setChecked(ticked);
     DBEditORG_NAME->setVisible(ticked);
     BtnOrg->setVisible(ticked);
-    LabelAddress->setText(ticked ? QStringLiteral("Адрес местонахождения организации :")
+    LabelAddress->setText(ticked ? kOrganisationAddressCaption
                                  : QStringLiteral("Место жительства гражданина :"));
     const bool letter = row && answerHasLetter(d.field(QStringLiteral("TYP_OTVET")).asInt());
     Label21->setVisible(letter);

@@ -163,6 +163,12 @@ void TPR_OB_FORM::build()
     // ---- the documents bar
     PanelDocs = buildDocuments();
     root->addWidget(PanelDocs);
+
+    // What one kind of inspection shows and another hides keeps its place, so
+    // that the card keeps its height and no button moves when another
+    // inspection is chosen.
+    ui::keepPlaceWhenHidden({PanelNom, PanelSovm, PanelVines, PanelPlan, PanelProc, PanelChecks, GroupBoxControl,
+                             PanelPoints, GroupBoxCancel, BitBtnFire});
 }
 
 QWidget* TPR_OB_FORM::buildCard()

@@ -920,4 +920,122 @@ TEST_F(Windows, TheCaseCardsButtonsKeepTheirPlacesWhicheverCaseIsChosen)
     EXPECT_TRUE(ui::saveScreenshot(&card, shotPath("case_card_no_grounds") + QStringLiteral(".png")));
 }
 
+
+// The inspection card on the laptop's screen over inspections of each kind:
+// the order's panels, the controlled prescription, the cancellation and "О
+// пожаре" come and go as the user goes from one to another and back, and
+// every button stays where it stood, the command column and the documents bar
+// included.
+TEST_F(Windows, TheInspectionCardsButtonsKeepTheirPlacesWhicheverInspectionIsChosen)
+{
+    assertLaptopWithPanel();
+    // Each inspection's number and kind: a fire, a planned one, a control and another kind.
+    const std::pair<int, int> inspections[] = {{9061, kKindFire}, {9062, kKindPlanned}, {9063, kKindControl}, {9064, 3}};
+    for (const auto& [uni, kind] : inspections) {
+        const QVariantMap p{{QStringLiteral("R"), testing_support::AppEnv::kDemoRaion}, {QStringLiteral("U"), uni}};
+        dm_->execWrite(QStringLiteral("insert into OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT) "
+                                      "values (:R, :U, :U, '1721001')"),
+                       p);
+        QVariantMap withKind(p);
+        withKind.insert(QStringLiteral("K"), kind);
+        dm_->execWrite(QStringLiteral("insert into PROV_OB (ID_RAION, UNI, COD_IDENT, TIP_P, TYP_NADZOR, NOM, NOM_GOD) "
+                                      "values (:R, :U, '1721001', :K, 1, :U, 2024)"),
+                       withKind);
+    }
+    std::unique_ptr<QWidget> window(inspectionCard());
+    auto* card = static_cast<TPR_OB_FORM*>(window.get());
+    card->show();
+    settle();
+    auto choose = [&](int uni) {
+        EXPECT_TRUE(card->logic().prov().locate(QStringLiteral("UNI"), uni));
+        settle();
+    };
+    // What one kind shows and another hides.
+    const QStringList comingAndGoing{QStringLiteral("BitBtnFire"), QStringLiteral("BitBtnKinds"),
+                                     QStringLiteral("BitBtnControl")};
+    choose(9061);
+    ASSERT_TRUE(card->BitBtnFire->isVisible());
+    const QMap<QString, QRect> places = buttonPlaces(card);
+    ASSERT_TRUE(places.contains(QStringLiteral("BitBtnDelete")) && places.contains(QStringLiteral("BitBtnExit")) &&
+                places.contains(QStringLiteral("BitBtnAct")));
+    EXPECT_TRUE(ui::saveScreenshot(card, shotPath("inspection_card_fire") + QStringLiteral(".png")));
+    for (int uni : {9062, 9063, 9064, 9061, 9063}) {
+        SCOPED_TRACE(uni);
+        choose(uni);
+        EXPECT_EQ(card->BitBtnFire->isVisible(), uni == 9061);
+        const QMap<QString, QRect> now = buttonPlaces(card);
+        for (auto b = places.cbegin(); b != places.cend(); ++b)
+            if (!comingAndGoing.contains(b.key()))
+                EXPECT_EQ(now.value(b.key()), b.value()) << b.key().toStdString();
+        const QStringList away = buttonsOutOfSight(card);
+        EXPECT_TRUE(away.isEmpty()) << away.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(ui::saveScreenshot(card, shotPath(QByteArray::number(uni).prepend("inspection_card_").constData()) +
+                                                 QStringLiteral(".png")));
+    }
+}
+
+
+// The windows whose fields come and go with the record shown, on the laptop's
+// screen over two records that show different fields: every button but those
+// that come and go stays where it stood as the user goes from one to the
+// other and back.
+TEST_F(Windows, ButtonsKeepTheirPlacesWhicheverRecordIsChosen)
+{
+    assertLaptopWithPanel();
+    struct Case {
+        const char* name;
+        const char* rows[2]; // UNI 9071 and 9072, rows that show different fields
+        std::function<QWidget*()> open;
+        std::function<db::Dataset&(QWidget*)> records;
+        QStringList comingAndGoing;
+    };
+    const Case cases[] = {
+        {"consultations",
+         {"insert into OB_KONSULT (ID_RAION, UNI, DAT, N_KARTA, TYP_NADZOR, FIO_GRAGDANINA, ORG_NAME, MESTO_GRAGDANINA, "
+          "TYP_OBR, TYP_OTVET, NUM_ISHOD) values (:R, 9071, :D, '71', 1, 'Сидоренко Анна Павловна', 'ООО \"Ромашка\"', "
+          "'г.Краснодар', 1, 5, '№ 12')",
+          "insert into OB_KONSULT (ID_RAION, UNI, DAT, N_KARTA, TYP_NADZOR, FIO_GRAGDANINA, MESTO_GRAGDANINA, TYP_OBR, "
+          "TYP_OTVET) values (:R, 9072, :D, '72', 1, 'Кравченко Елена Михайловна', 'г.Краснодар', 1, 1)"},
+         [] { return new inspections::Tkonsult_form; },
+         [](QWidget* w) -> db::Dataset& { return static_cast<inspections::Tkonsult_form*>(w)->logic().journal(); },
+         {QStringLiteral("BtnOrg")}},
+        {"propaganda",
+         {"insert into AGIT_RAB (ID_RAION, UNI, DAT, VID, KOL, KOL_L, TEMA, FAM, COD_IDENT, PRIM, TYP_NADZOR) values "
+          "(:R, 9071, :D, 8, 1, 35, 2, 'Петренко А.В.', '1721001', 'Беседа с учителями', 1)",
+          "insert into AGIT_RAB (ID_RAION, UNI, DAT, VID, KOL, TEMA, FAM, COD_IDENT, PRIM, TYP_NADZOR) values "
+          "(:R, 9072, :D, 1, 2, 2, 'Петренко А.В.', '1721001', 'Инструктаж', 1)"},
+         [] {
+             Global.Tag = 10;
+             return new inspections::TAGIT_RAB_FORM;
+         },
+         [](QWidget* w) -> db::Dataset& { return static_cast<inspections::TAGIT_RAB_FORM*>(w)->logic().works(); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* row : c.rows)
+            dm_->execWrite(QString::fromUtf8(row), {{QStringLiteral("R"), testing_support::AppEnv::kDemoRaion},
+                                                    {QStringLiteral("D"), QDate::currentDate()}});
+        std::unique_ptr<QWidget> w(c.open());
+        w->show();
+        settle();
+        auto choose = [&](int uni) {
+            EXPECT_TRUE(c.records(w.get()).locate(QStringLiteral("UNI"), uni));
+            settle();
+        };
+        choose(9071);
+        const QMap<QString, QRect> places = buttonPlaces(w.get());
+        EXPECT_TRUE(ui::saveScreenshot(w.get(), shotPath(c.name) + QStringLiteral("_9071.png")));
+        for (int uni : {9072, 9071, 9072}) {
+            SCOPED_TRACE(uni);
+            choose(uni);
+            const QMap<QString, QRect> now = buttonPlaces(w.get());
+            for (auto b = places.cbegin(); b != places.cend(); ++b)
+                if (!c.comingAndGoing.contains(b.key()))
+                    EXPECT_EQ(now.value(b.key()), b.value()) << b.key().toStdString();
+        }
+        EXPECT_TRUE(ui::saveScreenshot(w.get(), shotPath(c.name) + QStringLiteral("_9072.png")));
+    }
+}
+
 } // namespace
