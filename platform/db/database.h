@@ -133,6 +133,12 @@ public:
         ChoiceWhenChanged, // the same for a choice the row stands without (the
                            // territory of an object): refused, the row keeps its
                            // edit to choose again (a plain Error with goneText)
+        ChosenWhenChanged, // a name chosen from the owner's list in a window
+                           // (an object's organisation): a window's write that
+                           // changes it is checked as ChoiceWhenChanged; a
+                           // stored name left as it is, and a row written whole
+                           // by a statement of its own (a transfer), keep what
+                           // they name, found or not
         NotOnWrite,        // a name only (also typed or carried without its
                            // owner): no write checks it; the owner's deletion
                            // counts it
@@ -153,6 +159,11 @@ public:
         QString matchColumn;
         QVariant matchValue;
         QString rowsCondition;
+        // A write checks the link only where this fixed condition holds
+        // (empty: always): its parameters (:NAME) take the written row's
+        // columns, and it reads what the write stored before it. The owner's
+        // deletion does not read it.
+        QString checkedWhere;
     };
     // Throws std::logic_error for a link that does not say what its owner's
     // deletion does, or names no columns.
@@ -166,8 +177,9 @@ public:
     // with the owner's goneText and nothing to load; for a stored row that
     // names another owner of a refusing link, with its goneText and the row
     // still stored). valueOf gives the row's value of a column (invalid when
-    // the row does not write it); changed, when given, whether this write
-    // changes a column of a stored row (not given: every column it writes).
+    // the row does not write it); changed, given by a window's edit, whether
+    // this write changes a column (not given: a row written whole by a
+    // statement of its own, which changes every column it writes).
     void checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow,
                           const std::function<QVariant(const QString& column)>& valueOf,
                           const std::function<bool(const QString& column)>& changed = {});
@@ -203,6 +215,9 @@ public:
     void cancelEdits();
 
 private:
+    // Whether a link's fixed condition holds for a row about to be written.
+    bool holdsFor(Transaction& t, const QString& condition,
+                  const std::function<QVariant(const QString& column)>& valueOf);
     ConnectParams params_;
     Firebird::IAttachment* att_ = nullptr;
     std::set<Transaction*> transactions_;

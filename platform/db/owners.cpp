@@ -106,6 +106,18 @@ QList<QPair<QString, Database::Owner>> Database::linksTo(const QString& ownerTab
     return out;
 }
 
+bool Database::holdsFor(Transaction& t, const QString& condition,
+                        const std::function<QVariant(const QString& column)>& valueOf)
+{
+    Statement q(*this, t, QStringLiteral("select 1 from RDB$DATABASE where ") + condition);
+    for (const QString& name : q.paramNames())
+        q.setParam(name, valueOf(name.toUpper()));
+    q.execute();
+    const bool holds = !q.eof();
+    q.close();
+    return holds;
+}
+
 void Database::checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow,
                                 const std::function<QVariant(const QString& column)>& valueOf,
                                 const std::function<bool(const QString& column)>& changed)
@@ -125,9 +137,15 @@ void Database::checkOwnerStored(Transaction& t, const QString& itemTable, bool n
     for (const Owner& owner : ownersOf(itemTable)) {
         if (owner.checked == Checked::NotOnWrite)
             continue;
+        // A choice made in a window: only a window's write that changes it.
+        if (owner.checked == Checked::ChosenWhenChanged && (!changed || !changesLink(owner)))
+            continue;
         const bool onChange = owner.checked == Checked::WhenChanged || owner.checked == Checked::ChoiceWhenChanged;
         if (!newRow && (owner.checked == Checked::NewRowsOnly || (onChange && !changesLink(owner))))
             continue;
+        // A choice the row stands without is refused keeping the row's edit.
+        const bool choice =
+            owner.checked == Checked::ChoiceWhenChanged || owner.checked == Checked::ChosenWhenChanged;
         if (!owner.matchColumn.isEmpty()) {
             const QVariant v = valueOf(owner.matchColumn);
             if (namesNothing(v) || v.toString().trimmed() != owner.matchValue.toString())
@@ -147,11 +165,13 @@ void Database::checkOwnerStored(Transaction& t, const QString& itemTable, bool n
             }
             if (key.isEmpty() || checked.contains({owner.table + owner.ownerColumns.join(QLatin1Char(',')), key}))
                 continue;
+            if (!owner.checkedWhere.isEmpty() && !holdsFor(t, owner.checkedWhere, valueOf))
+                continue;
             checked.append({owner.table + owner.ownerColumns.join(QLatin1Char(',')), key});
             // Locked until this write ends: the owner cannot go in between.
             if (!lockRow(t, owner.table, owner.ownerColumns, key).isEmpty())
                 continue;
-            if (owner.checked == Checked::ChoiceWhenChanged)
+            if (choice)
                 throw Error(goneTextOf(owner));
             if (newRow)
                 throw ConflictError(goneTextOf(owner), {}, true, true);
