@@ -864,7 +864,7 @@ TEST_F(ObjectCard, AnOrganisationDeletedFromTheRegisterBeforeTheSaveIsRefused)
     pickers::setOrganisationPicker([](const pickers::OrganisationRequest& r) {
         return ShowOrganisationPicker(r.context, r.callerInn, r.target);
     });
-    const auto choose = [this](const QString& inn) {
+    const auto choose = [this, &card](const QString& inn) {
         messages().dialogs.push_back([inn](QDialog* d) {
             auto* f = dynamic_cast<Turidit_org_form*>(d);
             EXPECT_NE(f, nullptr);
