@@ -246,20 +246,19 @@ QList<QPair<QString, Owner>> declare()
     // ---- the organisation, by its INN: whatever names it keeps it, in the
     // order the register's refusal lists the places. Where a window chooses
     // the organisation from the register (the object card's organisation,
-    // the legal entity a case is brought against), a change of the INN is
-    // checked: the organisation chosen must still be there. A stored INN left
-    // as it is, a person's INN typed by hand and every other column are names
-    // only.
+    // the legal entity a case is brought against), a change of the INN to
+    // the one chosen there is checked: the organisation chosen must still be
+    // there. A stored INN left as it is, an INN typed by hand or copied from
+    // another record, and every other column are names only.
     const auto namedOrganisation = [&](const char* table, const char* column, const char* place,
-                                       Checked checked = Checked::NotOnWrite, const QString& checkedWhere = {}) {
+                                       Checked checked = Checked::NotOnWrite) {
         add(table, Owner{.table = kOrganisationTable,
                          .ownerColumns = {QStringLiteral("INN")},
                          .itemColumns = {QString::fromLatin1(column)},
                          .checked = checked,
                          .goneText = checked == Checked::NotOnWrite ? QString() : kOrganisationGone,
                          .onDelete = OnDelete::Refuses,
-                         .label = QString::fromUtf8(place),
-                         .checkedWhere = checkedWhere});
+                         .label = QString::fromUtf8(place)});
     };
     namedOrganisation("OBJCT", "INN", "объекты надзора", Checked::ChosenWhenChanged);
     namedOrganisation("OB_TERRITORY", "INN", "территории");
@@ -271,9 +270,7 @@ QList<QPair<QString, Owner>> declare()
     namedOrganisation("OB_OBUH", "INN", "журнал обучения");
     namedOrganisation("OB_PROP", "INN", "журнал огнезащитных работ");
     namedOrganisation("OB_KONSULT", "ORG_INN", "журнал консультаций");
-    namedOrganisation("OB_ADMDELO", "INN", "административные дела", Checked::ChosenWhenChanged,
-                      QStringLiteral("exists (select 1 from OB_ADMPR C where C.ID_RAION=:ID_RAION and C.UNI=:COD and "
-                                     "C.LISO='Юридическое лицо')"));
+    namedOrganisation("OB_ADMDELO", "INN", "административные дела", Checked::ChosenWhenChanged);
     namedOrganisation("AGS_VEDOMSTVO", "INN", "справочник органов власти");
     return out;
 }

@@ -133,10 +133,12 @@ public:
         ChoiceWhenChanged, // the same for a choice the row stands without (the
                            // territory of an object): refused, the row keeps its
                            // edit to choose again (a plain Error with goneText)
-        ChosenWhenChanged, // a name chosen from the owner's list in a window
-                           // (an object's organisation): a window's write that
-                           // changes it is checked as ChoiceWhenChanged; a
-                           // stored name left as it is, and a row written whole
+        ChosenWhenChanged, // a name a window may choose from the owner's list
+                           // or take typed (an object's organisation): a
+                           // window's write that changes it to a value chosen
+                           // from the list (Dataset::markChosen) is checked as
+                           // ChoiceWhenChanged; a name typed or copied, a
+                           // stored one left as it is, and a row written whole
                            // by a statement of its own (a transfer), keep what
                            // they name, found or not
         NotOnWrite,        // a name only (also typed or carried without its
@@ -159,11 +161,6 @@ public:
         QString matchColumn;
         QVariant matchValue;
         QString rowsCondition;
-        // A write checks the link only where this fixed condition holds
-        // (empty: always): its parameters (:NAME) take the written row's
-        // columns, and it reads what the write stored before it. The owner's
-        // deletion does not read it.
-        QString checkedWhere;
     };
     // Throws std::logic_error for a link that does not say what its owner's
     // deletion does, or names no columns.
@@ -179,10 +176,13 @@ public:
     // still stored). valueOf gives the row's value of a column (invalid when
     // the row does not write it); changed, given by a window's edit, whether
     // this write changes a column (not given: a row written whole by a
-    // statement of its own, which changes every column it writes).
+    // statement of its own, which changes every column it writes); chosen,
+    // given by a window's edit, whether its value of a column was chosen from
+    // the owner's list.
     void checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow,
                           const std::function<QVariant(const QString& column)>& valueOf,
-                          const std::function<bool(const QString& column)>& changed = {});
+                          const std::function<bool(const QString& column)>& changed = {},
+                          const std::function<bool(const QString& column)>& chosen = {});
     // The same for a row written by a statement of its own: its values by
     // upper-case column name (those naming the owners are enough).
     void checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow, const QVariantMap& row)
@@ -215,9 +215,6 @@ public:
     void cancelEdits();
 
 private:
-    // Whether a link's fixed condition holds for a row about to be written.
-    bool holdsFor(Transaction& t, const QString& condition,
-                  const std::function<QVariant(const QString& column)>& valueOf);
     ConnectParams params_;
     Firebird::IAttachment* att_ = nullptr;
     std::set<Transaction*> transactions_;

@@ -106,29 +106,19 @@ QList<QPair<QString, Database::Owner>> Database::linksTo(const QString& ownerTab
     return out;
 }
 
-bool Database::holdsFor(Transaction& t, const QString& condition,
-                        const std::function<QVariant(const QString& column)>& valueOf)
-{
-    Statement q(*this, t, QStringLiteral("select 1 from RDB$DATABASE where ") + condition);
-    for (const QString& name : q.paramNames())
-        q.setParam(name, valueOf(name.toUpper()));
-    q.execute();
-    const bool holds = !q.eof();
-    q.close();
-    return holds;
-}
-
 void Database::checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow,
                                 const std::function<QVariant(const QString& column)>& valueOf,
-                                const std::function<bool(const QString& column)>& changed)
+                                const std::function<bool(const QString& column)>& changed,
+                                const std::function<bool(const QString& column)>& chosen)
 {
     if (itemTable.isEmpty())
         return;
-    // Does this write change a column of the link (for a stored row)?
-    const auto changesLink = [&](const Owner& owner) {
+    // Does this write change a column of the link (for a stored row), to a
+    // value chosen from the owner's list when onlyChosen?
+    const auto changesLink = [&](const Owner& owner, bool onlyChosen = false) {
         for (const QStringList* columns : {&owner.itemColumns, &owner.alsoItemColumns})
             for (const QString& c : *columns)
-                if (changed ? changed(c) : valueOf(c).isValid())
+                if ((changed ? changed(c) : valueOf(c).isValid()) && (!onlyChosen || (chosen && chosen(c))))
                     return true;
         return false;
     };
@@ -137,8 +127,9 @@ void Database::checkOwnerStored(Transaction& t, const QString& itemTable, bool n
     for (const Owner& owner : ownersOf(itemTable)) {
         if (owner.checked == Checked::NotOnWrite)
             continue;
-        // A choice made in a window: only a window's write that changes it.
-        if (owner.checked == Checked::ChosenWhenChanged && (!changed || !changesLink(owner)))
+        // A choice made in a window: only a window's write that changes it
+        // to what was chosen from the owner's list.
+        if (owner.checked == Checked::ChosenWhenChanged && !changesLink(owner, true))
             continue;
         const bool onChange = owner.checked == Checked::WhenChanged || owner.checked == Checked::ChoiceWhenChanged;
         if (!newRow && (owner.checked == Checked::NewRowsOnly || (onChange && !changesLink(owner))))
@@ -164,8 +155,6 @@ void Database::checkOwnerStored(Transaction& t, const QString& itemTable, bool n
                 key << v;
             }
             if (key.isEmpty() || checked.contains({owner.table + owner.ownerColumns.join(QLatin1Char(',')), key}))
-                continue;
-            if (!owner.checkedWhere.isEmpty() && !holdsFor(t, owner.checkedWhere, valueOf))
                 continue;
             checked.append({owner.table + owner.ownerColumns.join(QLatin1Char(',')), key});
             // Locked until this write ends: the owner cannot go in between.

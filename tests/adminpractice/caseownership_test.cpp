@@ -7,6 +7,7 @@
 #include "adminpractice/appeals.h"
 #include "adminpractice/determination.h"
 #include "adminpractice/grounds.h"
+#include "adminpractice/partycopy.h"
 #include "inspections/letters.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -230,11 +231,13 @@ TEST_F(CaseOwnership, ACaseIsNotDeletedWhenARepresentationCameWhileAsked)
 }
 
 // A case's record naming an INN the register never had is saved as long as
-// it keeps it. Then the organisation the case is brought against is chosen
-// from the register ("Информация по другим ЮЛ"), and another user deletes it
-// from the register before the card copies it: the card says it is not
-// found, and the record, saved as the window closes, is refused in words
-// that say why, keeping the choice; another organisation chosen is copied
+// it keeps it, and so is a legal entity's INN the register never had typed
+// by hand or copied from another case of the object. Then the organisation
+// the case is brought against is chosen from the register ("Информация по
+// другим ЮЛ"), and another user deletes it from the register before the card
+// copies it: the card says it is not found, and the record, saved as the
+// window closes, is refused in words that say why, keeping the choice, and
+// saved once an INN is typed over it; another organisation chosen is copied
 // and stored. A person's INN is typed by hand: one the register never had is
 // saved.
 TEST_F(CaseOwnership, AnOrganisationDeletedFromTheRegisterBeforeTheSaveIsRefused)
@@ -268,6 +271,27 @@ TEST_F(CaseOwnership, AnOrganisationDeletedFromTheRegisterBeforeTheSaveIsRefused
     EXPECT_NO_THROW(record.post());
     EXPECT_EQ(storedRecord(uni), unknownInn + QStringLiteral("/22-33-44"));
 
+    // The legal entity's INN typed on the protocol's tab.
+    const QString typedInn = QStringLiteral("7799999998");
+    record.edit();
+    record.field(QStringLiteral("INN")) = typedInn;
+    EXPECT_NO_THROW(record.post());
+    EXPECT_EQ(storedRecord(uni), typedInn + QStringLiteral("/22-33-44"));
+
+    // Another case's legal entity copied ("Информация из других ДАП").
+    const QString copiedInn = QStringLiteral("7799999997");
+    const int source = addCase({.nom = 8, .datV = QDate::currentDate()});
+    exec(QStringLiteral("update OB_ADMPR set FIO_NAK='ООО \"Прежнее\"' where ID_RAION=:R and UNI=:U"),
+         {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), source}});
+    exec(QStringLiteral("update OB_ADMDELO set INN=:I, TEL='11-22' where ID_RAION=:R and COD=:U"),
+         {{QStringLiteral("I"), copiedInn}, {QStringLiteral("R"), kOwn}, {QStringLiteral("U"), source}});
+    PartyCopyLogic copying(dm(), 1, &card->cases(), &record);
+    copying.search();
+    ASSERT_TRUE(copying.copy());
+    EXPECT_NO_THROW(card->cases().post());
+    EXPECT_NO_THROW(record.post());
+    EXPECT_EQ(storedRecord(uni), copiedInn + QStringLiteral("/11-22"));
+
     // The register's pick writes the INN into the record (context 12).
     QString picked;
     bool deleteAfterPick = false;
@@ -292,9 +316,13 @@ TEST_F(CaseOwnership, AnOrganisationDeletedFromTheRegisterBeforeTheSaveIsRefused
         EXPECT_EQ(e.message(), QStringLiteral("Выбранную организацию удалил из реестра ЮЛ/ИП другой пользователь. "
                                               "Запись не сохранена."));
     }
-    EXPECT_EQ(storedRecord(uni), unknownInn + QStringLiteral("/22-33-44"));
+    EXPECT_EQ(storedRecord(uni), copiedInn + QStringLiteral("/11-22"));
     ASSERT_TRUE(record.editing());
     EXPECT_EQ(record.field(QStringLiteral("INN")).asString(), goneInn);
+    // Typed over by hand in the same edit: saved as typed.
+    record.field(QStringLiteral("INN")) = typedInn;
+    EXPECT_NO_THROW(record.post());
+    EXPECT_EQ(storedRecord(uni), typedInn + QStringLiteral("/11-22"));
 
     // Chosen again: the organisation still in the register is copied and stored.
     picked = keptInn;
