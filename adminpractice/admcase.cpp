@@ -734,6 +734,10 @@ bool AdmCaseLogic::ADMDELO_ORG(bool fromPicker)
         inn = dm_.OBJ().field(QStringLiteral("INN")).asString().trimmed();
     if (inn.isEmpty())
         return false;
+    // The INN the register's pick wrote is saved only while the register has
+    // it, also when it is not found here (the row keeps it in its edit).
+    if (fromPicker && d.editing())
+        d.markChosen(QStringLiteral("INN"));
     db::Statement q(dm_.IBDatabase_main, dm_.IBTransaction1, QStringLiteral("Select A.* from OB_ORGANIZ A where A.INN=:I"));
     q.setParam(QStringLiteral("I"), inn);
     q.execute();
@@ -778,6 +782,7 @@ bool AdmCaseLogic::ADMDELO_ORG(bool fromPicker)
         d.edit();
     for (auto it = entity.begin(); it != entity.end(); ++it)
         d.field(it.key()) = it.value();
+    d.markChosen(QStringLiteral("INN"));
     d.post();
     unit.commit();
     return true;

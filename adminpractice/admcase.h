@@ -158,6 +158,7 @@ public:
     // INN the organisation picker put into the companion row (fromPicker) or
     // by the current object's INN. Returns whether it was found ("Не найдено
     // юр. лицо" otherwise; nothing is changed, nothing looked up without an INN).
+    // The INN taken from the register is saved only while the register has it.
     bool ADMDELO_ORG(bool fromPicker);
     // ZAP_DOLG: the distinct non-empty values of a column, in order (the lists
     // of earlier entered posts). Table and column are names the program

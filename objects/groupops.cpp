@@ -174,6 +174,7 @@ int GroupUpdate::run(const QString& itemName, const QList<int>& rows, int curren
     db::Database& db = DataModule1->IBDatabase_main;
     int changed = 0;
     bool organisationGone = false;
+    std::optional<QString> stopped; // why a write failed after others were stored
     for (int row : rows) {
         if (row < 0 || row >= list.fetchedCount())
             continue;
@@ -181,18 +182,27 @@ int GroupUpdate::run(const QString& itemName, const QList<int>& rows, int curren
             continue;
         if (!Global.current_fio_Admin && list.valueAt(row, fInspek).toString() != Global.who_rab)
             continue;
-        DataModule1->inWriteTransaction([&](db::Transaction& t) {
-            if (!inn.isEmpty() &&
-                db.lockRow(t, schema::kOrganisationTable, {QStringLiteral("INN")}, {inn}).isEmpty()) {
-                organisationGone = true;
-                return; // nothing written
-            }
-            db::Statement st(db, t, sql);
-            st.setParam(QStringLiteral("V"), change->value);
-            st.setParam(QStringLiteral("R"), list.valueAt(row, fRaion));
-            st.setParam(QStringLiteral("C"), list.valueAt(row, fCode));
-            st.execute();
-        });
+        try {
+            DataModule1->inWriteTransaction([&](db::Transaction& t) {
+                if (!inn.isEmpty() &&
+                    db.lockRow(t, schema::kOrganisationTable, {QStringLiteral("INN")}, {inn}).isEmpty()) {
+                    organisationGone = true;
+                    return; // nothing written
+                }
+                db::Statement st(db, t, sql);
+                st.setParam(QStringLiteral("V"), change->value);
+                st.setParam(QStringLiteral("R"), list.valueAt(row, fRaion));
+                st.setParam(QStringLiteral("C"), list.valueAt(row, fCode));
+                st.execute();
+            });
+        } catch (const db::Error& e) {
+            // Nothing stored yet: the failure is told as any other. Otherwise
+            // the objects before stay changed, and the list shows them so.
+            if (changed == 0)
+                throw;
+            stopped = ui::failureText(e);
+            break;
+        }
         if (organisationGone)
             break;
         ++changed;
@@ -210,7 +220,11 @@ int GroupUpdate::run(const QString& itemName, const QList<int>& rows, int curren
             list.fetchMore(at + 1);
             list.moveTo(std::min(at, list.fetchedCount() - 1));
         }
-        ui::messages().spravka(kGroupDone + QString::number(changed) + QStringLiteral(". ") + kGroupRestart);
+        if (stopped)
+            ui::messages().error(*stopped + QLatin1Char('\r') + kGroupStopped + QString::number(changed) +
+                                 QStringLiteral("."));
+        else
+            ui::messages().spravka(kGroupDone + QString::number(changed) + QStringLiteral(". ") + kGroupRestart);
     } else {
         ui::messages().spravka(kGroupRefused);
     }

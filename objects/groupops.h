@@ -35,6 +35,10 @@ inline const QString kGroupRestart =
     QStringLiteral("После завершения работы с групповыми операциями перезапустите программу.");
 inline const QString kGroupRefused = QStringLiteral(
     "Выбранные объекты не принадлежат вашему району или не закрепленны за вами. Операция отклонена!");
+// Said after the failure of an object's write, when the objects before it
+// were changed: how many.
+inline const QString kGroupStopped =
+    QStringLiteral("Операция прервана, остальные объекты не изменены. Обработано записей - ");
 inline const QString kGroupOrganisationGone = QStringLiteral(
     "Выбранную организацию удалил из реестра ЮЛ/ИП другой пользователь. Операция отклонена, объекты не изменены!");
 
@@ -71,7 +75,9 @@ public:
     // Runs an item over the list's rows `rows` (in the order of selection)
     // with the cursor on row `current`. Returns how many objects were
     // changed; the messages are said here. The list is rebuilt after a
-    // change and left on row `current` whatever happened.
+    // change and left on row `current` whatever happened, also when an
+    // object's write fails after others were changed (the failure is told,
+    // with their number).
     int run(const QString& itemName, const QList<int>& rows, int current);
 
 private:

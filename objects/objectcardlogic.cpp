@@ -501,7 +501,11 @@ void ObjectCardLogic::kndLeft()
 
 void ObjectCardLogic::chooseOrganisation()
 {
-    pickers::pickOrganisation({orgs::kObjectCard, obj().field(QStringLiteral("INN")).asString().trimmed(), &obj()});
+    const std::optional<int> tag =
+        pickers::pickOrganisation({orgs::kObjectCard, obj().field(QStringLiteral("INN")).asString().trimmed(), &obj()});
+    // Chosen in the register: the save checks it is still there.
+    if (tag == orgs::kObjectCard + orgs::kPickedRaise && obj().editing())
+        obj().markChosen(QStringLiteral("INN"));
 }
 
 void ObjectCardLogic::chooseInspector() { ChooseInspector(obj(), QStringLiteral("INSPEK")); }

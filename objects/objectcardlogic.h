@@ -187,7 +187,8 @@ public:
     KndResult kndButton();
     // Leaving the KND edit: warns about a duplicate number.
     void kndLeft();
-    // " ЮЛ/ИП/УО МЖФ": the organisation picker writes into the row.
+    // " ЮЛ/ИП/УО МЖФ": the organisation picker writes into the row; the INN
+    // chosen is checked as the row is saved (one typed by hand is not).
     void chooseOrganisation();
     // "Закрепленный инспектор ".
     void chooseInspector();

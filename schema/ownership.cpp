@@ -24,6 +24,8 @@ const QString kTerritoryGone = QStringLiteral(
     "Территорию, на которой расположен объект, удалил другой пользователь. Запись не сохранена.");
 const QString kPrescriptionGone =
     QStringLiteral("Предписание, к которому относится запись, удалил другой пользователь. Запись не сохранена.");
+const QString kOrganisationGone = QStringLiteral(
+    "Выбранную организацию удалил из реестра ЮЛ/ИП другой пользователь. Запись не сохранена.");
 const QString kAssessmentGone = QStringLiteral(
     "Оценку пожарного риска, к которой относится запись, удалил другой пользователь. Запись не сохранена.");
 
@@ -245,16 +247,23 @@ QList<QPair<QString, Owner>> declare()
                        .label = QStringLiteral("Объектов:")});
 
     // ---- the organisation, by its INN: whatever names it keeps it, in the
-    // order the register's refusal lists the places.
-    const auto namedOrganisation = [&](const char* table, const char* column, const char* place) {
+    // order the register's refusal lists the places. Where a window chooses
+    // the organisation from the register (the object card's organisation,
+    // the legal entity a case is brought against), a change of the INN to
+    // the one chosen there is checked: the organisation chosen must still be
+    // there. A stored INN left as it is, an INN typed by hand or copied from
+    // another record, and every other column are names only.
+    const auto namedOrganisation = [&](const char* table, const char* column, const char* place,
+                                       Checked checked = Checked::NotOnWrite) {
         add(table, Owner{.table = kOrganisationTable,
                          .ownerColumns = {QStringLiteral("INN")},
                          .itemColumns = {QString::fromLatin1(column)},
-                         .checked = Checked::NotOnWrite,
+                         .checked = checked,
+                         .goneText = checked == Checked::NotOnWrite ? QString() : kOrganisationGone,
                          .onDelete = OnDelete::Refuses,
                          .label = QString::fromUtf8(place)});
     };
-    namedOrganisation("OBJCT", "INN", "объекты надзора");
+    namedOrganisation("OBJCT", "INN", "объекты надзора", Checked::ChosenWhenChanged);
     namedOrganisation("OB_TERRITORY", "INN", "территории");
     namedOrganisation("SR_PPA", "INN_PLANNER", "пожарная автоматика (проектировщик)");
     namedOrganisation("SR_PPA", "INN_INSTALL", "пожарная автоматика (монтаж)");
@@ -264,7 +273,7 @@ QList<QPair<QString, Owner>> declare()
     namedOrganisation("OB_OBUH", "INN", "журнал обучения");
     namedOrganisation("OB_PROP", "INN", "журнал огнезащитных работ");
     namedOrganisation("OB_KONSULT", "ORG_INN", "журнал консультаций");
-    namedOrganisation("OB_ADMDELO", "INN", "административные дела");
+    namedOrganisation("OB_ADMDELO", "INN", "административные дела", Checked::ChosenWhenChanged);
     namedOrganisation("AGS_VEDOMSTVO", "INN", "справочник органов власти");
     return out;
 }

@@ -16,9 +16,11 @@ inline const QString kInspectionTable = QStringLiteral("PROV_OB");
 inline const QString kCaseTable = QStringLiteral("OB_ADMPR");
 inline const QString kTerritoryTable = QStringLiteral("OB_TERRITORY");
 // An organisation is named by its INN alone, in every department: any row of
-// any department naming the INN keeps each register entry of it. No write
-// checks the INN (a person's INN is typed into the same columns, and records
-// carry numbers of organisations the register never had).
+// any department naming the INN keeps each register entry of it. Only a
+// window's change to an organisation it chose from the register is checked
+// (the object card's, a case's legal entity's); no other write checks an INN
+// (INNs are typed by hand and copied into the same columns, and records carry
+// numbers of organisations the register never had).
 inline const QString kOrganisationTable = QStringLiteral("OB_ORGANIZ");
 // The files attached to an organisation name it by INN too, in the documents
 // database (DOCUMENT.INN): the register's deletion counts them there.

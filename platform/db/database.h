@@ -146,6 +146,14 @@ public:
         ChoiceWhenChanged, // the same for a choice the row stands without (the
                            // territory of an object): refused, the row keeps its
                            // edit to choose again (a plain Error with goneText)
+        ChosenWhenChanged, // a name a window may choose from the owner's list
+                           // or take typed (an object's organisation): a
+                           // window's write that changes it to a value chosen
+                           // from the list (Dataset::markChosen) is checked as
+                           // ChoiceWhenChanged; a name typed or copied, a
+                           // stored one left as it is, and a row written whole
+                           // by a statement of its own (a transfer), keep what
+                           // they name, found or not
         NotOnWrite,        // a name only (also typed or carried without its
                            // owner): no write checks it; the owner's deletion
                            // counts it
@@ -193,11 +201,15 @@ public:
     // with the owner's goneText and nothing to load; for a stored row that
     // names another owner of a refusing link, with its goneText and the row
     // still stored). valueOf gives the row's value of a column (invalid when
-    // the row does not write it); changed, when given, whether this write
-    // changes a column of a stored row (not given: every column it writes).
+    // the row does not write it); changed, given by a window's edit, whether
+    // this write changes a column (not given: a row written whole by a
+    // statement of its own, which changes every column it writes); chosen,
+    // given by a window's edit, whether its value of a column was chosen from
+    // the owner's list.
     void checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow,
                           const std::function<QVariant(const QString& column)>& valueOf,
-                          const std::function<bool(const QString& column)>& changed = {});
+                          const std::function<bool(const QString& column)>& changed = {},
+                          const std::function<bool(const QString& column)>& chosen = {});
     // The same for a row written by a statement of its own: its values by
     // upper-case column name (those naming the owners are enough).
     void checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow, const QVariantMap& row)

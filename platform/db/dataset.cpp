@@ -764,6 +764,7 @@ void Dataset::setValue(int field, const QVariant& v)
         return;
     editBuffer_[size_t(field)] = conv;
     modified_ = true;
+    std::erase(chosen_, field);
     if (field < realColumns_ && onCalcFields && !calcColumns_.empty()) {
         Rec tmp;
         tmp.values = editBuffer_;
@@ -779,6 +780,15 @@ void Dataset::setState(DataSetState s)
         return;
     state_ = s;
     emit stateChanged(s);
+}
+
+void Dataset::markChosen(const QString& column)
+{
+    const int i = field(column).index(); // refuses a column it lacks
+    if (!editing())
+        throw Error(QStringLiteral("%1: набор данных не в режиме редактирования").arg(objectName()));
+    if (std::find(chosen_.begin(), chosen_.end(), i) == chosen_.end())
+        chosen_.push_back(i);
 }
 
 void Dataset::checkBrowse()
@@ -805,6 +815,7 @@ void Dataset::edit()
     oldValues_ = editBuffer_;
     modified_ = false;
     stampsSet_.clear();
+    chosen_.clear();
     setState(DataSetState::Edit);
     if (afterEdit)
         afterEdit(*this);
@@ -845,6 +856,7 @@ void Dataset::insert()
     oldValues_ = rec->values;
     modified_ = false;
     stampsSet_.clear();
+    chosen_.clear();
     state_ = DataSetState::Insert;
     emit currentChanged(cur_);
     emit stateChanged(state_);

@@ -191,6 +191,12 @@ public:
     void remove();
     // Posts a pending edit (as a scroll would).
     void checkBrowse();
+    // The edit's value of column was chosen from the list of the owner it
+    // names (an organisation picked in the register): a save that changes it
+    // checks the owner is still there (Checked::ChosenWhenChanged). A value
+    // set into the column afterwards (typed, copied) and the next edit
+    // forget it.
+    void markChosen(const QString& column);
 
     // Events. Before-events may throw to refuse.
     std::function<void(Dataset&)> beforeOpen, afterOpen, beforeClose, afterClose;
@@ -352,6 +358,7 @@ private:
     Row oldValues_;
     bool modified_ = false;
     std::vector<int> stampsSet_; // stamp columns set in the current edit
+    std::vector<int> chosen_;    // columns of the current edit chosen from their owner's list
     int insertedAt_ = -1;
     Rec* calcTarget_ = nullptr;
     std::function<bool(Dataset&)> filter_;

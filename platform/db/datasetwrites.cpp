@@ -126,6 +126,10 @@ void Dataset::checkOwnerStored(Transaction& t, const QString& table, bool insert
                 const int i = fieldIndex(column);
                 return i >= 0 && size_t(i) < oldValues_.size() &&
                        !sameStored(editBuffer_[size_t(i)], oldValues_[size_t(i)], columns_[size_t(i)].type);
+            },
+            [this](const QString& column) {
+                const int i = fieldIndex(column);
+                return i >= 0 && std::find(chosen_.begin(), chosen_.end(), i) != chosen_.end();
             });
     } catch (const OwnerRenumbered& e) {
         // The row stays as typed, naming its owner by the number it has now:

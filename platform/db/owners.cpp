@@ -172,15 +172,17 @@ QList<QPair<QString, Database::Owner>> Database::linksTo(const QString& ownerTab
 
 void Database::checkOwnerStored(Transaction& t, const QString& itemTable, bool newRow,
                                 const std::function<QVariant(const QString& column)>& valueOf,
-                                const std::function<bool(const QString& column)>& changed)
+                                const std::function<bool(const QString& column)>& changed,
+                                const std::function<bool(const QString& column)>& chosen)
 {
     if (itemTable.isEmpty())
         return;
-    // Does this write change a column of the link (for a stored row)?
-    const auto changesLink = [&](const Owner& owner) {
+    // Does this write change a column of the link (for a stored row), to a
+    // value chosen from the owner's list when onlyChosen?
+    const auto changesLink = [&](const Owner& owner, bool onlyChosen = false) {
         for (const QStringList* columns : {&owner.itemColumns, &owner.alsoItemColumns})
             for (const QString& c : *columns)
-                if (changed ? changed(c) : valueOf(c).isValid())
+                if ((changed ? changed(c) : valueOf(c).isValid()) && (!onlyChosen || (chosen && chosen(c))))
                     return true;
         return false;
     };
@@ -189,9 +191,16 @@ void Database::checkOwnerStored(Transaction& t, const QString& itemTable, bool n
     for (const Owner& owner : ownersOf(itemTable)) {
         if (owner.checked == Checked::NotOnWrite)
             continue;
+        // A choice made in a window: only a window's write that changes it
+        // to what was chosen from the owner's list.
+        if (owner.checked == Checked::ChosenWhenChanged && !changesLink(owner, true))
+            continue;
         const bool onChange = owner.checked == Checked::WhenChanged || owner.checked == Checked::ChoiceWhenChanged;
         if (!newRow && (owner.checked == Checked::NewRowsOnly || (onChange && !changesLink(owner))))
             continue;
+        // A choice the row stands without is refused keeping the row's edit.
+        const bool choice =
+            owner.checked == Checked::ChoiceWhenChanged || owner.checked == Checked::ChosenWhenChanged;
         if (!owner.matchColumn.isEmpty()) {
             const QVariant v = valueOf(owner.matchColumn);
             if (namesNothing(v) || v.toString().trimmed() != owner.matchValue.toString())
@@ -215,7 +224,7 @@ void Database::checkOwnerStored(Transaction& t, const QString& itemTable, bool n
             // Locked until this write ends: the owner cannot go in between.
             if (!lockRow(t, owner.table, owner.ownerColumns, key).isEmpty())
                 continue;
-            if (owner.checked == Checked::ChoiceWhenChanged)
+            if (choice)
                 throw Error(goneTextOf(owner));
             if (newRow) {
                 refuseRenumbered(t, owner, key, valueOf);

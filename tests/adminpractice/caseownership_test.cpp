@@ -1,16 +1,21 @@
 // A case and what belongs to it, as two inspectors on one database meet
 // them: the case's record, an appeal and a ground are added only while their
 // case and object are stored, and what is added to a case while its deletion
-// is asked goes with it.
+// is asked goes with it; the organisation a case is brought against is
+// stored only while the register has it.
 #include "adminpractice/admcase.h"
 #include "adminpractice/appeals.h"
+#include "adminpractice/determination.h"
 #include "adminpractice/grounds.h"
+#include "adminpractice/partycopy.h"
 #include "inspections/letters.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
+#include "shell/pickers.h"
 #include "tests/adminpractice/case_fixture.h"
 
 #include <functional>
+#include <tuple>
 
 using namespace acttest;
 using namespace adminpractice;
@@ -223,6 +228,119 @@ TEST_F(CaseOwnership, ACaseIsNotDeletedWhenARepresentationCameWhileAsked)
     EXPECT_EQ(caseStored(uni), 1);
     EXPECT_EQ(dependants(uni), dependantsBefore);
     EXPECT_EQ(representations(4), 1);
+}
+
+// A case's record naming an INN the register never had is saved as long as
+// it keeps it, and so is a legal entity's INN the register never had typed
+// by hand or copied from another case of the object. Then the organisation
+// the case is brought against is chosen from the register ("Информация по
+// другим ЮЛ"), and another user deletes it from the register before the card
+// copies it: the card says it is not found, and the record, saved as the
+// window closes, is refused in words that say why, keeping the choice, and
+// saved once an INN is typed over it; another organisation chosen is copied
+// and stored. A person's INN is typed by hand: one the register never had is
+// saved.
+TEST_F(CaseOwnership, AnOrganisationDeletedFromTheRegisterBeforeTheSaveIsRefused)
+{
+    const QString goneInn = QStringLiteral("7701000011");
+    const QString keptInn = QStringLiteral("7701000012");
+    const QString unknownInn = QStringLiteral("7799999999");
+    for (const auto& [cod, name, inn] : {std::tuple{990801, "ООО \"Уходящая\"", goneInn},
+                                         std::tuple{990802, "ООО \"Остающаяся\"", keptInn}})
+        exec(QStringLiteral("insert into OB_ORGANIZ (ID_RAION, COD, NAME, INN, VID, VID_ORGANIZ1) values (:R, :C, :N, "
+                            ":I, 4, 7)"),
+             {{QStringLiteral("R"), kOwn}, {QStringLiteral("C"), cod}, {QStringLiteral("N"), QString::fromUtf8(name)},
+              {QStringLiteral("I"), inn}});
+    openObject(kSchool);
+    const int uni = addCase({.nom = 6, .datV = QDate::currentDate()});
+    const int person = addCase({.nom = 7, .datV = QDate::currentDate(), .liso = QStringLiteral("Гражданское лицо")});
+    exec(QStringLiteral("update OB_ADMDELO set INN=:I where ID_RAION=:R and COD=:U"),
+         {{QStringLiteral("I"), unknownInn}, {QStringLiteral("R"), kOwn}, {QStringLiteral("U"), uni}});
+    const auto storedRecord = [this](int u) {
+        return testing_support::seenElsewhere(
+                   dm(), QStringLiteral("select coalesce(INN, '') || '/' || coalesce(TEL, '') from OB_ADMDELO where "
+                                        "ID_RAION=:R and COD=:U"),
+                   {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), u}})
+            .toString();
+    };
+    auto card = on(uni);
+    db::Dataset& record = card->companion();
+    ASSERT_EQ(record.field(QStringLiteral("INN")).asString().trimmed(), unknownInn);
+    record.edit();
+    record.field(QStringLiteral("TEL")) = QStringLiteral("22-33-44");
+    EXPECT_NO_THROW(record.post());
+    EXPECT_EQ(storedRecord(uni), unknownInn + QStringLiteral("/22-33-44"));
+
+    // The legal entity's INN typed on the protocol's tab.
+    const QString typedInn = QStringLiteral("7799999998");
+    record.edit();
+    record.field(QStringLiteral("INN")) = typedInn;
+    EXPECT_NO_THROW(record.post());
+    EXPECT_EQ(storedRecord(uni), typedInn + QStringLiteral("/22-33-44"));
+
+    // Another case's legal entity copied ("Информация из других ДАП").
+    const QString copiedInn = QStringLiteral("7799999997");
+    const int source = addCase({.nom = 8, .datV = QDate::currentDate()});
+    exec(QStringLiteral("update OB_ADMPR set FIO_NAK='ООО \"Прежнее\"' where ID_RAION=:R and UNI=:U"),
+         {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), source}});
+    exec(QStringLiteral("update OB_ADMDELO set INN=:I, TEL='11-22' where ID_RAION=:R and COD=:U"),
+         {{QStringLiteral("I"), copiedInn}, {QStringLiteral("R"), kOwn}, {QStringLiteral("U"), source}});
+    PartyCopyLogic copying(dm(), 1, &card->cases(), &record);
+    copying.search();
+    ASSERT_TRUE(copying.copy());
+    EXPECT_NO_THROW(card->cases().post());
+    EXPECT_NO_THROW(record.post());
+    EXPECT_EQ(storedRecord(uni), copiedInn + QStringLiteral("/11-22"));
+
+    // The register's pick writes the INN into the record (context 12).
+    QString picked;
+    bool deleteAfterPick = false;
+    pickers::setOrganisationPicker([&](const pickers::OrganisationRequest& r) {
+        EXPECT_EQ(r.context, 12);
+        r.target->edit();
+        r.target->field(QStringLiteral("INN")) = picked;
+        if (deleteAfterPick)
+            testing_support::writtenElsewhere(dm(), {QStringLiteral("delete from OB_ORGANIZ where INN=:I")},
+                                              {{QStringLiteral("I"), picked}});
+        return r.context + 100;
+    });
+    picked = goneInn;
+    deleteAfterPick = true;
+    messages().said.clear();
+    pickCaseEntity(*card, 12);
+    EXPECT_EQ(warnings(), QStringList{QStringLiteral("Не найдено юр. лицо")});
+    try {
+        record.post();
+        ADD_FAILURE() << "the record was stored naming an organisation the register no longer has";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Выбранную организацию удалил из реестра ЮЛ/ИП другой пользователь. "
+                                              "Запись не сохранена."));
+    }
+    EXPECT_EQ(storedRecord(uni), copiedInn + QStringLiteral("/11-22"));
+    ASSERT_TRUE(record.editing());
+    EXPECT_EQ(record.field(QStringLiteral("INN")).asString(), goneInn);
+    // Typed over by hand in the same edit: saved as typed.
+    record.field(QStringLiteral("INN")) = typedInn;
+    EXPECT_NO_THROW(record.post());
+    EXPECT_EQ(storedRecord(uni), typedInn + QStringLiteral("/11-22"));
+
+    // Chosen again: the organisation still in the register is copied and stored.
+    picked = keptInn;
+    deleteAfterPick = false;
+    pickCaseEntity(*card, 12);
+    pickers::setOrganisationPicker({});
+    EXPECT_FALSE(record.editing());
+    EXPECT_EQ(storedRecord(uni).section(QLatin1Char('/'), 0, 0), keptInn);
+    EXPECT_EQ(caseValue(uni, "FIO_NAK").toString(), QStringLiteral("ООО \"Остающаяся\""));
+
+    // A person's INN typed by hand.
+    card.reset();
+    card = on(person);
+    db::Dataset& personal = card->companion();
+    personal.edit();
+    personal.field(QStringLiteral("INN")) = unknownInn;
+    EXPECT_NO_THROW(personal.post());
+    EXPECT_EQ(storedRecord(person), unknownInn + QLatin1Char('/'));
 }
 
 } // namespace

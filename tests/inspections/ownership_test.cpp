@@ -321,8 +321,10 @@ TEST_F(Ownership, EveryLinkRefusesANewRowOfAMissingOwner)
         if (!link.matchColumn.isEmpty())
             row.insert(link.matchColumn, link.matchValue);
         db::Transaction t(db, db::ReadCommitted | db::RecVersion | db::NoWait);
-        // A name only is never checked; a choice is refused keeping the edit.
-        if (link.checked == db::Database::Checked::NotOnWrite) {
+        // A name only is never checked, nor a window's choice in a row written
+        // whole; a choice is refused keeping the edit.
+        if (link.checked == db::Database::Checked::NotOnWrite ||
+            link.checked == db::Database::Checked::ChosenWhenChanged) {
             EXPECT_NO_THROW(db.checkOwnerStored(t, table, true, row));
             t.rollback();
             continue;

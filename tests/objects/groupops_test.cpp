@@ -339,6 +339,36 @@ TEST_F(GroupOpsTest, AnOrganisationDeletedMeanwhileIsRefusedAndNoObjectChanges)
     Global.current_fio_Admin = false;
 }
 
+// Another user's write in progress on a later object stops the operation
+// there: the objects before it stay changed, the list is read again and
+// shows them so, and the failure is told with how many were changed.
+TEST_F(GroupOpsTest, AnotherUsersWriteOnALaterObjectStopsTheOperationWithTheCountTold)
+{
+    Global.current_fio_Admin = true;
+    GroupUpdate update(*reg_);
+    update.pickOrganisation = [] { return std::optional<QString>(kPickedInn); };
+    testing_support::WrittenElsewhereInProgress other(
+        dm(), {QStringLiteral("update OBJCT set TELEFON='222-33' where ID_RAION=:R and OBJCT_COD=:C")},
+        {{QStringLiteral("R"), kOwn}, {QStringLiteral("C"), kOwnOther}}, std::chrono::seconds(20));
+    const int mine = rowOf(kOwnMine, kOwn);
+    int changed = -1;
+    EXPECT_NO_THROW(changed = update.run(QStringLiteral("N9"), allRows(), mine));
+    other.release();
+    Global.current_fio_Admin = false;
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(stored(kOwnMine, kOwn, QStringLiteral("INN")), kPickedInn);
+    EXPECT_EQ(stored(kOwnOther, kOwn, QStringLiteral("INN")), kOldInn);
+    EXPECT_TRUE(spravki().isEmpty());
+    EXPECT_EQ(errors(), QStringList{QStringLiteral("Эти данные сейчас изменяет другой пользователь. Подождите немного и "
+                                                   "повторите.\r") +
+                                    kGroupStopped + QStringLiteral("1.")});
+    db::Dataset& list = reg_->list();
+    EXPECT_EQ(list.valueAt(rowOf(kOwnMine, kOwn), list.fieldIndex(QStringLiteral("INN"))).toString().trimmed(),
+              kPickedInn);
+    EXPECT_EQ(list.valueAt(rowOf(kOwnOther, kOwn), list.fieldIndex(QStringLiteral("INN"))).toString().trimmed(),
+              kOldInn);
+}
+
 TEST_F(GroupOpsTest, AnotherUsersChangeToAnotherColumnIsKept)
 {
     // Another user changes the telephone after the list was read.

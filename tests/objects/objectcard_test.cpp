@@ -4,6 +4,8 @@
 #include "documents/print.h"
 #include "objects/kindpicker.h"
 #include "objects/objectcard.h"
+#include "organisations/orgregister.h"
+#include "organisations/orgregisterform.h"
 #include "platform/db/statement.h"
 #include "platform/ui/binder.h"
 #include "platform/ui/screenshot.h"
@@ -826,6 +828,78 @@ TEST_F(ObjectCard, TheOrganisationButtonAsksTheRegisteredPicker)
     EXPECT_TRUE(spravki().isEmpty());
     EXPECT_EQ(dm().OBJ().field("INN").asString(), QStringLiteral("2310000001"));
     dm().OBJ().cancel();
+}
+
+// An INN the register never had, stored before, stays while the card keeps
+// it. Then the organisation is chosen in the register and another user
+// deletes it from the register before the card is saved: the save is
+// refused in words that say so, the card keeps what was chosen and typed,
+// and another organisation chosen is stored.
+TEST_F(ObjectCard, AnOrganisationDeletedFromTheRegisterBeforeTheSaveIsRefused)
+{
+    const QString unknownInn = QStringLiteral("7799999999");
+    const QString goneInn = QStringLiteral("7701000021");
+    const QString keptInn = QStringLiteral("7701000022");
+    for (const auto& [cod, inn] : {std::pair{990811, goneInn}, std::pair{990812, keptInn}})
+        exec(QStringLiteral("insert into OB_ORGANIZ (ID_RAION, COD, NAME, INN, VID, VID_ORGANIZ1) values (:R, :C, "
+                            "'ООО \"Склад\"', :I, 4, 7)"),
+             {{"R", kOwn}, {"C", cod}, {"I", inn}});
+    exec("update OBJCT set INN=:I where ID_RAION=:R and OBJCT_COD=:O", {{"I", unknownInn}, {"R", kOwn}, {"O", kSchool}});
+    const auto stored = [this](const char* column) {
+        return testing_support::seenElsewhere(dm(),
+                                              QStringLiteral("select ") + QString::fromLatin1(column) +
+                                                  QStringLiteral(" from OBJCT where ID_RAION=:R and OBJCT_COD=:O"),
+                                              {{"R", kOwn}, {"O", kSchool}})
+            .toString()
+            .trimmed();
+    };
+    db::Dataset& obj = openObject(kSchool);
+    TKOD_FORM card;
+    obj.edit();
+    obj.field("TELEFON") = QStringLiteral("22-33-44");
+    EXPECT_NO_THROW(obj.post());
+    EXPECT_EQ(stored("INN") + QLatin1Char('/') + stored("TELEFON"), unknownInn + QStringLiteral("/22-33-44"));
+
+    // The register's "Выбрать" on the organisation of an INN.
+    pickers::setOrganisationPicker([](const pickers::OrganisationRequest& r) {
+        return ShowOrganisationPicker(r.context, r.callerInn, r.target);
+    });
+    const auto choose = [this, &card](const QString& inn) {
+        messages().dialogs.push_back([inn](QDialog* d) {
+            auto* f = dynamic_cast<Turidit_org_form*>(d);
+            EXPECT_NE(f, nullptr);
+            if (!f)
+                return int(QDialog::Rejected);
+            orgs::OrgRegister& r = f->logic();
+            r.setSearchMode(orgs::SearchMode::Inn);
+            r.setSearchText(inn);
+            r.runSearch();
+            EXPECT_TRUE(r.org().locate(QStringLiteral("INN"), inn)) << inn.toStdString();
+            EXPECT_TRUE(r.pick());
+            return int(QDialog::Accepted);
+        });
+        card.BtnOrg->click();
+    };
+    choose(goneInn);
+    ASSERT_EQ(obj.field("INN").asString(), goneInn);
+    obj.field("RUKOV") = QStringLiteral("Директор Сидоров");
+    testing_support::writtenElsewhere(dm(), {QStringLiteral("delete from OB_ORGANIZ where INN=:I")}, {{"I", goneInn}});
+    try {
+        obj.post();
+        ADD_FAILURE() << "the object was stored naming an organisation the register no longer has";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Выбранную организацию удалил из реестра ЮЛ/ИП другой пользователь. "
+                                              "Запись не сохранена."));
+    }
+    EXPECT_EQ(stored("INN"), unknownInn);
+    ASSERT_EQ(obj.state(), db::DataSetState::Edit);
+    EXPECT_EQ(obj.field("INN").asString(), goneInn);
+    EXPECT_EQ(obj.field("RUKOV").asString(), QStringLiteral("Директор Сидоров"));
+
+    choose(keptInn);
+    obj.post();
+    pickers::setOrganisationPicker({});
+    EXPECT_EQ(stored("INN") + QLatin1Char('/') + stored("RUKOV"), keptInn + QStringLiteral("/Директор Сидоров"));
 }
 
 // ---------------------------------------------------------------- pictures
