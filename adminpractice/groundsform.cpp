@@ -74,12 +74,16 @@ TfrmPostPovod::TfrmPostPovod(GroundCardLogic& logic, const QString& caption, QWi
     QAction* choose = menu->addAction(QStringLiteral("выбрать бланк для печати"));
     BtnPrint->setMenu(menu);
     BtnPrint->setProperty("tag", logic.decision());
+    // A ground without a document to print keeps the place of "Печать": "Удалить" stays put.
+    ui::keepPlaceWhenHidden({BtnPrint});
     BtnPrint->setVisible(logic.decision() == 2 || logic.decision() == 3);
     BtnDelete = ui::button(QStringLiteral("BtnDelete"), QStringLiteral("Удалить"), this, QStyle::SP_TrashIcon);
-    BtnExit = ui::button(QStringLiteral("BtnExit"),
-                         logic.decision() == 1 && !logic.complete() ? QStringLiteral("Перейти к делу")
-                                                                    : QStringLiteral("Выход"),
-                         this, QStyle::SP_DialogCloseButton);
+    // The column is as wide for "Выход" as for "Перейти к делу": neither the card nor a button changes its width.
+    const QString toCase = QStringLiteral("Перейти к делу");
+    BtnExit = ui::button(QStringLiteral("BtnExit"), toCase, this, QStyle::SP_DialogCloseButton);
+    BtnExit->setMinimumWidth(BtnExit->sizeHint().width());
+    if (logic.decision() != 1 || logic.complete())
+        BtnExit->setText(QStringLiteral("Выход"));
     column->addWidget(BtnPrint);
     column->addWidget(BtnDelete);
     column->addStretch(1);

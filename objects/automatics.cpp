@@ -470,6 +470,8 @@ void TPPA_FORM::build()
     DBMemoMER = memo("DBMemoMER", QStringLiteral("Принятые меры к приведению УПА в работоспособное состояние:"), 1);
     DBMemoPRGPN = memo("DBMemoPRGPN", QStringLiteral("Представители УГПН:"), 2);
     d->addWidget(PanelNotes, r++, 0, 1, 4);
+    // An installation still needed keeps the place of what one in place shows: no button moves.
+    ui::keepPlaceWhenHidden({LabelDatY, DBEditDAT_Y, GroupPlanner, GroupInstall, GroupServicing, PanelNotes});
     body->addWidget(PanelDetail, 1);
     top->addLayout(body, 1);
 

@@ -64,6 +64,7 @@
 #include "adminpractice/determinationform.h"
 #include "adminpractice/findkvitform.h"
 #include "adminpractice/groundsform.h"
+#include "adminpractice/identitydoc.h"
 #include "adminpractice/partycopyform.h"
 #include "adminpractice/protocolform.h"
 #include "adminpractice/resolutionform.h"
@@ -1010,6 +1011,18 @@ TEST_F(Windows, ButtonsKeepTheirPlacesWhicheverRecordIsChosen)
          },
          [](QWidget* w) -> db::Dataset& { return static_cast<inspections::TAGIT_RAB_FORM*>(w)->logic().works(); },
          {}},
+        // An installation in place and one still needed: the organisations and notes of the first.
+        {"automatics",
+         {"insert into SR_PPA (ID_RAION, UNI, COD_IDENT, TIP, KOL_PPA, T_SOST, DAT_P, DAT_Y, NADO, N_PR, TIP_AVTO) "
+          "values (:R, 9071, '1721001', 1, 2, 1, :D, :D, 'N', '17', 'Проверена')",
+          "insert into SR_PPA (ID_RAION, UNI, COD_IDENT, TIP, KOL_PPA, T_SOST, DAT_P, NADO) values (:R, 9072, "
+          "'1721001', 1, 1, 1, :D, 'Y')"},
+         [] {
+             Global.Tag = 10;
+             return new objects::TPPA_FORM;
+         },
+         [](QWidget* w) -> db::Dataset& { return static_cast<objects::TPPA_FORM*>(w)->logic().installations(); },
+         {QStringLiteral("BtnPlanner"), QStringLiteral("BtnInstall"), QStringLiteral("BtnServicing")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1035,6 +1048,111 @@ TEST_F(Windows, ButtonsKeepTheirPlacesWhicheverRecordIsChosen)
                     EXPECT_EQ(now.value(b.key()), b.value()) << b.key().toStdString();
         }
         EXPECT_TRUE(ui::saveScreenshot(w.get(), shotPath(c.name) + QStringLiteral("_9072.png")));
+    }
+}
+
+// The card of a ground over a transfer, a case opened and a refusal: "Печать"
+// shows only for a transfer or a refusal, and "Удалить" never stands where
+// "Печать" stood, nor "Выход" anywhere else.
+TEST_F(Windows, TheGroundCardsButtonsKeepTheirPlacesWhateverTheDecision)
+{
+    assertLaptopWithPanel();
+    Global.Tag = 10;
+    adminpractice::TADM_DELO cases;
+    QMap<QString, QRect> places;
+    QSize size;
+    for (int decision : {2, 1, 3}) {
+        SCOPED_TRACE(decision);
+        adminpractice::GroundCardLogic ground(cases.logic(), 1, decision);
+        adminpractice::TfrmPostPovod card(ground, QStringLiteral("Основание"));
+        card.show();
+        settle();
+        EXPECT_EQ(card.BtnPrint->isVisible(), decision != 1);
+        QMap<QString, QRect> now;
+        for (QPushButton* b : {card.BtnPrint, card.BtnDelete, card.BtnExit})
+            now.insert(b->objectName(), QRect(b->mapTo(&card, QPoint(0, 0)), b->size()));
+        if (places.isEmpty()) {
+            places = now;
+            size = card.size();
+        }
+        EXPECT_EQ(card.size(), size);
+        for (const char* name : {"BtnDelete", "BtnExit"})
+            EXPECT_EQ(now.value(QLatin1String(name)), places.value(QLatin1String(name))) << name;
+        EXPECT_TRUE(ui::saveScreenshot(&card, shotPath(QByteArray::number(decision).prepend("ground_card_").constData()) +
+                                                  QStringLiteral(".png")));
+        card.hide();
+    }
+}
+
+// The documents of a person's case whose fields come and go with what the
+// user chooses: the identity number with the kind of document (an insurance
+// number has none), on the protocol and the termination, and the
+// termination's article with its ground.
+// Every other button stays where it stood.
+TEST_F(Windows, TheCaseDocumentsButtonsKeepTheirPlacesWhateverIsChosen)
+{
+    assertLaptopWithPanel();
+    QVariantMap c{{QStringLiteral("R"), testing_support::AppEnv::kDemoRaion}};
+    dm_->execWrite(QStringLiteral("insert into OB_ADMDELO (ID_RAION, UNI, COD, NOM_GOD, TYP_NADZOR) values (:R, 9081, "
+                                  "9081, 2024, 1)"),
+                   c);
+    c.insert(QStringLiteral("D"), QDate::currentDate());
+    dm_->execWrite(QStringLiteral("insert into OB_ADMPR (ID_RAION, UNI, COD_IDENT, TYP_NADZOR, TIP_O, NOM, NOM_GOD, DAT_V, "
+                                  "FAM, LISO, FIO_NAK, VID_DOC) values (:R, 9081, '1721001', 1, 9, 9081, 2024, :D, "
+                                  "'Петренко А.В.', 'Физическое лицо', 'Сидоренко', 1)"),
+                   c);
+    openSchool();
+    Global.Tag = 10;
+    adminpractice::TADM_DELO card;
+    ASSERT_TRUE(card.logic().cases().locate(QStringLiteral("UNI"), 9081));
+    // Chooses each item in turn as the user does; the buttons but those that come and go stay put.
+    auto chooseEach = [&](QWidget* w, QComboBox* box, const QList<int>& items, const QString& comingAndGoing) {
+        w->show();
+        settle();
+        const QMap<QString, QRect> places = buttonPlaces(w);
+        ASSERT_TRUE(places.contains(QStringLiteral("BtnExit")));
+        for (int i : items) {
+            SCOPED_TRACE(box->itemText(i).toStdString());
+            box->setCurrentIndex(i);
+            emit box->activated(i);
+            settle();
+            const QMap<QString, QRect> now = buttonPlaces(w);
+            for (auto b = places.cbegin(); b != places.cend(); ++b)
+                if (b.key() != comingAndGoing)
+                    EXPECT_EQ(now.value(b.key()), b.value()) << b.key().toStdString();
+        }
+        EXPECT_TRUE(ui::saveScreenshot(w, shotPath(w->objectName().toLatin1().constData()) + QStringLiteral(".png")));
+        w->hide();
+    };
+    {
+        adminpractice::Tprotocol_form protocol(card.logic(), 1);
+        protocol.show();
+        settle();
+        protocol.PageControl1->setCurrentIndex(1); // the person's page, the identity document on it
+        protocol.offender.button->click();          // "Изменить" opens the document's boxes
+        ASSERT_TRUE(protocol.offender.kind->isEnabled());
+        QComboBox* kind = protocol.offender.kind;
+        const int insurance = kind->findData(adminpractice::kInsuranceNumberKind);
+        const int passport = kind->findData(1);
+        ASSERT_TRUE(insurance >= 0 && passport >= 0);
+        chooseEach(&protocol, kind, {insurance, passport, insurance}, QString());
+        EXPECT_TRUE(protocol.offender.button->isVisibleTo(&protocol));
+        EXPECT_FALSE(protocol.offender.number->isVisibleTo(&protocol));
+    }
+    {
+        adminpractice::Tpostan_form termination(card.logic(), 2);
+        chooseEach(&termination, termination.ComboDecision, {0, 1, 2}, QStringLiteral("BtnTerminationArticle"));
+        EXPECT_TRUE(termination.PanelTermination->isVisibleTo(&termination));
+        // The person's page: the identity document as on the protocol.
+        termination.show();
+        settle();
+        termination.Tabs->setCurrentIndex(2);
+        adminpractice::IdentityGroup* identity = termination.Identity;
+        identity->BtnChange->click();
+        QComboBox* kind = identity->RxDBComboBox1;
+        ASSERT_TRUE(kind->isEnabled());
+        chooseEach(&termination, kind, {kind->findData(adminpractice::kInsuranceNumber), kind->findData(1)}, QString());
+        EXPECT_TRUE(identity->Edit2->isVisibleTo(&termination));
     }
 }
 
