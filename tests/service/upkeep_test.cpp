@@ -850,7 +850,7 @@ TEST(UpkeepDemo, TheWindowsShowTheDemonstrationRecordsAndTheUpgradeSucceeds)
         EXPECT_TRUE(ui::saveScreenshot(&f, QDir(shots).filePath(QStringLiteral("upkeep_remarks.png"))));
     }
     {
-        TForm_medical f(dm.IBDatabase_main, Global.id_raion);
+        TForm_medical f(dm.IBDatabase_main, dm.IBDatabase_blanc, Global.id_raion);
         f.show();
         settle();
         f.RadioButton1->click();
