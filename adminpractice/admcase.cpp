@@ -433,8 +433,12 @@ namespace {
 
 // What keeps a case (its representations, payments matched to its fine and
 // not yet registered): label and count, one a line; empty when nothing does.
+// A case joined into its resolution is told in the words of the check
+// before the question.
 QString caseRefusal(const std::vector<db::Database::OwnedCount>& counts)
 {
+    if (schema::joinedCases(counts) > 0)
+        return kSharedResolution;
     QString list;
     for (const db::Database::OwnedCount& c : counts)
         if (c.count > 0)
@@ -499,8 +503,8 @@ AdmCaseLogic::Deleted AdmCaseLogic::deleteCase()
                 db::Transaction& t = unit.transaction();
                 // The case is locked first: its grounds, violations, appeals
                 // and record, whenever they were added, go with it, and what
-                // keeps it (a representation made meanwhile), whenever it
-                // came, is counted again here.
+                // keeps it (a representation made or a case joined into its
+                // resolution meanwhile), whenever it came, is counted again here.
                 const schema::OwnerDeletion d =
                     schema::lockAndClearOwner(dm_.IBDatabase_main, t, schema::kCaseTable,
                                               {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, {raion, uni});

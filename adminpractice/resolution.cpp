@@ -2,6 +2,7 @@
 
 #include "adminpractice/admcase.h"
 #include "platform/ui/messages.h"
+#include "schema/ownership.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/routines.h"
@@ -207,22 +208,41 @@ bool ResolutionLogic::deleteResolution()
     if (!ui::messages().question(QStringLiteral("Вы действительно хотите удалить постановление?"),
                                  QStringLiteral("Удаление")))
         return false;
-    // The case row and the companion row stored together.
-    db::WriteUnit unit = card_.dm().writeUnit({&c, &d});
-    if (d.field(QStringLiteral("POST_TIP")).asInt() != 2) {
-        editIfBrowsing(c);
-        for (const char* f : {"DAT_POST", "DAT_VR_POST", "SUMMA", "NOM1", "NUM_POST", "NUM_UNI"})
-            c.field(QString::fromLatin1(f)) = QVariant();
-        c.field(QStringLiteral("TIP_AD_PR")) = kNotHeard;
-        c.post();
-    } else if (c.editing()) {
-        c.post();
+    db::Database& db = card_.dm().IBDatabase_main;
+    bool joined = false;
+    {
+        // The case row and the companion row stored together, the case locked
+        // first: a case joined into the resolution while the question was up
+        // keeps it.
+        db::WriteUnit unit = card_.dm().writeUnit({&c, &d});
+        const QVariantMap row = db.lockRow(unit.transaction(), schema::kCaseTable,
+                                           {QStringLiteral("ID_RAION"), QStringLiteral("UNI")},
+                                           {c.value(QStringLiteral("ID_RAION")), c.value(QStringLiteral("UNI"))});
+        joined = !row.isEmpty() &&
+                 schema::joinedCases(db.countOwnedRows(unit.transaction(), schema::kCaseTable, row)) > 0;
+        if (!joined) {
+            if (d.field(QStringLiteral("POST_TIP")).asInt() != 2) {
+                editIfBrowsing(c);
+                for (const char* f : {"DAT_POST", "DAT_VR_POST", "SUMMA", "NOM1", "NUM_POST", "NUM_UNI"})
+                    c.field(QString::fromLatin1(f)) = QVariant();
+                c.field(QStringLiteral("TIP_AD_PR")) = kNotHeard;
+                c.post();
+            } else if (c.editing()) {
+                c.post();
+            }
+            editIfBrowsing(d);
+            for (const char* f : {"POST_TIP", "PREKR_COD_N", "IZDERG_VEHI", "IZYAT_VEHI", "AREST_VEHI", "DOKAZAT_VEHI"})
+                d.field(QString::fromLatin1(f)) = QVariant();
+            d.post();
+            unit.commit();
+        }
     }
-    editIfBrowsing(d);
-    for (const char* f : {"POST_TIP", "PREKR_COD_N", "IZDERG_VEHI", "IZYAT_VEHI", "AREST_VEHI", "DOKAZAT_VEHI"})
-        d.field(QString::fromLatin1(f)) = QVariant();
-    d.post();
-    unit.commit();
+    if (joined) {
+        // Told once the unit has ended; the list shows the cases joined now.
+        ui::messages().spravka(kResolutionShared);
+        reopenCovered();
+        return false;
+    }
     return true;
 }
 
@@ -368,7 +388,21 @@ bool JoinCasesLogic::accept()
         p.insert(QStringLiteral("NOT_HEARD"), kNotHeard);
     }
     try {
-        dm_.execWrite(sql + terms.join(QStringLiteral(" or ")), p);
+        dm_.inWriteTransaction([&](db::Transaction& t) {
+            // Joined only into a resolution still stored: the case holding it
+            // is locked until they are, so that neither goes meanwhile.
+            if (tag_ == 1)
+                schema::lockNamedOwner(dm_.IBDatabase_main, t,
+                                       schema::declaredLink(schema::kCaseTable, schema::kCaseTable),
+                                       {{QStringLiteral("ID_RAION"), raion_}, {QStringLiteral("NUM_UNI"), uni_}});
+            db::Statement st(dm_.IBDatabase_main, t, sql + terms.join(QStringLiteral(" or ")));
+            for (auto it = p.begin(); it != p.end(); ++it)
+                st.setParam(it.key(), it.value());
+            st.execute();
+        });
+    } catch (const db::ConflictError& e) {
+        ui::messages().spravka(e.message());
+        return false;
     } catch (const db::Error& e) {
         ui::messages().error(e.message() + QStringLiteral(" !:") + QString::number(e.gdsCode()));
         return false;

@@ -61,7 +61,9 @@ public:
     void numberLeft(const QString& text, bool typed);
     // Leaving the fine: its article's bounds. Whether the fine gets the focus back.
     bool fineLeft();
-    // "Удалить постановление". True when the window closes.
+    // "Удалить постановление". True when the window closes. Refused, before
+    // the question and again with the case locked after it, while another
+    // case is joined into the resolution.
     bool deleteResolution();
     // Closing: a fine decision without a fine keeps the window open.
     bool mayClose();
@@ -99,8 +101,9 @@ public:
     QList<Item>& items() { return items_; }
     int year() const { return year_; }
     // "Принять": the checked cases attached or detached in one transaction.
-    // False when nothing was run (nothing checked, no resolution number) or
-    // the statement failed (its message shown).
+    // False when nothing was run (nothing checked, no resolution number), the
+    // case of the resolution or the resolution is no longer stored (attaching
+    // locks the case; told), or the statement failed (its message shown).
     bool accept();
 
 private:

@@ -8,6 +8,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
+#include "schema/ownership.h"
 #include "objects/objectcardlogic.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -103,6 +104,19 @@ bool AttachedDocumentsLogic::add()
         ui::messages().error(QStringLiteral("Не удалось получить новый ключ документа."));
         return false;
     }
+    // The object is locked in the main database until the file's row is
+    // written: one another user deleted gets no file, and its deletion, when
+    // it comes, finds the row and takes it with the object.
+    db::Transaction lock(dm1_.IBDatabase_main, db::ReadCommitted | db::RecVersion | db::NoWait);
+    try {
+        schema::lockNamedOwner(dm1_.IBDatabase_main, lock, schema::objectFiles().second,
+                               {{QStringLiteral("ID_RAION"), o.value(QStringLiteral("ID_RAION"))},
+                                {QStringLiteral("OBJCT_COD"), o.value(QStringLiteral("OBJCT_COD"))}});
+    } catch (const db::ConflictError& e) {
+        lock.rollback();
+        ui::messages().spravka(e.message());
+        return false;
+    }
     d.append();
     d.field(QStringLiteral("ID_RAION")) = o.value(QStringLiteral("ID_RAION"));
     d.field(QStringLiteral("UNI")) = uni;
@@ -114,6 +128,7 @@ bool AttachedDocumentsLogic::add()
     d.field(QStringLiteral("WHO_CREATE")) = Global.who_rab;
     d.field(QStringLiteral("DATE_CREATE")) = QDateTime::currentDateTime();
     d.post();
+    lock.rollback(); // it only locked
     path_.clear();
     return true;
 }

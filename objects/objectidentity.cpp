@@ -514,7 +514,7 @@ bool document_from_objct(const QString& idr, const QString& cndident, const QStr
 std::optional<qint64> deleteObjectWithSubRecords(TDataModule1& dm, int idRaion, int objctCod)
 {
     db::Database& db = dm.IBDatabase_main;
-    QString inn;
+    QVariantMap removedRow;
     QString refusal;
     qint64 deleted = 0;
     {
@@ -532,7 +532,7 @@ std::optional<qint64> deleteObjectWithSubRecords(TDataModule1& dm, int idRaion, 
                 counts.push_back({c.label, c.count});
             refusal = guardText(counts); // the unit ends unwritten
         } else {
-            inn = d.row.value(QStringLiteral("INN")).toString().trimmed();
+            removedRow = d.row;
             deleted = d.removed;
             if (exec(dm, t, QStringLiteral("delete from OBJCT where ID_RAION=:R and OBJCT_COD=:O"),
                      {{QStringLiteral("R"), idRaion}, {QStringLiteral("O"), objctCod}}) != 1)
@@ -548,20 +548,8 @@ std::optional<qint64> deleteObjectWithSubRecords(TDataModule1& dm, int idRaion, 
     // Files attached to the object (the documents database; not those of its
     // organisation that other objects of the department show too).
     if (dm.IBDatabase_blanc.connected()) {
-        const bool innShared =
-            !inn.isEmpty() &&
-            countOf(dm, QStringLiteral("select count(*) from OBJCT where ID_RAION=:R and INN=:N and OBJCT_COD<>:O"),
-                  {{QStringLiteral("R"), idRaion}, {QStringLiteral("N"), inn}, {QStringLiteral("O"), objctCod}}) > 0;
         try {
-            db::Statement d(dm.IBDatabase_blanc, dm.IBTransaction4,
-                            innShared ? QStringLiteral("delete from DOCUMENT where ID_RAION=:R and OBJCT_COD=:O and "
-                                                       "(INN is null or INN<>:N)")
-                                      : QStringLiteral("delete from DOCUMENT where ID_RAION=:R and OBJCT_COD=:O"));
-            d.setParam(QStringLiteral("R"), idRaion);
-            d.setParam(QStringLiteral("O"), objctCod);
-            if (innShared)
-                d.setParam(QStringLiteral("N"), inn);
-            d.execute();
+            schema::removeObjectFiles(db, dm.IBTransaction1, dm.IBDatabase_blanc, dm.IBTransaction4, removedRow);
             dm.IBTransaction4.commit();
         } catch (const db::Error& e) {
             dm.IBTransaction4.forceEnd();

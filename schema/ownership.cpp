@@ -1,5 +1,7 @@
 #include "schema/ownership.h"
 
+#include "platform/db/statement.h"
+
 #include <stdexcept>
 
 namespace schema {
@@ -18,6 +20,8 @@ const QString kCaseGone =
     QStringLiteral("Дело, к которому относится запись, удалил другой пользователь. Запись не сохранена.");
 const QString kPaymentCaseGone =
     QStringLiteral("Дело, к которому определяется платеж, удалил другой пользователь. Запись не сохранена.");
+const QString kResolutionGone = QStringLiteral(
+    "Постановление, в которое включается дело, удалил другой пользователь. Запись не сохранена.");
 const QString kDocumentGone =
     QStringLiteral("Документ, к которому относится запись, удалил другой пользователь. Запись не сохранена.");
 const QString kTerritoryGone = QStringLiteral(
@@ -221,6 +225,20 @@ QList<QPair<QString, Owner>> declare()
                              "X.ID_RAION=T.ID_RAION and X.NOM=T.N_ADM and X.TYP_NADZOR=T.TYP_NADZOR and "
                              "X.COD_IDENT=T.COD_IDENT and X.UNI<>:UNI and ((X.NOM_GOD>:NOM_GOD and X.NOM_GOD<=T.GOD) "
                              "or (X.NOM_GOD<:NOM_GOD and T.GOD<:NOM_GOD)))")});
+    // A case joined into the resolution of another case names that case by
+    // NUM_UNI, which the case's own NUM_UNI holds while it has the resolution,
+    // and keeps it: neither the case nor its resolution is deleted while a
+    // case is joined. Joining checks it with the case locked (lockNamedOwner);
+    // no write does by itself (a case carried from a portable copy names the
+    // resolution as the copy numbered it). A case naming itself is no joined case.
+    add("OB_ADMPR", Owner{.table = kCaseTable,
+                          .ownerColumns = {QStringLiteral("ID_RAION"), QStringLiteral("UNI"), QStringLiteral("NUM_UNI")},
+                          .itemColumns = {QStringLiteral("ID_RAION"), QStringLiteral("NUM_UNI"), QStringLiteral("NUM_UNI")},
+                          .checked = Checked::NotOnWrite,
+                          .goneText = kResolutionGone,
+                          .onDelete = OnDelete::Refuses,
+                          .label = QStringLiteral("ДАП, включенных в его постановление:"),
+                          .rowsCondition = QStringLiteral("T.UNI<>:UNI")});
 
     // ---- the items of acts and prescriptions go with their document; a
     // change of one is checked as well.
@@ -291,6 +309,84 @@ const OutsideLink& organisationFiles()
     static const OutsideLink files{QStringLiteral("DOCUMENT"), QStringLiteral("INN"),
                                    QStringLiteral("прикрепленные документы")};
     return files;
+}
+
+const QPair<QString, db::Database::Owner>& objectFiles()
+{
+    static const QPair<QString, Owner> files{QStringLiteral("DOCUMENT"),
+                                             Owner{.table = kObjectTable,
+                                                   .ownerColumns = key("OBJCT_COD"),
+                                                   .itemColumns = key("OBJCT_COD"),
+                                                   .checked = Checked::NewRowsOnly,
+                                                   .goneText = kObjectGone,
+                                                   .onDelete = OnDelete::Removed}};
+    return files;
+}
+
+const db::Database::Owner& declaredLink(const QString& itemTable, const QString& ownerTable)
+{
+    for (const auto& [item, link] : mainOwnership())
+        if (item == itemTable && link.table == ownerTable)
+            return link;
+    throw std::logic_error("no link " + itemTable.toStdString() + " -> " + ownerTable.toStdString() + " is declared");
+}
+
+void lockNamedOwner(db::Database& db, db::Transaction& t, const db::Database::Owner& link, const QVariantMap& row)
+{
+    QVariantList key;
+    for (const QString& c : link.itemColumns) {
+        const QVariant v = row.value(c);
+        bool number = false;
+        const QString text = v.toString().trimmed();
+        if (v.isNull() || text.isEmpty() || (text.toLongLong(&number) == 0 && number))
+            return; // names nothing
+        key << v;
+    }
+    if (db.lockRow(t, link.table, link.ownerColumns, key).isEmpty())
+        throw db::ConflictError(link.goneText, {}, false);
+}
+
+qint64 joinedCases(const std::vector<db::Database::OwnedCount>& counts)
+{
+    qint64 n = 0;
+    for (const db::Database::OwnedCount& c : counts)
+        if (c.table == kCaseTable)
+            n += c.count;
+    return n;
+}
+
+qint64 removeObjectFiles(db::Database& main, db::Transaction& mainRead, db::Database& docs,
+                         db::Transaction& docsWrite, const QVariantMap& object)
+{
+    const QVariant raion = object.value(QStringLiteral("ID_RAION"));
+    const QVariant code = object.value(QStringLiteral("OBJCT_COD"));
+    const QString inn = object.value(QStringLiteral("INN")).toString().trimmed();
+    bool innShared = false;
+    if (!inn.isEmpty()) {
+        db::Statement q(main, mainRead,
+                        QStringLiteral("select count(*) from OBJCT where ID_RAION=:R and INN=:N and OBJCT_COD<>:O"));
+        q.setParam(QStringLiteral("R"), raion);
+        q.setParam(QStringLiteral("N"), inn);
+        q.setParam(QStringLiteral("O"), code);
+        q.execute();
+        innShared = q.value(0).toLongLong() > 0;
+        q.close();
+    }
+    const auto& [table, link] = objectFiles();
+    QStringList where;
+    for (int k = 0; k < link.itemColumns.size(); ++k)
+        where << link.itemColumns[k] + QStringLiteral("=:") + link.ownerColumns[k];
+    if (innShared)
+        where << QStringLiteral("(INN is null or INN<>:INN)");
+    db::Statement d(docs, docsWrite,
+                    QStringLiteral("delete from ") + table + QStringLiteral(" where ") +
+                        where.join(QStringLiteral(" and ")));
+    for (const QString& c : link.ownerColumns)
+        d.setParam(c, object.value(c));
+    if (innShared)
+        d.setParam(QStringLiteral("INN"), inn);
+    d.execute();
+    return d.rowsAffected();
 }
 
 void declareOwnership(db::Database& main)

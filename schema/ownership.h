@@ -30,6 +30,12 @@ struct OutsideLink {
     QString label;
 };
 const OutsideLink& organisationFiles();
+// The files attached to an object name it by ID_RAION and OBJCT_COD in the
+// documents database (DOCUMENT): a file is attached only while its object is
+// stored (lockNamedOwner, the object locked in the main database until the
+// file is written), and the files go with the object (removeObjectFiles).
+// Declared as a link of the main database is, but read by those two only.
+const QPair<QString, db::Database::Owner>& objectFiles();
 inline const QString kPrescriptionTable = QStringLiteral("OB_PREDP");
 inline const QString kAssessmentTable = QStringLiteral("OB_NOR");
 
@@ -63,6 +69,29 @@ struct [[nodiscard]] OwnerDeletion {
 };
 OwnerDeletion lockAndClearOwner(db::Database& db, db::Transaction& t, const QString& ownerTable,
                                 const QStringList& keyColumns, const QVariantList& key);
+
+// The declared link of itemTable to ownerTable (std::logic_error when none).
+const db::Database::Owner& declaredLink(const QString& itemTable, const QString& ownerTable);
+
+// Locks in t, until t ends, the owner row that a row names through link (the
+// row's values by upper-case column), for a write that names it anew where
+// no write checks it by itself (joining a case into another's resolution,
+// attaching a file): refuses one that is not stored with a ConflictError of
+// a stored row in the link's goneText. A row naming none of it passes.
+void lockNamedOwner(db::Database& db, db::Transaction& t, const db::Database::Owner& link, const QVariantMap& row);
+
+// The cases joined into a case's resolution, among the counts of what keeps
+// the case (countOwnedRows of the case): while there are any, neither the
+// case nor its resolution is deleted.
+qint64 joinedCases(const std::vector<db::Database::OwnedCount>& counts);
+
+// Deletes in docsWrite (on the documents database) the files attached to
+// the object whose row is given (values by upper-case column), deleted in
+// the main database as mainRead sees it: every file naming it but those
+// carrying its INN while another object of its department has that INN (that
+// object shows them too). How many went.
+qint64 removeObjectFiles(db::Database& main, db::Transaction& mainRead, db::Database& docs,
+                         db::Transaction& docsWrite, const QVariantMap& object);
 
 // What the user is told when the owner's row to delete is no longer stored
 // (another user deleted it first): "Объект не найден: он уже удален." and the

@@ -3,6 +3,7 @@
 #include "platform/db/statement.h"
 #include "platform/settings/inifile.h"
 #include "platform/settings/paths.h"
+#include "platform/ui/messages.h"
 #include "schema/ownership.h"
 
 #include <algorithm>
@@ -63,7 +64,10 @@ SupportAddresses supportAddresses()
             ini.value(QStringLiteral("Support"), QStringLiteral("Forum")).trimmed()};
 }
 
-DatabaseOptimisation::DatabaseOptimisation(db::Database& main, int idRaion) : main_(main), idRaion_(idRaion) {}
+DatabaseOptimisation::DatabaseOptimisation(db::Database& main, db::Database& documents, int idRaion)
+    : main_(main), documents_(documents), idRaion_(idRaion)
+{
+}
 
 QString DatabaseOptimisation::operationCaption(int operation)
 {
@@ -142,6 +146,7 @@ QString DatabaseOptimisation::DeleteObjectsWithoutCode()
     const QString idRaion = QStringLiteral("ID_RAION"), objctCod = QStringLiteral("OBJCT_COD");
     qint64 listed = 0, removed = 0, kept = 0;
     QList<QPair<QString, qint64>> keeping; // what keeps them, by label
+    QList<QVariantMap> removedRows;
     db::inTransaction(main_, kOwnerWrite, [&](db::Transaction& t) {
         QList<qint64> objects;
         {
@@ -182,11 +187,25 @@ QString DatabaseOptimisation::DeleteObjectsWithoutCode()
             del.setParam(QStringLiteral("o"), object);
             del.execute();
             removed += del.rowsAffected();
+            removedRows << d.row;
         }
     });
     if (listed == 0)
         return {};
     QString said = QStringLiteral(" Удалено объектов c пустым кодом: ") + QString::number(removed) + QLatin1Char('.');
+    // Their attached files go once they are gone, as the object's own
+    // deletion takes them.
+    if (!removedRows.isEmpty() && documents_.connected()) {
+        try {
+            db::Transaction read(main_, kRead);
+            db::inTransaction(documents_, kOwnerWrite, [&](db::Transaction& t) {
+                for (const QVariantMap& row : removedRows)
+                    schema::removeObjectFiles(main_, read, documents_, t, row);
+            });
+        } catch (const db::Error& e) {
+            said += QStringLiteral(" Прикрепленные к ним документы удалить не удалось: ") + ui::failureText(e);
+        }
+    }
     if (kept > 0) {
         QStringList records;
         for (const auto& [label, count] : keeping)

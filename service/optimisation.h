@@ -26,7 +26,9 @@ SupportAddresses supportAddresses();
 
 class DatabaseOptimisation {
 public:
-    DatabaseOptimisation(db::Database& main, int idRaion);
+    // documents: the documents database, whose files attached to an object
+    // go with it (none when it is not connected).
+    DatabaseOptimisation(db::Database& main, db::Database& documents, int idRaion);
 
     // The operations by the Tag of their radio button.
     enum Operation { DeleteObjects = 1, RepairKeys = 2, GeneralInfo = 3 };
@@ -36,7 +38,8 @@ public:
 
     qint64 objectsWithoutCode();
     // Deletes the own department's objects without a code, each as the
-    // object's own deletion does: what goes with an object goes with it, and
+    // object's own deletion does: what goes with an object goes with it (its
+    // attached files in the documents database once it is gone), and
     // an object that records keep (assessments, declarations) stays. The
     // message to show (how many went, how many stayed), or an empty text when
     // there were none. A lock conflict or failure deletes nothing.
@@ -50,6 +53,7 @@ public:
 
 private:
     db::Database& main_;
+    db::Database& documents_;
     int idRaion_;
 };
 

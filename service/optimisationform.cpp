@@ -14,8 +14,8 @@
 
 using service::DatabaseOptimisation;
 
-TForm_medical::TForm_medical(db::Database& main, int idRaion, QWidget* parent)
-    : QDialog(parent), logic_(main, idRaion)
+TForm_medical::TForm_medical(db::Database& main, db::Database& documents, int idRaion, QWidget* parent)
+    : QDialog(parent), logic_(main, documents, idRaion)
 {
     setObjectName(QStringLiteral("Form_medical"));
     setWindowTitle(QStringLiteral("Оптимизация БД"));

@@ -15,7 +15,7 @@ class QRadioButton;
 class TForm_medical : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_medical(db::Database& main, int idRaion, QWidget* parent = nullptr);
+    TForm_medical(db::Database& main, db::Database& documents, int idRaion, QWidget* parent = nullptr);
     ~TForm_medical() override { ui::silenceChildren(this); }
 
     // Selects "Общая информация" (its explanation shown, the run button disabled).

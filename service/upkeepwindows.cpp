@@ -19,7 +19,8 @@ void registerUpkeepWindows()
     registerWindowOpener(QStringLiteral("TForm_medical"), [](const OpenContext& ctx) {
         if (!DataModule1)
             return;
-        TForm_medical f(DataModule1->IBDatabase_main, Global.id_raion, QApplication::activeWindow());
+        TForm_medical f(DataModule1->IBDatabase_main, DataModule1->IBDatabase_blanc, Global.id_raion,
+                        QApplication::activeWindow());
         finishWindowLaunch(ctx, &f);
     });
     registerDataQualityWindow();

@@ -343,4 +343,37 @@ TEST_F(CaseOwnership, AnOrganisationDeletedFromTheRegisterBeforeTheSaveIsRefused
     EXPECT_EQ(storedRecord(person), unknownInn + QLatin1Char('/'));
 }
 
+// Another user joins a case into the resolution of the case whose
+// deletion is asked: "Да" is refused in the words of the check before the
+// question, and the joined case keeps naming a stored case.
+TEST_F(CaseOwnership, ACaseIsNotDeletedWhenACaseWasJoinedIntoItsResolutionWhileAsked)
+{
+    openObject(kSchool);
+    const int main = addCase({.nom = 1,
+                              .datV = QDate::currentDate(),
+                              .tipAdPr = QStringLiteral("Штраф"),
+                              .summa = 1000,
+                              .datPost = QDate::currentDate(),
+                              .nom1 = 1},
+                             1);
+    exec(QStringLiteral("update OB_ADMPR set NUM_UNI=UNI where UNI=:U"), {{QStringLiteral("U"), main}});
+    const int other = addCase({.nom = 2, .datV = QDate::currentDate()});
+    auto card = on(main);
+    answer({true});
+    messages().whileAsked = [&] {
+        testing_support::writtenElsewhere(
+            dm(), {QStringLiteral("update OB_ADMPR set NUM_UNI=:M, NOM1=1, TIP_AD_PR='В другом ДАП' where "
+                                  "ID_RAION=:R and UNI=:U")},
+            {{QStringLiteral("R"), kOwn}, {QStringLiteral("M"), main}, {QStringLiteral("U"), other}});
+    };
+    EXPECT_EQ(card->deleteCase(), AdmCaseLogic::Deleted::Nothing);
+    EXPECT_EQ(questions(), QStringList{QStringLiteral("Удалить запись?")});
+    EXPECT_EQ(spravki(), QStringList{kSharedResolution});
+    EXPECT_EQ(caseStored(main), 1);
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from OB_ADMPR A where A.ID_RAION=:R and A.UNI=:U and exists "
+                                    "(select 1 from OB_ADMPR M where M.ID_RAION=A.ID_RAION and M.UNI=A.NUM_UNI)"),
+                     other),
+              1);
+}
+
 } // namespace

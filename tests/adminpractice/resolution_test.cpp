@@ -179,6 +179,74 @@ TEST_F(Resolutions, AttachingAndDetachingCases)
     EXPECT_EQ(caseValue(b, "TIP_AD_PR").toString(), kNotHeard);
 }
 
+// Another user joins a case into the resolution while "Вы действительно
+// хотите удалить постановление?" is up: "Да" is refused as before the
+// question, the resolution stays and its list shows the joined case.
+TEST_F(Resolutions, AResolutionIsNotDeletedWhenACaseWasJoinedWhileAsked)
+{
+    const int main = addCase({.nom = 1, .tipAdPr = kFine, .summa = 1000, .datPost = QDate(2014, 5, 1), .nom1 = 1}, 1);
+    exec(QStringLiteral("update OB_ADMPR set NUM_UNI=UNI where UNI=:U"), {{QStringLiteral("U"), main}});
+    const int other = addCase({.nom = 2});
+    auto card = on(main);
+    ResolutionLogic r(*card, 1);
+    r.show();
+    ASSERT_EQ(r.covered().recordCount(), 1);
+    answer({true});
+    messages().whileAsked = [&] {
+        testing_support::writtenElsewhere(
+            dm(), {QStringLiteral("update OB_ADMPR set NUM_UNI=:M, NOM1=1, TIP_AD_PR=:T where ID_RAION=:R and UNI=:U")},
+            {{QStringLiteral("R"), kOwn}, {QStringLiteral("M"), main}, {QStringLiteral("U"), other},
+             {QStringLiteral("T"), kInOtherCase}});
+    };
+    EXPECT_FALSE(r.deleteResolution());
+    EXPECT_EQ(questions(), QStringList{QStringLiteral("Вы действительно хотите удалить постановление?")});
+    EXPECT_EQ(spravki(), QStringList{kResolutionShared});
+    EXPECT_EQ(caseValue(main, "NOM1").toInt(), 1);
+    EXPECT_EQ(caseValue(main, "NUM_UNI").toInt(), main);
+    EXPECT_EQ(companionValue(main, "POST_TIP").toInt(), 1);
+    EXPECT_EQ(r.covered().recordCount(), 2);
+}
+
+// Cases checked in "Добавить" while another user deletes the case of the
+// resolution, or only its resolution, are not joined: the user is told, and
+// they stay unconsidered, naming nothing.
+TEST_F(Resolutions, CasesAreNotJoinedIntoAResolutionAnotherUserDeleted)
+{
+    const char* deletions[] = {
+        "delete from OB_ADMPR where ID_RAION=:R and UNI=:M",
+        "update OB_ADMPR set NOM1=Null, NUM_POST=Null, NUM_UNI=Null, DAT_POST=Null, TIP_AD_PR='Не рассмотренно' "
+        "where ID_RAION=:R and UNI=:M",
+    };
+    int nom = 0;
+    for (const char* deletion : deletions) {
+        SCOPED_TRACE(deletion);
+        messages().said.clear();
+        const int main = addCase({.nom = ++nom, .tipAdPr = kFine, .summa = 2000, .datPost = QDate(2014, 5, 1),
+                                  .nom1 = nom},
+                                 1);
+        exec(QStringLiteral("update OB_ADMPR set NUM_UNI=UNI, DAT_VR_POST='2014-05-03' where UNI=:U"),
+             {{QStringLiteral("U"), main}});
+        const int joined = addCase({.nom = ++nom, .nomGod = 2014});
+        auto card = on(main);
+        JoinCasesLogic attach(dm(), card->cases(), 1);
+        attach.fillInitial();
+        bool found = false;
+        for (JoinCasesLogic::Item& i : attach.items())
+            if (i.uni == joined)
+                found = i.checked = true;
+        ASSERT_TRUE(found);
+        testing_support::writtenElsewhere(dm(), {QString::fromUtf8(deletion)},
+                                          {{QStringLiteral("R"), kOwn}, {QStringLiteral("M"), main}});
+        EXPECT_FALSE(attach.accept());
+        EXPECT_EQ(spravki(), QStringList{QStringLiteral("Постановление, в которое включается дело, удалил другой "
+                                                        "пользователь. Запись не сохранена.")});
+        EXPECT_TRUE(errors().isEmpty());
+        EXPECT_TRUE(caseValue(joined, "NUM_UNI").isNull());
+        EXPECT_TRUE(caseValue(joined, "NOM1").isNull());
+        EXPECT_EQ(caseValue(joined, "TIP_AD_PR").toString(), kNotHeard);
+    }
+}
+
 TEST_F(Resolutions, TheJoiningFiltersKeepToTheDepartment)
 {
     const int main = addCase({.nom = 1, .datPost = QDate(2014, 5, 1), .nom1 = 1}, 1);

@@ -182,8 +182,6 @@ TEST_F(Ownership, EveryTableThatNamesAnOwnerIsDeclaredWithIt)
         {"OBJCT.COD_IDENT", "the object's own number"},
         {"OBJCT.OBJCT_COD", "the object's own key"},
         {"OB_VODOPR.COD_IDENT", "a copy of the number beside the key OBJCT_COD, by which the water supply is the object's"},
-        {"OB_ADMPR.NUM_UNI", "the case whose resolution covers this one: a case sharing its resolution is refused its "
-                             "deletion by its own check"},
         {"OB_ORGANIZ.INN", "the organisation's own INN"},
         {"OB_BANK.INN", "a payee's requisites, not a register entry"},
         {"AGS_LFIRM.INN", "a licensed firm of its own reference book"},

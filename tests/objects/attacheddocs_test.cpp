@@ -123,6 +123,33 @@ TEST_F(AttachedDocs, AddingRecordsTheUserNotTheInspectorRowAndAKeyFailureStops)
     EXPECT_EQ(l.documents().recordCount(), 1);
 }
 
+// "Добавить" on the card of an object another user deleted meanwhile stores
+// no file row: the user is told, and the list stays as it was.
+TEST_F(AttachedDocs, NoFileIsAddedToAnObjectAnotherUserDeleted)
+{
+    openObject(kSchool);
+    AttachedDocumentsLogic l(dm(), *dm3_);
+    l.reopen();
+    const int listed = l.documents().recordCount();
+    testing_support::writtenElsewhere(dm(), {QStringLiteral("delete from OBJCT where ID_RAION=:R and OBJCT_COD=:O")},
+                                      {{QStringLiteral("R"), kOwn}, {QStringLiteral("O"), kSchool}});
+    EXPECT_FALSE(l.add());
+    EXPECT_EQ(spravki(), QStringList{QStringLiteral("Объект, к которому относится запись, удалил другой пользователь. "
+                                                    "Запись не сохранена.")});
+    EXPECT_FALSE(l.documents().editing());
+    EXPECT_EQ(l.documents().recordCount(), listed);
+    qint64 stored = -1;
+    db::inTransaction(dm().IBDatabase_blanc, db::ReadCommitted | db::RecVersion | db::NoWait, [&](db::Transaction& t) {
+        db::Statement q(dm().IBDatabase_blanc, t,
+                        QStringLiteral("select count(*) from DOCUMENT where ID_RAION=:R and OBJCT_COD=:O"));
+        q.setParam("R", kOwn);
+        q.setParam("O", kSchool);
+        q.execute();
+        stored = q.value(0).toLongLong();
+    });
+    EXPECT_EQ(stored, 0);
+}
+
 struct SizeCase {
     qint64 size;
     bool accepted;

@@ -96,7 +96,7 @@ TEST(Optimisation, GeneratorsMovePastTheKeysAndNeverBack)
                             "COD_IDENT <> '101АБВ9999'"));
     const qint64 maxProv = env.value(QStringLiteral("select max(UNI) from PROV_OB")).toLongLong();
 
-    DatabaseOptimisation o(dm.IBDatabase_main, kDept);
+    DatabaseOptimisation o(dm.IBDatabase_main, dm.IBDatabase_blanc, kDept);
     EXPECT_EQ(o.ResetAllGenerators(), 32);
     EXPECT_EQ(generatorValue(env, "GEN_OB_ACT_ID"), 50000);
     EXPECT_EQ(generatorValue(env, "GEN_PROV_OB_ID"), maxProv + 1);
@@ -116,7 +116,7 @@ TEST(Optimisation, ObjectsWithoutCodeOfTheOwnDepartmentOnlyAreDeleted)
     AppEnv env;
     TDataModule1& dm = env.startDataModule();
     exec(dm, QStringLiteral("delete from OBJCT where COD_IDENT is null"));
-    DatabaseOptimisation o(dm.IBDatabase_main, kDept);
+    DatabaseOptimisation o(dm.IBDatabase_main, dm.IBDatabase_blanc, kDept);
     EXPECT_EQ(o.DeleteObjectsWithoutCode(), QString()); // nothing: the caller says "Нет объектов для удаления"
     for (int i = 0; i < 2; ++i)
         exec(dm, QStringLiteral("insert into OBJCT (ID_RAION, OBJCT_COD) values (:r, :c)"),
@@ -165,7 +165,7 @@ TEST(Optimisation, ObjectsWithoutCodeGoWithTheirRecordsAndThoseRecordsNameStay)
     };
     ASSERT_EQ(namingNoObject(), 0);
 
-    TForm_medical f(dm.IBDatabase_main, kDept);
+    TForm_medical f(dm.IBDatabase_main, dm.IBDatabase_blanc, kDept);
     f.FormShow();
     f.RadioButton1->click();
     EXPECT_TRUE(f.Memo1->toPlainText().startsWith(QStringLiteral(" Количество объектов имеющих пустой код в вашей БД:2\n")));
@@ -202,11 +202,65 @@ TEST(Optimisation, ObjectsWithoutCodeGoWithTheirRecordsAndThoseRecordsNameStay)
     EXPECT_TRUE(env.messages().texts(ui::MessageKind::Error).isEmpty());
 }
 
+// The files attached to an object without a number go with it, in the same
+// run: but those of its organisation that another object of the department
+// has (shown on that object's card too), and those of an object that stays.
+TEST(Optimisation, TheFilesOfAnObjectWithoutCodeGoWithIt)
+{
+    AppEnv env;
+    TDataModule1& dm = env.startDataModule();
+    ASSERT_TRUE(dm.IBDatabase_blanc.connected());
+    exec(dm, QStringLiteral("delete from OBJCT where COD_IDENT is null"));
+    const QString inn = QStringLiteral("7701930001");
+    exec(dm, QStringLiteral("insert into OBJCT (ID_RAION, OBJCT_COD, INN) values (:r, 930001, :i)"),
+         {{"r", kDept}, {"i", inn}});
+    exec(dm, QStringLiteral("insert into OBJCT (ID_RAION, OBJCT_COD) values (:r, 930002)"), {{"r", kDept}});
+    exec(dm, QStringLiteral("insert into OB_NOR (ID_RAION, UNI, OBJCT_COD) values (:r, 930002, 930002)"),
+         {{"r", kDept}});
+    exec(dm, QStringLiteral("insert into OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, INN) values (:r, 930003, "
+                            "'1010930003', :i)"),
+         {{"r", kDept}, {"i", inn}});
+    const auto docs = [&](const QString& sql, const QVariantMap& params) {
+        qint64 n = 0;
+        db::inTransaction(dm.IBDatabase_blanc, db::ReadCommitted | db::RecVersion | db::NoWait,
+                          [&](db::Transaction& t) {
+                              db::Statement q(dm.IBDatabase_blanc, t, sql);
+                              for (auto it = params.begin(); it != params.end(); ++it)
+                                  q.setParam(it.key(), it.value());
+                              q.execute();
+                              n = q.columns().empty() ? q.rowsAffected() : q.value(0).toLongLong();
+                          });
+        return n;
+    };
+    const QString file = QStringLiteral("insert into DOCUMENT (ID_RAION, UNI, NAME, OBJCT_COD, INN, DOC) values (:r, "
+                                        ":u, 'f', :o, :i, 'x')");
+    docs(file, {{"r", kDept}, {"u", 930011}, {"o", 930001}, {"i", QVariant()}}); // the object's own
+    docs(file, {{"r", kDept}, {"u", 930012}, {"o", 930001}, {"i", inn}});        // its organisation's
+    docs(file, {{"r", kDept}, {"u", 930021}, {"o", 930002}, {"i", QVariant()}}); // of an object kept
+    docs(file, {{"r", kDept}, {"u", 930031}, {"o", 930003}, {"i", QVariant()}}); // of a numbered object
+
+    TForm_medical f(dm.IBDatabase_main, dm.IBDatabase_blanc, kDept);
+    f.FormShow();
+    f.RadioButton1->click();
+    f.BitBtn1->click();
+    EXPECT_TRUE(env.messages().texts(ui::MessageKind::Spravka).last().startsWith(
+        QStringLiteral(" Удалено объектов c пустым кодом: 1.")));
+    EXPECT_EQ(testing_support::seenElsewhere(dm, QStringLiteral("select count(*) from OBJCT where OBJCT_COD=930001"))
+                  .toInt(),
+              0);
+    QStringList left;
+    for (int u : {930011, 930012, 930021, 930031})
+        if (docs(QStringLiteral("select count(*) from DOCUMENT where ID_RAION=:r and UNI=:u"), {{"r", kDept}, {"u", u}}))
+            left << QString::number(u);
+    EXPECT_EQ(left, (QStringList{"930012", "930021", "930031"}));
+    EXPECT_TRUE(env.messages().texts(ui::MessageKind::Error).isEmpty());
+}
+
 TEST(Optimisation, WindowOpensOnTheGeneralHelpAndSupportSentencesFollowTheSettings)
 {
     AppEnv env;
     TDataModule1& dm = env.startDataModule();
-    TForm_medical f(dm.IBDatabase_main, kDept);
+    TForm_medical f(dm.IBDatabase_main, dm.IBDatabase_blanc, kDept);
     f.FormShow();
     EXPECT_TRUE(f.RadioButton3->isChecked());
     EXPECT_FALSE(f.BitBtn1->isEnabled());
@@ -214,7 +268,7 @@ TEST(Optimisation, WindowOpensOnTheGeneralHelpAndSupportSentencesFollowTheSettin
     EXPECT_FALSE(f.Memo1->toPlainText().contains(QStringLiteral("форум")));
     // With the addresses in the settings file their sentences appear.
     const SupportAddresses with{QStringLiteral("help@example.org"), QStringLiteral("https://forum.example.org")};
-    DatabaseOptimisation o(dm.IBDatabase_main, kDept);
+    DatabaseOptimisation o(dm.IBDatabase_main, dm.IBDatabase_blanc, kDept);
     EXPECT_TRUE(o.information(DatabaseOptimisation::RepairKeys, with).contains(QStringLiteral("help@example.org")));
     EXPECT_FALSE(o.information(DatabaseOptimisation::RepairKeys, {}).contains(QStringLiteral("@")));
     f.RadioButton1->click();
@@ -233,7 +287,7 @@ TEST(Optimisation, TheKeyRepairIsNamedAndExplainedInRussian)
 {
     AppEnv env;
     TDataModule1& dm = env.startDataModule();
-    TForm_medical f(dm.IBDatabase_main, kDept);
+    TForm_medical f(dm.IBDatabase_main, dm.IBDatabase_blanc, kDept);
     f.FormShow();
     f.RadioButton2->click();
     static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
@@ -796,7 +850,7 @@ TEST(UpkeepDemo, TheWindowsShowTheDemonstrationRecordsAndTheUpgradeSucceeds)
         EXPECT_TRUE(ui::saveScreenshot(&f, QDir(shots).filePath(QStringLiteral("upkeep_remarks.png"))));
     }
     {
-        TForm_medical f(dm.IBDatabase_main, Global.id_raion);
+        TForm_medical f(dm.IBDatabase_main, dm.IBDatabase_blanc, Global.id_raion);
         f.show();
         settle();
         f.RadioButton1->click();

@@ -640,7 +640,7 @@ TEST_F(Windows, NoCaptionOrHeaderIsCutOffAtTheDefaultSize)
         {"viewer_fires", [] { return new inspections::TProsmotr_form(8); }},
         {"viewer_weekly", [] { return new inspections::TProsmotr_form(14); }},
         // Database upkeep: optimisation, remarks, the data-quality control on each of its tabs.
-        {"upkeep_optimisation", [] { return new TForm_medical(DataModule1->IBDatabase_main, Global.id_raion); }},
+        {"upkeep_optimisation", [] { return new TForm_medical(DataModule1->IBDatabase_main, DataModule1->IBDatabase_blanc, Global.id_raion); }},
         {"upkeep_remarks", [] { return new TFormBugTraker; }},
         {"upkeep_control", [] {
              auto* f = new TRepair_form;
