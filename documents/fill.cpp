@@ -309,6 +309,8 @@ void Filler::putToken(const QString& token, const QString& text)
     doc_.replaceAll(token, kFieldOpen + text + kFieldClose, office::Docx::WholeToken);
 }
 
+void Filler::putBlankText(const QString& token, const QString& text) { office::ReplaceAll(token, text); }
+
 // ---------------------------------------------------------------- optional parts
 
 namespace {
@@ -319,12 +321,19 @@ bool isSeparator(QChar c) { return c == QLatin1Char(',') || c == QLatin1Char(';'
 const QString kPartOpen = QStringLiteral("{{");
 const QString kPartClose = QStringLiteral("}}");
 
-// The "}}" that closes the part opened at `from` (parts nest), or -1.
+// The "}}" that closes the part opened at `from` (parts nest), or -1. Braces
+// in what a field received are its text, not the blank's.
 int partEnd(const QString& t, int from)
 {
     int depth = 1;
+    int inField = 0;
     for (int k = from + 2; k + 1 < t.size();) {
-        if (t.at(k) == u'{' && t.at(k + 1) == u'{') {
+        if (t.at(k) == kFieldOpen || t.at(k) == kFieldClose) {
+            inField = t.at(k) == kFieldOpen ? inField + 1 : std::max(inField - 1, 0);
+            ++k;
+        } else if (inField > 0) {
+            ++k;
+        } else if (t.at(k) == u'{' && t.at(k + 1) == u'{') {
             ++depth;
             k += 2;
         } else if (t.at(k) == u'}' && t.at(k + 1) == u'}') {
@@ -392,7 +401,7 @@ std::vector<office::Docx::Cut> optionalPartCuts(const QString& t)
             i += 2;
             continue;
         }
-        const int end = t.mid(i, 2) == kPartOpen ? partEnd(t, i) : -1;
+        const int end = fieldStarts.empty() && t.mid(i, 2) == kPartOpen ? partEnd(t, i) : -1;
         if (end < 0) {
             shown += c;
             shownAt.push_back(i);

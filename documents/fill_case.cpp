@@ -426,10 +426,10 @@ void Filler::resolutionPenalty()
     put(QStringLiteral("DAT_PDN4"), dayOf(due));
     put(QStringLiteral("DAT_PMS4"), monthYearG(due));
     put(QStringLiteral("NOM3"), rutext::PadLeftZeros(text(QStringLiteral("NUM_POST")), 4) + QLatin1Char(' '));
-    put(QStringLiteral("INFO1"), text(QStringLiteral("LISO")).trimmed() == u"Юридическое лицо"
-                                     ? QStringLiteral("fio_nak1{{, mest_j}}{{, инн:inn}}{{, р/c:rekv_bank}}")
-                                     : QStringLiteral("fio_nak1{{, mest_j}}{{, dat_r1}}{{, #mesto_rogd_1#}}"
-                                                      "{{, mest_rab_nak}}"));
+    putBlankText(QStringLiteral("INFO1"), text(QStringLiteral("LISO")).trimmed() == u"Юридическое лицо"
+                                              ? QStringLiteral("fio_nak1{{, mest_j}}{{, инн:inn}}{{, р/c:rekv_bank}}")
+                                              : QStringLiteral("fio_nak1{{, mest_j}}{{, dat_r1}}{{, #mesto_rogd_1#}}"
+                                                               "{{, mest_rab_nak}}"));
     const QString outcome = text(QStringLiteral("TIP_AD_PR")).trimmed();
     put(QStringLiteral("VID_NAK1"), outcome == u"Штраф" ? QStringLiteral("штрафа в размере SUMMA1 (SUMMA2)")
                                     : outcome == u"Штраф с конфискацией"

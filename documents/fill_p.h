@@ -69,6 +69,10 @@ public:
     void put(const QString& token, const QString& text);
     // The same for the token standing alone: not where it begins a longer token.
     void putToken(const QString& token, const QString& text);
+    // Text of the blank's own put in place of a token, whose tokens and
+    // optional parts are filled after it (not a value: braces in it are the
+    // blank's).
+    void putBlankText(const QString& token, const QString& text);
     bool contains(const QString& token) const;
 
     // ---- look-ups on the main database (reading transaction)

@@ -259,6 +259,26 @@ TEST_F(CaseFill, AnOptionalPartGoesWithItsSeparatorWhenItsTokensAreEmpty)
     EXPECT_FALSE(r.text.contains(kFieldMarks)) << r.text.toStdString();
 }
 
+// What a record holds is printed as it is: braces typed into an address
+// neither open nor close an optional part of the blank.
+TEST_F(CaseFill, BracesAndMarksInARecordArePrintedAsText)
+{
+    seedCase({}, {{QStringLiteral("PONN"), QStringLiteral("Пётр")}});
+    const QString address = QStringLiteral("ул. Мира}}, 1 {{корп. 2");
+    sql(QStringLiteral("update OB_ADMDELO set PONAT_ADR=:A, SVIDET_ADR=:S where COD=:U"),
+        {{QStringLiteral("A"), address},
+         {QStringLiteral("S"), QStringLiteral("}}")},
+         {QStringLiteral("U"), kCase}});
+    const Result r = fillTokens({QStringLiteral("a:PONAT1_FULLNAME{{, PONAT1_ADR}}|"),
+                                 QStringLiteral("b:при проверке{{ (PONAT1_ADR)}} выявлено"),
+                                 QStringLiteral("c:{{ИНН SVIDET2_ADR}}{{ (SVIDET1_ADR)}}|")},
+                                QStringLiteral("postanovl_nakaz_ul"));
+    EXPECT_EQ(line(r, QStringLiteral("a:")), QStringLiteral("Сидоров Пётр Петрович, ") + address + QLatin1Char('|'));
+    EXPECT_EQ(line(r, QStringLiteral("b:")), QStringLiteral("при проверке (") + address + QStringLiteral(") выявлено"));
+    EXPECT_EQ(line(r, QStringLiteral("c:")), QStringLiteral(" (}})|"));
+    EXPECT_FALSE(r.text.contains(kFieldMarks)) << r.text.toStdString();
+}
+
 TEST_F(CaseFill, PartiesAndIdentityDocuments)
 {
     const QString series = docs::MaskDocumentField(QStringLiteral("0304"));
