@@ -390,6 +390,26 @@ TEST_F(Inspectors, ACorrectedSurnameIsFollowedByWhatIsAssignedByIt)
     EXPECT_EQ(count("select count(*) from FIO where F_PASSWORD='o-6'"), 1);
 }
 
+// The identified administrator corrects his own surname: he goes on working
+// under the new name, which his objects now carry.
+TEST_F(Inspectors, TheIdentifiedUserWorksOnUnderHisCorrectedName)
+{
+    ASSERT_EQ(Global.who_rab, QStringLiteral("Ковалев С.Н."));
+    exec("insert into OBJCT (ID_RAION, OBJCT_COD, OBJCT_NAME, INSPEK) values (:R, 9911, 'Склад', 'Ковалев С.Н.')",
+         {{"R", kRaion}});
+    const qint64 his = count("select count(*) from OBJCT where ID_RAION=:R and INSPEK='Ковалев С.Н.'", {{"R", kRaion}});
+    TINSPEK_FORM f;
+    ASSERT_TRUE(standOn(f.logic().fio(), "Ковалев"));
+    retype(f.DBEditFAM, QStringLiteral("Ковалёв"));
+    f.BtnExit->click();
+    EXPECT_TRUE(f.wasClosed());
+    EXPECT_EQ(Global.who_rab, QStringLiteral("Ковалёв С.Н."));
+    EXPECT_EQ(Global.current_fio_Fam, QStringLiteral("Ковалёв"));
+    EXPECT_TRUE(Global.current_fio_Admin);
+    EXPECT_EQ(count("select count(*) from OBJCT where ID_RAION=:R and INSPEK=:N", {{"R", kRaion}, {"N", Global.who_rab}}),
+              his);
+}
+
 // A new short name that another inspector of the department has, or that
 // the object's inspector cannot hold whole, is refused with the reason:
 // nothing is written, nothing cut, and the window keeps what was typed. A
