@@ -180,17 +180,22 @@ const std::vector<CodIdentColumn>& codIdentColumns()
 
 namespace {
 
+const QList<schema::NamingColumn>& numberColumns()
+{
+    static const QList<schema::NamingColumn> columns = [] {
+        QList<schema::NamingColumn> out;
+        for (const CodIdentColumn& c : codIdentColumns())
+            out.append({QLatin1String(c.table), QLatin1String(c.column), {}});
+        return out;
+    }();
+    return columns;
+}
+
 qint64 rowsCarrying(db::Database& db, db::Transaction& t, int idRaion, const QString& codIdent)
 {
-    if (codIdent.trimmed().isEmpty())
-        return 0;
     qint64 total = 0;
-    for (const CodIdentColumn& c : codIdentColumns())
-        total += scalarIn(db, t,
-                          QStringLiteral("select count(*) from ") + QLatin1String(c.table) +
-                              QStringLiteral(" where ID_RAION=:R and ") + QLatin1String(c.column) + QStringLiteral("=:I"),
-                          {{QStringLiteral("R"), idRaion}, {QStringLiteral("I"), codIdent}})
-                     .toLongLong();
+    for (const db::Database::OwnedCount& c : schema::countNamingRows(db, t, numberColumns(), {idRaion}, codIdent))
+        total += c.count;
     return total;
 }
 
@@ -222,13 +227,8 @@ void carryObjectNumber(db::Database& db, db::Transaction& t, int idRaion, const 
     if (othersWithNumber(db, t, idRaion, newCode, objctCod) > 0)
         throw db::Error(QStringLiteral("Идентификационный номер ") + newCode +
                         QStringLiteral(" уже присвоен другому объекту.\r") + unchanged);
-    const QVariantMap p{{QStringLiteral("R"), idRaion}, {QStringLiteral("OLD"), oldCode}, {QStringLiteral("NEW"), newCode}};
-    for (const CodIdentColumn& c : codIdentColumns())
-        execIn(db, t,
-               QStringLiteral("update ") + QLatin1String(c.table) + QStringLiteral(" set ") + QLatin1String(c.column) +
-                   QStringLiteral("=:NEW where ID_RAION=:R and ") + QLatin1String(c.column) + QStringLiteral("=:OLD"),
-               p);
-    QVariantMap own = p;
+    schema::carryNamingRows(db, t, numberColumns(), {idRaion}, oldCode, newCode);
+    QVariantMap own{{QStringLiteral("R"), idRaion}, {QStringLiteral("OLD"), oldCode}, {QStringLiteral("NEW"), newCode}};
     own.insert(QStringLiteral("O"), objctCod);
     if (vagn.isValid())
         own.insert(QStringLiteral("V"), vagn);

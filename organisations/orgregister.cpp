@@ -1,5 +1,7 @@
 #include "organisations/orgregister.h"
 
+#include "organisations/orginn.h"
+
 #include "documents/check_digits.h"
 #include "platform/db/search.h"
 #include "platform/db/statement.h"
@@ -310,6 +312,7 @@ QString innVerdictText(InnVerdict v)
     case InnVerdict::Duplicate:
         return kInnDuplicate;
     case InnVerdict::Accepted:
+    case InnVerdict::Refused:
         break;
     }
     return {};
@@ -332,9 +335,48 @@ OrgRegister::OrgRegister(int tag) : tag_(tag)
     typesSearch_ = openList(QStringLiteral("IBQ_VID_ORGANIZ_SEARCH"),
                             QStringLiteral("select * from AGS_ORGANIZ where (COD between 7 and 10) or COD>13 order by ID"));
     kinds_ = openList(QStringLiteral("IBQ_VID"), QStringLiteral("select * from AGS_ORGANIZ where COD between 4 and 6"));
+    // A corrected INN follows into the records that name the organisation,
+    // whichever save writes it.
+    db::Dataset& d = org();
+    savedWhileWriting_ = d.whileWriting;
+    d.whileWriting = [this](db::Dataset& ds, db::Transaction& t) { carryInn(ds, t); };
+    savedAfterPost_ = d.afterPost;
+    d.afterPost = [this](db::Dataset& ds) { innStored(ds); };
 }
 
-OrgRegister::~OrgRegister() = default;
+OrgRegister::~OrgRegister()
+{
+    if (db::Dataset* d = DataModule1 ? DataModule1->findDataset(QStringLiteral("OB_ORGANIZ")) : nullptr) {
+        d->whileWriting = std::move(savedWhileWriting_);
+        d->afterPost = std::move(savedAfterPost_);
+    }
+}
+
+void OrgRegister::carryInn(db::Dataset& d, db::Transaction& t)
+{
+    if (savedWhileWriting_)
+        savedWhileWriting_(d, t);
+    innCarried_.reset();
+    if (d.state() != db::DataSetState::Edit || d.oldValue(QStringLiteral("COD")).toInt() == 0)
+        return;
+    InnCarried c;
+    c.idRaion = d.oldValue(QStringLiteral("ID_RAION")).toInt();
+    c.oldInn = d.oldValue(QStringLiteral("INN")).toString().trimmed();
+    c.newInn = text(d, QStringLiteral("INN")).trimmed();
+    if (c.oldInn.isEmpty() || c.newInn.isEmpty() || c.oldInn == c.newInn)
+        return;
+    carryOrganisationInn(d.database(), t, c.idRaion, d.oldValue(QStringLiteral("COD")), c.oldInn, c.newInn,
+                         outsidePlacesNaming(*DataModule1, c.idRaion, c.oldInn));
+    innCarried_ = std::move(c);
+}
+
+void OrgRegister::innStored(db::Dataset& d)
+{
+    if (savedAfterPost_)
+        savedAfterPost_(d);
+    if (const std::optional<InnCarried> c = std::exchange(innCarried_, std::nullopt))
+        carryOrganisationFiles(*DataModule1, c->idRaion, c->oldInn, c->newInn);
+}
 
 bool OrgRegister::picksWithChoose() const { return tag_ >= kObjectCard && tag_ <= kAuthority; }
 
@@ -551,18 +593,28 @@ InnVerdict OrgRegister::innLeft(const QString& typed)
     else if (!docs::InnIsValid(inn))
         v = InnVerdict::Invalid;
 
+    QString refusal;
     if (v == InnVerdict::Accepted) {
         if (text(d, QStringLiteral("INN")) != inn) {
             d.edit();
             d.field(QStringLiteral("INN")) = inn;
         }
-        if (d.editing())
-            d.post();
+        // A corrected INN is carried by the write (carryInn); refused, the
+        // row keeps what was typed.
+        try {
+            if (d.editing())
+                d.post();
+        } catch (const db::Error& e) {
+            refusal = ui::failureText(e);
+            v = InnVerdict::Refused;
+        }
+    }
+    if (v == InnVerdict::Accepted) {
         newRecord_ = innInvalid_ = false;
         openLicences();
         return v;
     }
-    ui::messages().information(innVerdictText(v), QStringLiteral("Внимание!"));
+    ui::messages().information(refusal.isEmpty() ? innVerdictText(v) : refusal, QStringLiteral("Внимание!"));
     innInvalid_ = true;
     if (!d.editing() && rights.editable)
         d.edit(); // the row stays in editing until the INN is put right or dropped

@@ -24,6 +24,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orgs {
@@ -142,7 +143,13 @@ bool ogrnLengthRight(const QString& ogrn);
 // Keys the INN, KPP, OGRN and OKATO boxes accept: digits and the comma.
 bool digitBoxAccepts(QChar c);
 
-enum class InnVerdict { Accepted, Empty, Invalid, Duplicate };
+enum class InnVerdict {
+    Accepted,
+    Empty,
+    Invalid,
+    Duplicate,
+    Refused, // a corrected INN the records naming the old one cannot follow (the user told why)
+};
 QString innVerdictText(InnVerdict v);
 
 // ---------------------------------------------------------------- outside entries
@@ -243,7 +250,12 @@ public:
     // Leaving the name box.
     void nameLeft(const QString& text);
     // Leaving the INN box: checks digits and uniqueness in the department;
-    // accepted: written to the row and posted (committed at once).
+    // accepted: written to the row and posted (committed at once). A stored
+    // organisation's corrected INN is carried, in the same write, into every
+    // record of the department naming the old one (orginn.h), and then into
+    // its attached files; when it cannot be (Refused), the user is told why
+    // and the row keeps what was typed. Every save of the register's rows
+    // carries a corrected INN so, not only this one.
     InnVerdict innLeft(const QString& text);
     // The OKATO box changed: the street reference may give the city or the
     // settlement (written into the empty one of the row).
@@ -276,6 +288,17 @@ public:
 
 private:
     void rebuildWith(const ListRequest& r, ListKind kind);
+    // In the write of a save: a corrected INN carried (orginn.h).
+    void carryInn(db::Dataset& d, db::Transaction& t);
+    // After the save: the attached files follow the INN carried.
+    void innStored(db::Dataset& d);
+    struct InnCarried {
+        int idRaion = 0;
+        QString oldInn, newInn;
+    };
+    std::optional<InnCarried> innCarried_;
+    std::function<void(db::Dataset&, db::Transaction&)> savedWhileWriting_;
+    std::function<void(db::Dataset&)> savedAfterPost_;
     void writePick(db::Dataset& target);
     void requireSoundRow() const;
 

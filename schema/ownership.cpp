@@ -311,6 +311,113 @@ const OutsideLink& organisationFiles()
     return files;
 }
 
+QList<NamingColumn> organisationInnColumns()
+{
+    QList<NamingColumn> out;
+    for (const auto& [table, link] : mainOwnership())
+        if (link.table == kOrganisationTable)
+            for (const QString& column : link.itemColumns)
+                out.append({table, column, link.label});
+    return out;
+}
+
+const QList<NamingColumn>& inspectorNameColumns()
+{
+    static const QList<NamingColumn> columns{
+        {QStringLiteral("OBJCT"), QStringLiteral("INSPEK"), QStringLiteral("объекты надзора")},
+        {QStringLiteral("OB_ORGANIZ"), QStringLiteral("EDIT_US"), QStringLiteral("реестр ЮЛ/ИП")},
+    };
+    return columns;
+}
+
+const OutsideLink& inspectorBlanks()
+{
+    static const OutsideLink blanks{QStringLiteral("BLANC"), QStringLiteral("FAM"), QStringLiteral("личные бланки")};
+    return blanks;
+}
+
+namespace {
+
+// " and ID_RAION in (:R0, :R1, ...)" with the departments as parameters.
+QString departmentsIn(const QList<int>& departments, QVariantMap& params)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < departments.size(); ++i) {
+        const QString name = QStringLiteral("R") + QString::number(i);
+        names << QLatin1Char(':') + name;
+        params.insert(name, departments[i]);
+    }
+    return QStringLiteral(" and ID_RAION in (") + names.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+qint64 run(db::Database& db, db::Transaction& t, const QString& sql, const QVariantMap& params, bool select)
+{
+    db::Statement q(db, t, sql);
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        q.setParam(it.key(), it.value());
+    q.execute();
+    const qint64 n = select ? q.value(0).toLongLong() : q.rowsAffected();
+    q.close();
+    return n;
+}
+
+} // namespace
+
+std::vector<db::Database::OwnedCount> countNamingRows(db::Database& db, db::Transaction& t,
+                                                      const QList<NamingColumn>& columns, const QList<int>& departments,
+                                                      const QString& value)
+{
+    std::vector<db::Database::OwnedCount> out;
+    for (const NamingColumn& c : columns) {
+        qint64 n = 0;
+        if (!value.trimmed().isEmpty() && !departments.isEmpty()) {
+            QVariantMap p{{QStringLiteral("V"), value}};
+            n = run(db, t,
+                    QStringLiteral("select count(*) from ") + c.table + QStringLiteral(" where ") + c.column +
+                        QStringLiteral("=:V") + departmentsIn(departments, p),
+                    p, true);
+        }
+        out.push_back({c.table, c.label, n});
+    }
+    return out;
+}
+
+qint64 carryNamingRows(db::Database& db, db::Transaction& t, const QList<NamingColumn>& columns,
+                       const QList<int>& departments, const QString& oldValue, const QString& newValue)
+{
+    if (oldValue.trimmed().isEmpty() || departments.isEmpty())
+        return 0;
+    qint64 n = 0;
+    for (const NamingColumn& c : columns) {
+        QVariantMap p{{QStringLiteral("OLD"), oldValue}, {QStringLiteral("NEW"), newValue}};
+        n += run(db, t,
+                 QStringLiteral("update ") + c.table + QStringLiteral(" set ") + c.column + QStringLiteral("=:NEW where ") +
+                     c.column + QStringLiteral("=:OLD") + departmentsIn(departments, p),
+                 p, false);
+    }
+    return n;
+}
+
+qint64 countOutsideRows(db::Database& db, db::Transaction& t, const OutsideLink& link, int idRaion,
+                        const QString& value)
+{
+    return countNamingRows(db, t, {{link.table, link.column, link.label}}, {idRaion}, value).front().count;
+}
+
+qint64 carryOutsideRows(db::Database& db, db::Transaction& t, const OutsideLink& link, int idRaion,
+                        const QString& oldValue, const QString& newValue)
+{
+    return carryNamingRows(db, t, {{link.table, link.column, link.label}}, {idRaion}, oldValue, newValue);
+}
+
+int columnLength(db::Database& db, db::Transaction& t, const QString& table, const QString& column)
+{
+    db::Statement q(db, t, QStringLiteral("select ") + column + QStringLiteral(" from ") + table +
+                               QStringLiteral(" where 1=0"));
+    const std::vector<db::Column>& columns = q.columns();
+    return columns.empty() || columns.front().type != db::FieldType::Text ? 0 : columns.front().length;
+}
+
 const QPair<QString, db::Database::Owner>& objectFiles()
 {
     static const QPair<QString, Owner> files{QStringLiteral("DOCUMENT"),

@@ -39,6 +39,45 @@ const QPair<QString, db::Database::Owner>& objectFiles();
 inline const QString kPrescriptionTable = QStringLiteral("OB_PREDP");
 inline const QString kAssessmentTable = QStringLiteral("OB_NOR");
 
+// ---- values that rows name, carried when they change.
+// A column of a department's rows that names something by a value: an
+// organisation by its INN, an inspector by his short name. A changed value is
+// carried into every such column in the write that changes it, so that no
+// record is left naming what nothing is any more.
+struct NamingColumn {
+    QString table;
+    QString column;
+    QString label; // the place, in the words the user is told
+};
+// Every column that names an organisation by its INN: the declared links to
+// OB_ORGANIZ (mainOwnership), in their order.
+QList<NamingColumn> organisationInnColumns();
+// Every column that assigns work or rights to an inspector by his short name
+// ("Иванов И.И."): the object's inspector and who may edit an organisation.
+// What records who wrote a document (FAM of an act, a case, an inspection)
+// is no such column: it stays as it was signed.
+const QList<NamingColumn>& inspectorNameColumns();
+// An inspector's personal blanks name him by his short name too, in the
+// documents database (BLANC.FAM; a common blank has none).
+const OutsideLink& inspectorBlanks();
+
+// The rows of the departments whose column holds value, counted in t, per
+// column in order (a blank value is named by nothing).
+std::vector<db::Database::OwnedCount> countNamingRows(db::Database& db, db::Transaction& t,
+                                                      const QList<NamingColumn>& columns, const QList<int>& departments,
+                                                      const QString& value);
+// Every row of the departments whose column holds oldValue takes newValue,
+// in t. How many rows changed.
+qint64 carryNamingRows(db::Database& db, db::Transaction& t, const QList<NamingColumn>& columns,
+                       const QList<int>& departments, const QString& oldValue, const QString& newValue);
+// The same for a link into another database (the documents database), of one department.
+qint64 countOutsideRows(db::Database& db, db::Transaction& t, const OutsideLink& link, int idRaion,
+                        const QString& value);
+qint64 carryOutsideRows(db::Database& db, db::Transaction& t, const OutsideLink& link, int idRaion,
+                        const QString& oldValue, const QString& newValue);
+// The characters a text column holds (0 when the database does not say).
+int columnLength(db::Database& db, db::Transaction& t, const QString& table, const QString& column);
+
 // What keeps a prescription: the inspection planned to control it.
 inline const QString kControlledByInspection =
     QStringLiteral("По данному предписанию запланирована проверка по контролю его исполнения. "

@@ -277,7 +277,7 @@ void FIOBeforeScroll(db::Dataset& fio)
 
 db::PostErrorAction FIOPostError(db::Dataset&, const db::Error& e)
 {
-    if (e.message() == QLatin1String("Update Failed"))
+    if (e.failure() != db::Failure::UniqueKey)
         return db::PostErrorAction::Fail;
     // The password is part of the inspectors' key: a duplicate is the expected failure.
     ui::messages().plain(QStringLiteral("Совпадение пароля, измените пароль!"), QStringLiteral("Ошибка вставки данных"));

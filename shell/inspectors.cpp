@@ -5,8 +5,11 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/teardown.h"
 #include "platform/ui/widgets.h"
+#include "schema/ownership.h"
 #include "shell/datamodule.h"
+#include "shell/documentsfollow.h"
 #include "shell/global.h"
+#include "shell/login.h"
 #include "shell/mainlogic.h"
 #include "shell/routines.h"
 
@@ -46,8 +49,10 @@ const QString kDismissed = QStringLiteral(" and UVOLEN='Y'");
 
 QString inspectorDeletionRefusal(TDataModule1& dm, int idRaion, const QString& shortName)
 {
-    if (exists(dm, QStringLiteral("select 1 from RDB$DATABASE where exists (select 1 from OBJCT where INSPEK=:S)"),
-               {{QStringLiteral("S"), shortName}}))
+    if (exists(dm,
+               QStringLiteral("select 1 from RDB$DATABASE where exists (select 1 from OBJCT where ID_RAION=:D and "
+                              "INSPEK=:S)"),
+               {{QStringLiteral("D"), idRaion}, {QStringLiteral("S"), shortName}}))
         return kInspectorHasObjects;
     for (const char* table : {"OB_ACT", "OB_ADMPR", "OB_GALOB", "OB_PRED", "OB_PREDP", "OB_PROST", "PROV_OB"}) {
         const QString sql = QStringLiteral("select 1 from RDB$DATABASE where exists (select 1 from ") +
@@ -56,6 +61,59 @@ QString inspectorDeletionRefusal(TDataModule1& dm, int idRaion, const QString& s
             return kInspectorIsAuthor;
     }
     return {};
+}
+
+namespace {
+
+// Whether another inspector of the department (not the row of ownPassword)
+// has the short name.
+bool nameTaken(db::Database& db, db::Transaction& t, int idRaion, const QString& shortName, const QString& ownPassword)
+{
+    db::Statement q(db, t, QStringLiteral("select F_PASSWORD, FAM, NAME, OTCH from FIO where ID_RAION=:R"));
+    q.setParam(QStringLiteral("R"), idRaion);
+    bool taken = false;
+    for (q.execute(); !q.eof() && !taken; q.next())
+        taken = q.value(0).toString() != ownPassword &&
+                TDataModule1::shortName(q.value(1).toString(), q.value(2).toString(), q.value(3).toString()) ==
+                    shortName;
+    q.close();
+    return taken;
+}
+
+} // namespace
+
+QString inspectorNameRefusal(db::Database& db, db::Transaction& t, int idRaion, const QString& shortName,
+                             const QString& ownPassword)
+{
+    for (const schema::NamingColumn& c : schema::inspectorNameColumns()) {
+        const int holds = schema::columnLength(db, t, c.table, c.column);
+        if (holds > 0 && shortName.size() > holds)
+            return kInspectorNameTooLong.arg(shortName).arg(holds).arg(c.label);
+    }
+    if (nameTaken(db, t, idRaion, shortName, ownPassword))
+        return kInspectorNameTaken.arg(shortName);
+    return {};
+}
+
+InspectorNameCarried carryInspectorName(db::Database& db, db::Transaction& t, int idRaion, const QString& password,
+                                        const QString& oldName, const QString& newName)
+{
+    InspectorNameCarried c;
+    // Locked first: the row another user renames or deletes meanwhile waits
+    // for this write, or this one fails on the row's own write.
+    if (db.lockRow(t, QStringLiteral("FIO"), {QStringLiteral("ID_RAION"), QStringLiteral("F_PASSWORD")},
+                   {idRaion, password})
+            .isEmpty())
+        return c;
+    const QString refusal = inspectorNameRefusal(db, t, idRaion, newName, password);
+    if (!refusal.isEmpty())
+        throw db::Error(refusal);
+    if (nameTaken(db, t, idRaion, oldName, password)) {
+        c.keptByNamesake = true;
+        return c;
+    }
+    c.rows = schema::carryNamingRows(db, t, schema::inspectorNameColumns(), {idRaion}, oldName, newName);
+    return c;
 }
 
 bool passwordTaken(TDataModule1& dm, int idRaion, const QString& password, const QString& ownPassword)
@@ -73,6 +131,10 @@ InspectorsLogic::InspectorsLogic(TDataModule1& dm) : dm_(dm)
     db::Dataset& f = fio();
     savedBeforePost_ = f.beforePost;
     f.beforePost = [this](db::Dataset& d) { beforePost(d); };
+    savedWhileWriting_ = f.whileWriting;
+    f.whileWriting = [this](db::Dataset& d, db::Transaction& t) { whileWriting(d, t); };
+    savedAfterPost_ = f.afterPost;
+    f.afterPost = [this](db::Dataset& d) { afterPost(d); };
     rowConn_ = QObject::connect(&f, &db::Dataset::currentChanged, [this](int) { newPassword_.clear(); });
 
     regional_ = Global.tip_bd == 3 || Global.tip_bd == 4;
@@ -96,6 +158,8 @@ InspectorsLogic::~InspectorsLogic()
 {
     QObject::disconnect(rowConn_);
     fio().beforePost = std::move(savedBeforePost_);
+    fio().whileWriting = std::move(savedWhileWriting_);
+    fio().afterPost = std::move(savedAfterPost_);
 }
 
 db::Dataset& InspectorsLogic::fio() const { return dm_.FIO(); }
@@ -118,8 +182,73 @@ void InspectorsLogic::beforePost(db::Dataset& d)
         refused_ = QStringLiteral("password");
         throw db::Abort();
     }
+    // A new short name: one the department's records would mistake for
+    // another inspector's, or one they cannot hold whole, is refused.
+    const bool inserting = d.state() == db::DataSetState::Insert;
+    const QString name = TDataModule1::shortName(text(d, "FAM"), text(d, "NAME"), text(d, "OTCH"));
+    const QString before =
+        inserting ? QString()
+                  : TDataModule1::shortName(d.oldValue(QStringLiteral("FAM")).toString(),
+                                            d.oldValue(QStringLiteral("NAME")).toString(),
+                                            d.oldValue(QStringLiteral("OTCH")).toString());
+    if (!text(d, "FAM").trimmed().isEmpty() && name != before) {
+        const QString refusal = inspectorNameRefusal(
+            dm_.IBDatabase_main, dm_.IBTransaction1, d.value(QStringLiteral("ID_RAION")).toInt(), name,
+            inserting ? QString() : d.oldValue(QStringLiteral("F_PASSWORD")).toString());
+        if (!refusal.isEmpty()) {
+            ui::messages().warning(refusal);
+            refused_ = QStringLiteral("surname");
+            throw db::Abort();
+        }
+    }
+    renamed_.reset();
     if (savedBeforePost_)
         savedBeforePost_(d);
+}
+
+void InspectorsLogic::whileWriting(db::Dataset& d, db::Transaction& t)
+{
+    if (savedWhileWriting_)
+        savedWhileWriting_(d, t);
+    renamed_.reset();
+    if (d.state() != db::DataSetState::Edit)
+        return; // nothing names a new inspector yet
+    Renamed r;
+    r.idRaion = d.oldValue(QStringLiteral("ID_RAION")).toInt();
+    r.password = d.oldValue(QStringLiteral("F_PASSWORD")).toString();
+    r.oldName = TDataModule1::shortName(d.oldValue(QStringLiteral("FAM")).toString(),
+                                        d.oldValue(QStringLiteral("NAME")).toString(),
+                                        d.oldValue(QStringLiteral("OTCH")).toString());
+    r.newName = TDataModule1::shortName(text(d, "FAM"), text(d, "NAME"), text(d, "OTCH"));
+    if (r.oldName == r.newName)
+        return;
+    r.keptByNamesake = carryInspectorName(d.database(), t, r.idRaion, r.password, r.oldName, r.newName).keptByNamesake;
+    renamed_ = std::move(r);
+}
+
+void InspectorsLogic::afterPost(db::Dataset& d)
+{
+    if (savedAfterPost_)
+        savedAfterPost_(d);
+    const std::optional<Renamed> r = std::exchange(renamed_, std::nullopt);
+    if (!r)
+        return;
+    // The identified user renamed: his records from now on carry the new name.
+    const IdentifiedKey& me = identifiedKey();
+    if (me.department == r->idRaion && me.password == r->password && Global.who_rab == r->oldName) {
+        Identity now = Identity::current();
+        now.who = r->newName;
+        now.fam = text(d, "FAM");
+        now.password = text(d, "F_PASSWORD");
+        now.restore();
+    }
+    if (r->keptByNamesake) {
+        ui::messages().information(kInspectorRecordsKept.arg(r->oldName));
+        return;
+    }
+    carryIntoDocuments(dm_, schema::inspectorBlanks(), r->idRaion, r->oldName, r->newName,
+                       QStringLiteral("Краткое имя инспектора изменено, но его личные бланки остались за «") +
+                           r->oldName + QStringLiteral("»"));
 }
 
 void InspectorsLogic::buildList()

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -28,12 +29,46 @@ inline const QString kInspectorHasObjects = QStringLiteral("За инспект�
 inline const QString kInspectorIsAuthor =
     QStringLiteral("Фамилия инспектора фигурирует в базе\rУДАЛЕНИЕ НЕВОЗМОЖНО !");
 inline const QString kInspectorPasswordTaken = QStringLiteral("Совпадение пароля, измените пароль!");
+// %1 the short name; %2 the characters the records hold, %3 which records.
+inline const QString kInspectorNameTaken =
+    QStringLiteral("Краткое имя «%1» уже есть у другого инспектора района: по нему за инспектором закрепляются "
+                   "объекты и организации. Измените фамилию, имя или отчество.");
+inline const QString kInspectorNameTooLong =
+    QStringLiteral("Краткое имя «%1» длиннее %2 символов: столько для него отведено в записях (%3). Сократите "
+                   "фамилию.");
+inline const QString kInspectorRecordsKept =
+    QStringLiteral("Объекты и организации, закрепленные за «%1», остались за другим инспектором района с тем же "
+                   "кратким именем.");
 
 enum class InspectorFilter { Working = 0, Dismissed = 1, All = 2 };
 
-// Why an inspector may not be deleted: kInspectorHasObjects,
-// kInspectorIsAuthor, or empty. One EXISTS per table, stopping at the first.
+// Why an inspector may not be deleted: kInspectorHasObjects (objects of his
+// department assigned to him by his short name), kInspectorIsAuthor, or
+// empty. One EXISTS per table, stopping at the first.
 QString inspectorDeletionRefusal(TDataModule1& dm, int idRaion, const QString& shortName);
+
+// Why a short name ("Иванов И.И.") cannot be an inspector's of the
+// department, read in t: another inspector of it has the name (his records
+// would be taken for this one's), or it is longer than a column that assigns
+// work or rights by it holds (schema::inspectorNameColumns; a name is never
+// cut). Empty when it can. ownPassword: the inspector's own stored row, left
+// out (empty for a new one).
+QString inspectorNameRefusal(db::Database& db, db::Transaction& t, int idRaion, const QString& shortName,
+                             const QString& ownPassword);
+
+// An inspector's changed short name written in t, before his own row: his
+// row is locked, then every record of his department that assigns work or
+// rights to him by the old name takes the new one. What records who wrote a
+// document keeps the name it was signed with. Raises db::Error (t to be
+// undone) with inspectorNameRefusal's reason. When another inspector of the
+// department also has the old name, the records cannot say whose they are:
+// nothing is carried, they stay with that namesake (keptByNamesake).
+struct InspectorNameCarried {
+    qint64 rows = 0;
+    bool keptByNamesake = false;
+};
+InspectorNameCarried carryInspectorName(db::Database& db, db::Transaction& t, int idRaion, const QString& password,
+                                        const QString& oldName, const QString& newName);
 // Whether another inspector of the department has the password (case ignored).
 // The row (ownRaion, ownPassword) itself is left out; an empty ownPassword
 // leaves nothing out.
@@ -72,6 +107,15 @@ public:
 private:
     bool rowComplete();
     void beforePost(db::Dataset& d);
+    void whileWriting(db::Dataset& d, db::Transaction& t);
+    void afterPost(db::Dataset& d);
+    // A short name carried by the write being posted, for what follows it.
+    struct Renamed {
+        int idRaion = 0;
+        QString password, oldName, newName;
+        bool keptByNamesake = false;
+    };
+    std::optional<Renamed> renamed_;
     TDataModule1& dm_;
     bool regional_ = false;
     int deptIndex_ = 0;
@@ -80,7 +124,8 @@ private:
     InspectorFilter filter_ = InspectorFilter::Working;
     QString newPassword_;
     QString refused_;
-    std::function<void(db::Dataset&)> savedBeforePost_;
+    std::function<void(db::Dataset&)> savedBeforePost_, savedAfterPost_;
+    std::function<void(db::Dataset&, db::Transaction&)> savedWhileWriting_;
     QMetaObject::Connection rowConn_;
 };
 

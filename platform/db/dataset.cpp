@@ -933,6 +933,8 @@ void Dataset::post()
         try {
             runWrite([&](Transaction& t) {
                 checkOwnerStored(t, table, inserting);
+                if (whileWriting)
+                    whileWriting(*this, t);
                 if (!inserting && generatedUpdate())
                     postChangedColumns(t);
                 else

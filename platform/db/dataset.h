@@ -206,6 +206,12 @@ public:
     std::function<void(Dataset&)> beforeDelete, afterDelete;
     std::function<void(Dataset&)> onNewRecord, onCalcFields;
     std::function<PostErrorAction(Dataset&, const Error&)> onPostError;
+    // Runs in the write of a post, in its transaction, before the row itself
+    // is written: writes that belong with the row's (the records that name
+    // the row by a value it changes take the new value). What it writes is
+    // stored or undone with the row; raising refuses the post as a failed
+    // write does.
+    std::function<void(Dataset&, Transaction&)> whileWriting;
 
     // Any integer a caller wants to hang on the dataset (pick protocols use it).
     int tag = 0;

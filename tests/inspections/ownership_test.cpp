@@ -280,6 +280,78 @@ TEST_F(Ownership, EveryTableThatNamesAnOwnerIsDeclaredWithIt)
     }
 }
 
+// Every text column of the schema that holds an inspector's short name (or
+// may: its name says so) either assigns work or rights by it, and takes a changed
+// name with the inspector (schema::inspectorNameColumns), or is listed here
+// with why it stays as written. A new such column left out fails here.
+TEST_F(Ownership, EveryColumnHoldingAnInspectorsNameFollowsItOrSaysWhyNot)
+{
+    struct Stays {
+        const char* column;
+        const char* why;
+    };
+    const Stays stays[] = {
+        {"FIO.FAM", "the inspector's own surname"},
+        {"FIO.TMP", "the inspector's own short name, made from his names on every save"},
+        {"NADR.WHO_KORR", "who last corrected the street"},
+        {"OBJCT.WHO_KOR", "who last corrected the object, with the date"},
+        {"OB_NOR.FAM", "who recorded the risk assessment"},
+        {"OB_DECLAR.FAM", "who registered the declaration"},
+        {"SR_PPA.FAM", "who recorded the installation"},
+        {"CHS_OBG.FAM", "who recorded the emergency"},
+        {"OB_PASPORT_OBJ.FAM", "who filled the passport"},
+        {"PROV_OB.FAM", "the head of the inspection, as the order was signed"},
+        {"PROV_OB.FAM_VINES", "who issued the order"},
+        {"OB_ACT.FAM", "the act's author"},
+        {"OB_PREDP.FAM", "the prescription's author"},
+        {"OB_PREDP.INSPEK", "the prescription's inspector, as issued"},
+        {"OB_PRED.FAM", "the letter's author"},
+        {"COMMISSION_INSPEK.FAM", "a commission member's full surname, as the order names him"},
+        {"COMMISSION_EXPERT.FAM", "an expert's surname"},
+        {"OB_GALOB.FAM", "the complaint's author"},
+        {"OB_PROST.FAM", "the suspension's author"},
+        {"OB_GAR_P.FAM", "the letter's author"},
+        {"OB_REYD.FAM", "the raid's author"},
+        {"OB_SOGL.FAM", "the agreement's author"},
+        {"OB_OBUH.FAM", "who sent to training"},
+        {"OB_PROP.FAM", "who recorded the works"},
+        {"OB_KONSULT.FAM_INSPEK", "who gave the consultation"},
+        {"POG_OBG.FAM", "who recorded the fire"},
+        {"AGIT_RAB.FAM", "who recorded the propaganda work"},
+        {"OB_ADMPR.FAM", "the case's author"},
+        {"OB_ADMPR.WHO_POST", "who made the resolution"},
+        {"OB_ADMPR.WHO_ISP", "how the penalty was executed, no person"},
+        {"OB_POVOD.FAM", "who registered the ground"},
+        {"AGS_FIO_VEDOM.FAM", "an official of an authority, no inspector"},
+        {"AGS_FIO_VEDOM.FAM1", "an official of an authority, no inspector"},
+    };
+    QSet<QString> carried, listed;
+    for (const schema::NamingColumn& c : schema::inspectorNameColumns())
+        carried << c.table + QLatin1Char('.') + c.column;
+    for (const Stays& st : stays) {
+        const QString c = QString::fromLatin1(st.column);
+        EXPECT_FALSE(listed.contains(c)) << st.column << " is listed twice";
+        EXPECT_FALSE(carried.contains(c)) << st.column << " is carried and listed as staying";
+        listed << c;
+    }
+    QSet<QString> inSchema;
+    db::Statement q(dm().IBDatabase_main, dm().IBTransaction1,
+                    QStringLiteral("select trim(F.RDB$RELATION_NAME) || '.' || trim(F.RDB$FIELD_NAME) from "
+                                   "RDB$RELATION_FIELDS F join RDB$RELATIONS R on R.RDB$RELATION_NAME=F.RDB$RELATION_NAME "
+                                   "join RDB$FIELDS D on D.RDB$FIELD_NAME=F.RDB$FIELD_SOURCE where "
+                                   "coalesce(R.RDB$SYSTEM_FLAG, 0)=0 and R.RDB$VIEW_BLR is null and "
+                                   "D.RDB$FIELD_TYPE in (14, 37) and (F.RDB$FIELD_NAME starting with 'FAM' or F.RDB$FIELD_NAME starting with 'INSPEK' or "
+                                   "F.RDB$FIELD_NAME starting with 'WHO' or F.RDB$FIELD_NAME in ('EDIT_US', 'TMP'))"));
+    for (q.execute(); !q.eof(); q.next())
+        inSchema << q.value(0).toString();
+    q.close();
+    for (const QString& c : inSchema)
+        EXPECT_TRUE(carried.contains(c) || listed.contains(c))
+            << c.toStdString() << " may hold an inspector's name but is neither carried nor listed as staying";
+    for (const QString& c : carried + listed)
+        EXPECT_TRUE(inSchema.contains(c)) << c.toStdString() << " is not in the schema";
+}
+
 // A link that does not say what its owner's deletion does is never taken:
 // it would otherwise delete its rows with the owner unasked.
 TEST_F(Ownership, ALinkIsTakenOnlyWhenItSaysWhatItsOwnersDeletionDoes)

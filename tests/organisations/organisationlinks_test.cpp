@@ -4,6 +4,7 @@
 // INN is neither deleted nor called unused, and the register's deletion
 // counts again in its own write after its question.
 #include "organisations/orgregister.h"
+#include "organisations/orgregisterform.h"
 #include "organisations/registeroptim.h"
 #include "platform/db/statement.h"
 #include "schema/ownership.h"
@@ -11,7 +12,10 @@
 #include "shell/datamodule.h"
 #include "tests/organisations/orgfixture.h"
 
+#include <QAbstractItemModel>
+#include <QLineEdit>
 #include <QSet>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 using namespace orgs;
@@ -199,6 +203,198 @@ TEST(OrganisationLinks, AnOrganisationAnotherUserDeletedFirstIsToldGone)
         << e.messages().texts(MessageKind::Error).join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(stored(e, 990310));
     EXPECT_TRUE(stored(e, 990311));
+}
+
+// ---------------------------------------------------------------- a corrected INN
+
+// A file attached to the organisation in the documents database.
+void attachFile(int uni, const QString& inn, int raion = 123001)
+{
+    db::inTransaction(DataModule1->IBDatabase_blanc, db::ReadCommitted | db::RecVersion | db::NoWait,
+                      [&](db::Transaction& t) {
+                          db::Statement q(DataModule1->IBDatabase_blanc, t,
+                                          QStringLiteral("insert into DOCUMENT (ID_RAION, UNI, NAME, INN) values (:R, "
+                                                         ":U, 'Устав', :INN)"));
+                          q.setParam(QStringLiteral("R"), raion);
+                          q.setParam(QStringLiteral("U"), uni);
+                          q.setParam(QStringLiteral("INN"), inn);
+                          q.execute();
+                      });
+}
+
+QString fileInn(OrgEnv& e, int uni)
+{
+    return e.otherConnection(QStringLiteral("select INN from DOCUMENT where UNI=:U"), {{"U", uni}}, true).toString();
+}
+
+QString storedInn(OrgEnv& e, int raion, int cod)
+{
+    return e.otherConnection(QStringLiteral("select INN from OB_ORGANIZ where ID_RAION=:R and COD=:C"),
+                             {{"R", raion}, {"C", cod}})
+        .toString();
+}
+
+// The INN as the user corrects it in the register's card: typed into the
+// box and left.
+void correctInn(Turidit_org_form& f, const QString& inn)
+{
+    f.EditINN->setText(inn);
+    f.EditINNExit();
+}
+
+// The user corrects an organisation's INN in the register's card and closes
+// the window: every record of the department that named the old INN (one in
+// each place that names an organisation), and the file attached to it, now
+// name the new one. Opened again, the register shows the firm's licence and
+// refuses to delete it, naming every place.
+TEST(OrganisationLinks, ACorrectedInnIsFollowedByEveryRecordNamingIt)
+{
+    OrgEnv e;
+    const QString oldInn = validInn(QStringLiteral("761400001"));
+    const QString newInn = validInn(QStringLiteral("761400002"));
+    e.addOrganisation(990400, QStringLiteral("ООО \"Опечатка\""), oldInn);
+    QStringList places;
+    for (const Naming& n : kNamings) {
+        e.exec(QString::fromUtf8(n.insert), {{"INN", oldInn}});
+        places << QString::fromUtf8(n.place);
+    }
+    attachFile(990400, oldInn);
+    places << schema::organisationFiles().label;
+    {
+        Turidit_org_form f;
+        f.setTag(kRegister);
+        f.show();
+        ASSERT_TRUE(f.logic().org().locate(QStringLiteral("COD"), 990400));
+        correctInn(f, newInn);
+        f.BitBtn3Click();
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_TRUE(e.messages().said.isEmpty()) << e.messages().said.front().text.toStdString();
+    EXPECT_EQ(storedInn(e, 123001, 990400), newInn);
+    for (const Naming& n : kNamings) {
+        SCOPED_TRACE(std::string(n.table) + "." + n.column);
+        const QString named = QStringLiteral("select count(*) from ") + QLatin1String(n.table) +
+                              QStringLiteral(" where ") + QLatin1String(n.column) + QStringLiteral("=:INN");
+        EXPECT_EQ(e.otherConnection(named, {{"INN", newInn}}).toInt(), 1);
+        EXPECT_EQ(e.otherConnection(named, {{"INN", oldInn}}).toInt(), 0);
+    }
+    EXPECT_EQ(fileInn(e, 990400), newInn);
+
+    Turidit_org_form g;
+    g.setTag(kRegister);
+    g.show();
+    ASSERT_TRUE(g.logic().org().locate(QStringLiteral("COD"), 990400));
+    EXPECT_EQ(g.EditINN->text(), newInn);
+    EXPECT_EQ(g.DBGridLicences->model()->rowCount(), 1);
+    e.messages().dialogs.push_back(AppEnv::typePassword(AppEnv::kInspectorPassword));
+    g.BitBtn2Click();
+    EXPECT_EQ(e.messages().texts(MessageKind::Spravka),
+              QStringList{kUsedPrefix + places.join(QStringLiteral(", ")) + QStringLiteral("!")});
+    EXPECT_TRUE(stored(e, 990400));
+}
+
+// Another department registered the same INN: its records, and the common
+// licence that still names its organisation, keep the old INN; the
+// department's own object follows its organisation and no longer shows the
+// neighbour's firm. With the documents database not connected the user is
+// told that the attached files kept the old INN.
+TEST(OrganisationLinks, AnotherDepartmentsRecordsKeepTheOldInn)
+{
+    OrgEnv e;
+    const QString oldInn = validInn(QStringLiteral("761400011"));
+    const QString newInn = validInn(QStringLiteral("761400012"));
+    e.addOrganisation(990410, QStringLiteral("ООО \"Своя фирма\""), oldInn);
+    e.exec(QStringLiteral("insert into OB_ORGANIZ (ID_RAION, COD, NAME, INN, VID, VID_ORGANIZ1, EDIT_US) values "
+                          "(123002, 990411, 'ООО \"Соседняя фирма\"', :INN, 4, 7, 'Соседов С.С.')"),
+           {{"INN", oldInn}});
+    e.exec(QStringLiteral("insert into OBJCT (ID_RAION, OBJCT_COD, OBJCT_NAME, INN) values (123001, 990410, 'Свой', "
+                          ":INN)"),
+           {{"INN", oldInn}});
+    e.exec(QStringLiteral("insert into OBJCT (ID_RAION, OBJCT_COD, OBJCT_NAME, INN) values (123002, 990411, "
+                          "'Соседний', :INN)"),
+           {{"INN", oldInn}});
+    e.exec(QStringLiteral("insert into OB_ORG_LICENCE (ID_RAION, UNI, INN) values (0, 990410, :INN)"), {{"INN", oldInn}});
+    DataModule1->IBDatabase_blanc.disconnect();
+
+    OrgRegister r(kRegister);
+    r.show();
+    ASSERT_TRUE(r.org().locate(QStringLiteral("COD"), 990410));
+    EXPECT_EQ(r.innLeft(newInn), InnVerdict::Accepted);
+    EXPECT_TRUE(r.closeQuery());
+    EXPECT_EQ(e.messages().texts(MessageKind::Warning),
+              QStringList{QStringLiteral("ИНН организации изменен, но прикрепленные к ней документы остались с "
+                                         "прежним ИНН ") +
+                          oldInn + QStringLiteral(": база документов не подключена.")});
+    const QString objectInn = QStringLiteral("select INN from OBJCT where ID_RAION=:R and OBJCT_COD=:C");
+    EXPECT_EQ(e.otherConnection(objectInn, {{"R", 123001}, {"C", 990410}}).toString(), newInn);
+    EXPECT_EQ(e.otherConnection(objectInn, {{"R", 123002}, {"C", 990411}}).toString(), oldInn);
+    EXPECT_EQ(e.otherConnection(QStringLiteral("select INN from OB_ORG_LICENCE where UNI=990410")).toString(), oldInn);
+    EXPECT_EQ(storedInn(e, 123002, 990411), oldInn);
+    // The object's organisation, as the register of objects finds it by the object's INN.
+    EXPECT_EQ(e.otherConnection(QStringLiteral("select list(O.NAME) from OB_ORGANIZ O join OBJCT A on A.INN=O.INN where "
+                                               "A.ID_RAION=123001 and A.OBJCT_COD=990410"))
+                  .toString(),
+              QStringLiteral("ООО \"Своя фирма\""));
+}
+
+// Two organisations of the department have the same INN (stored before
+// duplicates were refused) and records name it: whose records they are
+// cannot be told, so the correction is refused naming what holds the old
+// INN, and the row keeps what was typed. A new INN the department already
+// has is refused as ever. Once nothing names the old INN the correction goes
+// through, and the other organisation keeps it.
+TEST(OrganisationLinks, ACorrectionIsRefusedWhileTheDepartmentHasTheOldInnTwiceAndRecordsNameIt)
+{
+    OrgEnv e;
+    const QString oldInn = validInn(QStringLiteral("761400021"));
+    const QString newInn = validInn(QStringLiteral("761400022"));
+    e.addOrganisation(990420, QStringLiteral("ООО \"Первая\""), oldInn);
+    e.addOrganisation(990421, QStringLiteral("ООО \"Вторая\""), oldInn);
+    e.exec(QStringLiteral("insert into OBJCT (ID_RAION, OBJCT_COD, OBJCT_NAME, INN) values (123001, 990420, 'Склад', "
+                          ":INN)"),
+           {{"INN", oldInn}});
+    attachFile(990420, oldInn);
+
+    Turidit_org_form f;
+    f.setTag(kRegister);
+    f.show();
+    ASSERT_TRUE(f.logic().org().locate(QStringLiteral("COD"), 990420));
+    correctInn(f, newInn);
+    EXPECT_EQ(e.messages().captioned(MessageKind::Information),
+              QStringList{QStringLiteral("Внимание!: ИНН ") + oldInn +
+                          QStringLiteral(" есть и у другой организации района, и он указан в записях: объекты "
+                                         "надзора, прикрепленные документы.\rИНН не изменен.")});
+    EXPECT_EQ(f.EditINN->text(), newInn);
+    EXPECT_TRUE(f.logic().innInvalid());
+    EXPECT_EQ(f.logic().org().state(), db::DataSetState::Edit);
+    EXPECT_EQ(storedInn(e, 123001, 990420), oldInn);
+    EXPECT_EQ(e.otherConnection(QStringLiteral("select INN from OBJCT where OBJCT_COD=990420")).toString(), oldInn);
+    EXPECT_EQ(fileInn(e, 990420), oldInn);
+
+    e.messages().said.clear();
+    correctInn(f, OrgEnv::innOf(kZveroboy));
+    EXPECT_EQ(e.messages().texts(MessageKind::Information), QStringList{kInnDuplicate});
+
+    e.exec(QStringLiteral("delete from OBJCT where ID_RAION=123001 and OBJCT_COD=990420"));
+    e.messages().said.clear();
+    correctInn(f, newInn);
+    EXPECT_EQ(e.messages().texts(MessageKind::Information),
+              QStringList{QStringLiteral("ИНН ") + oldInn +
+                          QStringLiteral(" есть и у другой организации района, и он указан в записях: прикрепленные "
+                                         "документы.\rИНН не изменен.")});
+    db::inTransaction(DataModule1->IBDatabase_blanc, db::ReadCommitted | db::RecVersion | db::NoWait,
+                      [](db::Transaction& t) {
+                          db::Statement(DataModule1->IBDatabase_blanc, t,
+                                        QStringLiteral("delete from DOCUMENT where UNI=990420"))
+                              .execute();
+                      });
+    e.messages().said.clear();
+    correctInn(f, newInn);
+    EXPECT_TRUE(e.messages().said.isEmpty());
+    f.BitBtn3Click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(storedInn(e, 123001, 990420), newInn);
+    EXPECT_EQ(storedInn(e, 123001, 990421), oldInn);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "shell/handlers.h"
 #include "shell/inspectors.h"
 #include "shell/login.h"
+#include "platform/db/statement.h"
+#include "tests/platform/ui/typetext.h"
 #include "tests/platform/ui/ui_fixture.h"
 #include "tests/support/appenv.h"
 
@@ -291,7 +293,185 @@ protected:
     {
         return f.locate("FAM", QString::fromUtf8(fam));
     }
+    // What the user types into a box of the window: cleared, typed, left.
+    static void retype(QLineEdit* e, const QString& text)
+    {
+        e->setFocus();
+        e->selectAll();
+        e->del();
+        typeText(e, text);
+        emit e->editingFinished();
+    }
+    // A value of the documents database, as another connection reads it.
+    QVariant seenInDocuments(const QString& sql)
+    {
+        db::ConnectParams p;
+        p.path = env.docsPath();
+        db::Database d(p);
+        d.connect();
+        QVariant out;
+        {
+            db::Transaction t(d);
+            db::Statement q(d, t, sql);
+            q.execute();
+            if (!q.eof())
+                out = q.value(0);
+            q.close();
+            t.commit();
+        }
+        d.disconnect();
+        return out;
+    }
+    void addBlank(int uni, const QString& owner)
+    {
+        db::inTransaction(dm->IBDatabase_blanc, db::ReadCommitted | db::RecVersion | db::NoWait, [&](db::Transaction& t) {
+            db::Statement q(dm->IBDatabase_blanc, t,
+                            "insert into BLANC (ID_RAION, UNI, TYPE_DOC, FAM, NAME) values (:R, :U, 'act', :F, 'Мой')");
+            q.setParam("R", kRaion);
+            q.setParam("U", uni);
+            q.setParam("F", owner);
+            q.execute();
+        });
+    }
+    QString inspekOf(int raion, int cod)
+    {
+        return seen(QStringLiteral("select INSPEK from OBJCT where ID_RAION=%1 and OBJCT_COD=%2").arg(raion).arg(cod))
+            .toString();
+    }
 };
+
+// The administrator corrects an inspector's surname in the window and closes
+// it. What assigns work or rights by his short name follows in the same
+// write, within his department: his objects, the organisations he may edit,
+// his personal blanks. What he signed keeps the name it was signed with, and
+// another department's namesake keeps his objects. His next login finds his
+// objects his; opened again, the window does not delete him while they are.
+TEST_F(Inspectors, ACorrectedSurnameIsFollowedByWhatIsAssignedByIt)
+{
+    addInspector("o-6", "Орлова", "Анна", "Петровна");
+    const QString before = QStringLiteral("Орлова А.П."), after = QStringLiteral("Соколова А.П.");
+    exec("insert into OBJCT (ID_RAION, OBJCT_COD, OBJCT_NAME, INSPEK) values (:R, 9906, 'Школа', :N)",
+         {{"R", kRaion}, {"N", before}});
+    exec("insert into OBJCT (ID_RAION, OBJCT_COD, OBJCT_NAME, INSPEK) values (123002, 9907, 'Чужая', :N)",
+         {{"N", before}});
+    exec("insert into OB_ORGANIZ (ID_RAION, COD, NAME, INN, VID, EDIT_US) values (:R, 9906, 'ООО \"Её\"', "
+         "'7604000001', 4, :N)",
+         {{"R", kRaion}, {"N", before}});
+    exec("insert into OB_ACT (ID_RAION, UNI, FAM) values (:R, 9906, :N)", {{"R", kRaion}, {"N", before}});
+    addBlank(9906, before);
+    {
+        TINSPEK_FORM f;
+        ASSERT_TRUE(standOn(f.logic().fio(), "Орлова"));
+        retype(f.DBEditFAM, QStringLiteral("Соколова"));
+        f.BtnExit->click();
+        EXPECT_TRUE(f.wasClosed());
+    }
+    EXPECT_TRUE(env.messages().said.isEmpty()) << env.messages().said.front().text.toStdString();
+    EXPECT_EQ(seen("select TMP from FIO where F_PASSWORD='o-6'").toString(), after);
+    EXPECT_EQ(inspekOf(kRaion, 9906), after);
+    EXPECT_EQ(seen("select EDIT_US from OB_ORGANIZ where COD=9906").toString(), after);
+    EXPECT_EQ(seenInDocuments("select FAM from BLANC where UNI=9906").toString(), after);
+    EXPECT_EQ(seen("select FAM from OB_ACT where UNI=9906").toString(), before);
+    EXPECT_EQ(inspekOf(123002, 9907), before);
+
+    LoginLogic l;
+    l.activate();
+    ASSERT_EQ(l.submit(QStringLiteral("o-6")), LoginLogic::Result::Identified);
+    EXPECT_EQ(Global.who_rab, after);
+    EXPECT_EQ(count("select count(*) from OBJCT where ID_RAION=:R and INSPEK=:N", {{"R", kRaion}, {"N", Global.who_rab}}),
+              1);
+
+    l.submit(QString::fromLatin1(AppEnv::kAdminPassword));
+    TINSPEK_FORM f;
+    ASSERT_TRUE(standOn(f.logic().fio(), "Соколова"));
+    env.messages().answers = {true};
+    f.BtnDelete->click();
+    EXPECT_EQ(spravki(), QStringList{kInspectorHasObjects});
+    EXPECT_EQ(count("select count(*) from FIO where F_PASSWORD='o-6'"), 1);
+}
+
+// The identified administrator corrects his own surname: he goes on working
+// under the new name, which his objects now carry.
+TEST_F(Inspectors, TheIdentifiedUserWorksOnUnderHisCorrectedName)
+{
+    ASSERT_EQ(Global.who_rab, QStringLiteral("Ковалев С.Н."));
+    exec("insert into OBJCT (ID_RAION, OBJCT_COD, OBJCT_NAME, INSPEK) values (:R, 9911, 'Склад', 'Ковалев С.Н.')",
+         {{"R", kRaion}});
+    const qint64 his = count("select count(*) from OBJCT where ID_RAION=:R and INSPEK='Ковалев С.Н.'", {{"R", kRaion}});
+    TINSPEK_FORM f;
+    ASSERT_TRUE(standOn(f.logic().fio(), "Ковалев"));
+    retype(f.DBEditFAM, QStringLiteral("Ковалёв"));
+    f.BtnExit->click();
+    EXPECT_TRUE(f.wasClosed());
+    EXPECT_EQ(Global.who_rab, QStringLiteral("Ковалёв С.Н."));
+    EXPECT_EQ(Global.current_fio_Fam, QStringLiteral("Ковалёв"));
+    EXPECT_TRUE(Global.current_fio_Admin);
+    EXPECT_EQ(count("select count(*) from OBJCT where ID_RAION=:R and INSPEK=:N", {{"R", kRaion}, {"N", Global.who_rab}}),
+              his);
+}
+
+// A new short name that another inspector of the department has, or that
+// the object's inspector cannot hold whole, is refused with the reason:
+// nothing is written, nothing cut, and the window keeps what was typed. A
+// name another department's inspector has is no obstacle.
+TEST_F(Inspectors, AShortNameThatIsTakenOrTooLongIsRefused)
+{
+    addInspector("o-7", "Орлов", "Павел", "Котович");
+    addInspector("o-8", "Орлова", "Полина", "Кирилловна");
+    addInspector("o-9", "Соколов", "Пётр", "Кузьмич", 123002);
+    exec("insert into OBJCT (ID_RAION, OBJCT_COD, OBJCT_NAME, INSPEK) values (:R, 9908, 'Склад', 'Орлов П.К.')",
+         {{"R", kRaion}});
+    const QString tooLong = QStringLiteral("Константинопольский-Верхний");
+    struct Case {
+        QString typed;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Орлова"), kInspectorNameTaken.arg(QStringLiteral("Орлова П.К."))},
+        {tooLong, kInspectorNameTooLong.arg(tooLong + QStringLiteral(" П.К.")).arg(25).arg(QStringLiteral("объекты надзора"))},
+    };
+    TINSPEK_FORM f;
+    ASSERT_TRUE(standOn(f.logic().fio(), "Орлов"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        env.messages().said.clear();
+        retype(f.DBEditFAM, c.typed);
+        f.BtnExit->click();
+        EXPECT_FALSE(f.wasClosed());
+        EXPECT_EQ(warnings(), QStringList{c.refusal});
+        EXPECT_EQ(f.DBEditFAM->text(), c.typed);
+        EXPECT_EQ(seen("select FAM from FIO where F_PASSWORD='o-7'").toString(), QStringLiteral("Орлов"));
+        EXPECT_EQ(inspekOf(kRaion, 9908), QStringLiteral("Орлов П.К."));
+    }
+    env.messages().said.clear();
+    retype(f.DBEditFAM, QStringLiteral("Соколов"));
+    f.BtnExit->click();
+    EXPECT_TRUE(f.wasClosed());
+    EXPECT_TRUE(warnings().isEmpty());
+    EXPECT_EQ(inspekOf(kRaion, 9908), QStringLiteral("Соколов П.К."));
+}
+
+// Two inspectors of the department share a short name (stored before a
+// shared one was refused): when one of them is renamed, the records cannot
+// say whose they are, so they stay with the name the other one keeps, and
+// the administrator is told.
+TEST_F(Inspectors, RecordsOfANameTwoInspectorsShareStayWithTheOneWhoKeepsIt)
+{
+    addInspector("o-10", "Белов", "Иван", "Ильич");
+    addInspector("o-11", "Белов", "Игорь", "Иванович");
+    exec("insert into OBJCT (ID_RAION, OBJCT_COD, OBJCT_NAME, INSPEK) values (:R, 9910, 'Склад', 'Белов И.И.')",
+         {{"R", kRaion}});
+    TINSPEK_FORM f;
+    db::Dataset& fio = f.logic().fio();
+    ASSERT_TRUE(fio.locate({"FAM", "NAME"}, {QStringLiteral("Белов"), QStringLiteral("Игорь")}));
+    retype(f.DBEditFAM, QStringLiteral("Белов-Ключевской"));
+    f.BtnExit->click();
+    EXPECT_TRUE(f.wasClosed());
+    EXPECT_EQ(env.messages().texts(ui::MessageKind::Information),
+              QStringList{kInspectorRecordsKept.arg(QStringLiteral("Белов И.И."))});
+    EXPECT_EQ(seen("select FAM from FIO where F_PASSWORD='o-11'").toString(), QStringLiteral("Белов-Ключевской"));
+    EXPECT_EQ(inspekOf(kRaion, 9910), QStringLiteral("Белов И.И."));
+}
 
 TEST_F(Inspectors, ANewInspectorWithoutPasswordCannotBeLeft)
 {
@@ -330,8 +510,12 @@ TEST_F(Inspectors, AnAuthorOrAnInspectorOfObjectsIsNotDeleted)
         EXPECT_TRUE(inspectorDeletionRefusal(*dm, 123009, QStringLiteral("Орлов П.К.")).isEmpty());
         exec(QStringLiteral("delete from ") + QLatin1String(table) + QStringLiteral(" where UNI=9901"));
     }
-    // Objects of another department name him.
+    // Objects of another department are assigned to a namesake of his, not to him.
     exec("insert into OBJCT (ID_RAION, OBJCT_COD, OBJCT_NAME, INSPEK) values (123002, 9901, 'Чужой', 'Орлов П.К.')");
+    EXPECT_TRUE(inspectorDeletionRefusal(*dm, kRaion, QStringLiteral("Орлов П.К.")).isEmpty());
+    // Objects of his department are his.
+    exec("insert into OBJCT (ID_RAION, OBJCT_COD, OBJCT_NAME, INSPEK) values (:R, 9901, 'Свой', 'Орлов П.К.')",
+         {{"R", kRaion}});
     TINSPEK_FORM f;
     ASSERT_TRUE(standOn(f.logic().fio(), "Орлов"));
     env.messages().answers = {true};

@@ -155,6 +155,56 @@ TEST_F(DatasetTest, UpdateFailedWhenTheModifyStatementHitsNoRow)
     EXPECT_EQ(ds.field("NAME").asString(), QStringLiteral("Альфа"));
 }
 
+// What a save writes with the row (the items naming the row by a value it
+// changes) is stored with it, and undone with it when the row's own write
+// fails; a refusal raised there keeps the edit, and nothing is written.
+TEST_F(DatasetTest, WritesThatGoWithTheRowAreStoredAndUndoneWithIt)
+{
+    Dataset ds(d, read, QStringLiteral("ORG"));
+    ds.setSelectSql(QStringLiteral("select * from ORG order by UNI"));
+    ds.setUpdateObject(&upd);
+    ds.open();
+    ds.whileWriting = [](Dataset& x, Transaction& t) {
+        if (x.field("NAME").asString() == QStringLiteral("отказ"))
+            throw Error(QStringLiteral("Нельзя"));
+        Statement st(x.database(), t, QStringLiteral("update ITEM set TXT=:T where ID_RAION=1 and ORG=:U"));
+        st.setParam(QStringLiteral("T"), x.field("NAME").asString());
+        st.setParam(QStringLiteral("U"), x.oldValue(QStringLiteral("UNI")));
+        st.execute();
+    };
+    const auto items = [&] {
+        Database other(tdb.params());
+        other.connect();
+        Transaction t(other);
+        Statement q(other, t, QStringLiteral("select list(TXT, ',') from ITEM where ORG=1"));
+        q.execute();
+        return q.value(0).toString();
+    };
+
+    ds.edit();
+    ds.field("NAME") = QStringLiteral("Альфа-2");
+    ds.post();
+    EXPECT_FALSE(write.active());
+    EXPECT_EQ(items(), QStringLiteral("Альфа-2,Альфа-2"));
+
+    ds.edit();
+    ds.field("NAME") = QStringLiteral("отказ");
+    EXPECT_THROW(ds.post(), Error);
+    EXPECT_EQ(ds.state(), DataSetState::Edit);
+    EXPECT_EQ(ds.field("NAME").asString(), QStringLiteral("отказ"));
+    EXPECT_FALSE(write.active());
+
+    // The row's own write fails (another user deleted it): the items stay.
+    Database other(tdb.params());
+    other.connect();
+    inTransaction(other, ReadCommitted | RecVersion, [&](Transaction& t) {
+        Statement(other, t, QStringLiteral("delete from ORG where UNI=1")).execute();
+    });
+    ds.field("NAME") = QStringLiteral("Альфа-3");
+    EXPECT_THROW(ds.post(), Error);
+    EXPECT_EQ(items(), QStringLiteral("Альфа-2,Альфа-2"));
+}
+
 TEST_F(DatasetTest, InsertDeleteAndNewRecordEvent)
 {
     Dataset ds(d, read, QStringLiteral("ORG"));
