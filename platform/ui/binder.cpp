@@ -4,6 +4,7 @@
 #include "platform/ui/messages.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QAbstractSpinBox>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -255,8 +255,11 @@ bool unfinishedTyping(QWidget* control)
 {
     if (QLineEdit* e = typingLine(control))
         return e->isModified() && !e->isReadOnly();
-    if (QTextDocument* d = typingText(control))
-        return d->isModified();
+    if (QTextDocument* d = typingText(control)) {
+        const auto* plain = qobject_cast<QPlainTextEdit*>(control);
+        const auto* rich = qobject_cast<QTextEdit*>(control);
+        return d->isModified() && !(plain ? plain->isReadOnly() : rich->isReadOnly());
+    }
     return false;
 }
 
@@ -268,9 +271,10 @@ void typingFinished(QWidget* control)
         d->setModified(false);
 }
 
-
-// Every press of a button, and the closing of a window from its title bar,
-// goes through Binder::mayAct first.
+// Every press of a button, and the user's closing of a window (its title
+// bar's close button, the window manager's close, Esc that reaches a
+// dialog), goes through Binder::mayAct first; a box the user types into is
+// left only while its window is up, and then its typing counts as finished.
 class PressGuard : public QObject {
 public:
     using QObject::QObject;
