@@ -3,6 +3,7 @@
 #include "adminpractice/casenumbers.h"
 #include "adminpractice/execution.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/messages.h"
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -24,7 +25,22 @@ AmountBinding::AmountBinding(QLineEdit* edit, db::DataSource* source, const QStr
     });
     connect(edit, &QLineEdit::textEdited, this, [this] { dirty_ = true; });
     connect(edit, &QLineEdit::editingFinished, this, [this] {
-        if (dirty_ && store() && stored)
+        if (!dirty_)
+            return;
+        const QString text = edit_->text().trimmed();
+        bool ok = false;
+        if (!text.isEmpty() && !typedAmount(text))
+            ui::messages().error(QStringLiteral("Сумма «") + text +
+                                 QStringLiteral("» не является числом. Введите сумму (копейки — после запятой) или "
+                                                "очистите поле."));
+        else
+            ui::runGuarded([&] { ok = store(); });
+        if (!ok) {
+            // Refused: the box keeps the text and the focus.
+            edit_->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (stored)
             stored();
     });
     load();

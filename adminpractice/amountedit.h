@@ -2,7 +2,9 @@
 // An amount edit over a money column of a data source: shows the amount as
 // the card shows amounts ("1000", "1500,5"), takes digits and one "," or "."
 // with at most two decimals, and writes the typed amount (or Null for an
-// empty box) when the edit is left.
+// empty box) when the edit is left, also as its window closes or a button
+// acts (ui::Binder::storeFocused leaves it). A text that is no amount is
+// refused: the user is told and the box keeps it, with the focus.
 #include <QObject>
 #include <QPointer>
 #include <QString>

@@ -54,6 +54,9 @@ ExecutionPage::ExecutionPage(AdmCaseLogic& card, QWidget* parent) : QWidget(pare
     ComboKind->addItems(executionKindTexts());
     LabelHint = new QLabel(GroupControl);
     LabelHint->setObjectName(QStringLiteral("LabelExecHint"));
+    // As wide as its longest text whatever it shows (the deadline, the
+    // request for the handing date or nothing): "Печать ПД" beside it stays put.
+    LabelHint->setMinimumWidth(LabelHint->fontMetrics().horizontalAdvance(kHandingDateHint) + 4);
     auto* deadlineLabel = new QLabel(QStringLiteral("Cрок исполнения"), GroupControl);
     deadlineLabel->setObjectName(QStringLiteral("LabelDeadline"));
     DBDateDeferral = dateBox(QStringLiteral("DBDateOP_DAT_V6"), GroupControl);

@@ -404,7 +404,12 @@ bool JoinCasesLogic::accept()
         ui::messages().spravka(e.message());
         return false;
     } catch (const db::Error& e) {
-        ui::messages().error(e.message() + QStringLiteral(" !:") + QString::number(e.gdsCode()));
+        // A failure the program has words for (another user's write holding
+        // the case, a lost connection) is told in them, as everywhere.
+        const db::Failure kind = e.failure();
+        ui::messages().error(kind == db::Failure::Other || kind == db::Failure::None
+                                 ? e.message() + QStringLiteral(" !:") + QString::number(e.gdsCode())
+                                 : ui::failureText(e));
         return false;
     }
     return true;

@@ -37,6 +37,7 @@
 #include "reports/controlreports.h"
 #include "reports/form1kontrol.h"
 #include "platform/settings/paths.h"
+#include "platform/ui/binder.h"
 #include "platform/ui/translations.h"
 #include "platform/ui/windowfit.h"
 #include "shell/startup.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("ORVEL"));
     ui::installQtTranslations();
     ui::fitWindowsOnScreen();
+    ui::Binder::guardWindows();
 
     std::unique_ptr<TDataModule3> documentsModule;
     startup::Subsystems s;

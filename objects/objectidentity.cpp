@@ -37,11 +37,6 @@ QVariant scalar(TDataModule1& dm, const QString& sql, const QVariantMap& params)
     return scalarIn(dm.IBDatabase_main, dm.IBTransaction1, sql, params);
 }
 
-qint64 countOf(TDataModule1& dm, const QString& sql, const QVariantMap& params)
-{
-    return scalar(dm, sql, params).toLongLong();
-}
-
 // Runs a writing statement in t; the rows it changed.
 qint64 execIn(db::Database& db, db::Transaction& t, const QString& sql, const QVariantMap& params)
 {
@@ -557,6 +552,10 @@ std::optional<qint64> deleteObjectWithSubRecords(TDataModule1& dm, int idRaion, 
                                                   "удалось:\r") +
                                    ui::failureText(e));
         }
+    } else {
+        ui::messages().warning(QStringLiteral("Объект удален, но прикрепленные к нему документы удалить не "
+                                              "удалось:\r") +
+                               schema::kFilesNotReached);
     }
     return deleted;
 }

@@ -579,12 +579,19 @@ void Turidit_org_form::EditINNExit()
     if (checkingInn_ || EditINN->isReadOnly() || closing_)
         return;
     checkingInn_ = true;
+    const bool typed = EditINN->isModified();
     InnVerdict v = InnVerdict::Accepted;
     ui::runGuarded([&] { v = logic_->innLeft(EditINN->text()); });
     checkingInn_ = false;
     if (v == InnVerdict::Accepted)
         ui::restoreColour(EditINN);
     updateControls();
+    // An INN just typed and refused keeps the focus to be put right (a
+    // window being closed stays open); left again as it is, it is let go.
+    if (v != InnVerdict::Accepted && typed && EditINN->isVisible() && !EditINN->isReadOnly()) {
+        EditINN->setModified(false);
+        EditINN->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void Turidit_org_form::DBEditNAMEExit()

@@ -36,6 +36,10 @@ const OutsideLink& organisationFiles();
 // file is written), and the files go with the object (removeObjectFiles).
 // Declared as a link of the main database is, but read by those two only.
 const QPair<QString, db::Database::Owner>& objectFiles();
+// Why an object's files stayed when it went: the documents database was not
+// connected (the user was told so at the start).
+inline const QString kFilesNotReached =
+    QStringLiteral("нет соединения с базой бланков, документы остались в ней.");
 inline const QString kPrescriptionTable = QStringLiteral("OB_PREDP");
 inline const QString kAssessmentTable = QStringLiteral("OB_NOR");
 

@@ -195,7 +195,9 @@ QString DatabaseOptimisation::DeleteObjectsWithoutCode()
     QString said = QStringLiteral(" Удалено объектов c пустым кодом: ") + QString::number(removed) + QLatin1Char('.');
     // Their attached files go once they are gone, as the object's own
     // deletion takes them.
-    if (!removedRows.isEmpty() && documents_.connected()) {
+    if (!removedRows.isEmpty() && !documents_.connected()) {
+        said += QStringLiteral(" Прикрепленные к ним документы удалить не удалось: ") + schema::kFilesNotReached;
+    } else if (!removedRows.isEmpty()) {
         try {
             db::Transaction read(main_, kRead);
             db::inTransaction(documents_, kOwnerWrite, [&](db::Transaction& t) {

@@ -254,6 +254,16 @@ void SettingsLogic::ok(const QString& infosystem, const QString& civilDefence)
     counts_->close();
 }
 
+void SettingsLogic::close()
+{
+    if (counts_->isOpen() && counts_->editing()) {
+        db::WriteUnit unit = dm_.writeUnit({counts_.get()});
+        counts_->post();
+        unit.commit();
+    }
+    cancel();
+}
+
 void SettingsLogic::cancel()
 {
     for (db::Dataset* x : {&department(), nastr_.get(), counts_.get()})
@@ -467,7 +477,11 @@ void TFNastr::cancelClicked()
     done(QDialog::Rejected);
 }
 
-void TFNastr::reject() { cancelClicked(); }
+void TFNastr::reject()
+{
+    if (ui::runGuarded([this] { logic_.close(); }))
+        done(QDialog::Rejected);
+}
 
 void registerAdministrationWindows()
 {

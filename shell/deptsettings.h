@@ -3,7 +3,7 @@
 // (names, head, staff, numbering and modes, database kind, superior
 // department), the program-wide folders of NASTR and the object counts of
 // OB_NEED_DATA. "OK" writes the three together and commits; "Отмена"
-// writes nothing. The folders, the reference-system path and the numbering
+// writes nothing; closing the window otherwise writes the object counts only. The folders, the reference-system path and the numbering
 // apply at once on "OK"; the rest at the next start.
 #include "platform/db/dataset.h"
 #include "shell/choicelist.h"
@@ -58,6 +58,9 @@ public:
     void ok(const QString& infosystem, const QString& civilDefence);
     // "Отмена": nothing written.
     void cancel();
+    // The window closed otherwise (its close button, Esc): the object counts
+    // typed are written and committed, the rest is dropped.
+    void close();
 
 private:
     void setField(db::Dataset& d, const QString& field, const QVariant& v);
@@ -100,6 +103,8 @@ public:
     QPushButton* BtnOk;
     QPushButton* BtnCancel;
 
+    // Esc and the close button: the window closes as SettingsLogic::close
+    // has it; a failure to write keeps it open.
     void reject() override;
 
 private:

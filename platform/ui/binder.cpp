@@ -4,15 +4,18 @@
 #include "platform/ui/messages.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
@@ -224,8 +227,54 @@ QString expectedValue(db::FieldType t, const QString& range)
 
 const QString kEscBack = QStringLiteral(" или нажмите Esc, чтобы вернуть прежнее значение.");
 
-// Every press of a button, and the closing of a window from its title bar,
-// goes through Binder::mayAct first.
+// The line of a control the user types into: the control itself, an
+// editable combo's or a spin box's own line.
+QLineEdit* typingLine(QWidget* control)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(control))
+        return e;
+    if (auto* c = qobject_cast<QComboBox*>(control))
+        return c->lineEdit();
+    if (qobject_cast<QAbstractSpinBox*>(control))
+        return control->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
+QTextDocument* typingText(QWidget* control)
+{
+    if (auto* m = qobject_cast<QPlainTextEdit*>(control))
+        return m->document();
+    if (auto* m = qobject_cast<QTextEdit*>(control))
+        return m->document();
+    return nullptr;
+}
+
+// Whether the control holds typing it has not been left with yet: typed
+// into since it last showed a value or was finished here.
+bool unfinishedTyping(QWidget* control)
+{
+    if (QLineEdit* e = typingLine(control))
+        return e->isModified() && !e->isReadOnly();
+    if (QTextDocument* d = typingText(control)) {
+        const auto* plain = qobject_cast<QPlainTextEdit*>(control);
+        const auto* rich = qobject_cast<QTextEdit*>(control);
+        return d->isModified() && !(plain ? plain->isReadOnly() : rich->isReadOnly());
+    }
+    return false;
+}
+
+void typingFinished(QWidget* control)
+{
+    if (QLineEdit* e = typingLine(control))
+        e->setModified(false);
+    else if (QTextDocument* d = typingText(control))
+        d->setModified(false);
+}
+
+// Every press of a button, and the user's closing of a window (its title
+// bar's close button, the window manager's close, Esc that reaches a
+// dialog), goes through Binder::mayAct first; a box the user types into is
+// left only while its window is up, and then its typing counts as finished.
 class PressGuard : public QObject {
 public:
     using QObject::QObject;
@@ -238,6 +287,28 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::Shortcut:
             break;
+        case QEvent::FocusOut: {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (!w || !(typingLine(w) || typingText(w)))
+                return false;
+            // A box whose window is being hidden is not left (as a field's
+            // binding is not): what was typed was finished as the user closed
+            // the window, and nothing the window does on leaving the box runs
+            // once it is going.
+            if (w->window()->isHidden() || !w->window()->isVisible())
+                return true;
+            if (delivering_ || static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason)
+                return false;
+            // Left: what the box and its window do on leaving it runs now, and
+            // the typing counts as finished.
+            delivering_ = true;
+            QPointer<QWidget> box(w);
+            QCoreApplication::sendEvent(w, e);
+            delivering_ = false;
+            if (box)
+                typingFinished(box);
+            return true;
+        }
         case QEvent::Close: {
             // The window's close button, like any other button.
             auto* w = qobject_cast<QWidget*>(watched);
@@ -248,8 +319,18 @@ protected:
             return false;
         }
         case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Select)
+            const auto* k = static_cast<QKeyEvent*>(e);
+            // Esc that no control took reaches the dialog and closes it: the
+            // box being typed in is finished first, as the close button does.
+            if (k->key() == Qt::Key_Escape) {
+                auto* dialog = qobject_cast<QDialog*>(watched);
+                if (!dialog || !dialog->isVisible() || Binder::mayAct(dialog))
+                    return false;
+                e->accept();
+                return true;
+            }
+            if (k->key() != Qt::Key_Space && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter &&
+                k->key() != Qt::Key_Select)
                 return false;
             break;
         }
@@ -259,8 +340,13 @@ protected:
         auto* button = qobject_cast<QAbstractButton*>(watched);
         if (!button || !button->isEnabled())
             return false;
-        return !Binder::mayAct(button);
+        // A click on a button that takes the focus leaves the box by itself.
+        const bool click = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
+        return !Binder::mayAct(button, !(click && (button->focusPolicy() & Qt::ClickFocus)));
     }
+
+private:
+    bool delivering_ = false;
 };
 
 void installPressGuard()
@@ -846,19 +932,54 @@ FieldBinding* Binder::bindLookup(QComboBox* c, db::DataSource* s, const QString&
     return make<LookupBinding>(c, s, keyField, list, listKeyField, listDisplayField);
 }
 
-bool Binder::mayAct(const QWidget* actor)
+// Whether a control of the window holds a text its binding refused (it gets the focus back).
+bool Binder::refusedIn(const QWidget* window)
+{
+    for (const QPointer<FieldBinding>& b : refusedBindings()) {
+        if (b && b->control()->window() == window && b->control()->isVisible()) {
+            b->refocus();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Leaves the control being typed in, as a click elsewhere does: whatever the
+// control and its window do on leaving it (its binding's writing and
+// checking, the window's own handlers of a box that is no field binding's)
+// runs now. A box that refuses what was typed keeps the focus (takes it
+// back); false then. Otherwise the control has the focus again at once, as
+// though it had never gone.
+bool Binder::leaveTyping(QWidget* control)
+{
+    const QWidget* window = control->window();
+    QPointer<QWidget> guard(control);
+    control->clearFocus();
+    if (!guard)
+        return true;
+    typingFinished(control);
+    if (QApplication::focusWidget() == control || refusedIn(window))
+        return false;
+    if (control->isVisible() && control->isEnabled() && control->window()->isActiveWindow())
+        control->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool Binder::mayAct(const QWidget* actor, bool leave)
 {
     const QWidget* window = actor ? actor->window() : QApplication::activeWindow();
     if (!window)
         return true;
     // A refused text of the window keeps the focus until it is mended or dropped.
-    for (const QPointer<FieldBinding>& b : refusedBindings()) {
-        if (b && b->control()->window() == window && b->control()->isVisible()) {
-            b->refocus();
-            return false;
-        }
-    }
+    if (refusedIn(window))
+        return false;
     QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused->window() != window)
+        return true;
+    // A box typed into and not left yet is left first, bound or not.
+    if (leave && unfinishedTyping(focused) && !leaveTyping(focused))
+        return false;
+    focused = QApplication::focusWidget();
     if (!focused || focused->window() != window)
         return true;
     // An editable combo's line edit stands for the combo.
@@ -868,6 +989,8 @@ bool Binder::mayAct(const QWidget* actor)
             b = bindingOf(combo);
     return !b || b->store();
 }
+
+void Binder::guardWindows() { installPressGuard(); }
 
 bool Binder::storeFocused()
 {

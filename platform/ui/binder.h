@@ -20,7 +20,11 @@
 // Leaving a control is the user's act on a window that is up: a control
 // whose window is being hidden or torn down (its own class already destroyed)
 // is not left, so nothing a field or its window does on leaving it (the
-// control's editingFinished, the binding's writing and checking) runs then.
+// control's editingFinished, the binding's writing and checking) runs then;
+// the same holds for every box the user types into, bound or not. What was
+// typed is finished before: the user's closing of a window (its close
+// button, the window manager's close, Esc) leaves the box being typed in
+// first, and a box that refuses keeps the window open (Binder::mayAct).
 //
 // A binding is a child object of its control and dies with it, so the
 // bindings of a form are found by walking the form's children.
@@ -168,16 +172,29 @@ public:
 
     // The binding of a control, or null.
     static FieldBinding* bindingOf(const QWidget* control);
-    // Hands the value of the control being edited (the focused one, when it is
-    // bound) to its field, as leaving it would: buttons call it before acting,
-    // and act only when it returns true. False while a control of the active
-    // window holds a refused text (it gets the focus back) or when the focused
-    // control's text is refused now (the user is told).
+    // Finishes the box being typed in (the focused control), as leaving it
+    // would: a box typed into since it last showed a value or was finished
+    // is left, so that whatever it and its window do on leaving runs (a
+    // field binding writes its field; a box that is no field binding's, an
+    // amount or a number the window checks, runs the window's handler); a
+    // bound control's value is handed to its field. Buttons call it before
+    // acting, and act only when it returns true. False while a control of
+    // the active window holds a refused text (it gets the focus back), or
+    // when the box refuses what was typed now: a box that refuses keeps the
+    // focus (takes it back), and the user is told.
     static bool storeFocused();
     // The same for the window of a control that is about to act. Every press
-    // of a button, by mouse, key or shortcut, goes through it: while it
-    // returns false the press is dropped.
-    static bool mayAct(const QWidget* actor);
+    // of a button, by mouse, key or shortcut, and every closing of a window
+    // by the user (its close button, the window manager's close, Esc that
+    // reaches a dialog) goes through it before the window does anything:
+    // while it returns false the press or the closing is dropped and the
+    // window stays open. leave false: the act takes the focus itself
+    // (a click on a button that takes it), which leaves the box; only the
+    // field's binding is handed its value here.
+    static bool mayAct(const QWidget* actor, bool leave = true);
+    // Puts every press and closing of the application under mayAct from now
+    // on (the first binding made does it too): the program's start calls it.
+    static void guardWindows();
     // Which fields are required beyond the bindings' own marks (the required
     // fields of the record forms); an empty rule removes it.
     using RequiredRule = std::function<bool(const db::Dataset& ds, const QString& field)>;
@@ -186,6 +203,10 @@ public:
     static QList<FieldBinding*> bindingsIn(const QWidget* form);
     // Controls inside form that show the field of the dataset (names compare case-insensitively).
     static QList<QWidget*> controlsFor(const QWidget* form, const db::Dataset* ds, const QString& field);
+
+private:
+    static bool refusedIn(const QWidget* window);
+    static bool leaveTyping(QWidget* control);
 };
 
 // Colours a control's background (the required-field marking); the control's

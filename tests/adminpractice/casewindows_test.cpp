@@ -14,6 +14,8 @@
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "shell/mainlogic.h"
+#include "tests/platform/ui/closewindow.h"
+#include "tests/platform/ui/typetext.h"
 #include "tests/adminpractice/case_fixture.h"
 
 #include <QComboBox>
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 using namespace acttest;
 using namespace adminpractice;
@@ -123,6 +126,78 @@ TEST_F(CaseWindows, TheExecutionPageFollowsTheCaseShown)
     EXPECT_EQ(page->LabelHint->text(), kHandingDateHint);
     card.logic().cases().cancel();
     card.hide();
+}
+
+// The payments and the fine typed into the card reach the database when the
+// card is closed with the cursor still in the box, by its close button (as
+// the window manager's close and Alt+F4) or Esc, and the card opened again
+// shows them; the payment's number and date typed before stay too.
+TEST_F(CaseWindows, ThePaymentsAndTheFineTypedAreStoredWhenTheCardIsClosedFromTheBox)
+{
+    const int c = addCase({.tipAdPr = kFine, .summa = 3000, .datPost = QDate(2014, 5, 6), .nom1 = 1}, 1);
+    // Paid by instalments: the three payments show.
+    exec(QStringLiteral("update OB_ADMPR set OP_DAT_V7='2014-10-16', DAT_VR_POST='2014-05-07' where UNI=:U"),
+         {{QStringLiteral("U"), c}});
+    struct Case {
+        const char* name;
+        const char* box;
+        const char* column;
+        bool esc;
+        QString typed;
+    };
+    const Case cases[] = {
+        {"first payment, close button", "DBEditSUM_PL_1", "SUM_PL_1", false, QStringLiteral("1000")},
+        {"second payment, Esc", "DBEditSUM_PL_2", "SUM_PL_2", true, QStringLiteral("500,5")},
+        {"third payment, close button", "DBEditSUM_PL_3", "SUM_PL_3", false, QStringLiteral("250")},
+        {"fine, Esc", "DBEdit7", "SUMMA", true, QStringLiteral("4000")},
+        {"fine, close button", "DBEdit7", "SUMMA", false, QStringLiteral("4500")},
+    };
+    const auto stored = [&](const char* column) {
+        return testing_support::seenElsewhere(dm(), QStringLiteral("select ") + QString::fromLatin1(column) +
+                                                        QStringLiteral(" from OB_ADMPR where UNI=:U"),
+                                              {{QStringLiteral("U"), c}});
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Global.Tag = 10;
+        {
+            TADM_DELO card;
+            ASSERT_TRUE(card.logic().cases().locate(QStringLiteral("UNI"), c));
+            card.show();
+            card.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+            auto* box = card.findChild<QLineEdit*>(QString::fromLatin1(k.box));
+            ASSERT_NE(box, nullptr);
+            card.PageControl1->setCurrentWidget(k.column == QLatin1String("SUMMA")
+                                                    ? card.GroupResolution->parentWidget()
+                                                    : static_cast<QWidget*>(card.ExecutionPage1));
+            ASSERT_TRUE(box->isVisible() && box->isEnabled());
+            if (k.column == QLatin1String("SUM_PL_1")) {
+                // The payment's number first, left as the user leaves it.
+                auto* number = card.findChild<QLineEdit*>(QStringLiteral("DBEditN_PLAT"));
+                number->setFocus();
+                typeText(number, QStringLiteral("77"));
+            }
+            box->setFocus();
+            box->selectAll();
+            typeText(box, k.typed);
+            if (k.esc)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                closeByTitleBar(&card);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(card.isVisible());
+        }
+        EXPECT_EQ(stored(k.column).value<db::Decimal>(), *db::Decimal::parse(k.typed));
+        EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
+        TADM_DELO again;
+        ASSERT_TRUE(again.logic().cases().locate(QStringLiteral("UNI"), c));
+        EXPECT_EQ(again.findChild<QLineEdit*>(QString::fromLatin1(k.box))->text(), k.typed);
+        again.logic().cases().cancel();
+    }
+    EXPECT_EQ(stored("N_PLAT").toString(), QStringLiteral("77"));
+    EXPECT_EQ(stored("SUM_PL_1").value<db::Decimal>(), db::Decimal::fromInt(1000));
+    EXPECT_EQ(stored("SUM_PL_2").value<db::Decimal>(), *db::Decimal::parse(QStringLiteral("500,5")));
 }
 
 TEST_F(CaseWindows, TheAuthoritiesReferenceFromTheMenuAndForACase)

@@ -2,10 +2,14 @@
 // stage rules of the card over their stored values.
 #include "adminpractice/admcase.h"
 #include "adminpractice/resolution.h"
+#include "adminpractice/resolutionform.h"
 #include "adminpractice/stages.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 #include "tests/adminpractice/case_fixture.h"
+
+#include <QListWidget>
+#include <QPushButton>
 
 using namespace acttest;
 using namespace adminpractice;
@@ -245,6 +249,40 @@ TEST_F(Resolutions, CasesAreNotJoinedIntoAResolutionAnotherUserDeleted)
         EXPECT_TRUE(caseValue(joined, "NOM1").isNull());
         EXPECT_EQ(caseValue(joined, "TIP_AD_PR").toString(), kNotHeard);
     }
+}
+
+// Cases joined in the window while another user's write holds the case of
+// the resolution: after a few moments the user is told in the program's
+// words, as every lock conflict, and nothing is joined; once the write has
+// ended, "Принять" joins them.
+TEST_F(Resolutions, JoiningWhileAnotherUsersWriteHoldsTheCaseIsToldInTheProgramsWords)
+{
+    dm().IBDatabase_main.setOwnerLockWait(300);
+    const int main = addCase({.nom = 1, .tipAdPr = kFine, .summa = 2000, .datPost = QDate(2014, 5, 1), .nom1 = 3}, 1);
+    exec(QStringLiteral("update OB_ADMPR set NUM_UNI=UNI, DAT_VR_POST='2014-05-03' where UNI=:U"),
+         {{QStringLiteral("U"), main}});
+    const int joined = addCase({.nom = 2});
+    auto card = on(main);
+    TfrmDAP w(dm(), card->cases(), 1);
+    w.show();
+    ASSERT_EQ(w.CheckList->count(), 1);
+    w.CheckList->item(0)->setCheckState(Qt::Checked);
+    auto* accept = w.findChild<QPushButton*>(QStringLiteral("BtnAccept"));
+    {
+        testing_support::WrittenElsewhereInProgress held(
+            dm(), {QStringLiteral("update OB_ADMPR set NOM=NOM where ID_RAION=:R and UNI=:U")},
+            {{QStringLiteral("R"), kOwn}, {QStringLiteral("U"), main}}, std::chrono::minutes(2));
+        accept->click();
+        EXPECT_EQ(errors(), QStringList{QStringLiteral("Эти данные сейчас изменяет другой пользователь. Подождите "
+                                                       "немного и повторите.")});
+        EXPECT_TRUE(caseValue(joined, "NUM_UNI").isNull());
+        held.release();
+    }
+    messages().said.clear();
+    accept->click();
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(caseValue(joined, "NUM_UNI").toInt(), main);
+    EXPECT_EQ(caseValue(joined, "TIP_AD_PR").toString(), kInOtherCase);
 }
 
 TEST_F(Resolutions, TheJoiningFiltersKeepToTheDepartment)

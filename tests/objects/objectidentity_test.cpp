@@ -673,6 +673,42 @@ TEST_F(ObjectIdentity, DeletingAnObjectTakesItsOwnSubRecordsAlong)
     docs.close();
 }
 
+// Without the documents database (not reached at the start) the object is
+// deleted by its card and its attached file stays there: the user is told so.
+TEST_F(ObjectIdentity, AnObjectDeletedWithoutTheDocumentsDatabaseSaysItsFilesStay)
+{
+    db::Database& docs = dm().IBDatabase_blanc;
+    const auto files = [&] {
+        db::Statement q(docs, dm().IBTransaction3,
+                        QStringLiteral("select count(*) from DOCUMENT where ID_RAION=:R and OBJCT_COD=1"));
+        q.setParam(QStringLiteral("R"), kOwn);
+        q.execute();
+        const qint64 n = q.value(0).toLongLong();
+        q.close();
+        dm().IBTransaction3.commit();
+        return n;
+    };
+    {
+        db::Statement d(docs, dm().IBTransaction4,
+                        QStringLiteral("insert into DOCUMENT (ID_RAION, UNI, NAME, OBJCT_COD) values (:R, 1, 'Скан', 1)"));
+        d.setParam(QStringLiteral("R"), kOwn);
+        d.execute();
+        dm().IBTransaction4.commit();
+    }
+    ASSERT_EQ(files(), 1);
+    docs.disconnect();
+    objects::ObjectCardLogic card(dm());
+    openObject(kSchool);
+    messages().answers = {true};
+    EXPECT_TRUE(card.deleteObject());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from OBJCT where ID_RAION=:R and OBJCT_COD=1"), {{"R", kOwn}}), 0);
+    EXPECT_EQ(warnings(), QStringList{QStringLiteral("Объект удален, но прикрепленные к нему документы удалить не "
+                                                     "удалось:\rнет соединения с базой бланков, документы остались в "
+                                                     "ней.")});
+    docs.connect();
+    EXPECT_EQ(files(), 1);
+}
+
 TEST_F(ObjectIdentity, TheCardDeletesOnlyAnObjectThatNoDocumentNames)
 {
     objects::ObjectCardLogic card(dm());

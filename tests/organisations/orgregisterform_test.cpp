@@ -5,7 +5,9 @@
 #include "platform/ui/screenshot.h"
 #include "shell/datamodule.h"
 #include "shell/mainlogic.h"
+#include "tests/platform/ui/closewindow.h"
 #include "tests/organisations/orgfixture.h"
+#include "tests/platform/ui/typetext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace orgs;
@@ -150,6 +153,79 @@ TEST(OrgRegisterForm, InnBoxRefusesWrongNumbersAndBlocksNavigation)
               QStringLiteral("ООО \"Ромашка\"|") + inn);
     f.BitBtn3Click();
     EXPECT_FALSE(f.isVisible());
+}
+
+// An INN typed into the card is stored when the card is closed with the
+// cursor still in its box, by the close button (as the window manager's
+// close and Alt+F4) or Esc, with the name typed before; one the INN's check
+// refuses keeps the card open with the message, and closing it again asks,
+// as a faulty record does.
+TEST(OrgRegisterForm, AnInnTypedIsStoredWhenTheCardIsClosedFromItsBox)
+{
+    OrgEnv e;
+    const auto stored = [&] {
+        return e.otherConnection(QStringLiteral("select NAME || '|' || INN from OB_ORGANIZ where COD=:C"),
+                                 {{"C", kMontazh}})
+            .toString();
+    };
+    // The card up on the organisation, the text typed over a box's whole text.
+    const auto open = [](Turidit_org_form& f) {
+        f.setTag(kRegister);
+        f.show();
+        f.activateWindow();
+        return QTest::qWaitForWindowActive(&f) && f.logic().org().locate(QStringLiteral("COD"), kMontazh);
+    };
+    const auto typeOver = [](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        typeText(box, text);
+    };
+    int n = 0;
+    for (bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "close button");
+        const QString inn = validInn(QStringLiteral("76010008") + QString::number(++n));
+        const QString name = QStringLiteral("ООО \"Монтаж-%1\"").arg(n);
+        {
+            Turidit_org_form f;
+            ASSERT_TRUE(open(f));
+            typeOver(f.DBEditNAME, name);
+            typeOver(f.EditINN, inn); // the name is left
+            if (esc)
+                QTest::keyClick(f.EditINN, Qt::Key_Escape);
+            else
+                closeByTitleBar(&f);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(f.isVisible());
+        }
+        EXPECT_EQ(stored(), name + QLatin1Char('|') + inn);
+        Turidit_org_form again;
+        again.setTag(kRegister);
+        again.show();
+        ASSERT_TRUE(again.logic().org().locate(QStringLiteral("COD"), kMontazh));
+        EXPECT_EQ(again.EditINN->text(), inn);
+    }
+    EXPECT_TRUE(e.messages().said.isEmpty());
+
+    // Refused by its check: the card stays open with the message; closed
+    // again, "Вернуться для исправления?" — no: closed, the INN stored kept.
+    const QString kept = stored();
+    QString wrong = validInn(QStringLiteral("760100089"));
+    wrong[9] = QChar(u'0' + (wrong[9].digitValue() + 3) % 10);
+    Turidit_org_form f;
+    ASSERT_TRUE(open(f));
+    typeOver(f.EditINN, wrong);
+    closeByTitleBar(&f);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(e.messages().captioned(MessageKind::Information), QStringList{QStringLiteral("Внимание!: ") + kInnInvalid});
+    EXPECT_EQ(QApplication::focusWidget(), f.EditINN);
+    EXPECT_TRUE(e.messages().texts(MessageKind::Question).isEmpty());
+    closeByTitleBar(&f);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e.messages().texts(MessageKind::Question), QStringList{kRecordHasErrors});
+    EXPECT_EQ(e.messages().texts(MessageKind::Information).size(), 1);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(stored(), kept);
 }
 
 TEST(OrgRegisterForm, BaseRowRefusesTypingIntoItsInn)

@@ -256,6 +256,30 @@ TEST(Optimisation, TheFilesOfAnObjectWithoutCodeGoWithIt)
     EXPECT_TRUE(env.messages().texts(ui::MessageKind::Error).isEmpty());
 }
 
+// Without the documents database the objects without a number go, and the
+// message says their attached files stayed there.
+TEST(Optimisation, WithoutTheDocumentsDatabaseTheFilesOfObjectsWithoutCodeStayAndItIsSaid)
+{
+    AppEnv env;
+    TDataModule1& dm = env.startDataModule();
+    exec(dm, QStringLiteral("delete from OBJCT where COD_IDENT is null"));
+    exec(dm, QStringLiteral("insert into OBJCT (ID_RAION, OBJCT_COD) values (:r, 930001)"), {{"r", kDept}});
+    dm.IBDatabase_blanc.disconnect();
+    TForm_medical f(dm.IBDatabase_main, dm.IBDatabase_blanc, kDept);
+    f.FormShow();
+    f.RadioButton1->click();
+    f.BitBtn1->click();
+    const QStringList told = env.messages().texts(ui::MessageKind::Spravka);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last(),
+              QStringLiteral(" Удалено объектов c пустым кодом: 1. Прикрепленные к ним документы удалить не удалось: "
+                             "нет соединения с базой бланков, документы остались в ней. Для продолжения работы "
+                             "перезапустите программу!"));
+    EXPECT_EQ(testing_support::seenElsewhere(dm, QStringLiteral("select count(*) from OBJCT where OBJCT_COD=930001"))
+                  .toInt(),
+              0);
+}
+
 TEST(Optimisation, WindowOpensOnTheGeneralHelpAndSupportSentencesFollowTheSettings)
 {
     AppEnv env;

@@ -7,6 +7,7 @@
 #include "shell/inspectors.h"
 #include "shell/login.h"
 #include "platform/db/statement.h"
+#include "tests/platform/ui/closewindow.h"
 #include "tests/platform/ui/typetext.h"
 #include "tests/platform/ui/ui_fixture.h"
 #include "tests/support/appenv.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -128,6 +130,56 @@ TEST_F(Administration, CancelWritesNothing)
     EXPECT_TRUE(seen("select PATH_SAVE_DOC from NASTR").toString().isEmpty());
     EXPECT_TRUE(seen("select PATHYEAR from NASTR").toString().isEmpty());
     EXPECT_EQ(Global.Path_save_doc, pathBefore);
+}
+
+// The window closed otherwise than by "Отмена" (its close button, as the
+// window manager's close and Alt+F4, or Esc) writes the object counts, with
+// the cursor still in the box of the one typed last by the close button, and
+// drops the department's edits; "Отмена" drops them all.
+TEST_F(Administration, ClosingTheWindowOtherwiseWritesTheObjectCountsOnly)
+{
+    enum class Way { CloseButton, Esc, Cancel };
+    const std::pair<const char*, Way> ways[] = {
+        {"close button", Way::CloseButton}, {"Esc", Way::Esc}, {"Отмена", Way::Cancel}};
+    const QVariant nameBefore = value("select NAME from DISP_RAION where COD=123001");
+    int n = 20;
+    for (const auto& [name, way] : ways) {
+        SCOPED_TRACE(name);
+        const int before = seen("select OBJ_EDUC from OB_NEED_DATA where ID_RAION=123001 and UNI=1").toInt();
+        const QString typed = QString::number(++n);
+        {
+            TFNastr f;
+            f.show();
+            f.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            type(f, "EditNAME", QStringLiteral("Другое имя"));
+            QTest::mouseClick(f.BtnPageCounts, Qt::LeftButton);
+            QLineEdit* educ = edit(f, "EditOBJ_EDUC");
+            educ->setFocus();
+            educ->selectAll();
+            typeText(educ, typed);
+            switch (way) {
+            case Way::CloseButton: closeByTitleBar(&f); break;
+            case Way::Esc:
+                // Esc in the box itself drops what was typed there (as in every
+                // field): the count is left first, then Esc closes.
+                QTest::keyClick(educ, Qt::Key_Tab);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                break;
+            case Way::Cancel: QTest::mouseClick(f.BtnCancel, Qt::LeftButton); break;
+            }
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(f.isVisible());
+            EXPECT_EQ(f.result(), QDialog::Rejected);
+        }
+        EXPECT_EQ(seen("select OBJ_EDUC from OB_NEED_DATA where ID_RAION=123001 and UNI=1").toInt(),
+                  way == Way::Cancel ? before : typed.toInt());
+        EXPECT_EQ(seen("select NAME from DISP_RAION where COD=123001"), nameBefore);
+        TFNastr again;
+        EXPECT_EQ(edit(again, "EditOBJ_EDUC")->text(), QString::number(way == Way::Cancel ? before : typed.toInt()));
+        again.BtnCancel->click();
+    }
+    EXPECT_TRUE(env.messages().texts(ui::MessageKind::Error).isEmpty());
 }
 
 // The settings as a head of department goes through them: a field of each

@@ -60,6 +60,8 @@
 #include "adminpractice/admdeloform.h"
 #include "adminpractice/admjournalform.h"
 #include "adminpractice/appealsform.h"
+#include "adminpractice/execution.h"
+#include "adminpractice/executionpage.h"
 #include "adminpractice/bankform.h"
 #include "adminpractice/determinationform.h"
 #include "adminpractice/findkvitform.h"
@@ -876,7 +878,10 @@ TEST_F(Windows, ALongObjectNameAndAddressKeepEveryWindowOnTheScreen)
 // The case card on the laptop's screen over a case with grounds and one
 // without: "Повод возбуждения ДАП" comes and goes as the user goes from one to
 // the other and back, and every button stays where it stood, "Удалить" never
-// where "Выход" was.
+// where "Выход" was. Then over fines paid each way, on the execution page:
+// voluntarily with the deadline shown, voluntarily before the resolution was
+// handed over (the request for the handing date), deferred and by
+// instalments; "Печать ПД" and every other button stay where they stood.
 TEST_F(Windows, TheCaseCardsButtonsKeepTheirPlacesWhicheverCaseIsChosen)
 {
     assertLaptopWithPanel();
@@ -895,6 +900,34 @@ TEST_F(Windows, TheCaseCardsButtonsKeepTheirPlacesWhicheverCaseIsChosen)
     dm_->execWrite(QStringLiteral("insert into OB_POVOD (ID_RAION, COD, TYP_POVOD, RESHEN, UNI, COD_IDENT, TYP_NADZOR) "
                                   "values (:R, 9051, 1, 1, 9051, '1721001', 1)"),
                    p);
+    const QDate today = QDate::currentDate();
+    struct Fine {
+        int uni;
+        QVariant handed, deferred, instalments;
+    };
+    const Fine fines[] = {
+        {9091, today.addDays(-3), {}, {}},                 // the deadline as a date
+        {9092, {}, {}, {}},                                // "Введите дату ручения постановления"
+        {9093, today.addDays(-3), today.addMonths(3), {}}, // deferred: the deadline box
+        {9094, today.addDays(-3), {}, today.addMonths(5)}, // instalments: the payments' group
+    };
+    for (const Fine& f : fines) {
+        QVariantMap c{{QStringLiteral("R"), testing_support::AppEnv::kDemoRaion}, {QStringLiteral("U"), f.uni}};
+        dm_->execWrite(QStringLiteral("insert into OB_ADMDELO (ID_RAION, UNI, COD, NOM_GOD, TYP_NADZOR, POST_TIP) values "
+                                      "(:R, :U, :U, 2024, 1, 1)"),
+                       c);
+        c.insert(QStringLiteral("D"), today.addDays(-30));
+        c.insert(QStringLiteral("P"), today.addDays(-5));
+        c.insert(QStringLiteral("H"), f.handed);
+        c.insert(QStringLiteral("V6"), f.deferred);
+        c.insert(QStringLiteral("V7"), f.instalments);
+        dm_->execWrite(QStringLiteral("insert into OB_ADMPR (ID_RAION, UNI, COD_IDENT, TYP_NADZOR, TIP_O, NOM, NOM_GOD, "
+                                      "DAT_V, FAM, LISO, TIP_AD_PR, SUMMA, DAT_POST, NOM1, NUM_POST, NUM_UNI, DAT_VR_POST, "
+                                      "OP_DAT_V1, DAT_PRTCL, OP_DAT_V3, OP_DAT_V6, OP_DAT_V7) values (:R, :U, '1721001', "
+                                      "1, 9, :U, 2024, :D, 'Петренко А.В.', 'Юридическое лицо', 'Штраф', 150000, :P, :U, "
+                                      ":U, :U, :H, :D, :D, :D, :V6, :V7)"),
+                       c);
+    }
     openSchool();
     Global.Tag = 10;
     adminpractice::TADM_DELO card;
@@ -919,6 +952,24 @@ TEST_F(Windows, TheCaseCardsButtonsKeepTheirPlacesWhicheverCaseIsChosen)
                 EXPECT_EQ(now.value(b.key()), b.value()) << b.key().toStdString();
     }
     EXPECT_TRUE(ui::saveScreenshot(&card, shotPath("case_card_no_grounds") + QStringLiteral(".png")));
+
+    // The execution page over the fines: "Печать ПД" and every other button stay put.
+    choose(9091);
+    ASSERT_EQ(card.PageControl1->currentWidget(), card.ExecutionPage1);
+    const QMap<QString, QRect> paying = buttonPlaces(&card);
+    ASSERT_TRUE(paying.contains(QStringLiteral("BtnPrintPD2")) && paying.contains(QStringLiteral("BtnNoticeSP")));
+    EXPECT_TRUE(ui::saveScreenshot(&card, shotPath("case_card_execution_9091") + QStringLiteral(".png")));
+    for (int uni : {9092, 9091, 9093, 9094, 9092}) {
+        SCOPED_TRACE(uni);
+        choose(uni);
+        EXPECT_EQ(card.PageControl1->currentWidget(), card.ExecutionPage1);
+        const QMap<QString, QRect> now = buttonPlaces(&card);
+        for (auto b = paying.cbegin(); b != paying.cend(); ++b)
+            EXPECT_EQ(now.value(b.key()), b.value()) << b.key().toStdString();
+        EXPECT_TRUE(ui::saveScreenshot(&card, shotPath(QByteArray::number(uni).prepend("case_card_execution_").constData()) +
+                                                  QStringLiteral(".png")));
+    }
+    EXPECT_EQ(card.ExecutionPage1->LabelHint->text(), adminpractice::kHandingDateHint);
 }
 
 

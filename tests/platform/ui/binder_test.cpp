@@ -1,4 +1,5 @@
 #include "platform/ui/binder.h"
+#include "closewindow.h"
 #include "ui_fixture.h"
 
 #include <QApplication>
@@ -332,6 +333,180 @@ TEST_F(BinderTest, AButtonActsOnTheValueJustTyped)
     EXPECT_FALSE(Binder::storeFocused());
     EXPECT_EQ(said.texts(MessageKind::Error).size(), 1);
     EXPECT_EQ(org->value(QStringLiteral("DAT")).toDate(), QDate(2026, 3, 3));
+}
+
+// A card in small as the windows make them: a field's binding (SUMMA), a box
+// of the window's own that writes KIND when left (an amount or a number the
+// window checks), and one whose check refuses "0" and takes the focus back.
+// Closing saves the row, as the cards do, and tells what it saved.
+class ClosingCard : public QDialog {
+public:
+    ClosingCard(db::DataSource* src, db::Dataset* row) : row_(row)
+    {
+        auto* g = new QGridLayout(this);
+        summa = new QLineEdit(this);
+        kind = new QLineEdit(this);
+        checked = new QLineEdit(this);
+        g->addWidget(new QLabel(QStringLiteral("Сумма:"), this), 0, 0);
+        g->addWidget(summa, 0, 1);
+        g->addWidget(new QLabel(QStringLiteral("Вид"), this), 1, 0);
+        g->addWidget(kind, 1, 1);
+        g->addWidget(new QLabel(QStringLiteral("Проверяемое"), this), 2, 0);
+        g->addWidget(checked, 2, 1);
+        tool = new QToolButton(this);
+        tool->setFocusPolicy(Qt::NoFocus);
+        g->addWidget(tool, 3, 1);
+        Binder::bind(summa, src, QStringLiteral("SUMMA"));
+        kind->setText(row->field(QStringLiteral("KIND")).asString());
+        connect(kind, &QLineEdit::editingFinished, this, [this] {
+            ++kindLeft;
+            if (!row_->editing())
+                row_->edit();
+            row_->field(QStringLiteral("KIND")) = kind->text().toInt();
+        });
+        connect(checked, &QLineEdit::editingFinished, this, [this] {
+            ++checks;
+            if (checked->text() == QLatin1String("0")) {
+                messages().error(QStringLiteral("Ноль здесь не годится"));
+                checked->setFocus();
+            }
+        });
+        connect(tool, &QToolButton::clicked, this, [this] { kindAtPress = row_->field(QStringLiteral("KIND")).asInt(); });
+    }
+    QLineEdit* summa;
+    QLineEdit* kind;
+    QLineEdit* checked;
+    QToolButton* tool;
+    int kindLeft = 0, checks = 0, kindAtPress = 0, closings = 0;
+
+protected:
+    void done(int r) override
+    {
+        ++closings;
+        if (row_->editing())
+            row_->post();
+        QDialog::done(r);
+    }
+
+private:
+    db::Dataset* row_;
+};
+
+// Closing a window by its close button (as the window manager's close and
+// Alt+F4 do) or Esc finishes the box being typed in first, bound or not, so
+// that the window saves what was typed; a box that refuses keeps the window
+// open with its message, and closing again closes it. Esc over a field's
+// binding still drops what was typed there first.
+TEST_F(BinderTest, ClosingAWindowFinishesTheBoxBeingTypedIn)
+{
+    enum class Way { CloseButton, Esc };
+    enum class Box { Bound, Own };
+    struct Case {
+        const char* name;
+        Way way;
+        Box box;
+    };
+    const Case cases[] = {
+        {"close button, a field's binding", Way::CloseButton, Box::Bound},
+        {"close button, the window's own box", Way::CloseButton, Box::Own},
+        {"Esc, the window's own box", Way::Esc, Box::Own},
+    };
+    const auto close = [](QDialog& w, Way way) {
+        if (way == Way::CloseButton)
+            closeByTitleBar(&w);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        go(2);
+        ClosingCard w(src.get(), org.get());
+        showActive(w);
+        QLineEdit* box = c.box == Box::Bound ? w.summa : w.kind;
+        box->setFocus();
+        box->selectAll();
+        const QString typed = QString::number(++n + 40);
+        typeText(box, typed);
+        close(w, c.way);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.closings, 1);
+        if (c.box == Box::Bound)
+            EXPECT_EQ(stored(QStringLiteral("SUMMA"), 2).value<db::Decimal>(), *db::Decimal::parse(typed));
+        else
+            EXPECT_EQ(stored(QStringLiteral("KIND"), 2).toInt(), typed.toInt());
+        // Left once, before the window saved; not again as it went.
+        EXPECT_EQ(w.kindLeft, c.box == Box::Own ? 1 : 0);
+        EXPECT_TRUE(said.said.isEmpty());
+    }
+
+    // A box that refuses: the window stays open with the message and the
+    // focus in the box; closed again as it is, it closes.
+    for (Way way : {Way::CloseButton, Way::Esc}) {
+        said.said.clear();
+        go(2);
+        ClosingCard w(src.get(), org.get());
+        showActive(w);
+        w.checked->setFocus();
+        typeText(w.checked, QStringLiteral("0"));
+        close(w, way);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.closings, 0);
+        EXPECT_EQ(said.texts(MessageKind::Error), QStringList{QStringLiteral("Ноль здесь не годится")});
+        EXPECT_EQ(QApplication::focusWidget(), w.checked);
+        close(w, way);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.closings, 1);
+        EXPECT_EQ(said.said.size(), 1);
+    }
+
+    // Nothing typed: closing leaves no box (no window's check runs).
+    {
+        go(2);
+        ClosingCard w(src.get(), org.get());
+        showActive(w);
+        w.checked->setText(QStringLiteral("0"));
+        w.checked->setFocus();
+        close(w, Way::CloseButton);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.checks, 0);
+    }
+
+    // Esc over a field's binding drops what was typed; the next Esc closes.
+    {
+        said.said.clear();
+        go(2);
+        const QVariant before = stored(QStringLiteral("SUMMA"), 2);
+        ClosingCard w(src.get(), org.get());
+        showActive(w);
+        const QString shown = w.summa->text();
+        w.summa->setFocus();
+        w.summa->selectAll();
+        typeText(w.summa, QStringLiteral("777"));
+        close(w, Way::Esc);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.summa->text(), shown);
+        close(w, Way::Esc);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(stored(QStringLiteral("SUMMA"), 2), before);
+    }
+
+    // A button that takes no focus acts on the value typed in the window's
+    // own box too, and the box has the focus again afterwards.
+    {
+        go(2);
+        ClosingCard w(src.get(), org.get());
+        showActive(w);
+        w.kind->setFocus();
+        w.kind->selectAll();
+        typeText(w.kind, QStringLiteral("3"));
+        QTest::mouseClick(w.tool, Qt::LeftButton);
+        EXPECT_EQ(w.kindAtPress, 3);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), w.kind);
+        org->cancel();
+    }
 }
 
 TEST_F(BinderTest, ARequiredRuleRefusesBlanks)
