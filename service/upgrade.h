@@ -159,9 +159,9 @@ public:
     void ReplaceSystemBlank(const QString& fileName);
     void ReplaceBlank700015(const QString& fileName);
     // The system blanks of the documents (those chosen by their kind) this
-    // program carries, each in place of the blank an earlier release shipped;
-    // a system blank holding anything else is the department's own and stays
-    // (named in keptBlanks()).
+    // program carries, each in place of the blank an earlier release shipped
+    // (or of an empty one); a system blank holding anything else is the
+    // department's own and stays (named in keptBlanks()).
     void ReplaceShippedBlanks();
     void AddFireStatisticsBlank(const QString& fileName);
     void ImportOrgLicencesFromXls(const QString& fileName);

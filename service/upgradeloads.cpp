@@ -421,10 +421,11 @@ void SchemaUpgrade::ReplaceShippedBlanks()
                 stored = q.value(0).toByteArray();
             q.close();
         });
-        // A system blank the department removed is not brought back.
+        // A system blank the department removed is not brought back; one
+        // without its file (nothing to keep) gets this version's.
         if (!present || stored == shipped)
             continue;
-        if (!schema::shippedEarlier(b, stored)) {
+        if (!stored.isEmpty() && !schema::shippedEarlier(b, stored)) {
             keptBlanks_ << b.name;
             continue;
         }

@@ -461,10 +461,11 @@ const schema::SystemBlank& systemBlank(const char* kind)
 } // namespace
 
 // A department made by an earlier release holds the system blanks that
-// release shipped: the upgrade puts this release's in their place, keeping
-// the row as it was (name, date, no owner: still chosen by its kind); a
-// system blank the department changed stays its own and the notes name it;
-// one it removed is not brought back; and a second run changes nothing.
+// release shipped: the upgrade puts this release's in their place (and in
+// that of one holding no file), keeping the row as it was (name, date, no
+// owner: still chosen by its kind); a system blank the department changed
+// stays its own and the notes name it; one it removed is not brought back;
+// and a second run changes nothing.
 TEST(Upgrade, TheSystemBlanksAnEarlierReleaseShippedAreReplacedAndTheDepartmentsOwnStay)
 {
     Fixture f;
@@ -485,14 +486,15 @@ TEST(Upgrade, TheSystemBlanksAnEarlierReleaseShippedAreReplacedAndTheDepartments
     const Stored stored[] = {{"act", earlierAct},
                              {"postanovl_nakaz_ul", earlierResolution},
                              {"predp", ownBytes},
-                             {"rasp", schema::systemBlankData(systemBlank("rasp"))}};
+                             {"rasp", schema::systemBlankData(systemBlank("rasp"))},
+                             {"predp_go", QByteArray()}};
     for (const Stored& s : stored) {
         const schema::SystemBlank& b = systemBlank(s.kind);
         exec(f.docs(),
              QStringLiteral("insert into BLANC (ID_RAION, UNI, TYPE_DOC, NAME, INFO_DOC, RAS, DAT, DOC) values (0, :u, "
                             ":k, :n, :i, '.docx', '2014-04-01', :d)"),
              {{QStringLiteral("u"), b.uni}, {QStringLiteral("k"), b.kind}, {QStringLiteral("n"), b.name},
-              {QStringLiteral("i"), b.info}, {QStringLiteral("d"), s.doc}});
+              {QStringLiteral("i"), b.info}, {QStringLiteral("d"), s.doc.isEmpty() ? QVariant() : QVariant(s.doc)}});
     }
     auto blankRow = [&](const char* kind) {
         return rows(f.docs(), QStringLiteral("select TYPE_DOC, NAME, FAM, RAS, DAT from BLANC where ID_RAION = 0 and "
@@ -514,6 +516,7 @@ TEST(Upgrade, TheSystemBlanksAnEarlierReleaseShippedAreReplacedAndTheDepartments
     EXPECT_EQ(blankRow("act"), actRow);
     EXPECT_EQ(doc("predp"), ownBytes);
     EXPECT_EQ(doc("rasp"), schema::systemBlankData(systemBlank("rasp")));
+    EXPECT_EQ(doc("predp_go"), schema::systemBlankData(systemBlank("predp_go"))); // it held no file
     EXPECT_EQ(value(f.docs(), QStringLiteral("select count(*) from BLANC where ID_RAION = 0 and UNI = :u"),
                     {{QStringLiteral("u"), systemBlank("forma13").uni}})
                   .toInt(),
