@@ -430,8 +430,8 @@ void SchemaUpgrade::ReplaceShippedBlanks()
             continue;
         }
         guarded(QStringLiteral("Бланк \"") + b.name + QStringLiteral("\" не обновлён;"), [&] {
-            exec(d, QStringLiteral("update BLANC set DOC = :d where ID_RAION = 0 and UNI = :u"),
-                 {{QStringLiteral("d"), shipped}, {QStringLiteral("u"), b.uni}});
+            exec(d, QStringLiteral("update BLANC set DOC = :d, RAS = :r where ID_RAION = 0 and UNI = :u"),
+                 {{QStringLiteral("d"), shipped}, {QStringLiteral("r"), b.ras}, {QStringLiteral("u"), b.uni}});
         });
     }
 }

@@ -492,9 +492,11 @@ TEST(Upgrade, TheSystemBlanksAnEarlierReleaseShippedAreReplacedAndTheDepartments
         const schema::SystemBlank& b = systemBlank(s.kind);
         exec(f.docs(),
              QStringLiteral("insert into BLANC (ID_RAION, UNI, TYPE_DOC, NAME, INFO_DOC, RAS, DAT, DOC) values (0, :u, "
-                            ":k, :n, :i, '.docx', '2014-04-01', :d)"),
+                            ":k, :n, :i, :r, '2014-04-01', :d)"),
              {{QStringLiteral("u"), b.uni}, {QStringLiteral("k"), b.kind}, {QStringLiteral("n"), b.name},
-              {QStringLiteral("i"), b.info}, {QStringLiteral("d"), s.doc.isEmpty() ? QVariant() : QVariant(s.doc)}});
+              {QStringLiteral("i"), b.info},
+              {QStringLiteral("r"), s.doc.isEmpty() ? QStringLiteral(".doc") : QStringLiteral(".docx")},
+              {QStringLiteral("d"), s.doc.isEmpty() ? QVariant() : QVariant(s.doc)}});
     }
     auto blankRow = [&](const char* kind) {
         return rows(f.docs(), QStringLiteral("select TYPE_DOC, NAME, FAM, RAS, DAT from BLANC where ID_RAION = 0 and "
@@ -517,6 +519,10 @@ TEST(Upgrade, TheSystemBlanksAnEarlierReleaseShippedAreReplacedAndTheDepartments
     EXPECT_EQ(doc("predp"), ownBytes);
     EXPECT_EQ(doc("rasp"), schema::systemBlankData(systemBlank("rasp")));
     EXPECT_EQ(doc("predp_go"), schema::systemBlankData(systemBlank("predp_go"))); // it held no file
+    EXPECT_EQ(value(f.docs(), QStringLiteral("select RAS from BLANC where ID_RAION = 0 and UNI = :u"),
+                    {{QStringLiteral("u"), systemBlank("predp_go").uni}})
+                  .toString(),
+              QStringLiteral(".docx"));
     EXPECT_EQ(value(f.docs(), QStringLiteral("select count(*) from BLANC where ID_RAION = 0 and UNI = :u"),
                     {{QStringLiteral("u"), systemBlank("forma13").uni}})
                   .toInt(),
