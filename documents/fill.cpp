@@ -69,7 +69,11 @@ int RewriteLegacyTokens(office::Docx& doc)
 
 QString FullName(const QString& fam, const QString& name, const QString& otch)
 {
-    return fam + QLatin1Char(' ') + name + QLatin1Char(' ') + otch;
+    QStringList parts;
+    for (const QString& p : {fam, name, otch})
+        if (!p.trimmed().isEmpty())
+            parts << p.trimmed();
+    return parts.join(QLatin1Char(' '));
 }
 
 QString AddressForm(const QString& abr, const QString& street, const QString& house, const QString& building,
@@ -299,14 +303,32 @@ QDate Filler::date(const QString& field) const { return toDate(value(field)); }
 
 // A token's text goes in between the field marks, so that the optional parts
 // know at the end which of their tokens received text.
-void Filler::put(const QString& token, const QString& text)
-{
-    office::ReplaceAll(token, kFieldOpen + text + kFieldClose);
-}
+void Filler::put(const QString& token, const QString& text) { office::ReplaceAll(token, fieldText(text)); }
 
 void Filler::putToken(const QString& token, const QString& text)
 {
-    doc_.replaceAll(token, kFieldOpen + text + kFieldClose, office::Docx::WholeToken);
+    doc_.replaceAll(token, fieldText(text), office::Docx::WholeToken);
+}
+
+QString fieldText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += kFieldOpen;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
+            out += c;
+            continue;
+        }
+        out += kFieldClose;
+        out += c;
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            out += text.at(++i);
+        out += kFieldOpen;
+    }
+    out += kFieldClose;
+    return out;
 }
 
 void Filler::putBlankText(const QString& token, const QString& text) { office::ReplaceAll(token, text); }
@@ -373,6 +395,7 @@ std::vector<office::Docx::Cut> optionalPartCuts(const QString& t)
     std::vector<office::Docx::Cut> cuts;
     QString shown;            // the text printed so far
     std::vector<int> shownAt; // where each of its characters stands in t
+    std::vector<bool> shownInField; // whether each of them is a field's text
     std::vector<int> ends;    // the "}}" of the parts being printed, innermost last
     std::vector<qsizetype> fieldStarts; // the printed length where each open field began
     bool emptyLast = false;   // a field that received nothing since the last printed character
@@ -403,8 +426,17 @@ std::vector<office::Docx::Cut> optionalPartCuts(const QString& t)
         }
         const int end = fieldStarts.empty() && t.mid(i, 2) == kPartOpen ? partEnd(t, i) : -1;
         if (end < 0) {
+            // The blank's own full stop right after a field's text that ends
+            // with one ("руб.", "2014г.") is that text's.
+            if (c == u'.' && fieldStarts.empty() && !shownInField.empty() && shownInField.back()
+                && shown.endsWith(QLatin1Char('.'))) {
+                cuts.emplace_back(i, i + 1);
+                ++i;
+                continue;
+            }
             shown += c;
             shownAt.push_back(i);
+            shownInField.push_back(!fieldStarts.empty());
             if (!c.isSpace())
                 emptyLast = false;
             ++i;
@@ -420,6 +452,7 @@ std::vector<office::Docx::Cut> optionalPartCuts(const QString& t)
                 from = shownAt.back();
                 shown.chop(1);
                 shownAt.pop_back();
+                shownInField.pop_back();
             }
             cuts.emplace_back(from, end + 2);
             i = end + 2;
@@ -519,10 +552,10 @@ void Filler::writeList(int table, const std::vector<Record>& rows, int firstCell
             office::AddTableRow(table);
         const QStringList cells = columns(rows[i]);
         const int cell = firstCell + int(i);
-        if (cells.isEmpty() || !office::SetColumnCellText(table, cell, 1, cells.first()))
+        if (cells.isEmpty() || !office::SetColumnCellText(table, cell, 1, fieldText(cells.first())))
             break;
         for (qsizetype c = 1; c < cells.size(); ++c)
-            office::SetColumnCellText(table, cell, int(c) + 1, cells[c]);
+            office::SetColumnCellText(table, cell, int(c) + 1, fieldText(cells[c]));
         progress_.rows(int(i) + 1, int(rows.size()));
     }
 }

@@ -39,7 +39,8 @@
 // when every token inside it receives empty text it is not printed at all
 // (no separator, no empty quotes); otherwise it is printed without the
 // braces, and a "," or ";" it opens with goes when nothing stands before it.
-// Text without the braces is filled as it always was.
+// Text without the braces is filled as it always was, but for a full stop
+// right after a token whose text ends with one ("2014г.", "руб."): it goes.
 //
 // A look-up that fails (a database error) does not stop the fill: the tokens
 // it would have filled stay visible in the document, the rest is filled, the
@@ -93,7 +94,8 @@ QString territorialBodyKey(int idRaion);
 int RewriteLegacyTokens(office::Docx& doc);
 
 // The Russian short-name conventions of the filler (exposed for tests).
-// "Фамилия Имя Отчество" joined by single spaces.
+// "Фамилия Имя Отчество": the parts given, trimmed, joined by single spaces
+// (a part not given leaves no space behind).
 QString FullName(const QString& fam, const QString& name, const QString& otch);
 // abr in lower case + " " + capitalised street name (when either is set),
 // then " " + house, " корп." + building, " лит." + letter (each when set).

@@ -398,7 +398,7 @@ void Filler::protocolViolations()
             const QString t = violationText(rows[i]);
             if (i > 0)
                 office::AddTableRow(l->table);
-            office::SetRowText(l->table, l->row + int(i), t);
+            office::SetRowText(l->table, l->row + int(i), fieldText(t));
             texts << t;
             lines << QStringLiteral("- ") + t + QStringLiteral(";\r");
         }
@@ -463,7 +463,7 @@ void Filler::resolutionPenalty()
                 if (k > 0 && tableRows)
                     office::AddTableRow(3);
                 if (tableRows)
-                    office::SetRowText(3, 2 + int(k), row);
+                    office::SetRowText(3, 2 + int(k), fieldText(row));
                 items << violationText(rows[k]);
                 lines << QStringLiteral("- ") + row + QStringLiteral(";\r");
             }
@@ -541,7 +541,7 @@ void Filler::caseWide()
     put(QStringLiteral("#FACT_J#"), text(QStringLiteral("FACT_J")));
     const QString fam = text(QStringLiteral("FIO_NAK")), name = text(QStringLiteral("NAK_NAME")),
                   otch = text(QStringLiteral("NAK_OTCH"));
-    put(QStringLiteral("FIO_NAK1"), FullName(fam, name, otch).trimmed());
+    put(QStringLiteral("FIO_NAK1"), FullName(fam, name, otch));
     put(QStringLiteral("FIO_NAK2"), initialsForm(fam, name, otch));
     put(QStringLiteral("#MESTO_ROGD_1#"), delo(QStringLiteral("MESTO_ROGD")));
     put(QStringLiteral("MEST_J"), text(QStringLiteral("MEST_J")));
@@ -578,13 +578,13 @@ void Filler::caseWide()
 
     const QString pf = delo(QStringLiteral("PREDST_FAM")).trimmed(), pn = delo(QStringLiteral("PREDST_NAME")).trimmed(),
                   po = delo(QStringLiteral("PREDST_OT")).trimmed();
-    put(QStringLiteral("ZAK_PRED_FIO1"), pf.isEmpty() ? QString() : pf + QLatin1Char(' ') + pn + QLatin1Char(' ') + po);
+    put(QStringLiteral("ZAK_PRED_FIO1"), pf.isEmpty() ? QString() : FullName(pf, pn, po));
     put(QStringLiteral("ZAK_PRED_FIO2"), initialsForm(pf, pn, po));
     if (!pf.isEmpty()) {
         put(QStringLiteral("#FIO_PRED_1#"), FullName(pf, pn, po));
         put(QStringLiteral("#FIO_PRED_2#"), initialsForm(pf, pn, po));
     } else {
-        put(QStringLiteral("#FIO_PRED_1#"), FullName(fam.trimmed(), name.trimmed(), otch.trimmed()));
+        put(QStringLiteral("#FIO_PRED_1#"), FullName(fam, name, otch));
         put(QStringLiteral("#FIO_PRED_2#"), initialsForm(fam, name, otch));
     }
     hearingPlace();

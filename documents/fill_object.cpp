@@ -66,7 +66,7 @@ void Filler::object()
         // The building's description, of any length: its first place only.
         office::SelectionToStart();
         if (office::FindText(QStringLiteral("OBJCT_HAR")))
-            office::ReplaceSelection(oneLine(r.text(QStringLiteral("INFSTROEN"))));
+            office::ReplaceSelection(fieldText(oneLine(r.text(QStringLiteral("INFSTROEN")))));
         office::SelectionToStart();
     });
 }

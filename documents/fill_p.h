@@ -166,8 +166,14 @@ inline const QChar kFieldClose = QChar(0xE001);
 // without tokens stays), with one of the spaces around it, and a separator
 // ("," ";" "/") a kept part opens with when nothing printed stands before it,
 // or an opening bracket, colon or separator does, or a token that received
-// nothing.
+// nothing; and a full stop of the blank's own right after a token's text that
+// ends with one.
 std::vector<office::Docx::Cut> optionalPartCuts(const QString& text);
+// A record's text as the filler writes it, into a token's place, a table
+// cell, a row or the selection: between the field marks, a line break
+// closing and opening them again (a cell's lines are paragraphs of their
+// own), so that braces in it are its own text wherever it goes.
+QString fieldText(const QString& text);
 
 // Text on one line: every CR and every LF becomes a space.
 QString oneLine(const QString& s);

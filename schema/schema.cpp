@@ -3,10 +3,12 @@
 #include "platform/db/script.h"
 #include "platform/db/statement.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 static void initSchemaResources()
 {
@@ -238,6 +240,26 @@ QByteArray systemBlankData(const SystemBlank& blank)
     ensureResources();
     QFile f(QStringLiteral(":/blanks/") + (blank.file.isEmpty() ? blank.kind : blank.file) + blank.ras);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool shippedEarlier(const SystemBlank& blank, const QByteArray& data)
+{
+    // "SHA-256  file name" a line, kept by the script that writes the blanks.
+    static const QSet<QString> earlier = [] {
+        ensureResources();
+        QSet<QString> out;
+        QFile f(QStringLiteral(":/blanks/earlier.sha256"));
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : f.readAll().split('\n'))
+                if (!line.trimmed().isEmpty())
+                    out.insert(QString::fromLatin1(line.trimmed()));
+        return out;
+    }();
+    if (data.isEmpty())
+        return false;
+    const QString file = (blank.file.isEmpty() ? blank.kind : blank.file) + blank.ras;
+    const QByteArray digest = QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+    return earlier.contains(QString::fromLatin1(digest) + QStringLiteral("  ") + file);
 }
 
 void insertSystemBlanks(db::Database& docs)

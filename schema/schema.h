@@ -45,6 +45,10 @@ QByteArray systemBlankData(const QString& kind);
 QByteArray systemBlankData(const SystemBlank& blank);
 // Writes every system blank into BLANC of a documents database (committed).
 void insertSystemBlanks(db::Database& docs);
+// Whether data is the system blank as an earlier release shipped it, not as
+// this one does: what the upgrade may put this release's blank in place of
+// (anything else in a system blank's row is the department's own).
+bool shippedEarlier(const SystemBlank& blank, const QByteArray& data);
 
 // Every generator of a main database and of a documents database, with the
 // key it gives: what NextGenId and the other key requests draw from, and what

@@ -25,8 +25,14 @@ prints it without the braces, or not at all, separator and quotes included,
 when every token in it is empty.
 
 The output is deterministic (fixed zip dates), so the files change only when
-this script does. Needs nothing but the Python standard library.
+this script does. A file written with other bytes than it held adds the
+digest of its old content to earlier.sha256 beside it: the blanks earlier
+releases shipped, which the upgrade of a documents database replaces (a
+system blank holding anything else is the department's own and stays).
+Needs nothing but the Python standard library.
 """
+import hashlib
+import io
 import os
 import sys
 import zipfile
@@ -188,14 +194,41 @@ def core(title):
             '</cp:coreProperties>') % escape(title)
 
 
+# The blanks earlier releases shipped, beside the blanks: "SHA-256  file name" per line. The upgrade puts the
+# blank of this release in place of a department's system blank only while that still holds one of these.
+EARLIER_BLANKS = 'earlier.sha256'
+
+
+def note_superseded(path, data):
+    """The content a blank file held before it is written anew with other bytes joins the earlier blanks."""
+    if not os.path.exists(path):
+        return
+    with open(path, 'rb') as f:
+        old = f.read()
+    if old == data:
+        return
+    listing = os.path.join(os.path.dirname(path), EARLIER_BLANKS)
+    lines = set()
+    if os.path.exists(listing):
+        with open(listing, encoding='ascii') as f:
+            lines = {line.rstrip('\n') for line in f if line.strip()}
+    lines.add('%s  %s' % (hashlib.sha256(old).hexdigest(), os.path.basename(path)))
+    with open(listing, 'w', encoding='ascii', newline='\n') as f:
+        f.writelines(line + '\n' for line in sorted(lines, key=lambda line: (line.split('  ')[1], line)))
+
+
 def write_package(path, parts):
     """A zip package of (name, text) parts with fixed dates, so that the bytes depend on the content only."""
-    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, 'w', zipfile.ZIP_DEFLATED) as z:
         for name, data in parts:
             info = zipfile.ZipInfo(name, date_time=(2014, 4, 1, 0, 0, 0))
             info.compress_type = zipfile.ZIP_DEFLATED
             info.external_attr = 0o644 << 16
             z.writestr(info, data.encode('utf-8'))
+    note_superseded(path, buffer.getvalue())
+    with open(path, 'wb') as f:
+        f.write(buffer.getvalue())
 
 
 def write_docx(path, title, body, landscape=False):
@@ -426,7 +459,7 @@ def act(s):
         para('была проведена tip_p2 проверка в отношении: ObjctName', align='both'),
         caption('(наименование юридического лица, фамилия, имя, отчество (последнее — при наличии) '
                 'индивидуального предпринимателя)'),
-        para('Правообладатель: OrganizName{{, ИНН #I_N_N#}}{{, ОГРН #O_G_R_N#}}.', align='both', after=120),
+        para('{{Правообладатель: OrganizName{{, ИНН #I_N_N#}}{{, ОГРН #O_G_R_N#}}.}}', align='both', after=120),
         para('Дата и время проведения проверки: с «#D_2#» MesGodRasp2 г. по «#D_3#» MesGodRasp3 г. '
              '(с dat_beg_r1 по dat_f_r1).', align='both'),
         para('Общая продолжительность проверки: kol_d рабочих дней / kol_h ч. Проведено tip_p3 обследование '
@@ -467,8 +500,8 @@ def act(s):
              after=120),
         para('Подписи лиц, проводивших проверку:', keep_next=True),
     ]
-    # table 3: signatures
-    body.append(signature_table([('dolgInspek', 'fioInspek2'), ('fioInspek1', '')]))
+    # table 3: the signature of the inspector, named once
+    body.append(signature_table([('dolgInspek', 'fioInspek2')]))
     body += [
         para('С актом проверки ознакомлен(а), копию акта со всеми приложениями получил(а):', before=240),
         filled(''),
@@ -1567,6 +1600,12 @@ def plan_schedule():
 # ("#spisoknar_strok#", "spisoknar01") would print them a second time.
 # The receipt (admpr_kvitan) carries no macros: it is printed without barcode.
 
+# Who speaks in a case document: the inspector of the case, or the official who heard it; a name not given
+# leaves "Я, рассмотрев…", a position not given the name alone.
+I_INSPECTOR = 'Я{{, {{dolgInspek }}fioInspek2}},'
+I_OFFICIAL = 'Я{{, {{KEM_W_PRD }}KEM_W_PRF2}},'
+
+
 def form_rows(rows, widths=(3600, 6038)):
     """Label / value rows of a particulars table."""
     out = []
@@ -1615,8 +1654,9 @@ def opred_vozbug():
         para('ОПРЕДЕЛЕНИЕ', align='center', b=True, sz=14, before=240),
         para('о возбуждении дела об административном правонарушении', align='center', b=True),
         para('и проведении административного расследования', align='center', b=True, after=240),
-        para('Я, dolgInspek fioInspek2, рассмотрев материалы проверки{{ (#NOM_DAT_ACT#)}}, установил(а), что '
-             'LISO FIO_NAK1 допущены нарушения TYP_BEZ: spisoknar01.', align='both', first=567),
+        para(I_INSPECTOR + ' рассмотрев материалы проверки{{ (#NOM_DAT_ACT#)}}, установил(а), что в действиях '
+             '(бездействии) LISA FIO_NAK1 выявлены нарушения требований TYP_BEZ{{: spisoknar01}}.', align='both',
+             first=567),
         para('Указанные нарушения образуют состав административного правонарушения, предусмотренного statya '
              'КоАП РФ.', align='both', first=567),
         para('MEMO1', align='both', first=567),
@@ -1627,7 +1667,7 @@ def opred_vozbug():
         numbered(2, 'Разъяснить лицу, в отношении которого возбуждено дело, права, предусмотренные статьей 25.1 '
                     'КоАП РФ.', after=240),
         case_signatures(),
-        para('Копию определения получил(а) {{«DENCP1» MESAGODCP1}} ___________________', before=240),
+        para('Копию определения получил(а) {{DENCP1MESAGODCP1}} ___________________', before=240),
     ]
     return body
 
@@ -1673,7 +1713,7 @@ def protocol_na(ul):
     body += [
         para('ПРОТОКОЛ № NOM1', align='center', b=True, sz=14, before=240),
         para('об административном правонарушении', align='center', b=True, after=120),
-        para('Я, dolgInspek fioInspek2, в соответствии со статьей 28.2 КоАП РФ составил(а) настоящий протокол о '
+        para(I_INSPECTOR + ' в соответствии со статьей 28.2 КоАП РФ составил(а) настоящий протокол о '
              'том, что при проверке{{ (#NOM_DAT_ACT_FULL#)}} выявлено следующее:', align='both', first=567, after=120),
     ]
     if ul:
@@ -1741,16 +1781,16 @@ def protocol_vp(ul):
     """The protocol of a temporary ban of activity; table 3 names the offence protocol it follows."""
     body = [letterhead(), case_place_date('«DAT_VDN2» DAT_VMS2')]
     body += [
-        para('ПРОТОКОЛ № NOM2', align='center', b=True, sz=14, before=240),
+        para('ПРОТОКОЛ{{ № NOM2}}', align='center', b=True, sz=14, before=240),
         para('о временном запрете деятельности', align='center', b=True, after=120),
-        para('Я, dolgInspek fioInspek2, в соответствии со статьей 27.16 КоАП РФ составил(а) настоящий протокол о '
+        para(I_INSPECTOR + ' в соответствии со статьей 27.16 КоАП РФ составил(а) настоящий протокол о '
              'временном запрете деятельности LISA FIO_NAK1 в связи с нарушениями, выявленными при проверке'
              '{{ (#NOM_DAT_ACT_FULL#)}}.',
              align='both', first=567, after=120),
     ]
     w = (3600, 6038)
     ban = [
-        ('Протокол об административном правонарушении', 'от DAT_V3 по statya КоАП РФ'),
+        ('Протокол об административном правонарушении', '{{от DAT_V3}}{{ по statya КоАП РФ}}'),
         ('Фактическая дата и время приостановления деятельности', '«____» ____________ 20___ г.   ____ ч. ____ мин.'),
     ]
     if ul:
@@ -1803,30 +1843,32 @@ def payment_requisites():
     w = [3600, 6038]
     return table(w, form_rows([
         ('Получатель', 'ZEMK_NAIM'),
-        ('ИНН / КПП получателя', 'INP / KPB'),
+        ('ИНН / КПП получателя', 'INP{{ / KPB}}'),
         ('Банк получателя', 'BANK_POLUCH'),
         ('БИК', 'BIKB'),
-        ('Счет банка / счет получателя', 'SCHEB / SCHEP'),
+        ('Счет банка / счет получателя', 'SCHEB{{ / SCHEP}}'),
         ('ОКТМО', 'OKTMO'),
         ('КБК', 'KBK'),
-        ('Срок уплаты', 'не позднее DAT_POS1'),
+        ('Срок уплаты', '{{не позднее DAT_POS1}}'),
     ], w))
 
 
 def postanovl(nakaz, ul):
     body = [letterhead(), case_place_date('«DAT_PDN1» DAT_PMS1')]
     title = 'о назначении административного наказания' if nakaz else 'о прекращении производства по делу'
+    # A legal entity is present through its representative; a person is, or the person's representative is.
+    present = 'законного представителя ZAK_PRED_FIO1' if ul else '#FIO_PRED_1#'
     body += [
         para('ПОСТАНОВЛЕНИЕ № NOM3', align='center', b=True, sz=14, before=240),
         para(title, align='center', b=True, after=120),
-        para('Я, KEM_W_PRD KEM_W_PRF2, рассмотрев дело об административном правонарушении в отношении LISA '
-             'INFO1,', align='both', first=567),
-        para('в присутствии #FIO_PRED_1#, установил(а):', align='both', first=567, after=120),
+        para(I_OFFICIAL + ' рассмотрев дело об административном правонарушении{{ в отношении LISA{{ INFO1}}}},', align='both',
+             first=567),
+        para('{{в присутствии %s, }}установил(а):' % present, align='both', first=567, after=120),
     ]
     if nakaz:
         body += [
-            para('при проведении проверки{{ (#NOM_DAT_ACT#)}} выявлены нарушения TYP_BEZ, ответственность за которые '
-                 'предусмотрена #statyi# КоАП РФ:', align='both', first=567, after=60, keep_next=True),
+            para('при проведении проверки{{ (#NOM_DAT_ACT#)}} выявлены нарушения{{ требований TYP_BEZ}}, '
+                 'ответственность за которые предусмотрена{{ #statyi#}} КоАП РФ:', align='both', first=567, after=60, keep_next=True),
         ]
         w = [FULL_WIDTH // 2, FULL_WIDTH - FULL_WIDTH // 2]
         body.append(table(w, [
@@ -1837,25 +1879,27 @@ def postanovl(nakaz, ul):
         body += [
             para('Руководствуясь статьями #sovok# 29.9, 29.10 КоАП РФ,', align='both', first=567, before=120),
             para('ПОСТАНОВИЛ:', align='center', b=True, before=120, after=120),
-            numbered(1, 'Признать LISO FIO_NAK2 виновным(ой) в совершении административного правонарушения, '
-                        'предусмотренного statya КоАП РФ, и назначить наказание в виде VID_NAK1.'),
-            numbered(2, 'Изъятые вещи и документы: IZYAT_VEHI. Вещи, на которые наложен арест: AREST_VEHI. '
-                        'Вещественные доказательства: DOKAZAT_VEHI. Издержки: IZDERG_VEHI.'),
-            numbered(3, 'Штраф SUMMA3 руб. подлежит уплате не позднее DAT_POS1, идентификатор начисления IND_DOC.',
-                     after=120),
+            # What was not seized, arrested, kept or spent, and a fine not imposed, are not spoken of.
+            para('Признать LISO FIO_NAK2 виновным(ой) в совершении административного правонарушения, '
+                 'предусмотренного statya КоАП РФ, и назначить наказание в виде VID_NAK1.'
+                 '{{ Штраф в сумме SUMMA3 руб. подлежит уплате по реквизитам, указанным ниже'
+                 '{{, идентификатор начисления IND_DOC}}.}}'
+                 '{{ Изъятые вещи и документы: IZYAT_VEHI.}}{{ Вещи, на которые наложен арест: AREST_VEHI.}}'
+                 '{{ Вещественные доказательства: DOKAZAT_VEHI.}}{{ Издержки: IZDERG_VEHI.}}',
+                 align='both', first=567, after=120),
             payment_requisites(),
         ]
     else:
         body += [
             para('при проведении проверки{{ (#NOM_DAT_ACT_FULL#)}} в отношении LISA FIO_NAK1 возбуждено дело об '
-                 'административном правонарушении по statya КоАП РФ.', align='both', first=567),
-            para('Обстоятельства, позволяющие прекратить дело: IZDERG_VEHI.', align='both', first=567),
+                 'административном правонарушении по statya КоАП РФ.'
+                 '{{ Обстоятельства, позволяющие прекратить дело: IZDERG_VEHI.}}', align='both', first=567),
             para('ПОСТАНОВИЛ:', align='center', b=True, before=120, after=120),
-            numbered(1, 'Производство по делу об административном правонарушении в отношении LISA FIO_NAK2 '
-                        'прекратить на основании STATYP КоАП РФ.', after=120),
+            para('Производство по делу об административном правонарушении в отношении LISA FIO_NAK2 прекратить'
+                 '{{ на основании STATYP КоАП РФ}}.', align='both', first=567, after=120),
         ]
     body += [
-        para('Постановление вступает в законную силу «DAT_PDNS» DAT_PMSS и может быть обжаловано в течение 10 '
+        para('Постановление вступает в законную силу{{ «DAT_PDNS» DAT_PMSS}} и может быть обжаловано в течение 10 '
              'суток со дня вручения или получения его копии.', align='both', before=120, after=240),
         signature_table([('KEM_W_PRD', 'KEM_W_PRF1')]),
         para('Копию постановления получил(а) {{«DAT_PDN2» DAT_PMS2}} ____________ #FIO_PRED_2#', before=240),
@@ -1874,12 +1918,12 @@ def admpr_kvitan():
                     para('Счет получателя SCHEP в BANK_POLUCH', sz=9, line_below=True),
                     para('БИК BIKB   Кор. счет SCHEB   КБК KBK', sz=9, line_below=True),
                     para('Плательщик: FIO_NAK1{{, MEST_J}}', sz=9, line_below=True),
-                    para('Штраф по постановлению № NOM3 от DAT_POST1', sz=9, line_below=True),
+                    para('Штраф по постановлению № NOM3{{ от DAT_POST1}}', sz=9, line_below=True),
                     para('УИН IND_DOC1   Оплатить до DAT_POS1', sz=9, b=True, line_below=True),
                     para('Сумма платежа: SUMMA3 руб.      Подпись плательщика ____________', sz=9),
                 ], w[1])]
     return [table(w, [part('Извещение'), part('Квитанция')]),
-            para('Квитанция выдана к постановлению № NOM3 от «DAT_PDN1» DAT_PMS1.', sz=8, before=120)]
+            para('Квитанция выдана к постановлению № NOM3{{ от «DAT_PDN1» DAT_PMS1}}.', sz=8, before=120)]
 
 
 def determination(n, month, titles, finding, basis, points):
@@ -1895,7 +1939,7 @@ def determination(n, month, titles, finding, basis, points):
         para('ОПРЕДЕЛИЛ:', align='center', b=True, before=120, after=120),
     ]
     body += [numbered(i + 1, t, after=240 if i == len(points) - 1 else 0) for i, t in enumerate(points)]
-    body += [case_signatures(), para('Копия определения направлена {{«DENCP%d» MESAGODCP%d}}' % (n, n), before=240)]
+    body += [case_signatures(), para('Копия определения направлена{{ DENCP%dMESAGODCP%d}}' % (n, n), before=240)]
     return body
 
 
@@ -1905,41 +1949,45 @@ CASE_OPENING = 'в отношении LISA FIO_NAK1 по statya КоАП РФ'
 def opred_istreb():
     return determination(2, 'MESAGOD_2', ['об истребовании сведений, необходимых для разрешения дела',
                                           'об административном правонарушении'],
-                         ['Я, dolgInspek fioInspek2, рассмотрев материалы дела об административном правонарушении, '
+                         [I_INSPECTOR + ' рассмотрев материалы дела об административном правонарушении, '
                           'возбужденного ' + CASE_OPENING + ', установил(а):', 'MEMO2'],
                          'Руководствуясь статьей 26.10 КоАП РФ,',
-                         ['Истребовать у LISY FIO_NAK1 следующие сведения: MEMO3.',
+                         ['Истребовать у LISA FIO_NAK1 сведения, необходимые для разрешения дела{{: MEMO3}}.',
                           'Сведения представить в трехдневный срок со дня получения настоящего определения.'])
 
 
 def opred_naznach_time():
     return determination(3, 'MESAGOD_3', ['о назначении времени и места рассмотрения дела',
                                           'об административном правонарушении'],
-                         ['Я, dolgInspek fioInspek2, при подготовке к рассмотрению дела об административном '
+                         [I_INSPECTOR + ' при подготовке к рассмотрению дела об административном '
                           'правонарушении, возбужденного ' + CASE_OPENING + ', установил(а):', 'MEMO4'],
                          'Руководствуясь статьями 29.1 и 29.4 КоАП РФ,',
-                         ['Назначить рассмотрение дела на OP_DAT_V3 по адресу: MEST_RASSM_ADR1.',
-                          'Дело рассматривает SUD_FIO1.', 'Вызвать на рассмотрение дела LISY FIO_NAK1.'])
+                         ['Назначить рассмотрение дела{{ на OP_DAT_V3}}{{ по адресу: MEST_RASSM_ADR1}}.'
+                          '{{ Дело рассматривает SUD_FIO1.}}',
+                          'Сообщить LISY FIO_NAK1 о месте и времени рассмотрения дела.'])
 
 
 def opred_pered():
     return determination(4, 'MESAGOD4', ['о передаче дела об административном правонарушении',
                                          'на рассмотрение по подведомственности'],
-                         ['Я, dolgInspek fioInspek2, рассмотрев материалы дела об административном правонарушении, '
+                         [I_INSPECTOR + ' рассмотрев материалы дела об административном правонарушении, '
                           'возбужденного ' + CASE_OPENING + ', установил(а), что рассмотрение дела не относится к '
                           'компетенции органа, в который оно поступило.'],
                          'Руководствуясь пунктом 5 части 1 статьи 29.4 КоАП РФ,',
-                         ['Передать дело на рассмотрение по подведомственности: MEST_RASSM_ADR1.'])
+                         ['Передать дело на рассмотрение по подведомственности{{: MEST_RASSM_ADR1}}.'])
 
 
 def opred_ekspert():
     return determination(5, 'MESAGOD5', ['о назначении экспертизы'],
-                         ['Я, dolgInspek fioInspek2, рассмотрев материалы дела об административном правонарушении, '
+                         [I_INSPECTOR + ' рассмотрев материалы дела об административном правонарушении, '
                           'возбужденного ' + CASE_OPENING + ', установил(а), что для разрешения дела необходимы '
                           'специальные познания.'],
                          'Руководствуясь статьей 26.4 КоАП РФ,',
-                         ['Назначить экспертизу и поставить перед экспертом следующие вопросы: MEMO5.',
-                          'Предоставить в распоряжение эксперта следующие материалы: MEMO6.'])
+                         ['Назначить экспертизу{{ и поставить перед экспертом следующие вопросы: MEMO5}}.'
+                          '{{ Предоставить в распоряжение эксперта следующие материалы: MEMO6.}}',
+                          'Разъяснить эксперту права и обязанности, предусмотренные статьей 25.9 КоАП РФ, и '
+                          'предупредить его об административной ответственности за дачу заведомо ложного '
+                          'заключения.'])
 
 
 def ground_document(title, about, decision):
@@ -1947,7 +1995,7 @@ def ground_document(title, about, decision):
     body += [
         para(title, align='center', b=True, sz=14, before=240),
         para(about, align='center', b=True, after=240),
-        para('Я, dolgInspek fioInspek2, рассмотрев поступившие материалы, касающиеся объекта ObjctName{{ (AdresObjct)}}, '
+        para(I_INSPECTOR + ' рассмотрев поступившие материалы{{, касающиеся объекта ObjctName{{ (AdresObjct)}}}}, '
              'установил(а):', align='both', first=567),
         para('__________________________________________________________________________________', first=567),
         para(decision, align='both', first=567, before=120, after=240),
@@ -1987,12 +2035,12 @@ def izv_syd_pr(ul):
             para('по месту нахождения ' + party, align='right', sz=12, after=240),
             para('ИЗВЕЩЕНИЕ', align='center', b=True, sz=14),
             para('о направлении постановления для принудительного исполнения', align='center', b=True, after=240),
-            para('Направляю для принудительного исполнения постановление № NOM3 от «DAT_PDN1» DAT_PMS1 о назначении '
-                 'административного наказания в виде VID_NAK1, вынесенное в отношении LISA FIO_NAK1{{, MEST_J}}.',
+            para('Направляю для принудительного исполнения постановление № NOM3{{ от «DAT_PDN1» DAT_PMS1}} о назначении '
+                 'административного наказания{{ в виде VID_NAK1}}, вынесенное в отношении{{ LISA FIO_NAK1{{, MEST_J}}}}.',
                  align='both', first=567),
-            para('Копия постановления вручена{{ «DAT_PDN2» DAT_PMS2}}, постановление вступило в законную силу '
-                 '«DAT_PDNS» DAT_PMSS. Срок добровольной уплаты штрафа истёк, штраф не уплачен '
-                 '(идентификатор начисления IND_DOC).', align='both', first=567, after=120),
+            para('Копия постановления вручена{{ «DAT_PDN2» DAT_PMS2}}, постановление{{ «DAT_PDNS» DAT_PMSS}} вступило '
+                 'в законную силу. Срок добровольной уплаты штрафа истёк, штраф не уплачен'
+                 '{{ (идентификатор начисления IND_DOC)}}.', align='both', first=567, after=120),
             payment_requisites(),
             para('Приложение: копия постановления на 1 л.', sz=11, before=240, after=240),
             signature_table([('KEM_W_PRD', 'KEM_W_PRF1')])]
@@ -2006,10 +2054,10 @@ def uvedomlenie():
             para('FIO_NAK1', align='right', sz=12),
             para('MEST_J', align='right', sz=12, after=240),
             para('УВЕДОМЛЕНИЕ', align='center', b=True, sz=14, after=240),
-            para('Постановлением № NOM3 от «DAT_PDN1» DAT_PMS1 вам назначено административное наказание в виде '
-                 'VID_NAK1. Постановление вручено{{ «DAT_PDN2» DAT_PMS2}} и вступило в законную силу «DAT_PDNS» '
-                 'DAT_PMSS.', align='both', first=567),
-            para('Сведения об уплате штрафа (идентификатор начисления IND_DOC) к настоящему времени не поступили. '
+            para('Постановлением № NOM3{{ от «DAT_PDN1» DAT_PMS1}} вам назначено административное наказание{{ в виде '
+                 'VID_NAK1}}. Постановление вручено{{ «DAT_PDN2» DAT_PMS2}} и{{ «DAT_PDNS» '
+                 'DAT_PMSS}} вступило в законную силу.', align='both', first=567),
+            para('Сведения об уплате штрафа{{ (идентификатор начисления IND_DOC)}} к настоящему времени не поступили. '
                  'Просим{{ в срок до «DAT_PDN4» DAT_PMS4}} представить документ об уплате штрафа. В случае неуплаты '
                  'материалы будут направлены судебному приставу-исполнителю для принудительного взыскания, а '
                  'неуплата штрафа в срок влечёт ответственность по ч. 1 ст. 20.25 КоАП РФ.',
@@ -2030,12 +2078,12 @@ def predstavlen():
              align='center', b=True),
         para('(ст. 29.13 КоАП РФ)', align='center', sz=11, after=240),
         para('Кому: LISY FIO_NAK1{{, MEST_J}}', align='both', sz=12, after=120),
-        para('Я, KEM_W_PRD KEM_W_PRF2, рассмотрев дело об административном правонарушении № NOM1 в отношении LISA '
-             'INFO1, установил(а):', align='both', first=567),
-        para('постановлением № NOM3 от «DAT_PDN1» DAT_PMS1 LISO FIO_NAK2 признан(о) виновным(ой) в совершении '
-             'административного правонарушения, предусмотренного statya КоАП РФ, и подвергнут(о) наказанию в виде '
-             'VID_NAK1{{ (проверка: {{#NOM_DAT_ACT#}}{{, #NOM_DAT_PREDP#}})}}.', align='both', first=567),
-        para('Совершению правонарушения способствовали следующие нарушения требований TYP_BEZ:', align='both',
+        para(I_OFFICIAL + ' рассмотрев дело об административном правонарушении № NOM1{{ в отношении LISA{{ '
+             'INFO1}}}}, установил(а):', align='both', first=567),
+        para('постановлением № NOM3{{ от «DAT_PDN1» DAT_PMS1}} LISO FIO_NAK2 признан(о) виновным(ой) в совершении '
+             'административного правонарушения, предусмотренного statya КоАП РФ, и подвергнут(о) наказанию{{ в виде '
+             'VID_NAK1}}{{ (проверка: {{#NOM_DAT_ACT#}}{{, #NOM_DAT_PREDP#}})}}.', align='both', first=567),
+        para('Совершению правонарушения способствовали следующие нарушения требований{{ TYP_BEZ}}:', align='both',
              first=567, after=60, keep_next=True),
         table(w, [[cell([para('№ п/п', align='center', b=True, sz=10)], w[0], shade='F2F2F2'),
                    cell([para('Нарушение', align='center', b=True, sz=10)], w[1], shade='F2F2F2'),

@@ -255,6 +255,7 @@ UpgradeOutcome SchemaUpgrade::run()
     errors_.clear();
     undeleted_.clear();
     refusedRows_ = 0;
+    keptBlanks_.clear();
     UpgradeOutcome out;
 
     bool hasVersion = false;
@@ -293,6 +294,7 @@ UpgradeOutcome SchemaUpgrade::run()
     if (databaseBuild <= 29)
         UpgradeFrom29();
     ReplaceSystemBlank(payload::kTokenBlank);
+    ReplaceShippedBlanks();
     RunClosingFixes();
 
     if (errors_.isEmpty()) {
@@ -315,12 +317,16 @@ UpgradeOutcome SchemaUpgrade::run()
                       QStringLiteral(". Рекомендовано перезапустить программу и попробовать выполнить обновление ещё раз.");
     else
         out.message = kUpgradeDone;
+    if (!keptBlanks_.isEmpty())
+        out.message += QStringLiteral("\nСистемные бланки, изменённые в отделе, оставлены без замены: «") +
+                       keptBlanks_.join(QStringLiteral("», «")) + QStringLiteral("».");
     if (refusedRows_ > 0)
         out.message += QStringLiteral("\nСтрок файлов обновления, не принятых базой: ") + QString::number(refusedRows_) +
                        QStringLiteral(" (подробно: ") + QDir::toNativeSeparators(logPath()) + QStringLiteral(")");
     out.errors = errors_;
     out.undeleted = undeleted_;
     out.refusedRows = refusedRows_;
+    out.keptBlanks = keptBlanks_;
     return out;
 }
 

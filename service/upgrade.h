@@ -118,6 +118,7 @@ struct UpgradeOutcome {
     QString errors;        // the notes of failed guarded steps
     QString undeleted;     // payload files that could not be removed
     int refusedRows = 0;   // workbook rows the database refused
+    QStringList keptBlanks; // system blanks the department changed, left as they are (their names)
 };
 
 class SchemaUpgrade {
@@ -157,6 +158,11 @@ public:
     // ---- the data loads
     void ReplaceSystemBlank(const QString& fileName);
     void ReplaceBlank700015(const QString& fileName);
+    // The system blanks of the documents (those chosen by their kind) this
+    // program carries, each in place of the blank an earlier release shipped
+    // (or of an empty one); a system blank holding anything else is the
+    // department's own and stays (named in keptBlanks()).
+    void ReplaceShippedBlanks();
     void AddFireStatisticsBlank(const QString& fileName);
     void ImportOrgLicencesFromXls(const QString& fileName);
     void UpdateDocumentCatalogue(const QString& fileName);
@@ -164,6 +170,7 @@ public:
     const QString& errors() const { return errors_; }
     const QString& undeleted() const { return undeleted_; }
     int refusedRows() const { return refusedRows_; }
+    const QStringList& keptBlanks() const { return keptBlanks_; }
     // Where refused rows are written: <program folder>/LOG/upgrade.log.
     QString logPath() const;
 
@@ -187,6 +194,7 @@ private:
     QString errors_;
     QString undeleted_;
     int refusedRows_ = 0;
+    QStringList keptBlanks_;
 };
 
 // The menu item: runs the upgrade of DataModule1's databases, shows the

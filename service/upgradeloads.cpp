@@ -7,6 +7,7 @@
 #include "platform/db/statement.h"
 #include "platform/office/convert.h"
 #include "platform/office/xlsx.h"
+#include "schema/schema.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -393,6 +394,46 @@ void SchemaUpgrade::ReplaceSystemBlank(const QString& fileName)
 void SchemaUpgrade::ReplaceBlank700015(const QString& fileName)
 {
     replaceBlank(fileName, 700015, QStringLiteral("v14.03"), false, true);
+}
+
+void SchemaUpgrade::ReplaceShippedBlanks()
+{
+    // Without the documents database the token blank's load has said so already.
+    if (!docsConnected())
+        return;
+    db::Database& d = *docs_;
+    for (const schema::SystemBlank& b : schema::systemBlanks()) {
+        // The documents chosen by their kind. A report's blank is found by its
+        // code, and some codes are the payload loads' own (700060).
+        if (b.kind.isEmpty())
+            continue;
+        const QByteArray shipped = schema::systemBlankData(b);
+        if (shipped.isEmpty())
+            continue;
+        bool present = false;
+        QByteArray stored;
+        db::inTransaction(d, kRead, [&](db::Transaction& t) {
+            db::Statement q(d, t, QStringLiteral("select DOC from BLANC where ID_RAION = 0 and UNI = :u"));
+            q.setParam(QStringLiteral("u"), b.uni);
+            q.execute();
+            present = !q.eof();
+            if (present)
+                stored = q.value(0).toByteArray();
+            q.close();
+        });
+        // A system blank the department removed is not brought back; one
+        // without its file (nothing to keep) gets this version's.
+        if (!present || stored == shipped)
+            continue;
+        if (!stored.isEmpty() && !schema::shippedEarlier(b, stored)) {
+            keptBlanks_ << b.name;
+            continue;
+        }
+        guarded(QStringLiteral("Бланк \"") + b.name + QStringLiteral("\" не обновлён;"), [&] {
+            exec(d, QStringLiteral("update BLANC set DOC = :d, RAS = :r where ID_RAION = 0 and UNI = :u"),
+                 {{QStringLiteral("d"), shipped}, {QStringLiteral("r"), b.ras}, {QStringLiteral("u"), b.uni}});
+        });
+    }
 }
 
 void SchemaUpgrade::AddFireStatisticsBlank(const QString& fileName)

@@ -221,7 +221,8 @@ TEST_F(CaseFill, ACivilPersonsResolution)
 // when a token in it received text and not at all when every one received
 // none: no separator, no empty quotes or brackets, no label without its
 // value, and of two spaces around it one. A part without tokens, and text
-// outside parts, stay as written.
+// outside parts, stay as written, but for a full stop after a token's text
+// that ends with one.
 TEST_F(CaseFill, AnOptionalPartGoesWithItsSeparatorWhenItsTokensAreEmpty)
 {
     seedCase({}, {{QStringLiteral("PONN"), QStringLiteral("Пётр")}});
@@ -247,6 +248,9 @@ TEST_F(CaseFill, AnOptionalPartGoesWithItsSeparatorWhenItsTokensAreEmpty)
         {"m:FIO_NAK1{{ ({{ИНН SVIDET2_ADR}}{{, ОГРН OGRN}})}}", "МБОУ СОШ № 47 (ОГРН 1022301000047)"},
         {"n:FIO_NAK1{{ ({{ИНН SVIDET2_ADR}}{{, ОГРН SVIDET2_FAM}})}}|", "МБОУ СОШ № 47|"},
         {"l:при проверке{{ (#NOM_DAT_ACT#)}} выявлено", "при проверке (акт № 17 от 11.03.2014) выявлено"},
+        // A full stop after a text ending with one is that text's.
+        {"o:вручено DAT_PMS2.|", "вручено марта 2014г.|"},
+        {"p:т. е.. SVIDET2_ADR.|", "т. е.. .|"},
     };
     QStringList lines;
     for (const Case& c : cases)
@@ -314,7 +318,7 @@ TEST_F(CaseFill, PartiesAndIdentityDocuments)
         EXPECT_EQ(line(r, "c:"), QStringLiteral("Сидоров")); // no given name: the surname alone
         EXPECT_EQ(line(r, "d:"), QStringLiteral("Иванов И.И."));
         EXPECT_EQ(line(r, "e:"), QStringLiteral("Кузнецов О.О."));
-        EXPECT_EQ(line(r, "f:"), QStringLiteral("Сидоров  Петрович"));
+        EXPECT_EQ(line(r, "f:"), QStringLiteral("Сидоров Петрович")); // no blank where no given name is
         // No second attesting witness nor second witness: nothing, not two blanks.
         EXPECT_EQ(line(r, "g:"), QStringLiteral("[]"));
         EXPECT_EQ(line(r, "h:"), QStringLiteral("[]"));
@@ -549,6 +553,50 @@ TEST_F(CaseFill, TheListedViolationsStandUnderTheirHeadingInPlainRows)
     }
 }
 
+// Braces typed into a violation are its text: the rows of the protocols and
+// the resolution, the representation's columns and the determination's list
+// print it as typed, a ", " after the opening braces included.
+TEST_F(CaseFill, BracesInAViolationArePrintedAsTypedInEveryList)
+{
+    seedCase();
+    sql(QStringLiteral("insert into OB_PRED (ID_RAION, UNI, COD_IDENT, N_ADM, DAT_S) values (:R, 1, '1721001', 27, "
+                       ":D)"),
+        {{QStringLiteral("R"), kRaion}, {QStringLiteral("D"), QDate(2014, 3, 25)}});
+    sql(QStringLiteral("update ADMP_NAR set NAIMEN='Нет знака {{«Выход»}} над дверью', MESTO_NAR='{{, спортзал}}' "
+                       "where UNI=2"));
+    const QString typed = QStringLiteral("Нет знака {{«Выход»}} над дверью");
+    struct Case {
+        const char* kind;
+        int table; // where the violations stand, a row a line, cells joined by '|'; 0: in the text
+        QString printed;
+    };
+    const Case cases[] = {
+        {"protocol_na_ul", 3, typed + QStringLiteral("({{, спортзал}}, п. 36 ППР)")},
+        {"protocol_vp_fl", 4, typed + QStringLiteral("({{, спортзал}}, п. 36 ППР)")},
+        {"postanovl_nakaz_ul", 3, QStringLiteral(". ") + typed + QStringLiteral("(п. 36 ППР)")},
+        {"predstavlen", 3, QStringLiteral("\n2|") + typed + QStringLiteral("|п. 36 ППР")},
+        {"opred_vozbug", 0, typed + QStringLiteral("({{, спортзал}}, п. 36 ППР)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString kind = QString::fromLatin1(c.kind);
+        Result r = fill(kind, &caseRecord(), kind);
+        QString printed = r.text;
+        if (c.table > 0) {
+            const auto tables = printedTables(r.doc);
+            ASSERT_GE(int(tables.size()), c.table);
+            printed.clear();
+            for (const PrintedRow& row : tables[size_t(c.table - 1)]) {
+                QStringList cells;
+                for (const PrintedCell& cell : row)
+                    cells << cell.text;
+                printed += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
+            }
+        }
+        EXPECT_TRUE(printed.contains(c.printed)) << printed.toStdString();
+    }
+}
+
 // A fine's printouts name one due date, the one the payee's part carries:
 // 40 days after the resolution.
 TEST_F(CaseFill, AFinesPrintoutsNameOneDueDate)
@@ -557,7 +605,7 @@ TEST_F(CaseFill, AFinesPrintoutsNameOneDueDate)
         const char* kind;
         int dates; // how often the printout names it
     };
-    const Case cases[] = {{"postanovl_nakaz_ul", 2}, {"postanovl_nakaz_fl", 2}, {"izv_syd_pr_ul", 1},
+    const Case cases[] = {{"postanovl_nakaz_ul", 1}, {"postanovl_nakaz_fl", 1}, {"izv_syd_pr_ul", 1},
                           {"izv_syd_pr_fl", 1},      {"admpr_kvitan", 2}};
     // Resolution of 20.01.2014: due on 01.03.2014.
     seedCase({{QStringLiteral("DP"), QDate(2014, 1, 20)}});
@@ -583,16 +631,60 @@ TEST_F(CaseFill, ACaseNumberAboveFourDigitsSaysWhyThereIsNoIdentifier)
     EXPECT_TRUE(line(r, "a:").startsWith(QStringLiteral("не формируется")));
 }
 
+// The resolution names who heard the case, who was present and what was
+// seized only when the case holds them, and the opening determination lists
+// the violations only once there are any, in a sentence that reads right.
+TEST_F(CaseFill, TheResolutionAndTheOpeningDeterminationSayOnlyWhatTheCaseHolds)
+{
+    seedCase();
+    const QVariantMap u{{QStringLiteral("U"), kCase}};
+    sql(QStringLiteral("update OB_ADMDELO set IZYAT_VEHI='огнетушитель ОП-4', IZDERG_VEHI='300 руб.' where COD=:U"), u);
+    Result r = fill(QStringLiteral("postanovl_nakaz_ul"), &caseRecord(), QStringLiteral("postanovl_nakaz_ul"));
+    const QString heard = QStringLiteral("Я, Старший инспектор Петренко Андрей Викторович, рассмотрев дело об "
+                                         "административном правонарушении в отношении юридического лица МБОУ СОШ № 47, ");
+    EXPECT_TRUE(r.text.contains(heard)) << r.text.toStdString();
+    EXPECT_TRUE(r.text.contains(QStringLiteral("\nв присутствии законного представителя Иванов Иван Иванович, "
+                                               "установил(а):\n")));
+    EXPECT_TRUE(r.text.contains(QStringLiteral("(пятнадцать тысяч рублей). Штраф в сумме 15000 руб. подлежит уплате "
+                                               "по реквизитам, указанным ниже, идентификатор начисления ")));
+    EXPECT_TRUE(r.text.contains(QStringLiteral(". Изъятые вещи и документы: огнетушитель ОП-4. Издержки: 300 руб.\n")));
+    EXPECT_FALSE(r.text.contains(QStringLiteral("арест")));
+
+    // Nobody named as having heard it, no representative, nothing seized.
+    sql(QStringLiteral("update OB_ADMPR set KEM_W_PR=null where UNI=:U"), u);
+    sql(QStringLiteral("update OB_ADMDELO set PREDST_FAM=null, IZYAT_VEHI=null, IZDERG_VEHI=null where COD=:U"), u);
+    r = fill(QStringLiteral("postanovl_nakaz_ul"), &caseRecord(), QStringLiteral("postanovl_nakaz_ul"));
+    EXPECT_TRUE(r.text.contains(QStringLiteral("\nЯ, рассмотрев дело об административном правонарушении в отношении "
+                                               "юридического лица МБОУ СОШ № 47, ")))
+        << r.text.toStdString();
+    EXPECT_TRUE(r.text.contains(QStringLiteral("\nустановил(а):\n")));
+    EXPECT_FALSE(r.text.contains(QStringLiteral("в присутствии")));
+    EXPECT_FALSE(r.text.contains(QStringLiteral("Изъятые")) || r.text.contains(QStringLiteral("Издержки")));
+
+    r = fill(QStringLiteral("opred_vozbug"), &caseRecord(), QStringLiteral("opred_vozbug"));
+    EXPECT_TRUE(r.text.contains(QStringLiteral("установил(а), что в действиях (бездействии) юридического лица МБОУ СОШ "
+                                               "№ 47 выявлены нарушения требований пожарной безопасности: Загромождены "
+                                               "пути эвакуации(коридор, п. 36 ППР), Нет знака «Выход»(п. 36 ППР).\n")))
+        << r.text.toStdString();
+    sql(QStringLiteral("delete from ADMP_NAR where COD=:U"), u);
+    r = fill(QStringLiteral("opred_vozbug"), &caseRecord(), QStringLiteral("opred_vozbug"));
+    EXPECT_TRUE(r.text.contains(QStringLiteral("выявлены нарушения требований пожарной безопасности.\n")))
+        << r.text.toStdString();
+}
+
 // Every document of a case printed from its system blank for a case whose
 // parties, delivery dates, act and addresses are partly given, all given and
-// none given: a part left empty leaves no separator, no empty brackets or
-// quotes and no bare number sign behind.
+// none given, and for a bare case (its keys and number, nothing else): a part
+// left empty leaves no separator, no empty brackets or quotes, no label
+// before a bare full stop, no blank before a comma and no bare number sign
+// behind.
 TEST_F(CaseFill, NoCaseBlankLeavesALoneSeparatorOrEmptyQuotesOfAnEmptyPart)
 {
     const QVariantMap u{{QStringLiteral("U"), kCase}};
     struct Fill {
         const char* name;
         QStringList updates; // on the case and its companion, after seedCase
+        bool bare = false;   // the case's keys and number alone, without seedCase
     };
     const Fill fills[] = {
         {"partly given", {}},
@@ -606,12 +698,15 @@ TEST_F(CaseFill, NoCaseBlankLeavesALoneSeparatorOrEmptyQuotesOfAnEmptyPart)
           "PONAT_FAM1='Титов', PONAT_NAME1='Олег', PONAT_OT1='Ильич', PONAT_ADR1='ул. Мира, 7', "
           "MEST_R_DAT='2014-03-28', MEST_RASSM_ADR='ул. Красная, 1', OP_AGS_VEDOM='Отдел', "
           "OP_DAT_COPY1='2014-03-13', OP_DAT_COPY2='2014-03-13', OP_DAT_COPY3='2014-03-13', "
-          "OP_DAT_COPY4='2014-03-13', OP_DAT_COPY5='2014-03-13' where COD=:U"}},
+          "OP_DAT_COPY4='2014-03-13', OP_DAT_COPY5='2014-03-13', IZYAT_VEHI='огнетушитель ОП-4', "
+          "AREST_VEHI='склад № 2', DOKAZAT_VEHI='фотоснимки', IZDERG_VEHI='нет' where COD=:U"}},
         {"none given",
-         {"update OB_ADMPR set UNI_PROVERKA=null, MEST_J=null, DAT_VR=null, DAT_VR_POST=null where UNI=:U",
+         {"update OB_ADMPR set UNI_PROVERKA=null, MEST_J=null, DAT_VR=null, DAT_VR_POST=null, KEM_W_PR=null, "
+          "FAM=null where UNI=:U",
           "update OB_ADMDELO set INN=null, OGRN=null, REKV_BANK=null, PREDST_FAM=null, PREDST_NAME=null, "
           "PREDST_OT=null, PONAT_FAM=null, PONAT_OT=null, SVIDET_FAM=null, SVIDET_NAME=null, SVIDET_OT=null, "
           "MESTO_ROGD=null where COD=:U"}},
+        {"bare", {}, true},
     };
     const char* blanks[] = {"opred_vozbug",       "protocol_na_ul",     "protocol_na_fl",   "postanovl_nakaz_ul",
                             "postanovl_nakaz_fl", "postanovl_prd_ul",   "postanovl_prd_fl", "admpr_kvitan",
@@ -620,15 +715,25 @@ TEST_F(CaseFill, NoCaseBlankLeavesALoneSeparatorOrEmptyQuotesOfAnEmptyPart)
                             "protocol_vp_fl",     "predstavlen",        "prot_pered_pod",   "dap_otkaz"};
     for (const Fill& f : fills) {
         clearCases();
-        seedCase();
-        // The ban protocol's own number and date, as its window gives them.
-        sql(QStringLiteral("update OB_ADMDELO set NOM_ZAPRET=3 where COD=:U"), u);
-        sql(QStringLiteral("update OB_ADMPR set ZAP_DAT_V='2014-03-14' where UNI=:U"), u);
+        if (f.bare) {
+            sql(QStringLiteral("insert into OB_ADMPR (ID_RAION, UNI, NOM) values (:R, :U, 27)"),
+                {{QStringLiteral("R"), kRaion}, {QStringLiteral("U"), kCase}});
+            sql(QStringLiteral("insert into OB_ADMDELO (ID_RAION, UNI, COD) values (:R, :U, :U)"),
+                {{QStringLiteral("R"), kRaion}, {QStringLiteral("U"), kCase}});
+        } else {
+            seedCase();
+            // The ban protocol's own number and date, as its window gives them.
+            sql(QStringLiteral("update OB_ADMDELO set NOM_ZAPRET=3 where COD=:U"), u);
+            sql(QStringLiteral("update OB_ADMPR set ZAP_DAT_V='2014-03-14' where UNI=:U"), u);
+        }
         for (const QString& update : f.updates)
             sql(update, u);
-        for (const char* liso : {"Юридическое лицо", "Гражданское лицо"}) {
+        for (const char* liso : {"Юридическое лицо", "Гражданское лицо", ""}) {
+            if (!*liso && !f.bare)
+                continue;
             sql(QStringLiteral("update OB_ADMPR set LISO=:L where UNI=:U"),
-                {{QStringLiteral("L"), QString::fromUtf8(liso)}, {QStringLiteral("U"), kCase}});
+                {{QStringLiteral("L"), *liso ? QVariant(QString::fromUtf8(liso)) : QVariant()},
+                 {QStringLiteral("U"), kCase}});
             for (const char* b : blanks) {
                 SCOPED_TRACE(std::string(f.name) + " " + liso + " " + b);
                 const QString kind = QString::fromLatin1(b);

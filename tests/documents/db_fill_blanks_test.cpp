@@ -119,7 +119,7 @@ TEST_F(FillBlanks, EveryDemoBlankIsFilledWithoutATokenLeft)
 
 TEST_F(FillBlanks, TheActsViolationsLandInItsTableRows)
 {
-    const Result r = fill(QStringLiteral("act"), &actRecord(), QStringLiteral("act"));
+    Result r = fill(QStringLiteral("act"), &actRecord(), QStringLiteral("act"));
     ASSERT_TRUE(r.returned);
     // Two header rows, then one row per violation in NUM_PP order.
     ASSERT_EQ(r.doc.rowCount(2), 5);
@@ -166,6 +166,14 @@ TEST_F(FillBlanks, TheActsViolationsLandInItsTableRows)
     for (const QString& e : expected)
         EXPECT_TRUE(r.text.contains(e)) << e.toStdString();
     EXPECT_FALSE(r.text.contains(QStringLiteral("Чужой"))); // another record's expert
+
+    // The inspector signs once: position, the line to sign on, full name.
+    const auto tables = printedTables(r.doc);
+    ASSERT_GE(tables.size(), size_t(3));
+    ASSERT_EQ(tables[2].size(), size_t(1));
+    EXPECT_EQ(tables[2][0].front().text, QStringLiteral("Старший инспектор"));
+    EXPECT_EQ(tables[2][0].back().text, QStringLiteral("Петренко Андрей Викторович"));
+    EXPECT_FALSE(r.text.contains(QStringLiteral("Петренко А.В."))) << r.text.toStdString();
 }
 
 TEST_F(FillBlanks, ThePrescriptionsItemsAndDeadlinesLandInItsTable)
@@ -404,6 +412,34 @@ TEST_F(FillBlanks, ObjectForm13DescribesTheBuilding)
     EXPECT_EQ(row2(21), QString());
     EXPECT_EQ(row2(22), QStringLiteral("да"));
     EXPECT_EQ(row2(23), QStringLiteral("АДПИ"));
+}
+
+// Braces typed into a violation, an item of a prescription or the building's
+// description are the record's text: printed as typed in the cells of the
+// act's and the prescription's tables (a line of a cell too) and in the
+// title sheet, a ", " after the opening braces included.
+TEST_F(FillBlanks, BracesInARecordArePrintedAsTypedInTablesAndTheBuildingsDescription)
+{
+    const QVariantMap r{{QStringLiteral("R"), kRaion}};
+    sql(QStringLiteral("update ACT_NAR set NAIMEN='Нет знака {{«Выход»}} над дверью', MESTO_NAR='{{, спортзал}}', "
+                       "FULL_NAME_DOC='п. 43 {{ППР}}', OTV_LISO=:OTV where ID_RAION=:R and NUM_PP=2"),
+        {{QStringLiteral("R"), kRaion}, {QStringLiteral("OTV"), QStringLiteral("{{Директор}}\r\n{{, завхоз}}")}});
+    sql(QStringLiteral("update AGS_WORK set NAIMEN='{{, Установить}} знак {{«Выход»}}' where ID_RAION=:R and NUM_PP=2"),
+        r);
+    sql(QStringLiteral("update OBJCT set INFSTROEN='Кирпичное{{, 3 этажа}}' where ID_RAION=:R and OBJCT_COD=1"), r);
+
+    Result act = fill(QStringLiteral("act"), &actRecord(), QStringLiteral("act"));
+    EXPECT_EQ(printedRowTexts(act.doc, 2, 4),
+              (QStringList{QStringLiteral("2"), QStringLiteral("Нет знака {{«Выход»}} над дверью({{, спортзал}})"),
+                           QStringLiteral("п. 43 {{ППР}}"), QStringLiteral("{{Директор}}\n{{, завхоз}}")}));
+    const Result predp = fill(QStringLiteral("predp"), &prescriptionRecord(), QStringLiteral("predp"));
+    EXPECT_EQ(column(predp.doc, 6, 2, 3),
+              (QStringList{QStringLiteral("Освободить пути эвакуации"),
+                           QStringLiteral("{{, Установить}} знак {{«Выход»}}(над дверью спортзала)")}));
+    const Result title = fill(QStringLiteral("forma13"), &objectRecord(1), QStringLiteral("forma13"));
+    QString building;
+    title.doc.cellText(2, 15, 2, &building);
+    EXPECT_EQ(building, QStringLiteral("Кирпичное{{, 3 этажа}}"));
 }
 
 // Every inspection blank printed for the school's full records and for an

@@ -75,8 +75,10 @@ inline QString allText(const office::Docx& d) { return d.text() + QLatin1Char('\
 // The lines of a printed text where an empty part left its punctuation
 // behind: a line of nothing but separators, brackets and quotes; a separator
 // that opens a line or ends it before a blank; a separator after another, a
-// colon or an opening bracket, or before a closing one; brackets or quotes
-// around nothing; "№" with no number after it.
+// colon or an opening bracket, or before a closing one; two separators with
+// only blanks between them; a label followed by nothing but a full stop; a
+// blank before a comma; brackets or quotes around nothing; "№" with no number
+// after it.
 inline QStringList strayPunctuation(const QString& text)
 {
     static const QRegularExpression stray(QStringLiteral(
@@ -84,6 +86,8 @@ inline QStringList strayPunctuation(const QString& text)
         "|^\\s*[,;/]"                                      // opens the line
         "|[,;]\\s+$|\\s/\\s*$"                             // ends it before a blank
         "|[,;:]\\s*[,;]|[(«]\\s*[,;]|[,;]\\s*[)»]"          // next to another or a bracket
+        "|[,;:]\\s*[,;:.]|\\.\\s+[,;:.]|\\.\\."               // a label's bare stop, two separators
+        "|\\s,"                                            // a blank before a comma
         "|\\(\\s*\\)|«\\s*»"                                // around nothing
         "|№\\s*(?:от\\s|[,.;:)»]|$)"));                     // a number sign without a number
     QStringList out;

@@ -1,5 +1,7 @@
 #include "service/upgrade.h"
 #include "platform/office/convert.h"
+#include "platform/office/docx.h"
+#include "schema/schema.h"
 
 #include "shell/global.h"
 #include "tests/service/upgrade_fixture.h"
@@ -7,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace upgrade_test;
 using service::SchemaUpgrade;
@@ -437,4 +440,102 @@ TEST(Upgrade, TheBinaryColumnSwapResumesAfterAnInterruptionAndTheImportsReportTh
     u.ImportOrgLicencesFromXls(service::payload::kLicences);
     EXPECT_EQ(said, (QStringList{QStringLiteral("Обновление справочника лицензий организаций. Обработано: 3 записей"),
                                  QStringLiteral("Обновление справочника лицензий организаций. Обработано: 4 записей")}));
+}
+
+namespace {
+
+QByteArray fixtureFile(const char* name)
+{
+    QFile f(QStringLiteral(KESTOR_SERVICE_FIXTURES "/") + QString::fromLatin1(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const schema::SystemBlank& systemBlank(const char* kind)
+{
+    for (const schema::SystemBlank& b : schema::systemBlanks())
+        if (b.kind == QLatin1String(kind))
+            return b;
+    throw std::runtime_error(kind);
+}
+
+} // namespace
+
+// A department made by an earlier release holds the system blanks that
+// release shipped: the upgrade puts this release's in their place (and in
+// that of one holding no file), keeping the row as it was (name, date, no
+// owner: still chosen by its kind); a system blank the department changed
+// stays its own and the notes name it; one it removed is not brought back;
+// and a second run changes nothing.
+TEST(Upgrade, TheSystemBlanksAnEarlierReleaseShippedAreReplacedAndTheDepartmentsOwnStay)
+{
+    Fixture f;
+    f.writePayloads();
+    office::Docx own;
+    own.create();
+    own.appendParagraph({{QStringLiteral("Предписание отдела: PN1")}});
+    QString error;
+    const QByteArray ownBytes = own.toData(&error);
+    const QByteArray earlierAct = fixtureFile("act_earlier.docx");
+    const QByteArray earlierResolution = fixtureFile("postanovl_nakaz_ul_earlier.docx");
+    ASSERT_FALSE(earlierAct.isEmpty());
+    ASSERT_FALSE(earlierResolution.isEmpty());
+    struct Stored {
+        const char* kind;
+        QByteArray doc;
+    };
+    const Stored stored[] = {{"act", earlierAct},
+                             {"postanovl_nakaz_ul", earlierResolution},
+                             {"predp", ownBytes},
+                             {"rasp", schema::systemBlankData(systemBlank("rasp"))},
+                             {"predp_go", QByteArray()}};
+    for (const Stored& s : stored) {
+        const schema::SystemBlank& b = systemBlank(s.kind);
+        exec(f.docs(),
+             QStringLiteral("insert into BLANC (ID_RAION, UNI, TYPE_DOC, NAME, INFO_DOC, RAS, DAT, DOC) values (0, :u, "
+                            ":k, :n, :i, :r, '2014-04-01', :d)"),
+             {{QStringLiteral("u"), b.uni}, {QStringLiteral("k"), b.kind}, {QStringLiteral("n"), b.name},
+              {QStringLiteral("i"), b.info},
+              {QStringLiteral("r"), s.doc.isEmpty() ? QStringLiteral(".doc") : QStringLiteral(".docx")},
+              {QStringLiteral("d"), s.doc.isEmpty() ? QVariant() : QVariant(s.doc)}});
+    }
+    auto blankRow = [&](const char* kind) {
+        return rows(f.docs(), QStringLiteral("select TYPE_DOC, NAME, FAM, RAS, DAT from BLANC where ID_RAION = 0 and "
+                                             "UNI = :u"),
+                    {{QStringLiteral("u"), systemBlank(kind).uni}});
+    };
+    auto doc = [&](const char* kind) {
+        return value(f.docs(), QStringLiteral("select DOC from BLANC where ID_RAION = 0 and UNI = :u"),
+                     {{QStringLiteral("u"), systemBlank(kind).uni}})
+            .toByteArray();
+    };
+    const QStringList actRow = blankRow("act");
+
+    const UpgradeOutcome out = runUpgrade(f);
+    EXPECT_EQ(out.errors, QString());
+    EXPECT_TRUE(out.stamped);
+    EXPECT_EQ(doc("act"), schema::systemBlankData(systemBlank("act")));
+    EXPECT_EQ(doc("postanovl_nakaz_ul"), schema::systemBlankData(systemBlank("postanovl_nakaz_ul")));
+    EXPECT_EQ(blankRow("act"), actRow);
+    EXPECT_EQ(doc("predp"), ownBytes);
+    EXPECT_EQ(doc("rasp"), schema::systemBlankData(systemBlank("rasp")));
+    EXPECT_EQ(doc("predp_go"), schema::systemBlankData(systemBlank("predp_go"))); // it held no file
+    EXPECT_EQ(value(f.docs(), QStringLiteral("select RAS from BLANC where ID_RAION = 0 and UNI = :u"),
+                    {{QStringLiteral("u"), systemBlank("predp_go").uni}})
+                  .toString(),
+              QStringLiteral(".docx"));
+    EXPECT_EQ(value(f.docs(), QStringLiteral("select count(*) from BLANC where ID_RAION = 0 and UNI = :u"),
+                    {{QStringLiteral("u"), systemBlank("forma13").uni}})
+                  .toInt(),
+              0);
+    EXPECT_EQ(out.keptBlanks, QStringList{systemBlank("predp").name});
+    EXPECT_EQ(out.message, service::kUpgradeDone +
+                               QStringLiteral("\nСистемные бланки, изменённые в отделе, оставлены без замены: «") +
+                               systemBlank("predp").name + QStringLiteral("»."));
+
+    const QStringList before = digest(f);
+    const UpgradeOutcome again = runUpgrade(f);
+    EXPECT_TRUE(again.stamped);
+    EXPECT_EQ(again.keptBlanks, out.keptBlanks);
+    EXPECT_EQ(digest(f), before);
+    EXPECT_EQ(doc("act"), schema::systemBlankData(systemBlank("act")));
 }
