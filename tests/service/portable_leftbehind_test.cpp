@@ -30,8 +30,8 @@ namespace {
 constexpr int kOwn = AppEnv::kDemoRaion;
 
 // The office before the build: an inspection of the primary school with no
-// act, one of the plant that the copy closes with an act, and the plant's
-// boiler house.
+// act, one of the plant that the copy closes with an act (controlling a
+// prescription of the plant), and the plant's boiler house.
 const QStringList kOffice = {
     QStringLiteral("insert into PROV_OB (ID_RAION, UNI, COD_IDENT, FAM, NOM, DAT_P) values "
                    "(123001, 910001, '1721002', 'Петренко А.В.', 41, '2026-12-01')"),
@@ -39,6 +39,11 @@ const QStringList kOffice = {
                    "(123001, 910002, '1021011', 'Петренко А.В.', 42, '2026-12-02')"),
     QStringLiteral("insert into POD_OBJ (ID_RAION, UNI, COD_IDENT, XAR_STREET) values (123001, 7000, '1021011', "
                    "'КОТЕЛЬНАЯ')"),
+    // The prescription the plant's inspection controls, with a measure.
+    QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, COD_IDENT, BLANC_NOM) values (123001, 910003, '1021011', "
+                   "'П-0')"),
+    QStringLiteral("insert into AGS_WORK (ID_RAION, COD, PREDP, NUM_PP) values (123001, 920001, 910003, 1)"),
+    QStringLiteral("update PROV_OB set UNI_PREDP=910003 where UNI=910002"),
 };
 
 const QString kPlant = QStringLiteral("ЭКНД «Производственный корпус АО \"Краснодарский завод металлоконструкций\"» "
@@ -259,6 +264,51 @@ TEST_F(PortableLeftBehind, WhatAMarkedDocumentCarriesIsNotNamedBeforeOrAfterItIs
 
     inCopy({QStringLiteral("update OBJCT set TELEFON='55-66-78' where ID_RAION=123001 and COD_IDENT='1021011'")});
     EXPECT_EQ(u(leftPart(transfer())), u(kLeft + kPlant + QStringLiteral(": карточка объекта, подобъекты — 1.")));
+}
+
+// A case made in the field with its record, violations, ground, appeal and
+// representation, and a measure of the prescription the plant's inspection
+// controls marked done, wait for their documents: nothing of them is named
+// while the case and the prescription are marked; a letter of the same object
+// is. Every condition of what a marked document carries runs on the copy.
+TEST_F(PortableLeftBehind, WhatACaseAndAControlledPrescriptionCarryIsNotNamedWhileTheyAreMarked)
+{
+    inCopy({QStringLiteral("insert into OB_ADMPR (ID_RAION, UNI, COD_IDENT, NOM, TYP_NADZOR, FAM) values "
+                           "(123001, 830001, '1021011', 5, 1, 'Петренко А.В.')"),
+            QStringLiteral("insert into OB_ADMDELO (ID_RAION, UNI, COD) values (123001, 830002, 830001)"),
+            QStringLiteral("insert into ADMP_NAR (ID_RAION, UNI, COD, NUM_PP) values (123001, 830003, 830001, 1)"),
+            QStringLiteral("insert into OB_POVOD (ID_RAION, COD, UNI) values (123001, 830004, 830001)"),
+            QStringLiteral("insert into OB_ADMGALOB (ID_RAION, UNI, COD) values (123001, 830005, 830001)"),
+            QStringLiteral("insert into OB_PRED (ID_RAION, UNI, COD_P, COD_IDENT, N_ADM, TYP_NADZOR) values "
+                           "(123001, 830006, 1, '1021011', 5, 1)"),
+            QStringLiteral("update AGS_WORK set DATE_VIP='2026-12-02' where ID_RAION=123001 and COD=920001")});
+    logic_->refreshList();
+    ASSERT_EQ(logic_->rows().size(), 2u);
+    const QString said = transfer();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Добавлено актов/нарушений = 0/0"))) << u(said);
+    EXPECT_EQ(u(leftPart(said)), "");
+
+    inCopy({QStringLiteral("insert into OB_PRED (ID_RAION, UNI, COD_P, COD_IDENT, UNI_PROVERKA) values "
+                           "(123001, 830007, 30, '1021011', 910002)")});
+    EXPECT_EQ(u(leftPart(transfer())), u(kLeft + kPlant + QStringLiteral(": информационные письма — 1.")));
+
+    // Each condition, on a row of its table (or none), as the summary runs it.
+    db::Database copy(fileParams(env_.mainPath()));
+    copy.connect();
+    db::inTransaction(copy, db::Concurrency | db::ReadOnly, [&](db::Transaction& t) {
+        for (const CarriedWith& c : carriedWithMarkedDocuments()) {
+            SCOPED_TRACE(u(c.table));
+            db::Statement row(copy, t, QStringLiteral("select first 1 * from ") + c.table);
+            row.execute();
+            db::Statement q(copy, t, QStringLiteral("select 1 from RDB$DATABASE where ") + c.condition);
+            for (const QString& name : q.paramNames())
+                q.setParam(name, row.eof() ? QVariant() : row.value(name));
+            row.close();
+            EXPECT_NO_THROW(q.executeSingle());
+            q.close();
+        }
+    });
+    copy.disconnect();
 }
 
 // Rows written without a change are no change: a card locked by a save of its
