@@ -11,7 +11,7 @@
 // values match what was recorded was rewritten unchanged (a lock, a save of
 // the same values) and is no change; the other ones were changed or added
 // in the field, and the count tells how many recorded rows were deleted
-// there. Finding them asks nothing of the office.
+// there. Finding them reads the copy alone, and costs the office nothing.
 //
 // Of these changes, those a document marked for the transfer carries wait
 // for it (carriedWithMarkedDocuments: the one place that says what a marked

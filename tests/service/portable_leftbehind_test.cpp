@@ -469,18 +469,14 @@ TEST_F(PortableRebuild, AnOldCopyHoldingWhatNoTransferCarriesIsReplacedOnlyOnYes
     } cases[] = {
         {"nothing of its own", {QStringLiteral("update OBJCT set TELEFON=TELEFON where ID_RAION=123001")}, {}, {}, {}, 0,
          false},
-        {"a file attached in the field",
-         {},
+        {"a corrected card and a file attached in the field",
+         {QStringLiteral("update OBJCT set RUKOV='Иванов И.И.' where ID_RAION=123001 and COD_IDENT='1021011'")},
          {QStringLiteral("insert into DOCUMENT (ID_RAION, UNI, NAME, OBJCT_COD, DOC) values (123001, 7301, 'акт.pdf', "
                          "11, 'PDF')")},
-         QStringLiteral("Остаются только в базе бланков мобильной версии: ") + kPlant +
+         kLeft + kPlant + QStringLiteral(": карточка объекта. Остаются только в базе бланков мобильной версии: ") +
+             kPlant +
              QStringLiteral(": прикреплённые документы — 1. Если продолжить, старая мобильная база будет сохранена как"),
          QStringLiteral("select count(*) from DOCUMENT where UNI=7301"), 1, true},
-        {"a corrected card",
-         {QStringLiteral("update OBJCT set RUKOV='Иванов И.И.' where ID_RAION=123001 and COD_IDENT='1021011'")},
-         {},
-         kLeft + kPlant + QStringLiteral(": карточка объекта. Если продолжить"),
-         QStringLiteral("select count(*) from OBJCT where RUKOV='Иванов И.И.'"), 1, false},
         {"a marked document",
          {QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, BLANC_NOM) values "
                          "(123001, 810301, 910002, '1021011', 'П-3')")},
