@@ -5,11 +5,14 @@
 // build of the copy (program copy, both databases restored beside, marked
 // and renamed, settings and launcher). "transfer" carries 200 acts of 10
 // violations each from a portable database into the main one; its
-// documents_per_second counter is the rate.
+// documents_per_second counter is the rate. "left_behind" looks in a built
+// copy, 200 objects corrected and 200 sub-objects added in it, for what no
+// transfer carries, as the transfer's summary and the refresh's question do.
 #include "platform/db/statement.h"
 #include "platform/exchange/backup.h"
 #include "schema/schema.h"
 #include "service/portable.h"
+#include "service/portablechanges.h"
 #include "service/portabletransfer.h"
 
 #include <QCoreApplication>
@@ -91,10 +94,9 @@ void bare(benchmark::State& state)
     }
 }
 
-void build(benchmark::State& state)
+// A build of the department's copy into out.
+portable::BuildInputs buildInputs(const Data& d, const QTemporaryDir& out)
 {
-    Data& d = data();
-    QTemporaryDir out;
     portable::BuildInputs in;
     in.layout = portable::Layout{out.filePath(QStringLiteral("GPNM"))};
     in.main = d.main;
@@ -103,6 +105,14 @@ void build(benchmark::State& state)
     in.programFile = QCoreApplication::applicationFilePath();
     in.desktop = out.path();
     in.host = QStringLiteral("ond");
+    return in;
+}
+
+void build(benchmark::State& state)
+{
+    Data& d = data();
+    QTemporaryDir out;
+    const portable::BuildInputs in = buildInputs(d, out);
     for (auto _ : state) {
         const portable::BuildResult r = portable::BuildMobileVersion(in);
         if (!r.ok)
@@ -172,9 +182,50 @@ void transfer(benchmark::State& state)
     state.counters["documents_per_second"] = benchmark::Counter(documents, benchmark::Counter::kIsRate);
 }
 
+void left_behind(benchmark::State& state)
+{
+    Data& d = data();
+    QTemporaryDir out;
+    const portable::BuildInputs in = buildInputs(d, out);
+    const portable::BuildResult r = portable::BuildMobileVersion(in);
+    if (!r.ok) {
+        state.SkipWithError(r.message.toStdString().c_str());
+        return;
+    }
+    db::ConnectParams p = d.main;
+    p.path = in.layout.mainDatabase();
+    db::Database copy(p), office(d.main);
+    copy.connect();
+    office.connect();
+    {
+        db::Transaction t(copy, db::ReadCommitted | db::RecVersion);
+        db::Statement card(copy, t, QStringLiteral("update OBJCT set TELEFON='20-30-40' where ID_RAION=:r and OBJCT_COD=:c"));
+        db::Statement sub(copy, t,
+                          QStringLiteral("insert into POD_OBJ (ID_RAION, UNI, COD_IDENT, XAR_STREET) values (:r, :u, :c, 'КОРПУС')"));
+        for (int i = 1; i <= 200; ++i) {
+            card.setParam(0, kRaion);
+            card.setParam(1, i * 400);
+            card.execute();
+            sub.setParam(0, kRaion);
+            sub.setParam(1, i);
+            sub.setParam(2, QString::number(1000000 + i * 401));
+            sub.execute();
+        }
+        t.commit();
+    }
+    for (auto _ : state) {
+        const portable::LeftBehind left = portable::leftBehind(copy, portable::CopyBase::Main, &office);
+        if (left.items.size() != 400)
+            state.SkipWithError("not every change was found");
+    }
+    copy.disconnect();
+    office.disconnect();
+}
+
 BENCHMARK(bare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(build)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(transfer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(left_behind)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

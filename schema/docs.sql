@@ -10,6 +10,7 @@
     1. Blanks (BLANC)
     2. Attached documents (DOCUMENT)
     3. Placeholder catalogue (ZANEN, SOPOST, PUNKT)
+    3a. Portable copy (MOBILE_BUILT)
     4. Generators
     5. Indexes
 */
@@ -91,6 +92,23 @@ CREATE TABLE SOPOST (
     NOMER    INTEGER,
     ID       INTEGER,
     CONSTRAINT PK_SOPOST PRIMARY KEY (TIP_DOC)
+);
+
+/* ==========================================================================
+   3a. Portable copy
+   ========================================================================== */
+
+/* What the documents database of a portable copy was built with, as in the
+   main database (MOBILE_BUILT there): one row per table, the number of the
+   transaction that recorded it, the database's creation time, the table's
+   rows and the sorted fingerprints of their keys and values. */
+CREATE TABLE MOBILE_BUILT (
+    TABLE_NAME   VARCHAR(31) NOT NULL,
+    BUILT_TX     BIGINT NOT NULL,
+    CREATED      TIMESTAMP,
+    ROWS_BUILT   INTEGER NOT NULL,
+    PRINTS       BLOB SUB_TYPE 0 SEGMENT SIZE 512,
+    CONSTRAINT PK_MOBILE_BUILT PRIMARY KEY (TABLE_NAME)
 );
 
 /* ==========================================================================

@@ -1792,6 +1792,22 @@ CREATE TABLE MOBILE_CLASH (
     CONSTRAINT PK_MOBILE_CLASH PRIMARY KEY (CLASH_NO)
 );
 
+/* What a portable copy was built with, so that it knows later what was
+   written in it: one row per table of the copy, written in the unit that
+   makes the copy portable. BUILT_TX is that unit's transaction (a row
+   written later bears a higher number in RDB$RECORD_VERSION), CREATED the
+   database's creation time (a copy restored again numbers its transactions
+   anew), ROWS_BUILT the table's rows and PRINTS, sorted, 16 bytes a row: a
+   fingerprint of its key and one of all its values. */
+CREATE TABLE MOBILE_BUILT (
+    TABLE_NAME   VARCHAR(31) NOT NULL,
+    BUILT_TX     BIGINT NOT NULL,
+    CREATED      TIMESTAMP,
+    ROWS_BUILT   INTEGER NOT NULL,
+    PRINTS       BLOB SUB_TYPE 0 SEGMENT SIZE 512,
+    CONSTRAINT PK_MOBILE_BUILT PRIMARY KEY (TABLE_NAME)
+);
+
 /* Remarks to the developers. */
 CREATE TABLE BUG_MESSAGE (
     ID_RAION      INTEGER NOT NULL,

@@ -5,6 +5,7 @@
 #include "platform/settings/paths.h"
 #include "schema/schema.h"
 #include "service/portablebase.h"
+#include "service/portablechanges.h"
 
 #include <QDebug>
 #include <QDir>
@@ -157,7 +158,8 @@ int BackupDatabaseToFile(const db::ConnectParams& database, const QString& file,
 }
 
 int RestoreDatabaseFromFile(const QString& backup, const db::ConnectParams& database, const QString& gbak,
-                            int markRaion, const QString& keepOldAs, QString* message, const exchange::LineSink& line)
+                            int markRaion, const QString& keepOldAs, QString* message, const exchange::LineSink& line,
+                            bool documentsCopy)
 {
     auto say = [&](const QString& text) {
         if (message)
@@ -186,8 +188,8 @@ int RestoreDatabaseFromFile(const QString& backup, const db::ConnectParams& data
             say(e.message());
             return OpenFailed;
         }
-        if (markRaion != 0) {
-            try {
+        try {
+            if (markRaion != 0) {
                 // A main database of an earlier build: the copy still marks what is written in it.
                 ensurePortableTables(restored);
                 createMissingMarkingTriggers(restored);
@@ -207,16 +209,22 @@ int RestoreDatabaseFromFile(const QString& backup, const db::ConnectParams& data
                     identity.execute();
                     // What it starts with, to know later what it changed itself.
                     writeBuildBase(restored, t, markRaion);
+                    // and what was written in it at all.
+                    recordBuild(restored, t, CopyBase::Main);
                 });
-            } catch (const db::Error& e) {
-                try {
-                    restored.disconnect();
-                } catch (const db::Error&) {
-                }
-                QFile::remove(part.path);
-                say(e.message());
-                return MarkFailed;
+            } else if (documentsCopy) {
+                ensurePortableDocsTables(restored);
+                db::inTransaction(restored, db::ReadCommitted | db::RecVersion | db::NoWait,
+                                  [&](db::Transaction& t) { recordBuild(restored, t, CopyBase::Documents); });
             }
+        } catch (const db::Error& e) {
+            try {
+                restored.disconnect();
+            } catch (const db::Error&) {
+            }
+            QFile::remove(part.path);
+            say(e.message());
+            return MarkFailed;
         }
         try {
             restored.disconnect();
@@ -279,13 +287,12 @@ int countMarks(const db::ConnectParams& database) { return heldBy(database).mark
 
 namespace {
 
-// The statements of the main script whose object name matches: "CREATE TABLE"
+// The statements of a script whose object name matches: "CREATE TABLE"
 // statements end with ";", trigger statements with the script's "^".
-std::vector<ScriptObject> scriptObjects(const QString& pattern)
+std::vector<ScriptObject> scriptObjects(const QString& pattern, const QString& script = schema::mainScript())
 {
     std::vector<ScriptObject> out;
     const QRegularExpression re(pattern, QRegularExpression::DotMatchesEverythingOption);
-    const QString script = schema::mainScript();
     for (auto it = re.globalMatch(script); it.hasNext();) {
         const auto m = it.next();
         out.push_back({m.captured(1), m.captured(0).chopped(1).trimmed()});
@@ -322,6 +329,13 @@ QStringList createMissing(db::Database& d, const std::vector<ScriptObject>& obje
     return made;
 }
 
+// The portable copy's own tables of a script, made where they are missing.
+QStringList createMissingTables(db::Database& d, const QString& script)
+{
+    return createMissing(d, scriptObjects(QStringLiteral("CREATE TABLE (MOBILE_\\w+) \\(.*?\\n\\);"), script),
+                         QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = :n"));
+}
+
 } // namespace
 
 const std::vector<ScriptObject>& markingTriggers()
@@ -331,13 +345,9 @@ const std::vector<ScriptObject>& markingTriggers()
     return triggers;
 }
 
-QStringList ensurePortableTables(db::Database& d)
-{
-    static const std::vector<ScriptObject> tables =
-        scriptObjects(QStringLiteral("CREATE TABLE (MOBILE_\\w+) \\(.*?\\n\\);"));
-    return createMissing(d, tables,
-                         QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = :n"));
-}
+QStringList ensurePortableTables(db::Database& d) { return createMissingTables(d, schema::mainScript()); }
+
+QStringList ensurePortableDocsTables(db::Database& d) { return createMissingTables(d, schema::docsScript()); }
 
 QStringList createMissingMarkingTriggers(db::Database& d)
 {
@@ -469,14 +479,16 @@ BuildResult BuildMobileVersion(const BuildInputs& in, const std::function<void(c
         QString backup, database, backupFailed, restoreFailed;
         int mark;
         QString keepOld;
+        bool documents;
     };
     const Copy copies[] = {
         {in.main, l.mainBackup(), l.mainDatabase(),
          QStringLiteral("Ошибка резервирования основной базы данных.") + kRetryRestart,
-         QStringLiteral("Ошибка восстановления основной базы данных.") + kRetryRestart, in.idRaion, in.keepOldMainAs},
+         QStringLiteral("Ошибка восстановления основной базы данных.") + kRetryRestart, in.idRaion, in.keepOldMainAs,
+         false},
         {in.docs, l.docsBackup(), l.docsDatabase(),
          QStringLiteral("Ошибка резервирования базы данных бланков.") + kRetryRestart,
-         QStringLiteral("Ошибка восстановления базы данных бланков.") + kRetryRestart, 0, QString()},
+         QStringLiteral("Ошибка восстановления базы данных бланков.") + kRetryRestart, 0, in.keepOldDocsAs, true},
     };
     for (const Copy& c : copies) {
         step(QStringLiteral("Резервирование базы данных ") + QFileInfo(c.database).fileName());
@@ -492,7 +504,8 @@ BuildResult BuildMobileVersion(const BuildInputs& in, const std::function<void(c
         step(QStringLiteral("Восстановление базы данных ") + QFileInfo(c.database).fileName());
         db::ConnectParams target = c.source;
         target.path = c.database;
-        const int restore = RestoreDatabaseFromFile(c.backup, target, in.gbak, c.mark, c.keepOld, &detail);
+        const int restore =
+            RestoreDatabaseFromFile(c.backup, target, in.gbak, c.mark, c.keepOld, &detail, {}, c.documents);
         if (restore == OpenFailed && c.mark != 0)
             return fail(QStringLiteral("Ошибка подключения к мобильной базе.") + kRetryRestart + failureCause(detail));
         if (restore == MarkFailed)

@@ -61,8 +61,10 @@ int BackupDatabaseToFile(const db::ConnectParams& database, const QString& file,
 
 // Replaces the database by the backup: the backup is restored into a new file
 // beside it, opened once and, when markRaion is not 0, its department row
-// marked portable, its marks emptied and the base of what it can carry back
-// written (portablebase.h); only then is it renamed over the
+// marked portable, its marks emptied, the base of what it can carry back
+// written (portablebase.h) and what it holds recorded (portablechanges.h);
+// a copy's documents database (documentsCopy) has what it holds recorded;
+// only then is it renamed over the
 // database, which stays as it was until that moment. When keepOldAs is not
 // empty the old file is first renamed to it. FileBlocked: the backup is
 // missing; ToolFailed + code: the restore failed; MarkFailed / OpenFailed: the
@@ -70,7 +72,7 @@ int BackupDatabaseToFile(const db::ConnectParams& database, const QString& file,
 enum ReplaceCode { OpenFailed = 3, MarkFailed = 4, RenameFailed = 5 };
 int RestoreDatabaseFromFile(const QString& backup, const db::ConnectParams& database, const QString& gbak,
                             int markRaion = 0, const QString& keepOldAs = {}, QString* message = nullptr,
-                            const exchange::LineSink& line = {});
+                            const exchange::LineSink& line = {}, bool documentsCopy = false);
 
 // The marks (documents not yet carried back) that a database holds; -1 when
 // it cannot be read. Opens a connection of its own.
@@ -82,6 +84,8 @@ int countMarks(const db::ConnectParams& database);
 // them; these create what is missing, each statement committed, and return
 // the names created. Raise db::Error.
 QStringList ensurePortableTables(db::Database& d);
+// The same for the documents database of a copy.
+QStringList ensurePortableDocsTables(db::Database& d);
 QStringList createMissingMarkingTriggers(db::Database& d);
 // The marking triggers' names and their statements.
 struct ScriptObject {
@@ -115,7 +119,8 @@ struct BuildInputs {
     QString toolFolder;       // the running program's "ExeFile"
     QString desktop;          // where the launcher goes
     QString host;             // this computer's name
-    QString keepOldMainAs;    // an old portable database with marks goes here (empty: replaced)
+    QString keepOldMainAs;    // an old portable database holding what a replacement loses goes here (empty: replaced)
+    QString keepOldDocsAs;    // and its documents database here
 };
 
 struct BuildResult {

@@ -1,6 +1,7 @@
 #include "service/portablerefresh.h"
 
 #include "platform/ui/messages.h"
+#include "service/portablechanges.h"
 #include "service/portablewindow.h"
 #include "shell/datamodule.h"
 
@@ -69,13 +70,17 @@ bool RefreshRun::start(const Inputs& in)
         return false;
     }
     keepOldAs_.clear();
-    // Marks or kept clashes (or an unreadable database, which may hold either) keep the old database.
-    const QString kept = datedCopyName(in.current.path);
-    const QString question = replaceQuestion(in.current, kept);
+    // Marks, kept clashes or changes no transfer carries (or an unreadable
+    // database, or one that recorded nothing at its build, which may hold
+    // any) keep the old database. The documents database stays as it is.
+    CopyToReplace old;
+    old.main = in.current;
+    old.keptMainAs = datedCopyName(in.current.path);
+    const QString question = replaceCopyQuestion(old);
     if (!question.isEmpty()) {
         if (!askNoByDefault(question))
             return false;
-        keepOldAs_ = kept;
+        keepOldAs_ = old.keptMainAs;
     }
     in_ = in;
     running_ = true;

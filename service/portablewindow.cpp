@@ -2,12 +2,14 @@
 
 #include "platform/ui/messages.h"
 #include "service/exchangemenu.h"
+#include "service/portablechanges.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QMessageBox>
 #include <QDir>
 #include <QEventLoop>
@@ -60,14 +62,20 @@ QString instructionText()
         "отдела.\n\n"
         "Что можно делать в мобильной версии: исправлять карточки объектов (ЭКНД), составлять акты проверок, "
         "предписания и протоколы об административных правонарушениях во время проверок, отмечать контроль "
-        "исполнения предписаний. Составленные документы затем переносятся в основную базу отдела.\n\n"
+        "исполнения предписаний. Составленные документы затем переносятся в основную базу отдела; вместе с "
+        "документом переносятся исправления карточки его объекта, а с актом - результаты проверки, по которой он "
+        "составлен, и контроль исполнения предписания, которое она проверяла. Подобъекты и другие страницы карточки, "
+        "результаты проверок без акта, агитационная работа, письма, прикреплённые файлы и другие записи, сделанные "
+        "в мобильной версии, в основную базу не переносятся: итоговое сообщение переноса называет их.\n\n"
         "Чего мобильная версия не делает: не заводит новые карточки объектов, новые распоряжения о проверках, "
         "комиссии, не привязывает к распоряжению другие карточки объектов. Всё это готовится заранее в основной "
         "базе, до формирования мобильной версии.\n\n"
         "Как сформировать: подключите ноутбук к сети отдела, откройте в основной программе меню \"Сервис\" - "
         "\"ВОРСЕЛ\" и нажмите \"Сформировать мобильную версию программы\". Программа, копии основной базы и базы "
         "бланков и файл настроек kestor.ini записываются в папку %1 (базы - в её папку BaseM), на рабочем столе "
-        "появляется ярлык \"Мобильная версия КЕСТОР\". Мобильная версия запускается этим ярлыком.\n\n"
+        "появляется ярлык \"Мобильная версия КЕСТОР\". Мобильная версия запускается этим ярлыком. Повторное "
+        "формирование заменяет обе базы мобильной версии; если в них есть то, что не перенесено в основную базу, "
+        "программа предупредит об этом и сохранит старые базы рядом.\n\n"
         "Как перенести документы: подключите ноутбук к сети отдела, запустите мобильную версию, откройте "
         "\"Сервис\" - \"ВОРСЕЛ\", на вкладке \"Передача данных из мобильной в БД ОНД\" отметьте акты, предписания "
         "и протоколы и нажмите \"Перенести данные\". Документы получают в основной базе новые номера записей; "
@@ -75,8 +83,9 @@ QString instructionText()
         "сообщении. Основная база должна быть доступна по сети через сервер базы данных (путь вида "
         "\"компьютер:путь к базе\").\n\n"
         "Обновление мобильной базы заменяет её свежей копией основной базы: перед обновлением перенесите все "
-        "документы, иначе они не попадут в новую базу (программа предупредит об этом и сохранит старую базу "
-        "рядом; её документы переносятся на той же вкладке, если выбрать её в поле \"Документы из\"). "
+        "документы, иначе они не попадут в новую базу, как и всё, что в основную базу не переносится (программа "
+        "предупредит об этом и сохранит старую базу рядом; её документы переносятся на той же вкладке, если "
+        "выбрать её в поле \"Документы из\"). База бланков при обновлении не меняется. "
         "Резервная копия основной базы записывается в папку с временными файлами. После обновления "
         "перезапустите программу.")
         // In the copy itself its own program folder; in the department's program where the build puts it.
@@ -152,15 +161,26 @@ BuildResult MobileInspLogic::build()
         return {};
     BuildInputs in = buildInputs();
     if (QFileInfo::exists(in.layout.mainDatabase())) {
-        db::ConnectParams old = in.main;
-        old.path = in.layout.mainDatabase();
-        // Marks or kept clashes (or an unreadable copy, which may hold either) keep the old copy.
-        const QString kept = datedCopyName(old.path);
-        const QString question = replaceQuestion(old, kept);
+        // Marks, kept clashes or changes no transfer carries (or an unreadable
+        // copy, or one that recorded nothing at its build, which may hold any)
+        // keep both databases of the old copy.
+        const QDateTime now = QDateTime::currentDateTime();
+        CopyToReplace old;
+        old.main = in.main;
+        old.main.path = in.layout.mainDatabase();
+        old.keptMainAs = datedCopyName(old.main.path, now);
+        if (QFileInfo::exists(in.layout.docsDatabase())) {
+            old.docs = in.docs;
+            old.docs->path = in.layout.docsDatabase();
+            old.keptDocsAs = datedCopyName(old.docs->path, now);
+        }
+        old.office = in.main;
+        const QString question = replaceCopyQuestion(old);
         if (!question.isEmpty()) {
             if (!askNoByDefault(question))
                 return {};
-            in.keepOldMainAs = kept;
+            in.keepOldMainAs = old.keptMainAs;
+            in.keepOldDocsAs = old.keptDocsAs;
         }
     }
     busy_ = true;
@@ -230,6 +250,17 @@ bool MobileInspLogic::ConnectMainBase(const QString& path)
     }
 }
 
+QString MobileInspLogic::withLeftBehind(const QString& summary)
+{
+    // What stays behind in the database the documents come from (and in the
+    // copy's documents database when that is the running copy).
+    std::optional<db::ConnectParams> docs;
+    if (source_.isEmpty() && dm_.IBDatabase_blanc.connected())
+        docs = dm_.IBDatabase_blanc.params();
+    const QString left = leftBehindSummary(sourceBase().params(), docs, mainBase_.connected() ? &mainBase_ : nullptr);
+    return left.isEmpty() ? summary : summary + QLatin1Char('\n') + left;
+}
+
 QString MobileInspLogic::transfer(const QString& mainPath)
 {
     QString summary;
@@ -241,19 +272,19 @@ QString MobileInspLogic::transfer(const QString& mainPath)
         return kSamePathMessage;
     }
     if (!ConnectMainBase(mainPath)) {
-        summary = transferSummary(QString(), TransferCounters{});
+        summary = withLeftBehind(transferSummary(QString(), TransferCounters{}));
         ui::messages().spravka(summary);
     } else {
         const bool listed = !rows_.empty();
         if (!listed) {
-            summary = QStringLiteral("Нет данных для передачи");
+            summary = withLeftBehind(QStringLiteral("Нет данных для передачи"));
             ui::messages().spravka(summary);
         }
         Transfer t(sourceBase(), mainBase_, Global.id_raion);
         t.run(rows_);
         // With nothing listed a summary follows only to name what earlier transfers kept.
         if (listed || !t.named().isEmpty() || !t.report().isEmpty()) {
-            summary = t.summary();
+            summary = listed ? withLeftBehind(t.summary()) : t.summary();
             ui::messages().spravka(summary);
             t.summaryShown();
         }

@@ -37,7 +37,9 @@ public:
     QString desktopFolder; // the user's desktop unless set
     // The inputs from the running program.
     BuildInputs buildInputs() const;
-    // Asks first when the copy to be replaced holds marks or kept clashes;
+    // Asks first when the copy to be replaced holds marks, kept clashes or
+    // changes no transfer carries (portablechanges.h), and on "Да" keeps
+    // both its databases beside;
     // runs the build on a worker (progress through buildProgress) and says
     // its message.
     // Returns the result (not ok and empty when the user declined).
@@ -67,9 +69,10 @@ public:
     db::Database& mainBase() { return mainBase_; }
     bool ConnectMainBase(const QString& path);
     // "Перенести данные": connects, transfers the ticked rows, says the
-    // summary and reads the list again. Returns the summary. With nothing
-    // listed it says "Нет данных для передачи" (returned), followed by a
-    // summary only when the copy keeps clashes of earlier transfers.
+    // summary, with what stays behind in the copy, and reads the list again.
+    // Returns the summary. With nothing listed it says "Нет данных для
+    // передачи" and what stays behind (returned), followed by a summary only
+    // when the copy keeps clashes of earlier transfers.
     QString transfer(const QString& mainPath);
 
 signals:
@@ -77,6 +80,9 @@ signals:
     void listChanged();
 
 private:
+    // The summary followed by what stays behind in the copy, when anything does.
+    QString withLeftBehind(const QString& summary);
+
     TDataModule1& dm_;
     bool busy_ = false;
     RefreshRun refresh_;

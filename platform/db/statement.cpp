@@ -1039,6 +1039,25 @@ Row RowLayout::values(const unsigned char* message) const
     return r;
 }
 
+QByteArrayView RowLayout::valueBytes(const unsigned char* message, size_t column) const
+{
+    if (isNull(message, column))
+        return {};
+    const MessageField& f = fields[column];
+    const auto* p = reinterpret_cast<const char*>(message + f.offset);
+    switch (f.type) {
+    case SQL_VARYING: return {p + 2, qsizetype(get<unsigned short>(message, f.offset))};
+    case SQL_TEXT: {
+        qsizetype n = f.length;
+        if (f.charset != kCharsetOctets)
+            while (n > 0 && p[n - 1] == ' ')
+                --n;
+        return {p, n};
+    }
+    default: return {p, qsizetype(f.length)};
+    }
+}
+
 void RowLayout::copy(const unsigned char* from, unsigned char* to) const
 {
     for (const MessageField& f : fields) {

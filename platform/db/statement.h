@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/db/decimal.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
@@ -62,6 +63,11 @@ struct RowLayout {
     // not in the message: a blob column gives null.
     QVariant value(const unsigned char* message, size_t column) const;
     Row values(const unsigned char* message) const;
+    // The bytes by which the column's value compares (sameBytes): a text's
+    // characters (a fixed-width one's without its trailing blanks), a blob's
+    // place (not its content), a number's or a date's stored bytes. Empty for
+    // null, which isNull tells from an empty text.
+    QByteArrayView valueBytes(const unsigned char* message, size_t column) const;
     // Copies a message's null flags and values (of a text, only its length
     // and characters): what the layout's readers look at, not the unused rest.
     void copy(const unsigned char* from, unsigned char* to) const;

@@ -222,15 +222,20 @@ TEST_F(PortableBuild, ASettingsFileThatCannotBeWrittenIsTheBuildsMessage)
     EXPECT_NE(env_.messages().texts(ui::MessageKind::Spravka), QStringList{kOk});
 }
 
+// A copy holding nothing of its own (a row saved with the values it had is
+// no change) is replaced by a second build without a question, and nothing
+// is kept beside it.
 TEST_F(PortableBuild, ASecondBuildReplacesTheCopy)
 {
     ASSERT_TRUE(logic_->build().ok);
-    execOn(layout().mainDatabase(), {QStringLiteral("update DISP_RAION set NAME='копия' where COD=123001")});
+    execOn(layout().mainDatabase(), {QStringLiteral("update DISP_RAION set NAME=NAME where COD=123001")});
+    env_.execRaw(QStringLiteral("update DISP_RAION set NAME='основная' where COD=123001"));
     ASSERT_TRUE(logic_->build().ok);
-    EXPECT_NE(valueOn(layout().mainDatabase(), QStringLiteral("select NAME from DISP_RAION where COD=123001")).toString(),
-              QStringLiteral("копия"));
+    EXPECT_EQ(valueOn(layout().mainDatabase(), QStringLiteral("select NAME from DISP_RAION where COD=123001")).toString(),
+              QStringLiteral("основная"));
     EXPECT_EQ(tipBd(layout().mainDatabase()), QStringLiteral("99"));
     EXPECT_TRUE(env_.messages().texts(ui::MessageKind::Question).isEmpty());
+    EXPECT_EQ(gdbFiles().size(), 2);
 }
 
 TEST_F(PortableBuild, AnOldCopyWithMarksIsReplacedOnlyOnYesAndKeptBeside)
@@ -244,15 +249,18 @@ TEST_F(PortableBuild, AnOldCopyWithMarksIsReplacedOnlyOnYesAndKeptBeside)
     EXPECT_TRUE(declinedBuild().contains(QStringLiteral(": 1.")));
     EXPECT_EQ(marks(layout().mainDatabase()), 1);
 
-    // Yes: a new copy, the old one kept under a dated name with its mark.
+    // Yes: a new copy, the old one kept under a dated name with its mark,
+    // its documents database beside it under the same date.
     env_.messages().answers.push_back(true);
     ASSERT_TRUE(logic_->build().ok);
     EXPECT_EQ(marks(layout().mainDatabase()), 0);
     const QStringList files = gdbFiles();
-    ASSERT_EQ(files.size(), 3) << files.join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(files.size(), 4) << files.join(QLatin1Char(' ')).toStdString();
     const QString kept = files.filter(QStringLiteral("kestor_mob_")).value(0);
     ASSERT_FALSE(kept.isEmpty());
     EXPECT_EQ(marks(folder + QLatin1Char('/') + kept), 1);
+    EXPECT_EQ(files.filter(QStringLiteral("kestor_docs_")),
+              QStringList{QStringLiteral("kestor_docs_") + kept.mid(QStringLiteral("kestor_mob_").size())});
 }
 
 // An old copy with no mark that keeps a clash of a transfer whose summary

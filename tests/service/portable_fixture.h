@@ -3,6 +3,8 @@
 // a connection of their own.
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
+#include "service/portable.h"
+#include "service/portablechanges.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -47,6 +49,28 @@ inline QVariant valueOn(const QString& path, const QString& sql, const QVariantM
     });
     d.disconnect();
     return v;
+}
+
+// Records what a database holds, as the build does for a copy's main or
+// documents database: what is written in it afterwards is the copy's own.
+inline void recordAsBuilt(const QString& path, portable::CopyBase which = portable::CopyBase::Main)
+{
+    db::Database d(fileParams(path));
+    d.connect();
+    if (which == portable::CopyBase::Main)
+        portable::ensurePortableTables(d);
+    else
+        portable::ensurePortableDocsTables(d);
+    db::inTransaction(d, db::ReadCommitted | db::RecVersion | db::Wait,
+                      [&](db::Transaction& t) { portable::recordBuild(d, t, which); });
+    d.disconnect();
+}
+
+// Both databases of a copy recorded as built.
+inline void recordAsBuilt(const QString& main, const QString& docs)
+{
+    recordAsBuilt(main, portable::CopyBase::Main);
+    recordAsBuilt(docs, portable::CopyBase::Documents);
 }
 
 } // namespace portable_testing

@@ -28,6 +28,8 @@ protected:
         dm_ = &env_.startDataModule();
         // The program runs on the portable copy; the main database is elsewhere.
         env_.execRaw(QStringLiteral("update DISP_RAION set TIP_BD=99, NAME='мобильная' where COD=123001"));
+        // as a build leaves it: what it holds recorded.
+        recordAsBuilt(env_.mainPath(), env_.docsPath());
         main_ = dir_.filePath(QStringLiteral("main/KESTOR.GDB"));
         testing_support::copyMainTemplate(true, main_);
         execOn(main_, {QStringLiteral("update DISP_RAION set NAME='основная' where COD=123001")});

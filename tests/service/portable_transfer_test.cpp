@@ -89,6 +89,8 @@ protected:
         env_.execRaw(QStringLiteral("update OB_PREDP set PRIM='исполнено' where UNI=900002"));
         env_.execRaw(QStringLiteral("update DISP_RAION set TIP_BD=99 where COD=123001"));
         env_.execRaw(QStringLiteral("delete from MOBILE_TABLE"));
+        // What the copy holds now is what it was built with.
+        recordAsBuilt(env_.mainPath(), env_.docsPath());
         mainDb_.setParams(fileParams(main_));
         mainDb_.connect();
     }

@@ -39,9 +39,11 @@ protected:
         dm_ = &env_.startDataModule();
         Global.id_raion = AppEnv::kDemoRaion;
     }
+    // The program's database made a copy, as a build leaves it.
     void portable()
     {
         env_.execRaw(QStringLiteral("update DISP_RAION set TIP_BD=99 where COD=123001"));
+        recordAsBuilt(env_.mainPath(), env_.docsPath());
         Global.tip_bd = 99;
     }
     QString shot(const char* name) const
