@@ -1,6 +1,7 @@
 #include "adminpractice/admcase.h"
 
 #include "adminpractice/authorities.h"
+#include "adminpractice/caserenumber.h"
 #include "adminpractice/resolutionnumbers.h"
 #include "documents/fill.h"
 #include "platform/ui/messages.h"
@@ -43,15 +44,35 @@ QVariant readOne(TDataModule1& dm, const QString& sql, const QVariantMap& params
     return v;
 }
 
+bool edited(const db::Dataset& d, const QString& column)
+{
+    return d.value(column).toString().trimmed() != d.oldValue(column).toString().trimmed();
+}
+
+// A save of an edit of a stored case that changes its number or year: what
+// names the case by its number goes with it (carryCaseNumber).
+void carryEditedNumber(db::Database& db, db::Transaction& t, db::Dataset& c)
+{
+    const QString nom = QStringLiteral("NOM"), year = QStringLiteral("NOM_GOD");
+    if (c.state() != db::DataSetState::Edit || (!edited(c, nom) && !edited(c, year)))
+        return;
+    QVariantMap written{{QStringLiteral("ID_RAION"), c.oldValue(QStringLiteral("ID_RAION"))},
+                        {QStringLiteral("UNI"), c.oldValue(QStringLiteral("UNI"))},
+                        {nom, c.value(nom)},
+                        {year, c.value(year)}};
+    for (const QString& column : {QStringLiteral("NOM1"), QStringLiteral("NUM_POST")})
+        if (edited(c, column))
+            written.insert(column, c.value(column));
+    carryCaseNumber(db, t, written, {{nom, c.oldValue(nom)}, {year, c.oldValue(year)}});
+}
+
 } // namespace
 
 void setGroundsStep(GroundsStep step) { groundsStep() = std::move(step); }
 
 bool sameNumberMode(TDataModule1& dm, int department)
 {
-    const QVariant mode = readOne(dm, QStringLiteral("select TIP_NUMERIC_DAP from DISP_RAION where COD=:R"),
-                                  {{QStringLiteral("R"), department}});
-    return mode.isNull() || mode.toInt() != 1;
+    return sameNumberMode(dm.IBDatabase_main, dm.IBTransaction1, department);
 }
 
 // ---------------------------------------------------------------- life
@@ -112,6 +133,12 @@ void AdmCaseLogic::installHooks()
             prevBeforeEdit_(d);
         articleAtEdit_ = d.value(QStringLiteral("COD_N"));
     };
+    prevWhileWriting_ = c.whileWriting;
+    c.whileWriting = [this](db::Dataset& d, db::Transaction& t) {
+        if (prevWhileWriting_)
+            prevWhileWriting_(d, t);
+        carryEditedNumber(dm_.IBDatabase_main, t, d);
+    };
     db::DataSource* src = &dm_.src(QStringLiteral("DS_OB_ADMPR"));
     dataChanged_ = QObject::connect(src, &db::DataSource::dataChanged, src, [this](const QString& field) {
         db::Dataset& d = cases();
@@ -128,6 +155,7 @@ void AdmCaseLogic::removeHooks()
     db::Dataset& c = cases();
     c.afterScroll = prevAfterScroll_;
     c.beforeEdit = prevBeforeEdit_;
+    c.whileWriting = prevWhileWriting_;
     QObject::disconnect(dataChanged_);
     hooked_ = false;
 }
@@ -547,8 +575,10 @@ bool AdmCaseLogic::closeCard()
         dm_.CheckRecord(c);
     try {
         postIfEditing(c);
-    } catch (const db::Error&) {
-        ui::messages().spravka(kServerError);
+    } catch (const db::Error& e) {
+        // The program's own refusal (a number another case has) is told as it
+        // is; the card stays open with the edit either way.
+        ui::messages().spravka(e.failure() == db::Failure::None ? e.message() : kServerError);
         return false;
     }
     postIfEditing(companion());
@@ -579,12 +609,33 @@ void AdmCaseLogic::caseDateLeft()
     const QDate d = c.field(QStringLiteral("DAT_V")).asDate();
     if (!d.isValid() || c.field(QStringLiteral("NOM_GOD")).asInt() == d.year())
         return;
-    // The number first: a failed request changes nothing.
-    const int nom = dm_.GetSerialNom(QStringLiteral("ob_admpr"), d.year(), c.field(QStringLiteral("TYP_NADZOR")).asInt());
+    // Back in the year the case is stored in, it has its own number again;
+    // otherwise the number first: a failed request changes nothing.
+    const bool ownYear = !c.oldValue(QStringLiteral("NOM_GOD")).isNull() &&
+                         c.oldValue(QStringLiteral("NOM_GOD")).toInt() == d.year();
+    const QVariant nom =
+        ownYear ? c.oldValue(QStringLiteral("NOM"))
+                : QVariant(dm_.GetSerialNom(QStringLiteral("ob_admpr"), d.year(),
+                                            c.field(QStringLiteral("TYP_NADZOR")).asInt()));
     ui::messages().spravka(QStringLiteral("Год адм.дела был изменен. Номер дела изменен в соответствии с нумерацией ") +
                            QString::number(d.year()) + QStringLiteral(" года"));
     c.field(QStringLiteral("NOM_GOD")) = d.year();
     c.field(QStringLiteral("NOM")) = nom;
+}
+
+bool AdmCaseLogic::caseNumberLeft()
+{
+    db::Dataset& c = cases();
+    if (!hasRow(c) || c.state() != db::DataSetState::Edit || !edited(c, QStringLiteral("NOM")))
+        return true;
+    const QString refusal =
+        caseNumberRefusal(dm_.IBDatabase_main, dm_.IBTransaction1, c.value(QStringLiteral("ID_RAION")),
+                          c.value(QStringLiteral("UNI")), c.value(QStringLiteral("NOM_GOD")),
+                          c.value(QStringLiteral("TYP_NADZOR")), c.value(QStringLiteral("NOM")));
+    if (refusal.isEmpty())
+        return true;
+    ui::messages().spravka(refusal);
+    return false;
 }
 
 void AdmCaseLogic::typedResolutionNumberLeft(const QString& text)
@@ -644,7 +695,7 @@ std::optional<int> AdmCaseLogic::FreeNumPost(int candidate, bool quiet, bool typ
     const ResolutionCase rc = resolutionCase(c);
     // The candidate as it is, when it may be taken.
     const bool same = sameNumberMode(dm_, rc.raion);
-    if ((same || typed) && candidateFree(dm_, dm_.IBTransaction1, rc, candidate, true))
+    if ((same || typed) && candidateFree(dm_.IBDatabase_main, dm_.IBTransaction1, rc, candidate, true))
         return candidate;
     if (!quiet && !ui::messages().question(kNumberTaken, QStringLiteral("Внимание!!!")))
         return std::nullopt;

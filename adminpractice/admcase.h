@@ -11,9 +11,11 @@
 // reopens the statement the dataset holds.
 //
 // While the logic exists it hooks the case dataset: leaving a row keeps the
-// appeals on the case, the edit keeps the article the case had, and every
-// change of the case row runs stageChanged (the card applies the stage rules
-// to its widgets). The hooks are taken off when the logic goes.
+// appeals on the case, the edit keeps the article the case had, a save that
+// changes the case's number (or its year) carries what names the case by it
+// in the same write (carryCaseNumber), and every change of the case row runs
+// stageChanged (the card applies the stage rules to its widgets). The hooks
+// are taken off when the logic goes.
 #include "adminpractice/casenumbers.h"
 #include "adminpractice/stages.h"
 #include "platform/db/dataset.h"
@@ -133,6 +135,10 @@ public:
 
     // Leaving the case-date field: a changed year gets the number of the new year.
     void caseDateLeft();
+    // Leaving the case-number field after typing into it: a number another
+    // case of the same numbering has is told at once (false), the typed
+    // number kept; the save refuses it as well.
+    bool caseNumberLeft();
     // Leaving the resolution-number field after typing into it.
     void typedResolutionNumberLeft(const QString& text);
 
@@ -201,6 +207,7 @@ private:
     std::unique_ptr<db::Dataset> appeals_, grounds_;
     std::unique_ptr<AuthorityTables> authorityTables_;
     std::function<void(db::Dataset&)> prevAfterScroll_, prevBeforeEdit_;
+    std::function<void(db::Dataset&, db::Transaction&)> prevWhileWriting_;
     QMetaObject::Connection dataChanged_;
     QVariant articleAtEdit_;
     QMap<int, Payee> payees_;

@@ -400,6 +400,16 @@ void TADM_DELO::build()
     connect(DBComboTIP_AD_PR, &QComboBox::activated, this,
             [this](int i) { ui::runGuarded([&] { outcomeChanged(DBComboTIP_AD_PR->itemText(i)); }); });
     connect(DBDateDAT_V, &QLineEdit::editingFinished, this, [this] { ui::runGuarded([&] { logic_->caseDateLeft(); }); });
+    connect(DBEditNOM, &QLineEdit::textEdited, this, [this] { typedCaseNumber_ = true; });
+    connect(DBEditNOM, &QLineEdit::editingFinished, this, [this] {
+        if (!typedCaseNumber_)
+            return;
+        typedCaseNumber_ = false;
+        ui::runGuarded([&] {
+            if (!logic_->caseNumberLeft())
+                DBEditNOM->setFocus();
+        });
+    });
     connect(DBEditNUM_POST, &QLineEdit::textEdited, this, [this] { typedNumber_ = true; });
     connect(DBEditNUM_POST, &QLineEdit::editingFinished, this, [this] {
         if (!typedNumber_)
@@ -636,6 +646,10 @@ void TADM_DELO::documentClick(QPushButton* button)
     ctx.formTag = tag;
     ctx.caption = baseCaptions().value(name).trimmed();
     if (name == u"btnPredst") {
+        // The case as stored names its representations: a new number is saved
+        // (and carries them) before they are listed or one is made.
+        if (c.editing())
+            c.post();
         GlobalContext saved;
         Global.Tag = 60;
         // The case's last representation, else the question before a first one.

@@ -100,6 +100,7 @@ private:
     QTimer* workflowTimer_ = nullptr;
     int workflowStep_ = 0;
     bool typedNumber_ = false;
+    bool typedCaseNumber_ = false;
     bool closing_ = false;
     bool guarding_ = false;
 };

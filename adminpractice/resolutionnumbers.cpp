@@ -40,6 +40,58 @@ std::chrono::milliseconds setSeriesLockWait(std::chrono::milliseconds wait)
     return std::exchange(seriesWait, wait);
 }
 
+namespace {
+
+// Another user holds the series, or wrote its first row of the year at the
+// same moment (the key is then already there).
+bool heldByAnother(const db::Error& e)
+{
+    const db::Failure f = e.failure();
+    return f == db::Failure::LockConflict || f == db::Failure::UniqueKey;
+}
+
+} // namespace
+
+QString seriesName(const ResolutionSeries& s)
+{
+    return s.typed ? QStringLiteral("OB_ADMPR.NOM1.TYPED") : QStringLiteral("OB_ADMPR.NOM1");
+}
+
+void takeSeriesLock(db::Database& db, db::Transaction& t, const QString& name, int raion, int typNadzor, int year)
+{
+    db::Statement lock(db, t,
+                       QStringLiteral("update or insert into SERIAL_NOM (TABLE_NAME, TYP_NADZOR, ID_RAION, NOM_GOD, "
+                                      "NOM) values (:N, :T, :R, :G, 0) matching (TABLE_NAME, TYP_NADZOR, ID_RAION, "
+                                      "NOM_GOD)"));
+    lock.setParam(QStringLiteral("N"), name);
+    lock.setParam(QStringLiteral("T"), typNadzor);
+    lock.setParam(QStringLiteral("R"), raion);
+    lock.setParam(QStringLiteral("G"), year);
+    lock.execute();
+}
+
+void waitSeriesLock(db::Database& db, db::Transaction& t, const QString& name, int raion, int typNadzor, int year,
+                    const QString& busy)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        try {
+            takeSeriesLock(db, t, name, raion, typNadzor, year);
+            return;
+        } catch (const db::Error& e) {
+            // The failed statement alone is undone; the write goes on.
+            if (!heldByAnother(e))
+                throw;
+            if (waited.elapsed() >= seriesWait.count()) {
+                qWarning().noquote() << name << "series:" << e.message();
+                throw db::Error(busy);
+            }
+        }
+        QThread::msleep(50);
+    }
+}
+
 void withSeriesLock(TDataModule1& dm, std::initializer_list<db::Dataset*> datasets, const ResolutionSeries& s,
                     const std::function<void(db::Transaction&)>& work)
 {
@@ -50,23 +102,11 @@ void withSeriesLock(TDataModule1& dm, std::initializer_list<db::Dataset*> datase
             db::WriteUnit unit = dm.writeUnit(datasets);
             bool taken = false;
             try {
-                db::Statement lock(dm.IBDatabase_main, unit.transaction(),
-                                   QStringLiteral("update or insert into SERIAL_NOM (TABLE_NAME, TYP_NADZOR, ID_RAION, "
-                                                  "NOM_GOD, NOM) values (:N, :T, :R, :G, 0) matching (TABLE_NAME, "
-                                                  "TYP_NADZOR, ID_RAION, NOM_GOD)"));
-                lock.setParam(QStringLiteral("N"), s.typed ? QStringLiteral("OB_ADMPR.NOM1.TYPED")
-                                                           : QStringLiteral("OB_ADMPR.NOM1"));
-                lock.setParam(QStringLiteral("T"), s.typNadzor);
-                lock.setParam(QStringLiteral("R"), s.raion);
-                lock.setParam(QStringLiteral("G"), s.year);
-                lock.execute();
+                takeSeriesLock(dm.IBDatabase_main, unit.transaction(), seriesName(s), s.raion, s.typNadzor, s.year);
                 taken = true;
             } catch (const db::Error& e) {
-                // Another user holds the series, or wrote its first row of the
-                // year at the same moment (the key is then already there):
-                // wait until he has stored his number and draw again.
-                const db::Failure f = e.failure();
-                if (f != db::Failure::LockConflict && f != db::Failure::UniqueKey)
+                // Wait until the other user has stored his number and draw again.
+                if (!heldByAnother(e))
                     throw;
                 if (waited.elapsed() >= seriesWait.count()) {
                     qWarning().noquote() << "resolution series:" << e.message();
@@ -83,9 +123,19 @@ void withSeriesLock(TDataModule1& dm, std::initializer_list<db::Dataset*> datase
     }
 }
 
-bool candidateFree(TDataModule1& dm, db::Transaction& t, const ResolutionCase& rc, int candidate, bool withKinds)
+bool sameNumberMode(db::Database& db, db::Transaction& t, int department)
 {
-    db::Statement q(dm.IBDatabase_main, t,
+    db::Statement q(db, t, QStringLiteral("select TIP_NUMERIC_DAP from DISP_RAION where COD=:R"));
+    q.setParam(QStringLiteral("R"), department);
+    q.execute();
+    const QVariant mode = q.eof() ? QVariant() : q.value(0);
+    q.close();
+    return mode.isNull() || mode.toInt() != 1;
+}
+
+bool candidateFree(db::Database& db, db::Transaction& t, const ResolutionCase& rc, int candidate, bool withKinds)
+{
+    db::Statement q(db, t,
                     QStringLiteral("select first 1 NOM from OB_ADMPR where NOM<>:NOM and NOM_GOD=:G") +
                         (withKinds ? QStringLiteral(" and (TIP_O not in (10,11,12))") : QString()) +
                         QStringLiteral(" and ID_RAION=:R and NOM1=:C and TIP_AD_PR<>:OTHER and TYP_NADZOR=:T"));
@@ -139,9 +189,9 @@ std::optional<int> findResolutionNumber(TDataModule1& dm, db::Transaction& t, co
                                         bool typed, bool sameMode)
 {
     const bool same = sameMode && sameNumberMode(dm, rc.raion);
-    if ((same || typed) && candidateFree(dm, t, rc, candidate, true))
+    if ((same || typed) && candidateFree(dm.IBDatabase_main, t, rc, candidate, true))
         return candidate;
-    if (same && rc.nom.isValid() && !rc.nom.isNull() && candidateFree(dm, t, rc, rc.nom.toInt(), false))
+    if (same && rc.nom.isValid() && !rc.nom.isNull() && candidateFree(dm.IBDatabase_main, t, rc, rc.nom.toInt(), false))
         return rc.nom.toInt();
     return firstFreeInSeries(dm, t, rc);
 }

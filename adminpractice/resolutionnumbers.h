@@ -48,9 +48,24 @@ std::chrono::milliseconds setSeriesLockWait(std::chrono::milliseconds wait);
 void withSeriesLock(TDataModule1& dm, std::initializer_list<db::Dataset*> datasets, const ResolutionSeries& series,
                     const std::function<void(db::Transaction&)>& work);
 
+// Takes in t the lock of a series of numbers (name: whose numbers, the row
+// of SERIAL_NOM that stands for it): another write numbering in the series
+// waits until t ends. Raises the engine's error when another user holds it.
+void takeSeriesLock(db::Database& db, db::Transaction& t, const QString& name, int raion, int typNadzor, int year);
+// The same, waiting for another user's lock as withSeriesLock does (the
+// statement alone repeated); busy: what the user is told when he holds it past the wait.
+void waitSeriesLock(db::Database& db, db::Transaction& t, const QString& name, int raion, int typNadzor, int year,
+                    const QString& busy);
+// The row of SERIAL_NOM standing for a resolution series.
+QString seriesName(const ResolutionSeries& series);
+
+// Whether the resolution number follows the case number in the department
+// (TIP_NUMERIC_DAP 0, 2 or empty), read in t.
+bool sameNumberMode(db::Database& db, db::Transaction& t, int department);
+
 // Whether no other case of the same department, supervision type and case
 // year holds the candidate (withKinds: cases of kinds 10 to 12 do not count).
-bool candidateFree(TDataModule1& dm, db::Transaction& t, const ResolutionCase& rc, int candidate, bool withKinds);
+bool candidateFree(db::Database& db, db::Transaction& t, const ResolutionCase& rc, int candidate, bool withKinds);
 
 // The number for the case once the user accepted a search: the candidate
 // when free (same-number mode or typed), the case number in same-number

@@ -211,6 +211,8 @@ QList<QPair<QString, Owner>> declare()
     // year: of several cases under one number, it is the one's whose year is
     // the latest not after the year it was sent in (the earliest case's when
     // sent before them all), as the case's list of representations has it.
+    // A case renumbered takes its representations along (the renumbering
+    // declared below).
     add("OB_PRED", Owner{.table = kCaseTable,
                          .ownerColumns = {QStringLiteral("ID_RAION"), QStringLiteral("COD_IDENT"), QStringLiteral("NOM")},
                          .itemColumns = {QStringLiteral("ID_RAION"), QStringLiteral("COD_IDENT"), QStringLiteral("N_ADM")},
@@ -507,6 +509,14 @@ void declareOwnership(db::Database& main)
                          .text = QStringLiteral("Идентификационный номер объекта, к которому относится запись, изменил "
                                                 "другой пользователь: теперь он %1. Запись не сохранена, в ней указан "
                                                 "новый номер объекта.")});
+    // A case's number changes with its year or is typed; its key stays. What
+    // names the case by its number follows it in the number's write.
+    main.addRenumbering({.table = kCaseTable,
+                         .numberColumns = {QStringLiteral("ID_RAION"), QStringLiteral("COD_IDENT"),
+                                           QStringLiteral("NOM")},
+                         .keyColumns = key("UNI"),
+                         .text = QStringLiteral("Номер дела, к которому относится запись, изменил другой пользователь: "
+                                                "теперь он %1. Запись не сохранена.")});
 }
 
 OwnerDeletion lockAndClearOwner(db::Database& db, db::Transaction& t, const QString& ownerTable,

@@ -184,7 +184,8 @@ public:
     // number changed, is refused with text (%1: the number now) as an
     // OwnerRenumbered, not as a deleted owner. The owner is found by the key
     // of the row this program shows under the number the new row names (the
-    // row the user saw while typing it).
+    // row the user saw while typing it). The write that changes the number
+    // carries the rows naming it (carryRenumbered).
     struct Renumbering {
         QString table;
         QStringList numberColumns;
@@ -236,6 +237,24 @@ public:
     // Deletes in t the rows of every removed link that name the owner's row;
     // how many went.
     qint64 deleteOwnedRows(Transaction& t, const QString& ownerTable, const QVariantMap& ownerRow);
+    // A row of a renumbering's table takes a new number (storedRow: its
+    // values as stored, newRow: as it is written; by upper-case column): in
+    // t, the rows of every link that names it by a column of its number
+    // beyond its key, and belong to its stored row, take the new number in
+    // those columns. Then, for each such link, the rows that belong to the new
+    // row are compared with those carried: a carried row the link's own rule
+    // gives to another owner row (numbers restarting every year) is left
+    // there, a row naming the new number already is taken from whatever it
+    // belonged to. The caller refuses the write unless both are 0.
+    struct CarriedRows {
+        QString table;
+        QString label;
+        qint64 carried = 0; // the rows of the stored row, now naming the new number
+        qint64 left = 0;    // of those, the rows the new row does not have
+        qint64 taken = 0;   // the rows the new row has that were not its own
+    };
+    std::vector<CarriedRows> carryRenumbered(Transaction& t, const QString& ownerTable, const QVariantMap& storedRow,
+                                             const QVariantMap& newRow);
 
     // Drops the edit in progress of every dataset on this database (ending
     // the work at once: nothing half-written may be posted afterwards).

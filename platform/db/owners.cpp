@@ -5,6 +5,7 @@
 #include "platform/db/statement.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <algorithm>
 #include <QThread>
 #include <stdexcept>
@@ -66,6 +67,25 @@ void bindOwnerRow(Statement& st, const QVariantMap& ownerRow, const QVariantMap&
     for (const QString& name : st.paramNames())
         st.setParam(name, matches.contains(name.toUpper()) ? matches.value(name.toUpper())
                                                              : ownerRow.value(name.toUpper()));
+}
+
+// The rows of item (alias T) that meet the condition, as the engine places
+// them in t: the same row is the same place for the whole transaction, a
+// change of it included.
+QSet<QByteArray> placesOf(Database& db, Transaction& t, const QString& item, const QString& where,
+                          const QVariantMap& ownerRow, const QVariantMap& matches)
+{
+    QSet<QByteArray> out;
+    if (where.isEmpty())
+        return out;
+    Statement q(db, t,
+                QStringLiteral("select cast(T.RDB$DB_KEY as varchar(8) character set octets) from ") + item +
+                    QStringLiteral(" T where ") + where);
+    bindOwnerRow(q, ownerRow, matches);
+    for (q.execute(); !q.eof(); q.next())
+        out.insert(q.value(0).toByteArray());
+    q.close();
+    return out;
 }
 
 } // namespace
@@ -332,6 +352,71 @@ std::vector<Database::OwnedCount> Database::countOwnedRows(Transaction& t, const
     for (size_t i = 0; i < out.size(); ++i)
         out[i].count = q.value(int(i)).toLongLong();
     q.close();
+    return out;
+}
+
+std::vector<Database::CarriedRows> Database::carryRenumbered(Transaction& t, const QString& ownerTable,
+                                                             const QVariantMap& storedRow, const QVariantMap& newRow)
+{
+    std::vector<CarriedRows> out;
+    const QString owner = ownerTable.toUpper();
+    QStringList number; // the columns of the number that are not the row's key
+    for (const Renumbering& r : renumberings_)
+        if (r.table == owner)
+            for (const QString& c : r.numberColumns)
+                if (!r.keyColumns.contains(c) && !number.contains(c))
+                    number << c;
+    if (number.isEmpty())
+        return out;
+    const QString match = QStringLiteral("LINK_MATCH");
+    for (const auto& [item, link] : linksTo(owner)) {
+        if (std::none_of(link.ownerColumns.begin(), link.ownerColumns.end(),
+                         [&](const QString& c) { return number.contains(c); }))
+            continue;
+        const QVariantMap matches{{match, link.matchValue}};
+        const QString storedWhere = linkCondition(link, storedRow, match);
+        const QSet<QByteArray> own = placesOf(*this, t, item, storedWhere, storedRow, matches);
+        // Each set of the item's columns naming the owner takes the new
+        // number where it names the stored one.
+        for (const QStringList* columns : {&link.itemColumns, &link.alsoItemColumns}) {
+            if (own.isEmpty() || columns->isEmpty() || columns->size() != link.ownerColumns.size())
+                continue;
+            Owner one = link;
+            one.itemColumns = *columns;
+            one.alsoItemColumns.clear();
+            const QString where = linkCondition(one, storedRow, match);
+            QStringList sets;
+            QVariantMap values;
+            for (int k = 0; k < columns->size(); ++k) {
+                const QString& c = link.ownerColumns[k];
+                if (!number.contains(c) || !newRow.contains(c) ||
+                    newRow.value(c).toString().trimmed() == storedRow.value(c).toString().trimmed())
+                    continue;
+                const QString param = QStringLiteral("CARRY") + QString::number(k);
+                sets << columns->at(k) + QStringLiteral("=:") + param;
+                values.insert(param, newRow.value(c));
+            }
+            if (sets.isEmpty() || where.isEmpty())
+                continue;
+            Statement u(*this, t,
+                        QStringLiteral("update ") + item + QStringLiteral(" T set ") + sets.join(QStringLiteral(", ")) +
+                            QStringLiteral(" where ") + where);
+            bindOwnerRow(u, storedRow, matches);
+            for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+                u.setParam(it.key(), it.value());
+            u.execute();
+            u.close();
+        }
+        const QSet<QByteArray> now = placesOf(*this, t, item, linkCondition(link, newRow, match), newRow, matches);
+        CarriedRows c{item, link.label, own.size(), 0, 0};
+        for (const QByteArray& p : own)
+            if (!now.contains(p))
+                ++c.left;
+        for (const QByteArray& p : now)
+            if (!own.contains(p))
+                ++c.taken;
+        out.push_back(std::move(c));
+    }
     return out;
 }
 
