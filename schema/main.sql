@@ -1792,6 +1792,17 @@ CREATE TABLE MOBILE_CLASH (
     CONSTRAINT PK_MOBILE_CLASH PRIMARY KEY (CLASH_NO)
 );
 
+/* The rows a portable copy was built with: for each table whose rows a
+   transfer carries or names by key, the keys of the department's rows, the
+   same in the copy and in the main database it was built from (sorted
+   8-byte numbers). A row of the copy under another key was made there. */
+CREATE TABLE MOBILE_BUILT (
+    TABLE_NAME   VARCHAR(31) NOT NULL,
+    PK_ID_RAION  INTEGER NOT NULL,
+    KEYS         BLOB SUB_TYPE 0 SEGMENT SIZE 512,
+    CONSTRAINT PK_MOBILE_BUILT PRIMARY KEY (TABLE_NAME, PK_ID_RAION)
+);
+
 /* Remarks to the developers. */
 CREATE TABLE BUG_MESSAGE (
     ID_RAION      INTEGER NOT NULL,

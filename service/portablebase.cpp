@@ -1,6 +1,7 @@
 #include "service/portablebase.h"
 
 #include "platform/db/decimal.h"
+#include "service/portablecarried.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -46,32 +47,27 @@ QByteArray valueBytes(const QVariant& v)
 
 bool isStamp(const QString& column) { return column == QLatin1String("WHO_KOR"); }
 
-// The rows a freshly built copy can carry back: its key column and the selection.
-struct BuildRows {
-    const char* table;
-    const char* key;
-    const char* sql;
-};
-const BuildRows kBuildRows[] = {
-    {"OBJCT", "OBJCT_COD", "select * from OBJCT where ID_RAION=:R"},
-    {"PROV_OB", "UNI",
-     "select * from PROV_OB P where P.ID_RAION=:R and not exists "
-     "(select 1 from OB_ACT A where A.ID_RAION=P.ID_RAION and A.UNI_PROVERKA=P.UNI)"},
-    {"OB_PREDP", "UNI",
-     "select * from OB_PREDP D where D.ID_RAION=:R and not exists (select 1 from PROV_OB P where "
-     "P.ID_RAION=D.ID_RAION and P.UNI_PREDP=D.UNI and exists "
-     "(select 1 from OB_ACT A where A.ID_RAION=P.ID_RAION and A.UNI_PROVERKA=P.UNI))"},
-};
+QString itemKeysColumn(const QString& itemTable) { return QLatin1Char('#') + itemTable; }
+
+QString itemKeysText(QList<qint64> keys)
+{
+    std::sort(keys.begin(), keys.end());
+    QStringList parts;
+    for (qint64 k : keys)
+        parts << QString::number(k);
+    return parts.join(QLatin1Char(','));
+}
 
 } // namespace
 
 quint64 fingerprint(const QString& column, const QVariant& value)
 {
-    QCryptographicHash h(QCryptographicHash::Sha1);
+    thread_local QCryptographicHash h(QCryptographicHash::Sha1);
+    h.reset();
     h.addData(column.toUpper().toUtf8());
     h.addData(QByteArrayView("\0", 1));
     h.addData(valueBytes(value));
-    const QByteArray r = h.result();
+    const QByteArrayView r = h.resultView();
     quint64 out = 0;
     for (int i = 0; i < 8; ++i)
         out = (out << 8) | quint8(r[i]);
@@ -112,6 +108,15 @@ QByteArray BaseRow::bytes() const
 bool BaseRow::holds(const QString& column, const QVariant& value) const
 {
     return std::binary_search(prints_.begin(), prints_.end(), fingerprint(column, value));
+}
+
+void BaseRow::replace(const QString& column, const QVariant& was, const QVariant& now)
+{
+    const auto old = std::lower_bound(prints_.begin(), prints_.end(), fingerprint(column, was));
+    if (old != prints_.end() && *old == fingerprint(column, was))
+        prints_.erase(old);
+    const quint64 p = fingerprint(column, now);
+    prints_.insert(std::lower_bound(prints_.begin(), prints_.end(), p), p);
 }
 
 QVariant RowValues::value(const QString& name) const
@@ -170,22 +175,114 @@ RowValues readRow(db::Statement& q)
     return r;
 }
 
+void addItemKeys(RowValues& document, const QString& itemTable, QList<qint64> keys)
+{
+    document.names << itemKeysColumn(itemTable);
+    document.values.push_back(itemKeysText(std::move(keys)));
+}
+
+void BuiltKeys::read(db::Database& copy, db::Transaction& t)
+{
+    keys_.clear();
+    db::Statement q(copy, t, QStringLiteral("select TABLE_NAME, PK_ID_RAION, KEYS from MOBILE_BUILT"));
+    for (q.execute(); !q.eof(); q.next())
+        keys_[q.value(0).toString().trimmed()][q.value(1).toInt()] = unpack(q.value(2).toByteArray());
+}
+
+bool BuiltKeys::recorded(const QString& table) const { return keys_.count(table) != 0; }
+
+bool BuiltKeys::has(const QString& table, const QVariant& raion, const QVariant& key) const
+{
+    const auto t = keys_.find(table);
+    if (t == keys_.end())
+        return false;
+    const auto r = t->second.find(raion.toInt());
+    bool number = false;
+    const qint64 k = key.toLongLong(&number);
+    return r != t->second.end() && number && std::binary_search(r->second.begin(), r->second.end(), k);
+}
+
+QByteArray BuiltKeys::pack(std::vector<qint64> keys)
+{
+    std::sort(keys.begin(), keys.end());
+    QByteArray out;
+    out.reserve(qsizetype(keys.size() * 8));
+    for (qint64 key : keys)
+        for (int k = 7; k >= 0; --k)
+            out.append(char((quint64(key) >> (8 * k)) & 0xff));
+    return out;
+}
+
+std::vector<qint64> BuiltKeys::unpack(const QByteArray& bytes)
+{
+    std::vector<qint64> out;
+    out.reserve(size_t(bytes.size() / 8));
+    for (qsizetype i = 0; i + 8 <= bytes.size(); i += 8) {
+        quint64 p = 0;
+        for (int k = 0; k < 8; ++k)
+            p = (p << 8) | quint8(bytes[i + k]);
+        out.push_back(qint64(p));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 void writeBuildBase(db::Database& d, db::Transaction& t, int raion)
 {
-    db::Statement clear(d, t, QStringLiteral("delete from MOBILE_BASE"));
-    clear.execute();
+    for (const char* table : {"MOBILE_BASE", "MOBILE_BUILT"}) {
+        db::Statement clear(d, t, QStringLiteral("delete from ") + QLatin1String(table));
+        clear.execute();
+    }
+    // The keys of every row the copy starts with, of every table whose keys a carried row may name.
+    db::Statement built(d, t,
+                        QStringLiteral("insert into MOBILE_BUILT (TABLE_NAME, PK_ID_RAION, KEYS) values (:T, :R, :K)"));
+    for (const BuiltTable& b : builtTables()) {
+        db::Statement q(d, t,
+                        QStringLiteral("select ") + b.keyColumn + QStringLiteral(" from ") + b.table +
+                            QStringLiteral(" where ") + b.raionColumn + QStringLiteral("=:R and ") + b.keyColumn +
+                            QStringLiteral(" is not null"));
+        q.setParam(QStringLiteral("R"), raion);
+        std::vector<qint64> keys;
+        for (q.execute(); !q.eof(); q.next())
+            keys.push_back(q.value(0).toLongLong());
+        built.setParam(QStringLiteral("T"), b.table);
+        built.setParam(QStringLiteral("R"), raion);
+        built.setParam(QStringLiteral("K"), BuiltKeys::pack(std::move(keys)));
+        built.execute();
+    }
+    // What each carried row starts with, a document with the keys of its items.
     db::Statement add(d, t,
                       QStringLiteral("insert into MOBILE_BASE (TABLE_NAME, PK_ID_RAION, PK_UNI, PRINTS) "
                                      "values (:T, :R, :U, :P)"));
-    for (const BuildRows& b : kBuildRows) {
-        db::Statement q(d, t, QString::fromLatin1(b.sql));
+    for (const CarriedTable& c : carriedTables()) {
+        std::vector<std::pair<QString, std::map<qint64, QList<qint64>>>> itemKeys;
+        if (c.role == CarriedRole::Document) {
+            for (const CarriedTable* item : itemsOf(c.table)) {
+                if (item->link.isEmpty())
+                    continue;
+                db::Statement q(d, t,
+                                QStringLiteral("select ") + item->link + QLatin1Char(',') + item->key +
+                                    QStringLiteral(" from ") + item->table + QStringLiteral(" where ID_RAION=:R and ") +
+                                    item->link + QStringLiteral(" is not null"));
+                q.setParam(QStringLiteral("R"), raion);
+                std::map<qint64, QList<qint64>> byDocument;
+                for (q.execute(); !q.eof(); q.next())
+                    byDocument[q.value(0).toLongLong()] << q.value(1).toLongLong();
+                itemKeys.emplace_back(item->table, std::move(byDocument));
+            }
+        }
+        db::Statement q(d, t, QStringLiteral("select * from ") + c.table + QStringLiteral(" where ID_RAION=:R"));
         q.setParam(QStringLiteral("R"), raion);
-        const QString key = QString::fromLatin1(b.key);
         for (q.execute(); !q.eof(); q.next()) {
-            const RowValues row = readRow(q);
-            add.setParam(QStringLiteral("T"), QString::fromLatin1(b.table));
+            RowValues row = readRow(q);
+            const QVariant key = row.value(c.key);
+            for (const auto& [itemTable, byDocument] : itemKeys) {
+                const auto found = byDocument.find(key.toLongLong());
+                addItemKeys(row, itemTable, found == byDocument.end() ? QList<qint64>() : found->second);
+            }
+            add.setParam(QStringLiteral("T"), c.table);
             add.setParam(QStringLiteral("R"), raion);
-            add.setParam(QStringLiteral("U"), row.value(key));
+            add.setParam(QStringLiteral("U"), key);
             add.setParam(QStringLiteral("P"), BaseRow(row.names, row.values).bytes());
             add.execute();
         }

@@ -1,12 +1,18 @@
 #pragma once
-// What a portable copy keeps to know its own changes. For each row it can
-// carry back (the department's object cards, its inspections that have no act
-// yet and the prescriptions no inspection with an act controls, and every
-// document and item once carried) the copy holds, in its table MOBILE_BASE,
-// one fingerprint of 8 bytes per column: of the column's name and value as
-// the row was when the copy was built, or when it was last carried. A value
-// of the copy whose fingerprint is not there is the copy's own change; a
-// value of the main database whose fingerprint is not there is the office's.
+// What a portable copy keeps to know its own changes and its own rows. For
+// each row it can carry back (every row of the department's carried tables,
+// portablecarried.h, and every document and item once carried) the copy
+// holds, in its table MOBILE_BASE, one fingerprint of 8 bytes per column: of
+// the column's name and value as the row was when the copy was built, or
+// when it was last carried (the keys it names as the main database has
+// them). A value of the copy whose fingerprint is not there is the copy's own
+// change; a value of the main database whose fingerprint is not there is the
+// office's. A document's fingerprints also hold the keys of its items, so
+// that an item deleted in the copy is a change of the document.
+//
+// The copy also records, in MOBILE_BUILT, the keys of the rows it was built
+// with: the same rows under the same keys in the main database it was built
+// from. A row of the copy under another key was made in the copy.
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 
@@ -14,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -33,6 +40,8 @@ public:
     QByteArray bytes() const;
     // Whether the column held this value.
     bool holds(const QString& column, const QVariant& value) const;
+    // The column holds now what it holds in the copy (its old value given).
+    void replace(const QString& column, const QVariant& was, const QVariant& now);
 
 private:
     std::vector<quint64> prints_; // sorted
@@ -61,8 +70,29 @@ RowMerge mergeRow(const RowValues& copy, const RowValues& main, const std::optio
 // Whether a row changed since its base (a column not in it counts changed).
 bool changedSince(const RowValues& row, const BaseRow& base, const QStringList& skip);
 
-// Writes the base of a freshly built copy for the department, in the
-// transaction given, replacing what the table held. Raises db::Error.
+// A document's row with the keys of its items of a table (as the copy has
+// them) as one more value, for its fingerprints.
+void addItemKeys(RowValues& document, const QString& itemTable, QList<qint64> keys);
+
+// The keys of the rows a copy was built with, by table and department.
+class BuiltKeys {
+public:
+    // Reads what the copy recorded at its build; nothing when it recorded
+    // nothing (a copy built before the build recorded its rows).
+    void read(db::Database& copy, db::Transaction& t);
+    // Whether the build recorded the table's keys at all.
+    bool recorded(const QString& table) const;
+    bool has(const QString& table, const QVariant& raion, const QVariant& key) const;
+    static QByteArray pack(std::vector<qint64> keys);
+    static std::vector<qint64> unpack(const QByteArray& bytes);
+
+private:
+    std::map<QString, std::map<int, std::vector<qint64>>> keys_; // sorted
+};
+
+// Writes the base of a freshly built copy for the department and the keys
+// of the rows it is built with, in the transaction given, replacing what the
+// tables held. Raises db::Error.
 void writeBuildBase(db::Database& d, db::Transaction& t, int raion);
 
 // The copy's row read with every column; empty names when there is none.
