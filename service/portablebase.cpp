@@ -60,31 +60,73 @@ QString itemKeysText(QList<qint64> keys)
 
 } // namespace
 
-quint64 fingerprint(const QString& column, const QVariant& value)
+namespace {
+
+// The row of MOBILE_BUILT that says the copy's fingerprints are quick ones.
+const QString kQuickPrints = QStringLiteral("#QUICK_PRINTS");
+
+quint64 printOf(QByteArrayView upperName, const QVariant& value, Prints kind)
 {
-    thread_local QCryptographicHash h(QCryptographicHash::Sha1);
-    h.reset();
-    h.addData(column.toUpper().toUtf8());
-    h.addData(QByteArrayView("\0", 1));
-    h.addData(valueBytes(value));
-    const QByteArrayView r = h.resultView();
+    const QByteArray v = valueBytes(value);
+    if (kind == Prints::Quick) {
+        // FNV-1a over the name, a zero and the value, then a 64-bit finaliser.
+        quint64 h = 14695981039346656037ull;
+        auto add = [&h](QByteArrayView bytes) {
+            for (char c : bytes) {
+                h ^= quint8(c);
+                h *= 1099511628211ull;
+            }
+        };
+        add(upperName);
+        add(QByteArrayView("\0", 1));
+        add(v);
+        h ^= h >> 30;
+        h *= 0xbf58476d1ce4e5b9ull;
+        h ^= h >> 27;
+        h *= 0x94d049bb133111ebull;
+        h ^= h >> 31;
+        return h;
+    }
+    thread_local QCryptographicHash digest(QCryptographicHash::Sha1);
+    digest.reset();
+    digest.addData(upperName);
+    digest.addData(QByteArrayView("\0", 1));
+    digest.addData(v);
+    const QByteArrayView r = digest.resultView();
     quint64 out = 0;
     for (int i = 0; i < 8; ++i)
         out = (out << 8) | quint8(r[i]);
     return out;
 }
 
-BaseRow::BaseRow(const QStringList& columns, const std::vector<QVariant>& values)
+} // namespace
+
+quint64 fingerprint(const QString& column, const QVariant& value, Prints kind)
+{
+    return printOf(column.toUpper().toUtf8(), value, kind);
+}
+
+BaseRow::BaseRow(const QStringList& columns, const std::vector<QVariant>& values, Prints kind) : kind_(kind)
 {
     prints_.reserve(values.size());
     for (int i = 0; i < columns.size() && size_t(i) < values.size(); ++i)
-        prints_.push_back(fingerprint(columns[i], values[size_t(i)]));
+        prints_.push_back(fingerprint(columns[i], values[size_t(i)], kind));
     std::sort(prints_.begin(), prints_.end());
 }
 
-BaseRow BaseRow::fromBytes(const QByteArray& bytes)
+BaseRow::BaseRow(const std::vector<QByteArray>& upperNames, const std::vector<QVariant>& values, Prints kind)
+    : kind_(kind)
+{
+    prints_.reserve(values.size());
+    for (size_t i = 0; i < upperNames.size() && i < values.size(); ++i)
+        prints_.push_back(printOf(upperNames[i], values[i], kind));
+    std::sort(prints_.begin(), prints_.end());
+}
+
+BaseRow BaseRow::fromBytes(const QByteArray& bytes, Prints kind)
 {
     BaseRow b;
+    b.kind_ = kind;
     for (qsizetype i = 0; i + 8 <= bytes.size(); i += 8) {
         quint64 p = 0;
         for (int k = 0; k < 8; ++k)
@@ -107,15 +149,16 @@ QByteArray BaseRow::bytes() const
 
 bool BaseRow::holds(const QString& column, const QVariant& value) const
 {
-    return std::binary_search(prints_.begin(), prints_.end(), fingerprint(column, value));
+    return std::binary_search(prints_.begin(), prints_.end(), fingerprint(column, value, kind_));
 }
 
 void BaseRow::replace(const QString& column, const QVariant& was, const QVariant& now)
 {
-    const auto old = std::lower_bound(prints_.begin(), prints_.end(), fingerprint(column, was));
-    if (old != prints_.end() && *old == fingerprint(column, was))
+    const quint64 before = fingerprint(column, was, kind_);
+    const auto old = std::lower_bound(prints_.begin(), prints_.end(), before);
+    if (old != prints_.end() && *old == before)
         prints_.erase(old);
-    const quint64 p = fingerprint(column, now);
+    const quint64 p = fingerprint(column, now, kind_);
     prints_.insert(std::lower_bound(prints_.begin(), prints_.end(), p), p);
 }
 
@@ -184,9 +227,15 @@ void addItemKeys(RowValues& document, const QString& itemTable, QList<qint64> ke
 void BuiltKeys::read(db::Database& copy, db::Transaction& t)
 {
     keys_.clear();
+    prints_ = Prints::Digest;
     db::Statement q(copy, t, QStringLiteral("select TABLE_NAME, PK_ID_RAION, KEYS from MOBILE_BUILT"));
-    for (q.execute(); !q.eof(); q.next())
-        keys_[q.value(0).toString().trimmed()][q.value(1).toInt()] = unpack(q.value(2).toByteArray());
+    for (q.execute(); !q.eof(); q.next()) {
+        const QString table = q.value(0).toString().trimmed();
+        if (table == kQuickPrints)
+            prints_ = Prints::Quick;
+        else
+            keys_[table][q.value(1).toInt()] = unpack(q.value(2).toByteArray());
+    }
 }
 
 bool BuiltKeys::recorded(const QString& table) const { return keys_.count(table) != 0; }
@@ -236,6 +285,10 @@ void writeBuildBase(db::Database& d, db::Transaction& t, int raion)
     // The keys of every row the copy starts with, of every table whose keys a carried row may name.
     db::Statement built(d, t,
                         QStringLiteral("insert into MOBILE_BUILT (TABLE_NAME, PK_ID_RAION, KEYS) values (:T, :R, :K)"));
+    built.setParam(QStringLiteral("T"), kQuickPrints);
+    built.setParam(QStringLiteral("R"), 0);
+    built.setParam(QStringLiteral("K"), QByteArray());
+    built.execute();
     for (const BuiltTable& b : builtTables()) {
         db::Statement q(d, t,
                         QStringLiteral("select ") + b.keyColumn + QStringLiteral(" from ") + b.table +
@@ -273,17 +326,31 @@ void writeBuildBase(db::Database& d, db::Transaction& t, int raion)
         }
         db::Statement q(d, t, QStringLiteral("select * from ") + c.table + QStringLiteral(" where ID_RAION=:R"));
         q.setParam(QStringLiteral("R"), raion);
-        for (q.execute(); !q.eof(); q.next()) {
-            RowValues row = readRow(q);
-            const QVariant key = row.value(c.key);
+        q.execute();
+        // The columns' names once for all the table's rows.
+        std::vector<QByteArray> names;
+        int keyAt = -1;
+        for (const db::Column& column : q.columns()) {
+            if (column.name.toUpper() == c.key)
+                keyAt = int(names.size());
+            names.push_back(column.name.toUpper().toUtf8());
+        }
+        for (const auto& [itemTable, byDocument] : itemKeys)
+            names.push_back(itemKeysColumn(itemTable).toUtf8());
+        std::vector<QVariant> values;
+        for (; !q.eof(); q.next()) {
+            values.clear();
+            for (size_t i = 0; i + itemKeys.size() < names.size(); ++i)
+                values.push_back(q.value(int(i)));
+            const QVariant key = keyAt < 0 ? QVariant() : values[size_t(keyAt)];
             for (const auto& [itemTable, byDocument] : itemKeys) {
                 const auto found = byDocument.find(key.toLongLong());
-                addItemKeys(row, itemTable, found == byDocument.end() ? QList<qint64>() : found->second);
+                values.push_back(itemKeysText(found == byDocument.end() ? QList<qint64>() : found->second));
             }
             add.setParam(QStringLiteral("T"), c.table);
             add.setParam(QStringLiteral("R"), raion);
             add.setParam(QStringLiteral("U"), key);
-            add.setParam(QStringLiteral("P"), BaseRow(row.names, row.values).bytes());
+            add.setParam(QStringLiteral("P"), BaseRow(names, values).bytes());
             add.execute();
         }
     }

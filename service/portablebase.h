@@ -26,17 +26,26 @@
 
 namespace portable {
 
+// How a copy's fingerprints are made: copies built before the build
+// recorded its rows made them of a SHA-1 digest; a copy records (MOBILE_BUILT)
+// that its build made them of a quicker 64-bit hash, as every later write of
+// its base does.
+enum class Prints { Digest, Quick };
+
 // The fingerprint of a column's value (nulls included); numbers compare by
 // value whatever their kind.
-quint64 fingerprint(const QString& column, const QVariant& value);
+quint64 fingerprint(const QString& column, const QVariant& value, Prints kind = Prints::Quick);
 
 // The fingerprints of one row.
 class BaseRow {
 public:
     BaseRow() = default;
-    BaseRow(const QStringList& columns, const std::vector<QVariant>& values);
+    BaseRow(const QStringList& columns, const std::vector<QVariant>& values, Prints kind = Prints::Quick);
+    // The same with the columns' names upper-cased and encoded once for many rows.
+    BaseRow(const std::vector<QByteArray>& upperNames, const std::vector<QVariant>& values,
+            Prints kind = Prints::Quick);
     // From what MOBILE_BASE holds; empty bytes give an empty row.
-    static BaseRow fromBytes(const QByteArray& bytes);
+    static BaseRow fromBytes(const QByteArray& bytes, Prints kind = Prints::Quick);
     QByteArray bytes() const;
     // Whether the column held this value.
     bool holds(const QString& column, const QVariant& value) const;
@@ -45,6 +54,7 @@ public:
 
 private:
     std::vector<quint64> prints_; // sorted
+    Prints kind_ = Prints::Quick;
 };
 
 // A row as both databases give it: every column, nulls included.
@@ -82,12 +92,15 @@ public:
     void read(db::Database& copy, db::Transaction& t);
     // Whether the build recorded the table's keys at all.
     bool recorded(const QString& table) const;
+    // How the copy's fingerprints are made.
+    Prints prints() const { return prints_; }
     bool has(const QString& table, const QVariant& raion, const QVariant& key) const;
     static QByteArray pack(std::vector<qint64> keys);
     static std::vector<qint64> unpack(const QByteArray& bytes);
 
 private:
     std::map<QString, std::map<int, std::vector<qint64>>> keys_; // sorted
+    Prints prints_ = Prints::Digest;
 };
 
 // Writes the base of a freshly built copy for the department and the keys

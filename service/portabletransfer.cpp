@@ -303,14 +303,15 @@ std::optional<BaseRow> Transfer::baseOf(const QString& table, const QVariant& ra
     q.execute();
     std::optional<BaseRow> base;
     if (!q.eof())
-        base = BaseRow::fromBytes(q.value(0).toByteArray());
+        base = BaseRow::fromBytes(q.value(0).toByteArray(), built_.prints());
     q.close();
     return base;
 }
 
 void Transfer::keepBase(const QString& table, const QVariant& raion, const QVariant& key, const RowValues* row)
 {
-    pendingBase_.push_back({table, raion, key, row ? BaseRow(row->names, row->values).bytes() : QByteArray()});
+    pendingBase_.push_back(
+        {table, raion, key, row ? BaseRow(row->names, row->values, built_.prints()).bytes() : QByteArray()});
 }
 
 const std::set<QString>& Transfer::mainColumns(const QString& table)
