@@ -276,9 +276,80 @@ std::vector<qint64> BuiltKeys::unpack(const QByteArray& bytes)
     return out;
 }
 
+namespace {
+
+constexpr int kRowsInARun = 256;
+
+void putNumber(QByteArray& out, quint64 v, int bytes)
+{
+    for (int k = bytes - 1; k >= 0; --k)
+        out.append(char((v >> (8 * k)) & 0xff));
+}
+
+quint64 numberAt(const QByteArray& in, qsizetype at, int bytes)
+{
+    quint64 v = 0;
+    for (int k = 0; k < bytes; ++k)
+        v = (v << 8) | quint8(in[at + k]);
+    return v;
+}
+
+} // namespace
+
+std::optional<BaseRow> BuiltBases::of(const QString& table, const QVariant& raion, const QVariant& key, Prints kind)
+{
+    bool number = false;
+    const qint64 k = key.toLongLong(&number);
+    if (!number)
+        return std::nullopt;
+    const int r = raion.toInt();
+    auto firsts = firsts_.find({table, r});
+    if (firsts == firsts_.end()) {
+        db::Statement q(copy_, t_,
+                        QStringLiteral("select FIRST_UNI from MOBILE_BUILT_BASE where TABLE_NAME=:T and PK_ID_RAION=:R "
+                                       "order by FIRST_UNI"));
+        q.setParam(QStringLiteral("T"), table);
+        q.setParam(QStringLiteral("R"), r);
+        std::vector<qint64> keys;
+        for (q.execute(); !q.eof(); q.next())
+            keys.push_back(q.value(0).toLongLong());
+        firsts = firsts_.emplace(std::pair{table, r}, std::move(keys)).first;
+    }
+    const auto after = std::upper_bound(firsts->second.begin(), firsts->second.end(), k);
+    if (after == firsts->second.begin())
+        return std::nullopt;
+    const qint64 first = *(after - 1);
+    auto run = runs_.find({table, r, first});
+    if (run == runs_.end()) {
+        Run parsed;
+        db::Statement q(copy_, t_,
+                        QStringLiteral("select PRINTS from MOBILE_BUILT_BASE where TABLE_NAME=:T and PK_ID_RAION=:R and "
+                                       "FIRST_UNI=:F"));
+        q.setParam(QStringLiteral("T"), table);
+        q.setParam(QStringLiteral("R"), r);
+        q.setParam(QStringLiteral("F"), first);
+        q.execute();
+        if (!q.eof())
+            parsed.bytes = q.value(0).toByteArray();
+        q.close();
+        for (qsizetype at = 0; at + 12 <= parsed.bytes.size();) {
+            const qint64 rowKey = qint64(numberAt(parsed.bytes, at, 8));
+            const quint32 count = quint32(numberAt(parsed.bytes, at + 8, 4));
+            parsed.rows[rowKey] = {at + 12, count};
+            at += 12 + qsizetype(count) * 8;
+        }
+        run = runs_.emplace(std::tuple{table, r, first}, std::move(parsed)).first;
+    }
+    const auto row = run->second.rows.find(k);
+    if (row == run->second.rows.end())
+        return std::nullopt;
+    const auto [at, count] = row->second;
+    return BaseRow::fromBytes(run->second.bytes.mid(at, qsizetype(count) * 8), kind);
+}
+
 void writeBuildBase(db::Database& d, db::Transaction& t, int raion)
 {
-    for (const char* table : {"MOBILE_BASE", "MOBILE_BUILT"}) {
+    for (const char* table : {"MOBILE_BASE", "MOBILE_BUILT", "MOBILE_BUILT_BASE"}) {
         db::Statement clear(d, t, QStringLiteral("delete from ") + QLatin1String(table));
         clear.execute();
     }
@@ -303,10 +374,25 @@ void writeBuildBase(db::Database& d, db::Transaction& t, int raion)
         built.setParam(QStringLiteral("K"), BuiltKeys::pack(std::move(keys)));
         built.execute();
     }
-    // What each carried row starts with, a document with the keys of its items.
+    // What each carried row starts with, a document with the keys of its items,
+    // the rows of a table in runs of consecutive keys.
     db::Statement add(d, t,
-                      QStringLiteral("insert into MOBILE_BASE (TABLE_NAME, PK_ID_RAION, PK_UNI, PRINTS) "
-                                     "values (:T, :R, :U, :P)"));
+                      QStringLiteral("insert into MOBILE_BUILT_BASE (TABLE_NAME, PK_ID_RAION, FIRST_UNI, PRINTS) "
+                                     "values (:T, :R, :F, :P)"));
+    QByteArray run;
+    qint64 first = 0;
+    int rowsInRun = 0;
+    auto flush = [&](const QString& table) {
+        if (rowsInRun == 0)
+            return;
+        add.setParam(QStringLiteral("T"), table);
+        add.setParam(QStringLiteral("R"), raion);
+        add.setParam(QStringLiteral("F"), first);
+        add.setParam(QStringLiteral("P"), run);
+        add.execute();
+        run.clear();
+        rowsInRun = 0;
+    };
     for (const CarriedTable& c : carriedTables()) {
         std::vector<std::pair<QString, std::map<qint64, QList<qint64>>>> itemKeys;
         if (c.role == CarriedRole::Document) {
@@ -324,7 +410,9 @@ void writeBuildBase(db::Database& d, db::Transaction& t, int raion)
                 itemKeys.emplace_back(item->table, std::move(byDocument));
             }
         }
-        db::Statement q(d, t, QStringLiteral("select * from ") + c.table + QStringLiteral(" where ID_RAION=:R"));
+        db::Statement q(d, t,
+                        QStringLiteral("select * from ") + c.table + QStringLiteral(" where ID_RAION=:R order by ") +
+                            c.key);
         q.setParam(QStringLiteral("R"), raion);
         q.execute();
         // The columns' names once for all the table's rows.
@@ -347,12 +435,16 @@ void writeBuildBase(db::Database& d, db::Transaction& t, int raion)
                 const auto found = byDocument.find(key.toLongLong());
                 values.push_back(itemKeysText(found == byDocument.end() ? QList<qint64>() : found->second));
             }
-            add.setParam(QStringLiteral("T"), c.table);
-            add.setParam(QStringLiteral("R"), raion);
-            add.setParam(QStringLiteral("U"), key);
-            add.setParam(QStringLiteral("P"), BaseRow(names, values).bytes());
-            add.execute();
+            const QByteArray prints = BaseRow(names, values).bytes();
+            if (rowsInRun == 0)
+                first = key.toLongLong();
+            putNumber(run, quint64(key.toLongLong()), 8);
+            putNumber(run, quint64(prints.size() / 8), 4);
+            run += prints;
+            if (++rowsInRun == kRowsInARun)
+                flush(c.table);
         }
+        flush(c.table);
     }
 }
 

@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <map>
+#include <tuple>
 #include <optional>
 #include <vector>
 
@@ -101,6 +102,27 @@ public:
 private:
     std::map<QString, std::map<int, std::vector<qint64>>> keys_; // sorted
     Prints prints_ = Prints::Digest;
+};
+
+// What a copy's build recorded of each row of the carried tables
+// (MOBILE_BUILT_BASE), read through the copy's connection and transaction; a
+// row's fingerprints in MOBILE_BASE, written when it was carried, come first.
+class BuiltBases {
+public:
+    BuiltBases(db::Database& copy, db::Transaction& t) : copy_(copy), t_(t) {}
+    // The fingerprints the row had when the copy was built; none when the
+    // build recorded none of it.
+    std::optional<BaseRow> of(const QString& table, const QVariant& raion, const QVariant& key, Prints kind);
+
+private:
+    struct Run {
+        QByteArray bytes;
+        std::map<qint64, std::pair<qsizetype, quint32>> rows; // key: offset of the prints, count
+    };
+    db::Database& copy_;
+    db::Transaction& t_;
+    std::map<std::pair<QString, int>, std::vector<qint64>> firsts_; // sorted first keys of the runs
+    std::map<std::tuple<QString, int, qint64>, Run> runs_;
 };
 
 // Writes the base of a freshly built copy for the department and the keys

@@ -146,6 +146,44 @@ std::vector<CarriedTable> declare()
                                             "PONAT_OT PONAT_ADR PONAT_FAM1 PONAT_NAME1 PONAT_OT1 PONAT_ADR1 IZYAT_VEHI "
                                             "AREST_VEHI DOKAZAT_VEHI IZDERG_VEHI MEMO1 MEMO2 MEMO3 MEMO4 MEMO5 MEMO6"))});
 
+    // The grounds of a case (an office's ground taken into a case made in the
+    // field as well), its appeals and its representations.
+    out.push_back({.table = QStringLiteral("OB_POVOD"),
+                   .key = QStringLiteral("COD"),
+                   .generator = QStringLiteral("GEN_OB_POVOD_ID"),
+                   .role = CarriedRole::Item,
+                   .document = QStringLiteral("OB_ADMPR"),
+                   .link = QStringLiteral("UNI"),
+                   .caption = QStringLiteral("повод"),
+                   .columns = keyed("COD", Cols{col("UNI", K::Link, "OB_ADMPR"), col("UNI_PROVERKA", K::RowKey, "PROV_OB"),
+                                                col("COD_IDENT", K::ObjectNumber), col("COD_N", K::Reference, "AGS_ST")} +
+                                               values("TYP_POVOD RESHEN TYP_NADZOR FAM DAT_REG DAT_P FIO_MES NUM_DOC "
+                                                      "NAME_LISO PRIM RESUL OSN"))});
+    out.push_back({.table = QStringLiteral("OB_ADMGALOB"),
+                   .key = QStringLiteral("UNI"),
+                   .generator = QStringLiteral("GEN_OB_ADMGALOB"),
+                   .role = CarriedRole::Item,
+                   .document = QStringLiteral("OB_ADMPR"),
+                   .link = QStringLiteral("COD"),
+                   .caption = QStringLiteral("жалоба"),
+                   .columns = keyed("UNI", Cols{col("COD", K::Link, "OB_ADMPR"), col("COD_N", K::Reference, "AGS_ST")} +
+                                               values("DAT VID_GALOB WHO_GAL MEMO1 DAT_RASSM WHERE_GAL DAT_PERED "
+                                                      "WHERE_PERED"))});
+    // A representation names its case by the case's number (N_ADM), which
+    // the transfer never changes.
+    out.push_back(
+        {.table = QStringLiteral("OB_PRED"),
+         .key = QStringLiteral("UNI"),
+         .generator = QStringLiteral("GEN_OB_PRED_ID"),
+         .role = CarriedRole::Item,
+         .document = QStringLiteral("OB_ADMPR"),
+         .caption = QStringLiteral("представление"),
+         .columns = keyed("UNI", Cols{col("UNI_PROVERKA", K::RowKey, "PROV_OB"), col("COD_IDENT", K::ObjectNumber),
+                                      col("COD_P", K::Reference, "AGS_PREDNAME"),
+                                      col("N_VX", K::Reference, "AGS_NEISPR_GIDR"), col("TIP_O", K::Reference, "MASTER")} +
+                                     values("N_ISX DAT_S DAT_P TEXT DAT_OTVET OUT_ORG NOM N_ADM GOD POD_OBJ FAM PRIM "
+                                            "TYP_NADZOR"))});
+
     // ---- the rows a document brings: merged into the row of the same key
     // The inspection names the prescription it controls by UNI_PREDP.
     out.push_back(
@@ -261,12 +299,13 @@ std::vector<CarriedRow> carriedWith(const QString& documentTable)
 {
     std::vector<CarriedRow> out;
     for (const CarriedTable* item : itemsOf(documentTable))
-        out.push_back({item->table, item->link.isEmpty() ? QStringLiteral("по номеру документа")
+        out.push_back({item->table, item->link.isEmpty() ? QStringLiteral("N_ADM = NOM документа, COD_P = 1")
                                                           : item->link + QStringLiteral(" = ключ документа")});
+    out.push_back({QStringLiteral("OBJCT"), QStringLiteral("COD_IDENT документа")});
     if (documentTable == QLatin1String("OB_ACT")) {
-        out.push_back({QStringLiteral("OBJCT"), QStringLiteral("COD_IDENT акта")});
         out.push_back({QStringLiteral("PROV_OB"), QStringLiteral("UNI_PROVERKA акта")});
         out.push_back({QStringLiteral("OB_PREDP"), QStringLiteral("UNI_PREDP проверки акта")});
+        out.push_back({QStringLiteral("AGS_WORK"), QStringLiteral("PREDP = UNI_PREDP проверки акта")});
     }
     return out;
 }

@@ -48,11 +48,11 @@ struct CarriedTable {
     QString generator; // the main database's generator of the key (empty: never inserted)
     CarriedRole role = CarriedRole::Document;
     QString document;  // an item's document
-    QString link;      // an item's column naming its document (empty: itemCondition)
-    // An item named by its document otherwise than by key: the condition on
-    // the item's rows (alias I) whose parameters (:NAME) take the document
-    // row's columns.
-    QString itemCondition;
+    // An item's column naming its document by key; empty for an item named
+    // otherwise (a representation names its case by the case's number): its
+    // rows are those the declaration of owners links to the document
+    // (schema/ownership.h).
+    QString link;
     bool firstOnly = false; // only the document's first such row (its record)
     bool counted = false;   // counted in the summary as the document's items
     QString caption;        // how a refusal names a row of it ("проверка")

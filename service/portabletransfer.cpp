@@ -193,7 +193,7 @@ Transfer::Transfer(db::Database& portable, db::Database& main, int ownRaion)
     : portable_(portable), main_(main), own_(ownRaion),
       portableRead_(portable, db::ReadCommitted | db::RecVersion | db::ReadOnly),
       mainWrite_(main, db::ReadCommitted | db::RecVersion | db::NoWait),
-      portableWrite_(portable, db::ReadCommitted | db::RecVersion | db::NoWait)
+      portableWrite_(portable, db::ReadCommitted | db::RecVersion | db::NoWait), builtBases_(portable, portableRead_)
 {
     // What the main database's rows belong to, as the program declares it
     // (a connection of the window's own has not declared it yet).
@@ -305,6 +305,9 @@ std::optional<BaseRow> Transfer::baseOf(const QString& table, const QVariant& ra
     if (!q.eof())
         base = BaseRow::fromBytes(q.value(0).toByteArray(), built_.prints());
     q.close();
+    // Not carried since the build: as the build recorded it.
+    if (!base)
+        base = builtBases_.of(table, raion, key, built_.prints());
     return base;
 }
 
@@ -601,10 +604,14 @@ void Transfer::unmark(const QString& table, const QVariant& raion, const QVarian
     }
     db::Statement& q = portableWrite(
         QStringLiteral("delete from MOBILE_TABLE where TABLE_NAME=:T and PK_ID_RAION=:R and PK_UNI=:U"));
-    q.setParam(QStringLiteral("T"), table);
-    q.setParam(QStringLiteral("R"), raion);
-    q.setParam(QStringLiteral("U"), uni);
-    q.execute();
+    std::vector<Mark> marks = alsoUnmarked_;
+    marks.push_back({table, raion, uni});
+    for (const Mark& m : marks) {
+        q.setParam(QStringLiteral("T"), m.table);
+        q.setParam(QStringLiteral("R"), m.raion);
+        q.setParam(QStringLiteral("U"), m.uni);
+        q.execute();
+    }
     portableWrite_.commit();
     keptNos_.insert(keptNos_.end(), kept.begin(), kept.end());
 }
@@ -732,6 +739,7 @@ Transfer::Outcome Transfer::transferOne(ListRow& row)
     writeKeys_.clear();
     numbers_.clear();
     notes_.clear();
+    alsoUnmarked_.clear();
     const qsizetype clashesBefore = clashes_.size();
     int* added = table == QLatin1String("OB_ACT")     ? &counters_.actsAdded
                  : table == QLatin1String("OB_PREDP") ? &counters_.prescriptionsAdded
@@ -780,6 +788,7 @@ Transfer::Outcome Transfer::transferOne(ListRow& row)
         // Nothing of it was written: nothing of it is said.
         clashes_.erase(clashes_.begin() + clashesBefore, clashes_.end());
         pendingBase_.clear();
+        alsoUnmarked_.clear();
         if (outcome == Outcome::Refused)
             ++*notAdded;
         return outcome;

@@ -234,10 +234,24 @@ private:
     // An act's inspection, object card or controlled prescription: 1 when a
     // change was written, 0 when none could be (missing, or only clashes), -1
     // when the copy changed nothing.
-    int carryRow(const QString& table, const QVariant& copyKey, const QVariant& mainKey);
-    // Inserts every item of the document (a new one, or one added again).
-    void insertItems(const QString& table, const RowValues& doc, qint64 key, DocCounts& counts);
-    void mergeItems(const QString& table, const RowValues& doc, qint64 key, const QString& docLabel);
+    // A document brought along (the controlled prescription) brings its
+    // items when withItems; found tells whether the main database has it.
+    int carryRow(const QString& table, const QVariant& copyKey, const QVariant& mainKey, bool withItems = false,
+                 bool* found = nullptr);
+    // The rows of an item table that belong to a document row: the condition
+    // (alias T) and its parameters.
+    struct ItemRows {
+        QString where;
+        QVariantMap params;
+    };
+    static ItemRows itemRows(const CarriedTable& item, const RowValues& doc);
+    // The document's items (doc: its row in the copy; docThere: as the main
+    // database has it, key the key there): each merged into the row it is in
+    // the main database, or inserted; what the copy deleted goes. fresh: an
+    // item deleted in the main database is written anew (with a document
+    // written anew); counts: the items inserted are counted.
+    void carryItems(const QString& table, const RowValues& doc, const RowValues& docThere, qint64 key,
+                    const QString& docLabel, DocCounts* counts, bool fresh);
     Outcome transferOne(ListRow& row);
     Outcome writeDocument(const QString& table, const RowValues& docRow, const QString& number, DocCounts& counts);
     // A new case under the number of the office's case of another object (the
@@ -255,12 +269,19 @@ private:
     std::map<QString, std::unique_ptr<db::Statement>> portableWrites_;
     QString copyId_;
     BuiltKeys built_;
+    BuiltBases builtBases_;
     // The keys the document's write gave (table, key in the copy), and the
     // numbers its objects have in the main database; both forgotten when
     // the write ends.
     std::map<std::pair<QString, qint64>, qint64> writeKeys_;
     std::map<QString, std::optional<QVariant>> numbers_;
     QString notes_; // what the report says of the document once it is written
+    // Other documents the document's write carried whole: their marks go with its own.
+    struct Mark {
+        QString table;
+        QVariant raion, uni;
+    };
+    std::vector<Mark> alsoUnmarked_;
     // Rows ticked for this transfer and not yet done: a document naming one goes after it.
     std::set<std::pair<QString, qint64>> pending_;
     bool lastRound_ = false; // nothing is put off any more

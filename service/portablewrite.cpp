@@ -67,9 +67,12 @@ RowMerge Transfer::mergeInto(const QString& table, const QString& keyColumn, con
     return m;
 }
 
-int Transfer::carryRow(const QString& table, const QVariant& copyKey, const QVariant& mainKey)
+int Transfer::carryRow(const QString& table, const QVariant& copyKey, const QVariant& mainKey, bool withItems,
+                       bool* found)
 {
     const CarriedTable& t = *carriedTable(table);
+    if (found)
+        *found = false;
     const std::vector<RowValues> rows =
         readPortableRows(QStringLiteral("select * from ") + table + QStringLiteral(" where ID_RAION=:R and ") + t.key +
                              QStringLiteral("=:K"),
@@ -79,9 +82,16 @@ int Transfer::carryRow(const QString& table, const QVariant& copyKey, const QVar
     const RowValues main = readMainRow(table, t.key, own_, mainKey);
     if (main.names.isEmpty())
         return 0;
+    if (found)
+        *found = true;
     const QString label = rowLabel(table, main, QString());
+    if (t.role == CarriedRole::Document)
+        writeKeys_[{table, copyKey.toLongLong()}] = mainKey.toLongLong();
     const RowValues copy = mapped(table, rows.front(), baseOf(table, own_, copyKey), label);
     const RowMerge m = mergeInto(table, t.key, copy, main, mainKey, {QStringLiteral("ID_RAION"), t.key}, label);
+    // A document brought along brings its items.
+    if (withItems)
+        carryItems(table, rows.front(), copy, mainKey.toLongLong(), label, nullptr, false);
     const RowValues base = t.role == CarriedRole::Document ? withItemKeys(table, copy, copyKey) : copy;
     keepBase(table, own_, copyKey, &base);
     // Counted updated when a change of the copy was written, not updated when
@@ -315,16 +325,47 @@ RowValues Transfer::withItemKeys(const QString& table, RowValues row, const QVar
     return row;
 }
 
+Transfer::ItemRows Transfer::itemRows(const CarriedTable& item, const RowValues& doc)
+{
+    ItemRows out;
+    if (!item.link.isEmpty()) {
+        out.where = QStringLiteral("T.ID_RAION=:R and T.") + item.link + QStringLiteral("=:D");
+        out.params = {{QStringLiteral("R"), doc.value(QStringLiteral("ID_RAION"))},
+                      {QStringLiteral("D"), doc.value(carriedTable(item.document)->key)}};
+        return out;
+    }
+    // Named as the declaration of owners links it to its document; the
+    // condition's parameters take the document's columns.
+    const db::Database::Owner& link = schema::declaredLink(item.table, item.document);
+    QStringList where;
+    for (qsizetype i = 0; i < link.itemColumns.size(); ++i)
+        where << QStringLiteral("T.") + link.itemColumns[i] + QStringLiteral("=:") + link.ownerColumns[i];
+    if (!link.matchColumn.isEmpty()) {
+        where << QStringLiteral("T.") + link.matchColumn + QStringLiteral("=:LINK_MATCH");
+        out.params.insert(QStringLiteral("LINK_MATCH"), link.matchValue);
+    }
+    if (!link.rowsCondition.isEmpty())
+        where << QLatin1Char('(') + link.rowsCondition + QLatin1Char(')');
+    out.where = where.join(QStringLiteral(" and "));
+    static const QRegularExpression param(QStringLiteral(":(\\w+)"));
+    for (auto it = param.globalMatch(out.where); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        if (!out.params.contains(name))
+            out.params.insert(name, doc.value(name));
+    }
+    return out;
+}
+
 std::vector<RowValues> Transfer::copyItems(const CarriedTable& item, const RowValues& doc)
 {
-    std::vector<RowValues> rows =
-        readPortableRows(QStringLiteral("select * from ") + item.table + QStringLiteral(" where ID_RAION=:R and ") +
-                             item.link + QStringLiteral("=:D"),
-                         {{QStringLiteral("R"), doc.value(QStringLiteral("ID_RAION"))},
-                          {QStringLiteral("D"), doc.value(carriedTable(item.document)->key)}});
-    if (item.firstOnly && rows.size() > 1)
-        rows.resize(1);
-    return rows;
+    const ItemRows rows = itemRows(item, doc);
+    std::vector<RowValues> out =
+        readPortableRows(QStringLiteral("select * from ") + item.table + QStringLiteral(" T where ") + rows.where +
+                             QStringLiteral(" order by T.") + item.key,
+                         rows.params);
+    if (item.firstOnly && out.size() > 1)
+        out.resize(1);
+    return out;
 }
 
 bool Transfer::documentChanged(const QString& table, const RowValues& doc, const std::optional<BaseRow>& base)
@@ -350,46 +391,30 @@ bool Transfer::documentChanged(const QString& table, const RowValues& doc, const
     return false;
 }
 
-void Transfer::insertItems(const QString& table, const RowValues& doc, qint64 key, DocCounts& counts)
+void Transfer::carryItems(const QString& table, const RowValues& doc, const RowValues& docThere, qint64 key,
+                          const QString& docLabel, DocCounts* counts, bool fresh)
 {
     const QVariant raion = doc.value(QStringLiteral("ID_RAION"));
-    const QString docLabel = rowLabel(table, doc, QString());
+    RowValues there = docThere;
+    const CarriedTable& t = *carriedTable(table);
+    if (const qsizetype k = there.names.indexOf(t.key); k >= 0)
+        there.values[size_t(k)] = key;
     for (const CarriedTable* item : itemsOf(table)) {
-        for (const RowValues& r : copyItems(*item, doc)) {
-            const QVariant copyKey = r.value(item->key);
-            const qint64 itemKey = nextKey(item->generator);
-            writeKeys_[{item->table, copyKey.toLongLong()}] = itemKey;
-            const RowValues row = mapped(item->table, r, std::nullopt, rowLabel(item->table, r, docLabel));
-            Image image = imageOf(row);
-            image.set(item->link, key);
-            insertRow(item->table, image, item->key, itemKey);
-            recordCarried(item->table, raion, copyKey, itemKey);
-            keepBase(item->table, raion, copyKey, &row);
-            if (item->counted)
-                ++counts.items;
-        }
-    }
-}
-
-void Transfer::mergeItems(const QString& table, const RowValues& doc, qint64 key, const QString& docLabel)
-{
-    const QVariant raion = doc.value(QStringLiteral("ID_RAION"));
-    for (const CarriedTable* item : itemsOf(table)) {
-        const QStringList skip{QStringLiteral("ID_RAION"), item->key, item->link};
-        const std::vector<RowValues> items = copyItems(*item, doc);
+        const QStringList skip{QStringLiteral("ID_RAION"), item->key};
         // The document's items in the main database that came from the copy:
         // carried from it (by their keys there), or those it was built with.
         std::map<qint64, qint64> mainOf;
         {
+            const ItemRows rows = itemRows(*item, there);
             db::Statement& q = mainStatement(
-                QStringLiteral("select I.") + item->key + QStringLiteral(", C.PK_UNI from ") + item->table +
-                QStringLiteral(" I left join MOBILE_CARRIED C on C.COPY_ID=:I and C.TABLE_NAME=:T and "
-                               "C.PK_ID_RAION=I.ID_RAION and C.MAIN_UNI=I.") +
-                item->key + QStringLiteral(" where I.ID_RAION=:R and I.") + item->link + QStringLiteral("=:D"));
-            q.setParam(QStringLiteral("I"), copyId_);
-            q.setParam(QStringLiteral("T"), item->table);
-            q.setParam(QStringLiteral("R"), raion);
-            q.setParam(QStringLiteral("D"), key);
+                QStringLiteral("select T.") + item->key + QStringLiteral(", C.PK_UNI from ") + item->table +
+                QStringLiteral(" T left join MOBILE_CARRIED C on C.COPY_ID=:COPY_ID and C.TABLE_NAME=:TABLE_NAME and "
+                               "C.PK_ID_RAION=T.ID_RAION and C.MAIN_UNI=T.") +
+                item->key + QStringLiteral(" where ") + rows.where);
+            for (auto it = rows.params.begin(); it != rows.params.end(); ++it)
+                q.setParam(it.key(), it.value());
+            q.setParam(QStringLiteral("COPY_ID"), copyId_);
+            q.setParam(QStringLiteral("TABLE_NAME"), item->table);
             for (q.execute(); !q.eof(); q.next()) {
                 const qint64 mainKey = q.value(0).toLongLong();
                 if (!q.value(1).isNull())
@@ -399,40 +424,60 @@ void Transfer::mergeItems(const QString& table, const RowValues& doc, qint64 key
             }
             q.close();
         }
+        // Writes the copy's row of an item the main database holds.
+        auto merge = [&](const RowValues& r, qint64 mainKey, const QString& label) {
+            const QVariant copyKey = r.value(item->key);
+            const RowValues row = mapped(item->table, r, baseOf(item->table, raion, copyKey), label);
+            const RowValues main = readMainRow(item->table, item->key, raion, mainKey);
+            mergeInto(item->table, item->key, row, main, mainKey, skip, rowLabel(item->table, main, docLabel));
+            keepBase(item->table, raion, copyKey, &row);
+        };
         std::set<qint64> kept;
-        for (const RowValues& r : items) {
+        for (const RowValues& r : copyItems(*item, doc)) {
             const QVariant copyKey = r.value(item->key);
             kept.insert(copyKey.toLongLong());
             const Identity id = identify(item->table, raion, copyKey);
-            const std::optional<BaseRow> base = baseOf(item->table, raion, copyKey);
             const QString label = rowLabel(item->table, r, docLabel);
-            if (id.mainKey != 0)
-                writeKeys_[{item->table, copyKey.toLongLong()}] = id.mainKey;
             if (id.mainKey != 0 && id.stored) {
-                const RowValues row = mapped(item->table, r, base, label);
-                const RowValues main = readMainRow(item->table, item->key, raion, id.mainKey);
-                mergeInto(item->table, item->key, row, main, id.mainKey, skip, rowLabel(item->table, main, docLabel));
-                keepBase(item->table, raion, copyKey, &row);
-            } else if (id.mainKey != 0) {
+                writeKeys_[{item->table, copyKey.toLongLong()}] = id.mainKey;
+                merge(r, id.mainKey, label);
+                continue;
+            }
+            if (id.mainKey != 0 && !fresh) {
                 // Carried before and deleted in the main database since: it stays deleted.
+                const std::optional<BaseRow> base = baseOf(item->table, raion, copyKey);
                 if (!base || changedSince(mapped(item->table, r, base, label, nullptr, false), *base, notItsChange(*item)))
                     clashes_ << label + QStringLiteral(": изменено в мобильной базе, удалено в основной");
-            } else {
-                const qint64 itemKey = nextKey(item->generator);
-                writeKeys_[{item->table, copyKey.toLongLong()}] = itemKey;
-                const RowValues row = mapped(item->table, r, std::nullopt, label);
-                Image image = imageOf(row);
-                image.set(item->link, key);
-                insertRow(item->table, image, item->key, itemKey);
-                recordCarried(item->table, raion, copyKey, itemKey);
-                keepBase(item->table, raion, copyKey, &row);
+                keepBase(item->table, raion, copyKey, &r);
+                continue;
             }
+            // New, or written anew with its document.
+            const qint64 itemKey = nextKey(item->generator);
+            writeKeys_[{item->table, copyKey.toLongLong()}] = itemKey;
+            const RowValues row = mapped(item->table, r, std::nullopt, label);
+            Image image = imageOf(row);
+            if (!item->link.isEmpty())
+                image.set(item->link, key);
+            insertRow(item->table, image, item->key, itemKey);
+            recordCarried(item->table, raion, copyKey, itemKey);
+            keepBase(item->table, raion, copyKey, &row);
+            if (counts && item->counted)
+                ++counts->items;
         }
         // Items the copy deleted go, unless the office changed them meanwhile: then they
-        // stay as the office's own.
+        // stay as the office's own. One the copy still has under another document
+        // (a ground taken out of a case) is written as the copy has it.
         for (const auto& [copyKey, mainKey] : mainOf) {
             if (kept.count(copyKey))
                 continue;
+            const std::vector<RowValues> moved =
+                readPortableRows(QStringLiteral("select * from ") + item->table +
+                                     QStringLiteral(" where ID_RAION=:R and ") + item->key + QStringLiteral("=:K"),
+                                 {{QStringLiteral("R"), raion}, {QStringLiteral("K"), copyKey}});
+            if (!moved.empty()) {
+                merge(moved.front(), mainKey, rowLabel(item->table, moved.front(), docLabel));
+                continue;
+            }
             const RowValues main = readMainRow(item->table, item->key, raion, mainKey);
             const std::optional<BaseRow> base = baseOf(item->table, raion, copyKey);
             if (base && changedSince(main, *base, skip)) {
@@ -507,8 +552,6 @@ Transfer::Outcome Transfer::writeDocument(const QString& table, const RowValues&
     Identity id = identify(table, code, uni);
     // The object's number changed in the copy reaches the office first, with every record of it.
     const bool renumbered = settleObjectNumber(docRow);
-    if (renumbered)
-        counts.object = 1;
     const std::optional<BaseRow> base = baseOf(table, code, uni);
     Outcome outcome = Outcome::Added;
     qint64 key = id.mainKey;
@@ -517,8 +560,11 @@ Transfer::Outcome Transfer::writeDocument(const QString& table, const RowValues&
     if (key != 0 && !id.stored) {
         // The office deleted it since the copy was built, or since it was
         // carried: it stays deleted unless the copy changed it since.
-        if (!documentChanged(table, docRow, base))
+        if (!documentChanged(table, docRow, base)) {
+            if (renumbered)
+                counts.object = 1;
             return Outcome::StaysDeleted;
+        }
         outcome = Outcome::Readded;
         key = 0;
     }
@@ -534,7 +580,7 @@ Transfer::Outcome Transfer::writeDocument(const QString& table, const RowValues&
             lockResolution(doc, key, docRow.value(QStringLiteral("NUM_UNI")), docLabel);
         insertRow(table, imageOf(doc), t.key, key);
         recordCarried(table, code, uni, key);
-        insertItems(table, docRow, key, counts);
+        carryItems(table, docRow, doc, key, docLabel, &counts, true);
         if (table == schema::kCaseTable)
             noteSameCaseNumber(doc, key, number);
     } else {
@@ -559,30 +605,30 @@ Transfer::Outcome Transfer::writeDocument(const QString& table, const RowValues&
                                          {QStringLiteral("ID_RAION"), t.key}, docLabel);
             if (table == schema::kCaseTable && m.write.contains(QStringLiteral("NUM_UNI")))
                 lockResolution(doc, key, docRow.value(QStringLiteral("NUM_UNI")), docLabel);
-            mergeItems(table, docRow, key, docLabel);
+            carryItems(table, docRow, doc, key, docLabel, nullptr, false);
         } else {
             overwriteRow(table, imageOf(doc), key, docLabel);
             deleteItems(table, code, key);
-            DocCounts ignored;
-            insertItems(table, docRow, key, ignored);
+            carryItems(table, docRow, doc, key, docLabel, nullptr, true);
         }
     }
     const RowValues base2 = withItemKeys(table, doc, uni);
     keepBase(table, code, uni, &base2);
+    // The card of the document's object comes with it.
+    const std::vector<RowValues> cards =
+        readPortableRows(QStringLiteral("select OBJCT_COD from OBJCT where ID_RAION=:R and COD_IDENT=:C"),
+                         {{QStringLiteral("R"), code}, {QStringLiteral("C"), docRow.value(QStringLiteral("COD_IDENT"))}});
+    const std::optional<QVariant> card =
+        cards.empty() ? std::nullopt
+                      : officeKey(QStringLiteral("OBJCT"), code, cards.front().value(QStringLiteral("OBJCT_COD")));
+    counts.object = card ? carryRow(QStringLiteral("OBJCT"), cards.front().value(QStringLiteral("OBJCT_COD")), *card)
+                         : 0;
+    if (renumbered)
+        counts.object = 1; // its number changed in this write
     if (table == QLatin1String("OB_ACT")) {
         const QVariant inspection = docRow.value(QStringLiteral("UNI_PROVERKA"));
         if (!namesNothing(inspection))
             counts.inspection = carryRow(QStringLiteral("PROV_OB"), inspection, doc.value(QStringLiteral("UNI_PROVERKA")));
-        const std::vector<RowValues> cards =
-            readPortableRows(QStringLiteral("select OBJCT_COD from OBJCT where ID_RAION=:R and COD_IDENT=:C"),
-                             {{QStringLiteral("R"), code}, {QStringLiteral("C"), docRow.value(QStringLiteral("COD_IDENT"))}});
-        const std::optional<QVariant> card =
-            cards.empty() ? std::nullopt
-                          : officeKey(QStringLiteral("OBJCT"), code, cards.front().value(QStringLiteral("OBJCT_COD")));
-        counts.object = card ? carryRow(QStringLiteral("OBJCT"), cards.front().value(QStringLiteral("OBJCT_COD")), *card)
-                             : 0;
-        if (renumbered)
-            counts.object = 1; // its number changed in this write
         counts.controlled = 0;
         if (!namesNothing(inspection)) {
             const std::vector<RowValues> inspections =
@@ -592,8 +638,12 @@ Transfer::Outcome Transfer::writeDocument(const QString& table, const RowValues&
                 inspections.empty() ? QVariant() : inspections.front().value(QStringLiteral("UNI_PREDP"));
             const std::optional<QVariant> there =
                 namesNothing(controlled) ? std::nullopt : officeKey(QStringLiteral("OB_PREDP"), code, controlled);
+            // The prescription the inspection controlled comes with its measures, and is carried.
+            bool found = false;
             if (there)
-                counts.controlled = carryRow(QStringLiteral("OB_PREDP"), controlled, *there);
+                counts.controlled = carryRow(QStringLiteral("OB_PREDP"), controlled, *there, true, &found);
+            if (found)
+                alsoUnmarked_.push_back({QStringLiteral("OB_PREDP"), code, controlled});
         }
     }
     return outcome;

@@ -256,6 +256,43 @@ void PortableBuilt::TearDown()
 
 int PortableBuilt::year() { return QDate::currentDate().year(); }
 
+QVariantMap PortableBuilt::with(std::initializer_list<std::pair<const char*, QVariant>> values) const
+{
+    QVariantMap p{{QStringLiteral("R"), kRaion}};
+    for (const auto& [k, v] : values)
+        p.insert(QString::fromLatin1(k), v);
+    return p;
+}
+
+int PortableBuilt::inOffice(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> values) const
+{
+    QVariantMap p = with(values);
+    if (!sql.contains(QLatin1String(":R")))
+        p.remove(QStringLiteral("R"));
+    return office_.count(sql, p);
+}
+
+qint64 PortableBuilt::newCase(const Side& side, const QString& object, int nom, int violations) const
+{
+    const qint64 uni = side.key("GEN_OB_ADMPR_ID");
+    side.exec(QStringLiteral("insert into OB_ADMPR (ID_RAION, UNI, COD_IDENT, DAT_V, NOM, NOM_GOD, TYP_NADZOR, "
+                             "TIP_O, LISO, FIO_NAK, FAM, TIP_AD_PR) values (:R, :U, :C, current_date, :N, :Y, 1, 9, "
+                             "'Юридическое лицо', 'ООО «Склад»', 'Шевченко О.И.', 'Не рассмотренно')"),
+              with({{"U", uni}, {"C", object}, {"N", nom}, {"Y", year()}}));
+    side.exec(QStringLiteral("insert into OB_ADMDELO (ID_RAION, UNI, COD, NOM_GOD, TYP_NADZOR, NARUH) values "
+                             "(:R, :K, :U, :Y, 1, '(-1)')"),
+              with({{"K", side.key("GEN_OB_ADMDELO")}, {"U", uni}, {"Y", year()}}));
+    for (int i = 1; i <= violations; ++i)
+        side.exec(QStringLiteral("insert into ADMP_NAR (ID_RAION, UNI, COD, NUM_PP, NAME, COD_IDENT) values "
+                                 "(:R, :K, :U, :I, :N, :C)"),
+                  with({{"K", side.key("GEN_ADMP_NAR_ID")},
+                        {"U", uni},
+                        {"I", i},
+                        {"N", QStringLiteral("дело %1, нарушение %2").arg(nom).arg(i)},
+                        {"C", object}}));
+    return uni;
+}
+
 QString PortableBuilt::numberOf(const Side& side, const QString& name) const
 {
     return side.text(QStringLiteral("select COD_IDENT from OBJCT where ID_RAION=:R and OBJCT_NAME=:N"),

@@ -68,6 +68,13 @@ protected:
     // The number of a store in the database (by its name).
     QString numberOf(const Side& side, const QString& name) const;
     static int year();
+    // Parameters with the department as :R.
+    QVariantMap with(std::initializer_list<std::pair<const char*, QVariant>> values) const;
+    // A count in the office (:R given only where the statement names it).
+    int inOffice(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> values = {}) const;
+    // A case as the case card makes it in a database: numbered, with its
+    // record and violations.
+    qint64 newCase(const Side& side, const QString& object, int nom, int violations = 0) const;
 
     QTemporaryDir dir_;
     Side office_, field_;

@@ -6,6 +6,7 @@
 // key names the row as the office has it; a document of an object the
 // office renumbered goes under the office's number; and the summary says
 // what was done.
+#include "schema/ownership.h"
 #include "service/portablecarried.h"
 #include "tests/service/portable_built_fixture.h"
 #include "tests/support/appenv.h"
@@ -21,13 +22,6 @@ namespace {
 
 class PortableSameRecord : public PortableBuilt {
 protected:
-    QVariantMap with(std::initializer_list<std::pair<const char*, QVariant>> values) const
-    {
-        QVariantMap p{{QStringLiteral("R"), kRaion}};
-        for (const auto& [k, v] : values)
-            p.insert(QString::fromLatin1(k), v);
-        return p;
-    }
     // An act written in a database (without an inspection unless given), with its violations.
     qint64 act(const Side& side, const QString& object, const QString& number, int violations,
                const QVariant& inspection = {}) const
@@ -57,27 +51,6 @@ protected:
                   with({{"K", side.key("GEN_PREDP")}, {"P", uni}, {"N", number + QStringLiteral(" м1")}, {"C", object}}));
         return uni;
     }
-    // A case as the case card makes it: numbered, with its record and violations.
-    qint64 newCase(const Side& side, const QString& object, int nom, int violations = 0) const
-    {
-        const qint64 uni = side.key("GEN_OB_ADMPR_ID");
-        side.exec(QStringLiteral("insert into OB_ADMPR (ID_RAION, UNI, COD_IDENT, DAT_V, NOM, NOM_GOD, TYP_NADZOR, "
-                                 "TIP_O, LISO, FIO_NAK, FAM, TIP_AD_PR) values (:R, :U, :C, current_date, :N, :Y, 1, 9, "
-                                 "'Юридическое лицо', 'ООО «Склад»', 'Шевченко О.И.', 'Не рассмотренно')"),
-                  with({{"U", uni}, {"C", object}, {"N", nom}, {"Y", year()}}));
-        side.exec(QStringLiteral("insert into OB_ADMDELO (ID_RAION, UNI, COD, NOM_GOD, TYP_NADZOR, NARUH) values "
-                                 "(:R, :K, :U, :Y, 1, '(-1)')"),
-                  with({{"K", side.key("GEN_OB_ADMDELO")}, {"U", uni}, {"Y", year()}}));
-        for (int i = 1; i <= violations; ++i)
-            side.exec(QStringLiteral("insert into ADMP_NAR (ID_RAION, UNI, COD, NUM_PP, NAME, COD_IDENT) values "
-                                     "(:R, :K, :U, :I, :N, :C)"),
-                      with({{"K", side.key("GEN_ADMP_NAR_ID")},
-                            {"U", uni},
-                            {"I", i},
-                            {"N", QStringLiteral("дело %1, нарушение %2").arg(nom).arg(i)},
-                            {"C", object}}));
-        return uni;
-    }
     // The case's resolution: its own (resolution holder), or the one of the case it is joined into.
     void resolution(const Side& side, qint64 uni, qint64 holder) const
     {
@@ -90,13 +63,6 @@ protected:
     {
         side.exec(QStringLiteral("delete from ACT_NAR where ID_RAION=:R and ACT=:U"), with({{"U", uni}}));
         side.exec(QStringLiteral("delete from OB_ACT where ID_RAION=:R and UNI=:U"), with({{"U", uni}}));
-    }
-    int inOffice(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> values = {}) const
-    {
-        QVariantMap p = with(values);
-        if (!sql.contains(QLatin1String(":R")))
-            p.remove(QStringLiteral("R"));
-        return office_.count(sql, p);
     }
     int acts(const QString& number) const
     {
@@ -532,7 +498,9 @@ TEST(PortableCarriedCatalogue, EveryColumnOfEveryCarriedTableIsDeclaredByWhatItH
     EXPECT_EQ(undeclared(path), QStringList{});
     // What a key names, the build records and the transfer can resolve.
     for (const CarriedTable& t : carriedTables()) {
-        EXPECT_FALSE(t.role == CarriedRole::Item && !t.firstOnly && t.link.isEmpty()) << t.table.toStdString();
+        // An item named otherwise than by key is named as the declaration of owners links it.
+        if (t.role == CarriedRole::Item && t.link.isEmpty())
+            EXPECT_NO_THROW(schema::declaredLink(t.table, t.document)) << t.table.toStdString();
         for (const CarriedColumn& c : t.columns)
             if (c.kind == ColumnKind::RowKey || c.kind == ColumnKind::KeyList || c.kind == ColumnKind::Link)
                 EXPECT_NE(builtTable(c.target), nullptr) << (t.table + QLatin1Char('.') + c.column).toStdString();

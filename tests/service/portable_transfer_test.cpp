@@ -624,14 +624,14 @@ TEST_F(PortableTransfer, TheWindowsTransferSaysTheSummaryAndReadsTheListAgain)
     EXPECT_EQ(logic.transfer(main_), zero);
     ASSERT_EQ(logic.rows().size(), 2u);
 
-    // One refused, one moved.
+    // One refused, one moved (with the card of its object, changed in the field).
     for (size_t i = 0; i < logic.rows().size(); ++i)
         logic.toggle(int(i));
     EXPECT_EQ(logic.transfer(main_),
               QStringLiteral(" Акт № А-51 не перенесён т.к. в основной базе отсутствует необходимое ЭКНД;"
                              "Добавлено актов/нарушений = 0/0, Добавлено предписаний/нарушений = 1/0, "
                              "Добавлено протоколов/нарушений = 0/0, Обновлено проверок = 0;, "
-                             "Обновлено ЭКНД = 0;, Обновлено предписаний по которым проводилась проверка = 0;"));
+                             "Обновлено ЭКНД = 1;, Обновлено предписаний по которым проводилась проверка = 0;"));
     ASSERT_EQ(logic.rows().size(), 1u);
     EXPECT_EQ(logic.rows().front().uni, 800051);
     EXPECT_FALSE(logic.rows().front().ticked);
