@@ -1,6 +1,9 @@
 // The portable copy over a large department: one department of 100,000
-// objects (made from the program's schema script, rows inserted through one
-// prepared statement). "bare" is a backup and a restore of the main and the
+// objects with a department's documents (40,000 inspections, 30,000 acts of
+// 5 violations, 15,000 prescriptions of 5 measures, 8,000 cases with their
+// record, 2 violations, a ground and, for one in eight, an appeal, and 5,000
+// letters), made from the program's schema script, rows inserted through
+// prepared statements. "bare" is a backup and a restore of the main and the
 // documents database through the engine's services; "build" is the whole
 // build of the copy (program copy, both databases restored beside, marked
 // and renamed, settings and launcher). "transfer" carries 200 acts of 10
@@ -16,10 +19,12 @@
 #include "service/portabletransfer.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 namespace {
 
@@ -27,6 +32,12 @@ constexpr int kObjects = 100000;
 constexpr int kRaion = 123001;
 constexpr int kDocuments = 200;
 constexpr int kItems = 10;
+constexpr int kInspections = 40000;
+constexpr int kActs = 30000;
+constexpr int kPrescriptions = 15000;
+constexpr int kCases = 8000;
+constexpr int kLetters = 5000;
+constexpr int kPerDocument = 5;
 
 void exec(db::Database& d, db::Transaction& t, const QString& sql, const QVariantList& values = {})
 {
@@ -66,8 +77,133 @@ struct Data {
             obj.setParam(7, double(i % 500) / 10.0);
             obj.execute();
         }
+        addDocuments(d, t);
         t.commit();
+        // Each generator beyond the keys it gave.
+        const std::pair<const char*, int> given[] = {
+            {"GEN_OBJCT_ID", kObjects}, {"GEN_PROV_OB_ID", kInspections}, {"GEN_OB_ACT_ID", kActs},
+            {"GEN_ACT_NAR", kActs * kPerDocument}, {"GEN_OB_PREDP_ID", kPrescriptions},
+            {"GEN_PREDP", kPrescriptions * kPerDocument}, {"GEN_OB_ADMPR_ID", kCases}, {"GEN_OB_ADMDELO", kCases},
+            {"GEN_ADMP_NAR_ID", kCases * 2}, {"GEN_OB_POVOD_ID", kCases}, {"GEN_OB_ADMGALOB", kCases / 8},
+            {"GEN_OB_PRED_ID", kLetters}};
+        for (const auto& g : given) {
+            const QString sql =
+                QStringLiteral("set generator %1 to %2").arg(QString::fromLatin1(g.first)).arg(g.second);
+            db::inTransaction(d, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t2) {
+                db::Statement s(d, t2);
+                s.setSqlRaw(sql);
+                s.execute();
+            });
+        }
         d.disconnect();
+    }
+
+    // Runs the statement once for each i from 1 to n with the values made of i.
+    static void each(db::Database& d, db::Transaction& t, const QString& sql, int n,
+                     const std::function<QVariantList(int)>& values)
+    {
+        db::Statement s(d, t, sql);
+        for (int i = 1; i <= n; ++i) {
+            const QVariantList v = values(i);
+            for (int k = 0; k < v.size(); ++k)
+                s.setParam(k, v[k]);
+            s.execute();
+        }
+    }
+
+    static void addDocuments(db::Database& d, db::Transaction& t)
+    {
+        auto object = [](int i) { return QString::number(1000000 + 1 + (i * 7) % kObjects); };
+        const QDate day(2026, 3, 1);
+        each(d, t,
+             QStringLiteral("insert into PROV_OB (ID_RAION, UNI, COD_IDENT, TIP_P, TYP_NADZOR, NOM, NOM_GOD, DAT_P, "
+                            "DAT_BEG, FAM, PRIM, UNI_PREDP) values (:r, :u, :c, 1, 1, :n, 2026, :d, :d, :f, :p, :k)"),
+             kInspections, [&](int i) {
+                 return QVariantList{kRaion, i, object(i), i, day.addDays(i % 300),
+                                     QStringLiteral("Инспектор%1 А.Б.").arg(i % 12),
+                                     QStringLiteral("плановая проверка %1").arg(i),
+                                     i > kActs ? QVariant(i - kActs) : QVariant()};
+             });
+        each(d, t,
+             QStringLiteral("insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, TYP_NADZOR, BLANC_NOM, DAT, "
+                            "DAT_VIP, KOL_M, FAM, PRIM) values (:r, :u, :p, :c, 1, :n, :d, :d, :k, :f, :t)"),
+             kActs, [&](int i) {
+                 return QVariantList{kRaion, i, i, object(i), QStringLiteral("А-%1").arg(i), day.addDays(i % 300),
+                                     kPerDocument, QStringLiteral("Инспектор%1 А.Б.").arg(i % 12),
+                                     QStringLiteral("Акт проверки объекта %1").arg(i)};
+             });
+        each(d, t,
+             QStringLiteral("insert into ACT_NAR (ID_RAION, COD, ACT, NUM_PP, COD_MEROPR, NAME, NAIMEN, MESTO_NAR, "
+                            "COD_IDENT) values (:r, :c, :a, :n, 1, :name, :text, 'коридор', :o)"),
+             kActs * kPerDocument, [&](int i) {
+                 const int act = (i - 1) / kPerDocument + 1;
+                 return QVariantList{kRaion, i, act, (i - 1) % kPerDocument + 1,
+                                     QStringLiteral("Нарушение %1").arg(i),
+                                     QStringLiteral("Не обеспечено выполнение требования п. %1").arg(i % 500),
+                                     object(act)};
+             });
+        each(d, t,
+             QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, COD_IDENT_OBJCT, "
+                            "TYP_NADZOR, BLANC_NOM, DAT, DAT_VIEP, KOL_M, FAM) values (:r, :u, :p, :c, :c, 1, :n, :d, "
+                            ":e, :k, :f)"),
+             kPrescriptions, [&](int i) {
+                 return QVariantList{kRaion, i, i, object(i), QStringLiteral("П-%1").arg(i), day.addDays(i % 300),
+                                     day.addDays(i % 300 + 180), kPerDocument,
+                                     QStringLiteral("Инспектор%1 А.Б.").arg(i % 12)};
+             });
+        each(d, t,
+             QStringLiteral("insert into AGS_WORK (ID_RAION, COD, PREDP, NUM_PP, COD_MEROPR, NAME, NAIMEN, SROK_VIP, "
+                            "COD_IDENT) values (:r, :c, :p, :n, 1, :name, :text, :d, :o)"),
+             kPrescriptions * kPerDocument, [&](int i) {
+                 const int predp = (i - 1) / kPerDocument + 1;
+                 return QVariantList{kRaion, i, predp, (i - 1) % kPerDocument + 1,
+                                     QStringLiteral("Мероприятие %1").arg(i),
+                                     QStringLiteral("Обеспечить выполнение требования п. %1").arg(i % 500),
+                                     day.addDays(180 + i % 300), object(predp)};
+             });
+        each(d, t,
+             QStringLiteral("insert into OB_ADMPR (ID_RAION, UNI, COD_IDENT, UNI_PROVERKA, DAT_V, NOM, NOM_GOD, "
+                            "TYP_NADZOR, TIP_O, COD_N, LISO, FIO_NAK, FAM, TIP_AD_PR, SUMMA, DAT_POST, NOM1, "
+                            "NUM_POST, NUM_UNI) values (:r, :u, :c, :p, :d, :n, 2026, 1, 9, 1, 'Юридическое лицо', "
+                            ":f, :i, 'Штраф', 150000, :d, :n, :t, :u)"),
+             kCases, [&](int i) {
+                 return QVariantList{kRaion, i, object(i), i, day.addDays(i % 300), i,
+                                     QStringLiteral("ООО «Объект %1»").arg(i),
+                                     QStringLiteral("Инспектор%1 А.Б.").arg(i % 12), QString::number(i)};
+             });
+        each(d, t,
+             QStringLiteral("insert into OB_ADMDELO (ID_RAION, UNI, COD, POST_TIP, NOM_GOD, NARUH, TYP_NADZOR, INN, "
+                            "TEL) values (:r, :u, :u, 1, 2026, '(-1)', 1, :inn, '20-00-00')"),
+             kCases, [&](int i) {
+                 return QVariantList{kRaion, i, QStringLiteral("23%1").arg(i, 8, 10, QLatin1Char('0'))};
+             });
+        each(d, t,
+             QStringLiteral("insert into ADMP_NAR (ID_RAION, UNI, COD, NUM_PP, NAME, NAIMEN, COD_IDENT) values "
+                            "(:r, :u, :c, :n, :name, :text, :o)"),
+             kCases * 2, [&](int i) {
+                 const int c = (i + 1) / 2;
+                 return QVariantList{kRaion, i, c, 2 - i % 2, QStringLiteral("Нарушение %1").arg(i),
+                                     QStringLiteral("ст. 20.4 ч. %1").arg(1 + i % 4), object(c)};
+             });
+        each(d, t,
+             QStringLiteral("insert into OB_POVOD (ID_RAION, COD, TYP_POVOD, RESHEN, UNI, UNI_PROVERKA, COD_IDENT, "
+                            "TYP_NADZOR, FAM, DAT_P, FIO_MES, COD_N) values (:r, :c, 7, 1, :c, :c, :o, 1, :f, :d, "
+                            "'инспектор', 1)"),
+             kCases, [&](int i) {
+                 return QVariantList{kRaion, i, object(i), QStringLiteral("Инспектор%1 А.Б.").arg(i % 12),
+                                     day.addDays(i % 300)};
+             });
+        each(d, t,
+             QStringLiteral("insert into OB_ADMGALOB (ID_RAION, UNI, COD, DAT, VID_GALOB, WHO_GAL, MEMO1) values "
+                            "(:r, :u, :c, :d, 1, 1, 'не согласен')"),
+             kCases / 8, [&](int i) { return QVariantList{kRaion, i, i * 8, day.addDays(i % 300)}; });
+        each(d, t,
+             QStringLiteral("insert into OB_PRED (ID_RAION, UNI, COD_P, DAT_S, TEXT, UNI_PROVERKA, GOD, COD_IDENT, "
+                            "FAM, TYP_NADZOR) values (:r, :u, 31, :d, 'информационное письмо', :p, 2026, :o, :f, 1)"),
+             kLetters, [&](int i) {
+                 return QVariantList{kRaion, i, day.addDays(i % 300), i, object(i),
+                                     QStringLiteral("Инспектор%1 А.Б.").arg(i % 12)};
+             });
     }
 };
 
@@ -148,17 +284,18 @@ void transfer(benchmark::State& state)
             db::Statement item(portableDb, t,
                                QStringLiteral("insert into ACT_NAR (ID_RAION, COD, ACT, NUM_PP, NAME, NAIMEN) values "
                                               "(:r, :c, :a, :n, :name, :text)"));
+            // Keys the copy's generators would give after the department's.
             for (int i = 1; i <= kDocuments; ++i) {
                 act.setParam(0, kRaion);
-                act.setParam(1, i);
+                act.setParam(1, kActs + i);
                 act.setParam(2, QString::number(1000000 + i * 7));
                 act.setParam(3, QStringLiteral("А-%1").arg(i));
                 act.setParam(4, QStringLiteral("Акт проверки объекта %1").arg(i));
                 act.execute();
                 for (int k = 1; k <= kItems; ++k) {
                     item.setParam(0, kRaion);
-                    item.setParam(1, i * 100 + k);
-                    item.setParam(2, i);
+                    item.setParam(1, kActs * kPerDocument + i * 100 + k);
+                    item.setParam(2, kActs + i);
                     item.setParam(3, k);
                     item.setParam(4, QStringLiteral("Нарушение %1").arg(k));
                     item.setParam(5, QStringLiteral("Не обеспечено выполнение требования п. %1").arg(k));

@@ -230,9 +230,10 @@ QList<QPair<QString, Owner>> declare()
     // A case joined into the resolution of another case names that case by
     // NUM_UNI, which the case's own NUM_UNI holds while it has the resolution,
     // and keeps it: neither the case nor its resolution is deleted while a
-    // case is joined. Joining checks it with the case locked (lockNamedOwner);
-    // no write does by itself (a case carried from a portable copy names the
-    // resolution as the copy numbered it). A case naming itself is no joined case.
+    // case is joined. Joining checks it with the case locked (lockNamedOwner),
+    // and so does a case carried from a portable copy that names another
+    // case's resolution; no other write does by itself. A case naming itself
+    // is no joined case.
     add("OB_ADMPR", Owner{.table = kCaseTable,
                           .ownerColumns = {QStringLiteral("ID_RAION"), QStringLiteral("UNI"), QStringLiteral("NUM_UNI")},
                           .itemColumns = {QStringLiteral("ID_RAION"), QStringLiteral("NUM_UNI"), QStringLiteral("NUM_UNI")},

@@ -4,6 +4,7 @@
 #include "schema/schema.h"
 #include "service/portable.h"
 #include "service/portablebase.h"
+#include "service/portablecarried.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -662,9 +663,25 @@ private:
 
 // Whether a transfer carried the row as it is now: the copy's base holds it
 // so (portablebase.h), for a row of a table keyed by department and number.
+// The base holds what the row names by key as the main database has it: a
+// key of a row the transfer carried is looked up in the main database, when
+// at hand (without it such a column is taken as carried); a link to the
+// row's document and an object's number are the transfer's to follow.
 class Carried {
 public:
-    Carried(db::Database& d, db::Transaction& t, const Catalogue& c) : d_(d), t_(t), c_(c) {}
+    Carried(db::Database& d, db::Transaction& t, const Catalogue& c, db::Database* office,
+            db::Transaction* officeRead)
+        : d_(d), t_(t), c_(c), office_(office), officeRead_(officeRead)
+    {
+        if (c_.has(QStringLiteral("MOBILE_BUILT_KEYS")))
+            prints_ = BuiltKeys::printsOf(d_, t_);
+        if (office_ && officeRead_ && c_.has(QStringLiteral("MOBILE_COPY"))) {
+            db::Statement q(d_, t_, QStringLiteral("select first 1 COPY_ID from MOBILE_COPY"));
+            q.execute();
+            if (!q.eof())
+                copyId_ = q.value(0).toString();
+        }
+    }
     bool asItIs(const QString& table, const RowValues& row)
     {
         if (!c_.has(QStringLiteral("MOBILE_BASE")) || !c_.keys.count(table))
@@ -682,22 +699,89 @@ public:
                 d_, t_,
                 QStringLiteral(
                     "select PRINTS from MOBILE_BASE where TABLE_NAME=:T and PK_ID_RAION=:R and PK_UNI=:U"));
+        const QVariant raion = row.value(QStringLiteral("ID_RAION"));
         q_->setParam(QStringLiteral("T"), table);
-        q_->setParam(QStringLiteral("R"), row.value(QStringLiteral("ID_RAION")));
+        q_->setParam(QStringLiteral("R"), raion);
         q_->setParam(QStringLiteral("U"), uni);
         q_->execute();
         std::optional<BaseRow> base;
         if (!q_->eof())
-            base = BaseRow::fromBytes(q_->value(0).toByteArray());
+            base = BaseRow::fromBytes(q_->value(0).toByteArray(), prints_);
         q_->close();
-        return base && !changedSince(row, *base, {});
+        if (!base)
+            return false;
+        QStringList skip;
+        if (const CarriedTable* declared = carriedTable(table)) {
+            for (const CarriedColumn& col : declared->columns) {
+                switch (col.kind) {
+                case ColumnKind::Key: // looked up by the copy's, held as the main database's
+                case ColumnKind::Link:
+                case ColumnKind::ObjectNumber:
+                case ColumnKind::OwnNumber: skip << col.column; break;
+                case ColumnKind::RowKey:
+                case ColumnKind::KeyList:
+                    if (!base->holds(col.column, row.value(col.column)) &&
+                        namesAsCarried(col, raion, row.value(col.column), *base))
+                        skip << col.column;
+                    break;
+                default: break;
+                }
+            }
+        }
+        return !changedSince(row, *base, skip);
+    }
+
+    // Frees its statements before the transactions they read go.
+    void finish()
+    {
+        q_.reset();
+        carriedQ_.reset();
     }
 
 private:
+    // Whether the keys the column names, as the main database got them, are what the base holds.
+    bool namesAsCarried(const CarriedColumn& col, const QVariant& raion, const QVariant& value, const BaseRow& base)
+    {
+        if (!carriedTable(col.target))
+            return false; // a row no transfer carries keeps its key
+        if (copyId_.isEmpty())
+            return true;
+        if (col.kind == ColumnKind::RowKey) {
+            bool isNumber = false;
+            const qint64 k = value.toLongLong(&isNumber);
+            return isNumber && base.holds(col.column, mainKey(col.target, raion, k));
+        }
+        QList<qint64> keys;
+        for (qint64 k : keyListNumbers(value.toString()))
+            keys << (k > 0 ? mainKey(col.target, raion, k) : k);
+        return base.holds(col.column, keyListText(keys));
+    }
+    qint64 mainKey(const QString& table, const QVariant& raion, qint64 key)
+    {
+        if (!carriedQ_)
+            carriedQ_ = std::make_unique<db::Statement>(
+                *office_, *officeRead_,
+                QStringLiteral("select MAIN_UNI from MOBILE_CARRIED where COPY_ID=:I and TABLE_NAME=:T and "
+                               "PK_ID_RAION=:R and PK_UNI=:U"));
+        carriedQ_->setParam(QStringLiteral("I"), copyId_);
+        carriedQ_->setParam(QStringLiteral("T"), table);
+        carriedQ_->setParam(QStringLiteral("R"), raion);
+        carriedQ_->setParam(QStringLiteral("U"), key);
+        carriedQ_->execute();
+        const qint64 out = carriedQ_->eof() ? key : carriedQ_->value(0).toLongLong();
+        carriedQ_->close();
+        return out;
+    }
+
     db::Database& d_;
     db::Transaction& t_;
     const Catalogue& c_;
+    db::Database* office_;
+    db::Transaction* officeRead_;
+    Prints prints_ = Prints::Digest;
+    QString copyId_;
     std::unique_ptr<db::Statement> q_;
+    std::unique_ptr<db::Statement> carriedQ_;
 };
 
 constexpr unsigned kReading = db::Concurrency | db::ReadOnly;
@@ -780,7 +864,7 @@ LeftBehind leftBehind(db::Database& copy, CopyBase which, db::Database* office, 
         objectSources.emplace_back(office, officeRead.get());
     Objects objects(objectSources);
     Rule rule(copy, t);
-    Carried carried(copy, t, c);
+    Carried carried(copy, t, c, office, officeRead.get());
     Gathered gathered;
     const bool carriesBack = which == CopyBase::Main;
     for (const Written& w : written) {
@@ -806,6 +890,7 @@ LeftBehind leftBehind(db::Database& copy, CopyBase which, db::Database* office, 
         }
     }
     out.items = gathered.items();
+    carried.finish();
     mainRead.reset();
     officeRead.reset();
     t.commit();

@@ -3,29 +3,15 @@
 #include "platform/ui/messages.h"
 #include "schema/ownership.h"
 
-#include "objects/objectidentity.h"
 #include "service/portable.h"
+#include "service/portabletransfer_p.h"
 #include "shell/objectcard.h"
 
 #include <QUuid>
 
 namespace portable {
 
-namespace {
-
-// The document tables, their items and the keys each copied row receives.
-struct DocTable {
-    const char* table;
-    const char* docum;   // as the list shows it
-    const char* head;    // the sentence's head: " Акт № "
-    const char* refused; // the ending of a refused document's sentence, past participle
-    const char* generator;
-};
-const DocTable kDocs[] = {
-    {"OB_ACT", "акт", " Акт № ", "не перенесён", "GEN_OB_ACT_ID"},
-    {"OB_PREDP", "предписание", " Предписание № ", "не перенесено", "GEN_OB_PREDP_ID"},
-    {"OB_ADMPR", "адм. дело", " Протокол № ", "не перенесён", "GEN_OB_ADMPR_ID"},
-};
+namespace transfer_detail {
 
 const DocTable* docTable(const QString& table)
 {
@@ -35,31 +21,11 @@ const DocTable* docTable(const QString& table)
     return nullptr;
 }
 
-struct ItemTable {
-    const char* document;
-    const char* table;
-    const char* key;
-    const char* generator;
-    const char* link; // the column naming its document
-    bool firstOnly;
-};
-const ItemTable kItems[] = {
-    {"OB_ACT", "ACT_NAR", "COD", "GEN_ACT_NAR", "ACT", false},
-    {"OB_PREDP", "AGS_WORK", "COD", "GEN_PREDP", "PREDP", false},
-    {"OB_ADMPR", "OB_ADMDELO", "UNI", "GEN_OB_ADMDELO", "COD", true},
-    {"OB_ADMPR", "ADMP_NAR", "UNI", "GEN_ADMP_NAR_ID", "COD", false},
-};
-
-// A generator that gives no key: the document is not written.
-struct KeyFailure {};
-
 QString textOf(const RowValues& r, const char* column)
 {
     return r.value(QString::fromLatin1(column)).toString().trimmed();
 }
 
-// How the summary names a row: an object card, an inspection, a document, or
-// an item of the document named.
 QString rowLabel(const QString& table, const RowValues& r, const QString& document)
 {
     if (table == QLatin1String("OBJCT"))
@@ -84,8 +50,8 @@ QString rowLabel(const QString& table, const RowValues& r, const QString& docume
         return QStringLiteral("протокол № ") + textOf(r, "NOM");
     if (table == QLatin1String("OB_ADMDELO"))
         return document + QStringLiteral(", дело");
-    QString l = document + (table == QLatin1String("AGS_WORK") ? QStringLiteral(", мероприятие")
-                                                                : QStringLiteral(", нарушение"));
+    const CarriedTable* t = carriedTable(table);
+    QString l = document + QStringLiteral(", ") + (t ? t->caption : table);
     if (!textOf(r, "NUM_PP").isEmpty())
         return l + QStringLiteral(" № ") + textOf(r, "NUM_PP");
     if (!textOf(r, "NAME").isEmpty())
@@ -95,10 +61,6 @@ QString rowLabel(const QString& table, const RowValues& r, const QString& docume
 
 bool connectionLost(const db::Error& e) { return e.failure() == db::Failure::ConnectionLost; }
 
-// Why a document was not written, for the report: another user's write in
-// progress on what it needs (an owner being deleted) in the program's words,
-// any other failure in the engine's.
-// A message as one line of the report, which ends it with ";".
 QString withoutFullStop(const QString& message)
 {
     QString text = message.simplified();
@@ -107,6 +69,15 @@ QString withoutFullStop(const QString& message)
     return text;
 }
 
+} // namespace transfer_detail
+
+using namespace transfer_detail;
+
+namespace {
+
+// Why a document was not written, for the report: another user's write in
+// progress on what it needs (an owner being deleted) in the program's words,
+// any other failure in the engine's.
 QString refusalOf(const db::Error& e)
 {
     if (e.failure() != db::Failure::LockConflict)
@@ -201,11 +172,6 @@ QString transferSummary(const QString& report, const TransferCounters& c, const 
 
 // ---------------------------------------------------------------- Transfer
 
-struct Transfer::DocCounts {
-    int items = 0;
-    int inspection = -1, object = -1, controlled = -1; // -1 not tried or nothing changed, 0 not updated, 1 updated
-};
-
 QVariant Transfer::Image::value(const QString& name) const
 {
     const int i = int(names.indexOf(name));
@@ -227,7 +193,7 @@ Transfer::Transfer(db::Database& portable, db::Database& main, int ownRaion)
     : portable_(portable), main_(main), own_(ownRaion),
       portableRead_(portable, db::ReadCommitted | db::RecVersion | db::ReadOnly),
       mainWrite_(main, db::ReadCommitted | db::RecVersion | db::NoWait),
-      portableWrite_(portable, db::ReadCommitted | db::RecVersion | db::NoWait)
+      portableWrite_(portable, db::ReadCommitted | db::RecVersion | db::NoWait), builtBases_(portable, portableRead_)
 {
     // What the main database's rows belong to, as the program declares it
     // (a connection of the window's own has not declared it yet).
@@ -337,14 +303,18 @@ std::optional<BaseRow> Transfer::baseOf(const QString& table, const QVariant& ra
     q.execute();
     std::optional<BaseRow> base;
     if (!q.eof())
-        base = BaseRow::fromBytes(q.value(0).toByteArray());
+        base = BaseRow::fromBytes(q.value(0).toByteArray(), built_.prints());
     q.close();
+    // Not carried since the build: as the build recorded it.
+    if (!base)
+        base = builtBases_.of(table, raion, key, built_.prints());
     return base;
 }
 
 void Transfer::keepBase(const QString& table, const QVariant& raion, const QVariant& key, const RowValues* row)
 {
-    pendingBase_.push_back({table, raion, key, row ? BaseRow(row->names, row->values).bytes() : QByteArray()});
+    pendingBase_.push_back(
+        {table, raion, key, row ? BaseRow(row->names, row->values, built_.prints()).bytes() : QByteArray()});
 }
 
 const std::set<QString>& Transfer::mainColumns(const QString& table)
@@ -437,361 +407,6 @@ void Transfer::checkOwners(const QString& table, const QString& label,
     }
 }
 
-RowMerge Transfer::mergeInto(const QString& table, const QString& keyColumn, const RowValues& copy,
-                             const RowValues& main, const QVariant& mainKey, const QStringList& skip,
-                             const QString& label)
-{
-    const RowMerge m =
-        mergeRow(copy, main, baseOf(table, copy.value(QStringLiteral("ID_RAION")), copy.value(keyColumn)), skip);
-    if (!m.write.isEmpty()) {
-        // An owner a written column names is checked as the row's own save in the office checks it.
-        checkOwners(
-            table, label,
-            [&](const QString& column) { return m.write.contains(column) ? copy.value(column) : main.value(column); },
-            [&](const QString& column) { return m.write.contains(column); });
-        QStringList sets;
-        for (int i = 0; i < m.write.size(); ++i)
-            sets << m.write[i] + QStringLiteral("=:V%1").arg(i + 1);
-        db::Statement& q = mainStatement(QStringLiteral("update ") + table + QStringLiteral(" set ") +
-                                         sets.join(QLatin1Char(',')) + QStringLiteral(" where ID_RAION=:WR and ") +
-                                         keyColumn + QStringLiteral("=:WK"));
-        for (int i = 0; i < m.write.size(); ++i)
-            q.setParam(QStringLiteral("V%1").arg(i + 1), copy.value(m.write[i]));
-        q.setParam(QStringLiteral("WR"), main.value(QStringLiteral("ID_RAION")));
-        q.setParam(QStringLiteral("WK"), mainKey);
-        q.execute();
-    }
-    if (!m.clashes.isEmpty())
-        clashes_ << label + QStringLiteral(": ") + m.clashes.join(QStringLiteral(", "));
-    return m;
-}
-
-int Transfer::carryRow(const QString& table, const QString& keyColumn, const QVariant& keyValue)
-{
-    const std::vector<RowValues> rows =
-        readPortableRows(QStringLiteral("select * from ") + table + QStringLiteral(" where ID_RAION=:R and ") +
-                             keyColumn + QStringLiteral("=:K"),
-                         {{QStringLiteral("R"), own_}, {QStringLiteral("K"), keyValue}});
-    if (rows.empty())
-        return 0;
-    const RowValues main = readMainRow(table, keyColumn, own_, keyValue);
-    if (main.names.isEmpty())
-        return 0;
-    const RowMerge m = mergeInto(table, keyColumn, rows.front(), main, keyValue,
-                                 {QStringLiteral("ID_RAION"), keyColumn}, rowLabel(table, main, QString()));
-    keepBase(table, own_, keyValue, &rows.front());
-    // Counted updated when a change of the copy was written, not updated when
-    // only what both changed was there, not at all when nothing changed.
-    return !m.write.isEmpty() ? 1 : !m.clashes.isEmpty() ? 0 : -1;
-}
-
-bool Transfer::carryObjectNumber(const RowValues& doc)
-{
-    const QVariant number = doc.value(QStringLiteral("COD_IDENT"));
-    if (number.isNull() || number.toString().trimmed().isEmpty())
-        return false;
-    const std::vector<RowValues> cards =
-        readPortableRows(QStringLiteral("select * from OBJCT where ID_RAION=:R and COD_IDENT=:C"),
-                         {{QStringLiteral("R"), own_}, {QStringLiteral("C"), number}});
-    if (cards.empty())
-        return false;
-    const RowValues& copy = cards.front();
-    const QVariant objctCod = copy.value(QStringLiteral("OBJCT_COD"));
-    const RowValues main = readMainRow(QStringLiteral("OBJCT"), QStringLiteral("OBJCT_COD"), own_, objctCod);
-    if (main.names.isEmpty())
-        return false;
-    const QVariant oldNumber = main.value(QStringLiteral("COD_IDENT"));
-    const QVariant newNumber = copy.value(QStringLiteral("COD_IDENT"));
-    if (oldNumber.toString() == newNumber.toString())
-        return false;
-    // Only a number the copy changed and the office did not is carried (a
-    // copy that kept no base cannot tell: its document is checked as it is).
-    const std::optional<BaseRow> base = baseOf(QStringLiteral("OBJCT"), own_, objctCod);
-    if (!base || base->holds(QStringLiteral("COD_IDENT"), newNumber))
-        return false;
-    const QString what = QStringLiteral("идентификационный номер ЭКНД «") + textOf(main, "OBJCT_NAME") +
-                         QStringLiteral("» изменён в мобильной базе с ") + oldNumber.toString() +
-                         QStringLiteral(" на ") + newNumber.toString();
-    if (!base->holds(QStringLiteral("COD_IDENT"), oldNumber))
-        throw db::Error(what + QStringLiteral(", а в основной базе он изменён на другой"));
-    // The kind group goes with it unless the office changed that.
-    const QVariant group =
-        base->holds(QStringLiteral("VAGN"), main.value(QStringLiteral("VAGN"))) ? copy.value(QStringLiteral("VAGN"))
-                                                                               : QVariant();
-    try {
-        objects::carryObjectNumber(main_, mainWrite_, own_, objctCod, oldNumber.toString(), newNumber.toString(),
-                                   group);
-    } catch (const db::Error& e) {
-        if (e.failure() == db::Failure::LockConflict || connectionLost(e))
-            throw;
-        throw db::Error(what + QStringLiteral(", но в основной базе его изменить нельзя: ") +
-                        withoutFullStop(e.message()));
-    }
-    return true;
-}
-
-void Transfer::mergeItems(const QString& table, const QVariant& raion, const QVariant& oldKey, qint64 key,
-                          const QString& docLabel)
-{
-    for (const ItemTable& it : kItems) {
-        if (table != QLatin1String(it.document))
-            continue;
-        const QString itemTable = QString::fromLatin1(it.table);
-        const QString keyColumn = QString::fromLatin1(it.key);
-        const QString link = QString::fromLatin1(it.link);
-        const QStringList skip{QStringLiteral("ID_RAION"), keyColumn, link};
-        std::vector<RowValues> items =
-            readPortableRows(QStringLiteral("select * from ") + itemTable + QStringLiteral(" where ID_RAION=:R and ") +
-                                 link + QStringLiteral("=:D"),
-                             {{QStringLiteral("R"), raion}, {QStringLiteral("D"), oldKey}});
-        if (it.firstOnly && items.size() > 1)
-            items.resize(1);
-        // The document's items in the main database carried from here, by their keys in the copy.
-        std::map<qint64, qint64> mainOf;
-        {
-            db::Statement& q = mainStatement(
-                QStringLiteral("select I.") + keyColumn + QStringLiteral(", C.PK_UNI from ") + itemTable +
-                QStringLiteral(" I join MOBILE_CARRIED C on C.COPY_ID=:I and C.TABLE_NAME=:T and "
-                               "C.PK_ID_RAION=I.ID_RAION and C.MAIN_UNI=I.") +
-                keyColumn + QStringLiteral(" where I.ID_RAION=:R and I.") + link + QStringLiteral("=:D"));
-            q.setParam(QStringLiteral("I"), copyId_);
-            q.setParam(QStringLiteral("T"), itemTable);
-            q.setParam(QStringLiteral("R"), raion);
-            q.setParam(QStringLiteral("D"), key);
-            for (q.execute(); !q.eof(); q.next())
-                mainOf[q.value(1).toLongLong()] = q.value(0).toLongLong();
-            q.close();
-        }
-        std::set<qint64> kept;
-        for (const RowValues& item : items) {
-            const qint64 copyKey = item.value(keyColumn).toLongLong();
-            kept.insert(copyKey);
-            const auto found = mainOf.find(copyKey);
-            if (found != mainOf.end()) {
-                const RowValues main = readMainRow(itemTable, keyColumn, raion, found->second);
-                mergeInto(itemTable, keyColumn, item, main, found->second, skip, rowLabel(itemTable, main, docLabel));
-            } else if (carriedKey(itemTable, raion, copyKey) != 0) {
-                // Carried before and deleted in the main database since: it stays deleted.
-                const std::optional<BaseRow> base = baseOf(itemTable, raion, copyKey);
-                if (!base || changedSince(item, *base, skip))
-                    clashes_ << rowLabel(itemTable, item, docLabel) +
-                                    QStringLiteral(": изменено в мобильной базе, удалено в основной");
-            } else {
-                Image image = imageOf(item);
-                image.set(link, key);
-                const qint64 itemKey = nextKey(QString::fromLatin1(it.generator));
-                insertRow(itemTable, image, keyColumn, itemKey);
-                recordCarried(itemTable, raion, copyKey, itemKey);
-            }
-            keepBase(itemTable, raion, copyKey, &item);
-        }
-        // Items the copy deleted go, unless the office changed them meanwhile: then they
-        // stay as the office's own.
-        for (const auto& [copyKey, mainKey] : mainOf) {
-            if (kept.count(copyKey))
-                continue;
-            const RowValues main = readMainRow(itemTable, keyColumn, raion, mainKey);
-            const std::optional<BaseRow> base = baseOf(itemTable, raion, copyKey);
-            if (base && changedSince(main, *base, skip)) {
-                clashes_ << rowLabel(itemTable, main, docLabel) +
-                                QStringLiteral(": удалено в мобильной базе, изменено в основной");
-            } else {
-                db::Statement& del = mainStatement(QStringLiteral("delete from ") + itemTable +
-                                                   QStringLiteral(" where ID_RAION=:R and ") + keyColumn +
-                                                   QStringLiteral("=:K"));
-                del.setParam(QStringLiteral("R"), raion);
-                del.setParam(QStringLiteral("K"), mainKey);
-                del.execute();
-            }
-            db::Statement& forget = mainStatement(QStringLiteral(
-                "delete from MOBILE_CARRIED where COPY_ID=:I and TABLE_NAME=:T and PK_ID_RAION=:R and PK_UNI=:U"));
-            bindCarried(forget, itemTable, raion, copyKey);
-            forget.execute();
-            keepBase(itemTable, raion, copyKey, nullptr);
-        }
-    }
-}
-
-QString Transfer::lockOwners(const QString& table, const RowValues& doc)
-{
-    const QList<db::Database::Owner> links = main_.ownersOf(table);
-    QStringList owners; // in the order declared
-    for (const db::Database::Owner& link : links)
-        if (!owners.contains(link.table))
-            owners << link.table;
-    for (const QString& owner : owners) {
-        // The document's columns that name this owner, its department the own one.
-        QStringList columns;
-        for (const db::Database::Owner& link : links)
-            if (link.table == owner)
-                columns << link.itemColumns << link.alsoItemColumns << link.matchColumn;
-        try {
-            main_.checkOwnerStored(mainWrite_, table, true, [&](const QString& column) {
-                if (!columns.contains(column))
-                    return QVariant();
-                return column == QLatin1String("ID_RAION") ? QVariant(own_) : doc.value(column);
-            });
-        } catch (const db::ConflictError&) {
-            // An object or an inspection missing has its own sentence; any
-            // other owner refuses the document in its own words.
-            if (owner != schema::kObjectTable && owner != schema::kInspectionTable)
-                throw;
-            return owner;
-        }
-    }
-    return {};
-}
-
-int Transfer::CheckDocumentTransferable(const QString& table, const RowValues& doc, const QString& number)
-{
-    const QVariant objectCode = doc.value(QStringLiteral("COD_IDENT"));
-    const qint64 inspection = doc.value(QStringLiteral("UNI_PROVERKA")).toLongLong();
-    const QVariant nom = doc.value(QStringLiteral("NOM"));
-    const DocTable* d = docTable(table);
-    if (!d)
-        return 1;
-    const QString head = QString::fromUtf8(d->head) + number + QLatin1Char(' ');
-    const QString refused = QString::fromUtf8(d->refused);
-    const QVariantMap own{{QStringLiteral("R"), own_}};
-    auto with = [&](std::initializer_list<std::pair<const char*, QVariant>> more) {
-        QVariantMap p = own;
-        for (const auto& [k, v] : more)
-            p.insert(QString::fromLatin1(k), v);
-        return p;
-    };
-    // Every owner the document names stays locked until its write ends:
-    // the office cannot delete it meanwhile (one being deleted refuses it).
-    // A document of no object has none to go with.
-    const QString missing = objectCode.isNull() || objectCode.toString().trimmed().isEmpty()
-                                ? schema::kObjectTable
-                                : lockOwners(table, doc);
-    if (missing == schema::kObjectTable) {
-        report_ += head + refused + QStringLiteral(" т.к. в основной базе отсутствует необходимое ЭКНД;");
-        return 1;
-    }
-    if (missing == schema::kInspectionTable) {
-        report_ += head + refused + QStringLiteral(" т.к. в основной базе отсутствует необходимая проверка;");
-        return 2;
-    }
-    if (table == QLatin1String("OB_ACT") &&
-        mainHas(QStringLiteral("select first 1 1 from OB_ACT where ID_RAION=:R and UNI_PROVERKA=:P and UNI<>0"),
-                with({{"P", inspection}}))) {
-        report_ += head + QStringLiteral("не перенесён т.к. в основной базе уже присутствует акт по данной проверке;");
-        return 3;
-    }
-    if (table == QLatin1String("OB_PREDP") &&
-        mainHas(QStringLiteral(
-                    "select first 1 1 from OB_PREDP where ID_RAION=:R and UNI_PROVERKA=:P and BLANC_NOM=:N"),
-                with({{"P", inspection}, {"N", number}}))) {
-        report_ += head +
-                   QStringLiteral("не перенесено т.к. в основной базе уже присутствует предписание с таким номером;");
-        return 4;
-    }
-    if (table == QLatin1String("OB_ADMPR")) {
-        QString sql = QStringLiteral("select first 1 1 from OB_ADMPR where ID_RAION=:R and COD_IDENT=:C and NOM=:N");
-        QVariantMap p = with({{"C", objectCode}, {"N", nom}});
-        if (inspection != 0) {
-            sql += QStringLiteral(" and UNI_PROVERKA=:P");
-            p.insert(QStringLiteral("P"), inspection);
-        }
-        if (mainHas(sql, p)) {
-            report_ += head +
-                       QStringLiteral("не перенесен т.к. в основной базе уже присутствует предписание с таким номером;");
-            return 5;
-        }
-    }
-    return 0;
-}
-
-void Transfer::writeDocument(const QString& table, const RowValues& docRow, qint64 carried, bool renumbered,
-                             DocCounts& counts)
-{
-    const DocTable& d = *docTable(table);
-    const Image doc = imageOf(docRow);
-    const QVariant oldKey = docRow.value(QStringLiteral("UNI"));
-    const QVariant code = docRow.value(QStringLiteral("ID_RAION"));
-    const QString docLabel = rowLabel(table, docRow, QString());
-    qint64 key = carried;
-    bool merge = false;
-    if (carried != 0) {
-        // Carried before: the copy's changes since go to its row and items. A document
-        // carried when the copy kept nothing of what it carried is taken whole.
-        merge = baseOf(table, code, oldKey).has_value();
-        for (const ItemTable& it : kItems)
-            if (!merge && table == QLatin1String(it.document))
-                merge = mainHas(QStringLiteral("select first 1 1 from ") + QString::fromLatin1(it.table) +
-                                    QStringLiteral(" I join MOBILE_CARRIED C on C.COPY_ID=:I and C.TABLE_NAME=:T and "
-                                                   "C.PK_ID_RAION=I.ID_RAION and C.MAIN_UNI=I.") +
-                                    QString::fromLatin1(it.key) + QStringLiteral(" where I.ID_RAION=:R and I.") +
-                                    QString::fromLatin1(it.link) + QStringLiteral("=:D"),
-                                {{QStringLiteral("I"), copyId_},
-                                 {QStringLiteral("T"), QString::fromLatin1(it.table)},
-                                 {QStringLiteral("R"), code},
-                                 {QStringLiteral("D"), carried}});
-        if (merge) {
-            mergeInto(table, QStringLiteral("UNI"), docRow, readMainRow(table, QStringLiteral("UNI"), code, carried),
-                      carried, {QStringLiteral("ID_RAION"), QStringLiteral("UNI")}, docLabel);
-        } else {
-            overwriteRow(table, doc, carried, docLabel);
-            deleteItems(table, code, carried);
-        }
-    } else {
-        key = nextKey(QString::fromLatin1(d.generator));
-        insertRow(table, doc, QStringLiteral("UNI"), key);
-    }
-    if (merge) {
-        mergeItems(table, code, oldKey, key, docLabel);
-    } else {
-        for (const ItemTable& it : kItems) {
-            if (table != QLatin1String(it.document))
-                continue;
-            const QString itemTable = QString::fromLatin1(it.table);
-            const QString keyColumn = QString::fromLatin1(it.key);
-            std::vector<RowValues> items = readPortableRows(QStringLiteral("select * from ") + itemTable +
-                                                                QStringLiteral(" where ID_RAION=:R and ") +
-                                                                QString::fromLatin1(it.link) + QStringLiteral("=:D"),
-                                                            {{QStringLiteral("R"), code}, {QStringLiteral("D"), oldKey}});
-            if (it.firstOnly && items.size() > 1)
-                items.resize(1);
-            for (const RowValues& item : items) {
-                Image image = imageOf(item);
-                image.set(QString::fromLatin1(it.link), key);
-                const qint64 itemKey = nextKey(QString::fromLatin1(it.generator));
-                insertRow(itemTable, image, keyColumn, itemKey);
-                recordCarried(itemTable, code, item.value(keyColumn), itemKey);
-                keepBase(itemTable, code, item.value(keyColumn), &item);
-                if (!it.firstOnly)
-                    ++counts.items;
-            }
-        }
-    }
-    keepBase(table, code, oldKey, &docRow);
-    if (table == QLatin1String("OB_ACT")) {
-        const QVariant inspection = docRow.value(QStringLiteral("UNI_PROVERKA"));
-        if (inspection.toLongLong() != 0)
-            counts.inspection = carryRow(QStringLiteral("PROV_OB"), QStringLiteral("UNI"), inspection);
-        const std::vector<RowValues> cards =
-            readPortableRows(QStringLiteral("select OBJCT_COD from OBJCT where ID_RAION=:R and COD_IDENT=:C"),
-                             {{QStringLiteral("R"), code}, {QStringLiteral("C"), docRow.value(QStringLiteral("COD_IDENT"))}});
-        counts.object = cards.empty() ? 0
-                                      : carryRow(QStringLiteral("OBJCT"), QStringLiteral("OBJCT_COD"),
-                                                 cards.front().value(QStringLiteral("OBJCT_COD")));
-        if (renumbered)
-            counts.object = 1; // its number changed in this write
-        counts.controlled = 0;
-        if (inspection.toLongLong() != 0) {
-            const std::vector<RowValues> inspections =
-                readPortableRows(QStringLiteral("select UNI_PREDP from PROV_OB where ID_RAION=:R and UNI=:U"),
-                                 {{QStringLiteral("R"), code}, {QStringLiteral("U"), inspection}});
-            const QVariant controlled =
-                inspections.empty() ? QVariant() : inspections.front().value(QStringLiteral("UNI_PREDP"));
-            if (!controlled.isNull() && !controlled.toString().trimmed().isEmpty())
-                counts.controlled = carryRow(QStringLiteral("OB_PREDP"), QStringLiteral("UNI"), controlled);
-        }
-    }
-    recordCarried(table, code, oldKey, key);
-}
-
 bool Transfer::prepare()
 {
     try {
@@ -802,6 +417,8 @@ bool Transfer::prepare()
             q.execute();
             copyId_ = q.eof() ? QString() : q.value(0).toString().trimmed();
             q.close();
+            // The rows the copy was built with.
+            built_.read(portable_, t);
             if (!copyId_.isEmpty())
                 return;
             copyId_ = QUuid::createUuid().toString(QUuid::WithBraces);
@@ -843,15 +460,20 @@ qint64 Transfer::carriedKey(const QString& table, const QVariant& raion, const Q
     return key;
 }
 
-qint64 Transfer::carriedAs(const QString& table, const QVariant& raion, const QVariant& uni)
+Transfer::Identity Transfer::identify(const QString& table, const QVariant& raion, const QVariant& uni)
 {
-    const qint64 key = carriedKey(table, raion, uni);
-    // A row deleted in the main database since is written again.
-    if (key == 0 || !mainHas(QStringLiteral("select first 1 1 from ") + table +
-                                 QStringLiteral(" where ID_RAION=:R and UNI=:K"),
-                             {{QStringLiteral("R"), raion}, {QStringLiteral("K"), key}}))
-        return 0;
-    return key;
+    Identity id;
+    const CarriedTable* t = carriedTable(table);
+    id.mainKey = carriedKey(table, raion, uni);
+    if (id.mainKey == 0 && built_.has(table, raion, uni)) {
+        id.mainKey = uni.toLongLong();
+        id.built = true;
+    }
+    if (id.mainKey != 0 && t)
+        id.stored = mainHas(QStringLiteral("select first 1 1 from ") + table + QStringLiteral(" where ID_RAION=:R and ") +
+                                t->key + QStringLiteral("=:K"),
+                            {{QStringLiteral("R"), raion}, {QStringLiteral("K"), id.mainKey}});
+    return id;
 }
 
 void Transfer::overwriteRow(const QString& table, const Image& image, qint64 key, const QString& label)
@@ -889,12 +511,11 @@ void Transfer::overwriteRow(const QString& table, const Image& image, qint64 key
 
 void Transfer::deleteItems(const QString& table, const QVariant& raion, qint64 key)
 {
-    for (const ItemTable& it : kItems) {
-        if (table != QLatin1String(it.document))
+    for (const CarriedTable* it : itemsOf(table)) {
+        if (it->link.isEmpty())
             continue;
-        db::Statement& q = mainStatement(QStringLiteral("delete from ") + QString::fromLatin1(it.table) +
-                                         QStringLiteral(" where ID_RAION=:R and ") + QString::fromLatin1(it.link) +
-                                         QStringLiteral("=:D"));
+        db::Statement& q = mainStatement(QStringLiteral("delete from ") + it->table +
+                                         QStringLiteral(" where ID_RAION=:R and ") + it->link + QStringLiteral("=:D"));
         q.setParam(QStringLiteral("R"), raion);
         q.setParam(QStringLiteral("D"), key);
         q.execute();
@@ -983,35 +604,142 @@ void Transfer::unmark(const QString& table, const QVariant& raion, const QVarian
     }
     db::Statement& q = portableWrite(
         QStringLiteral("delete from MOBILE_TABLE where TABLE_NAME=:T and PK_ID_RAION=:R and PK_UNI=:U"));
-    q.setParam(QStringLiteral("T"), table);
-    q.setParam(QStringLiteral("R"), raion);
-    q.setParam(QStringLiteral("U"), uni);
-    q.execute();
+    std::vector<Mark> marks = alsoUnmarked_;
+    marks.push_back({table, raion, uni});
+    for (const Mark& m : marks) {
+        q.setParam(QStringLiteral("T"), m.table);
+        q.setParam(QStringLiteral("R"), m.raion);
+        q.setParam(QStringLiteral("U"), m.uni);
+        q.execute();
+    }
     portableWrite_.commit();
     keptNos_.insert(keptNos_.end(), kept.begin(), kept.end());
 }
 
-void Transfer::transferOne(ListRow& row)
+QString Transfer::lockOwners(const QString& table, const RowValues& doc)
+{
+    const QList<db::Database::Owner> links = main_.ownersOf(table);
+    QStringList owners; // in the order declared
+    for (const db::Database::Owner& link : links)
+        if (!owners.contains(link.table))
+            owners << link.table;
+    for (const QString& owner : owners) {
+        // The document's columns that name this owner, its department the own one.
+        QStringList columns;
+        for (const db::Database::Owner& link : links)
+            if (link.table == owner)
+                columns << link.itemColumns << link.alsoItemColumns << link.matchColumn;
+        try {
+            main_.checkOwnerStored(mainWrite_, table, true, [&](const QString& column) {
+                if (!columns.contains(column))
+                    return QVariant();
+                return column == QLatin1String("ID_RAION") ? QVariant(own_) : doc.value(column);
+            });
+        } catch (const db::ConflictError&) {
+            // An object or an inspection missing has its own sentence; any
+            // other owner refuses the document in its own words.
+            if (owner != schema::kObjectTable && owner != schema::kInspectionTable)
+                throw;
+            return owner;
+        }
+    }
+    return {};
+}
+
+int Transfer::CheckDocumentTransferable(const QString& table, const RowValues& doc, const QString& number,
+                                        const QStringList& missingThere)
+{
+    const QVariant objectCode = doc.value(QStringLiteral("COD_IDENT"));
+    const qint64 inspection = doc.value(QStringLiteral("UNI_PROVERKA")).toLongLong();
+    const QVariant nom = doc.value(QStringLiteral("NOM"));
+    const DocTable* d = docTable(table);
+    if (!d)
+        return 1;
+    const QString head = QString::fromUtf8(d->head) + number + QLatin1Char(' ');
+    const QString refused = QString::fromUtf8(d->refused);
+    const QVariantMap own{{QStringLiteral("R"), own_}};
+    auto with = [&](std::initializer_list<std::pair<const char*, QVariant>> more) {
+        QVariantMap p = own;
+        for (const auto& [k, v] : more)
+            p.insert(QString::fromLatin1(k), v);
+        return p;
+    };
+    // Every owner the document names stays locked until its write ends:
+    // the office cannot delete it meanwhile (one being deleted refuses it).
+    // A document of no object has none to go with; one whose object or
+    // inspection the copy made has none in the main database either.
+    QString missing = objectCode.isNull() || objectCode.toString().trimmed().isEmpty()
+                          ? schema::kObjectTable
+                          : lockOwners(table, doc);
+    if (missingThere.contains(schema::kObjectTable) ||
+        (missing != schema::kObjectTable && missingThere.contains(schema::kInspectionTable)))
+        missing = missingThere.contains(schema::kObjectTable) ? schema::kObjectTable : schema::kInspectionTable;
+    if (missing == schema::kObjectTable) {
+        report_ += head + refused + QStringLiteral(" т.к. в основной базе отсутствует необходимое ЭКНД;");
+        return 1;
+    }
+    if (missing == schema::kInspectionTable) {
+        report_ += head + refused + QStringLiteral(" т.к. в основной базе отсутствует необходимая проверка;");
+        return 2;
+    }
+    if (table == QLatin1String("OB_ACT") &&
+        mainHas(QStringLiteral("select first 1 1 from OB_ACT where ID_RAION=:R and UNI_PROVERKA=:P and UNI<>0"),
+                with({{"P", inspection}}))) {
+        report_ += head + QStringLiteral("не перенесён т.к. в основной базе уже присутствует акт по данной проверке;");
+        return 3;
+    }
+    if (table == QLatin1String("OB_PREDP") &&
+        mainHas(QStringLiteral(
+                    "select first 1 1 from OB_PREDP where ID_RAION=:R and UNI_PROVERKA=:P and BLANC_NOM=:N"),
+                with({{"P", inspection}, {"N", number}}))) {
+        report_ += head +
+                   QStringLiteral("не перенесено т.к. в основной базе уже присутствует предписание с таким номером;");
+        return 4;
+    }
+    if (table == QLatin1String("OB_ADMPR")) {
+        QString sql = QStringLiteral("select first 1 1 from OB_ADMPR where ID_RAION=:R and COD_IDENT=:C and NOM=:N");
+        QVariantMap p = with({{"C", objectCode}, {"N", nom}});
+        if (inspection != 0) {
+            sql += QStringLiteral(" and UNI_PROVERKA=:P");
+            p.insert(QStringLiteral("P"), inspection);
+        }
+        // The transfer never numbers a case itself: the number may stand on a
+        // protocol handed over in the field.
+        if (mainHas(sql, p)) {
+            report_ += head + QStringLiteral("не перенесен т.к. в основной базе уже присутствует протокол с таким "
+                                             "номером по данному ЭКНД: измените номер дела в мобильной базе вручную "
+                                             "и перенесите его снова;");
+            return 5;
+        }
+    }
+    return 0;
+}
+
+Transfer::Outcome Transfer::transferOne(ListRow& row)
 {
     const DocTable* d = docTable(row.tableName);
     if (!d)
-        return;
+        return Outcome::Refused;
     const QString table = QString::fromLatin1(d->table);
     const QString sql = QStringLiteral("select * from ") + table + QStringLiteral(" where ID_RAION=:R and UNI=:U");
     std::vector<RowValues> docs;
     try {
         // A row whose mark is gone (carried since the list was read) is passed over.
         if (!stillMarked(row))
-            return;
+            return Outcome::Refused;
         docs = readPortableRows(sql, {{QStringLiteral("R"), row.idRaion}, {QStringLiteral("U"), row.uni}});
     } catch (const db::Error&) {
         report_ += QStringLiteral(" Ошибка запроса: ") + sql + QLatin1Char(';');
-        return;
+        return Outcome::Refused;
     }
     if (docs.empty())
-        return;
+        return Outcome::Refused;
     const RowValues& doc = docs.front();
     pendingBase_.clear();
+    writeKeys_.clear();
+    numbers_.clear();
+    notes_.clear();
+    alsoUnmarked_.clear();
     const qsizetype clashesBefore = clashes_.size();
     int* added = table == QLatin1String("OB_ACT")     ? &counters_.actsAdded
                  : table == QLatin1String("OB_PREDP") ? &counters_.prescriptionsAdded
@@ -1021,24 +749,15 @@ void Transfer::transferOne(ListRow& row)
                                                          : &counters_.protocolsNotAdded;
     const QString head = QString::fromUtf8(d->head) + row.blancNom + QLatin1Char(' ');
     DocCounts counts;
-    qint64 carried = 0;
-    bool ok = false;
+    Outcome outcome = Outcome::Refused;
     try {
-        carried = carriedAs(table, doc.value(QStringLiteral("ID_RAION")), doc.value(QStringLiteral("UNI")));
-        // The object's number changed in the copy reaches the office first, with every record of it.
-        const bool renumbered = carryObjectNumber(doc);
-        // A document carried before is its own row in the main database: the checks against doubles do not apply.
-        const int refusal =
-            carried != 0 ? 0
-                         : CheckDocumentTransferable(table, doc, row.blancNom);
-        if (refusal == 0) {
-            writeDocument(table, doc, carried, renumbered, counts);
-            mainWrite_.commit();
-            ok = true;
-        } else {
+        outcome = writeDocument(table, doc, row.blancNom, counts);
+        if (outcome == Outcome::Refused)
             mainWrite_.rollback();
-        }
+        else
+            mainWrite_.commit();
     } catch (const KeyFailure&) {
+        outcome = Outcome::Refused;
         if (table == QLatin1String("OB_ADMPR"))
             report_ += QStringLiteral(" Не вся информация по адм. делу № ") + row.blancNom +
                        QStringLiteral(" была добавлена из-за ошибки уникального номера(=0) ;");
@@ -1046,14 +765,21 @@ void Transfer::transferOne(ListRow& row)
             report_ += (table == QLatin1String("OB_ACT") ? QStringLiteral(" Нарушения по акту № ")
                                                          : QStringLiteral(" Нарушения по предписанию № ")) +
                        row.blancNom + QStringLiteral(" не были добавлены из-за ошибки уникального номера(=0) ;");
+    } catch (const NamesUncarried& u) {
+        // What the same transfer carries goes first; this one after it.
+        const bool itself = u.target == table && u.key == row.uni;
+        outcome = !lastRound_ && !itself && pending_.count({u.target, u.key}) ? Outcome::Deferred : Outcome::Refused;
+        if (outcome == Outcome::Refused)
+            report_ += head + QString::fromUtf8(d->refused) + QStringLiteral(": ") + u.text + QLatin1Char(';');
     } catch (const db::Error& e) {
+        outcome = Outcome::Refused;
         if (connectionLost(e))
             lost_ = e.message();
         else
             report_ += head + QString::fromUtf8(d->refused) + QStringLiteral(": ") + refusalOf(e) +
                        QLatin1Char(';');
     }
-    if (!ok) {
+    if (outcome == Outcome::Refused || outcome == Outcome::Deferred) {
         try {
             if (mainWrite_.active())
                 mainWrite_.rollback();
@@ -1062,8 +788,10 @@ void Transfer::transferOne(ListRow& row)
         // Nothing of it was written: nothing of it is said.
         clashes_.erase(clashes_.begin() + clashesBefore, clashes_.end());
         pendingBase_.clear();
-        ++*notAdded;
-        return;
+        alsoUnmarked_.clear();
+        if (outcome == Outcome::Refused)
+            ++*notAdded;
+        return outcome;
     }
     // The document is in the main database; its mark goes now. A mark that
     // stays is found carried by the next transfer, which only updates.
@@ -1080,9 +808,22 @@ void Transfer::transferOne(ListRow& row)
                                          "снята (при следующем переносе он будет обновлён): ") +
                    e.message().simplified() + QLatin1Char(';');
     }
-    if (carried != 0)
+    switch (outcome) {
+    case Outcome::Updated:
         report_ += head + QStringLiteral("- документ уже был перенесён ранее и обновлён в основной базе;");
-    else {
+        break;
+    case Outcome::OfficeUpdated:
+        report_ += head + QStringLiteral("- документ основной базы обновлён по изменениям мобильной базы;");
+        break;
+    case Outcome::StaysDeleted:
+        report_ += head + QStringLiteral("- документ удалён в основной базе, а в мобильной базе не изменялся: он "
+                                         "не перенесён;");
+        break;
+    case Outcome::Readded:
+        report_ += head + QStringLiteral("- документ был удалён в основной базе и добавлен снова по изменениям "
+                                         "мобильной базы;");
+        [[fallthrough]];
+    case Outcome::Added:
         ++*added;
         if (table == QLatin1String("OB_ACT"))
             counters_.actItemsAdded += counts.items;
@@ -1090,7 +831,11 @@ void Transfer::transferOne(ListRow& row)
             counters_.measuresAdded += counts.items;
         else
             counters_.protocolItemsAdded += counts.items;
+        break;
+    case Outcome::Refused:
+    case Outcome::Deferred: break;
     }
+    report_ += notes_;
     auto tally = [](int outcome, int& yes, int& no) {
         if (outcome == 1)
             ++yes;
@@ -1100,6 +845,7 @@ void Transfer::transferOne(ListRow& row)
     tally(counts.inspection, counters_.inspectionsUpdated, counters_.inspectionsNotUpdated);
     tally(counts.object, counters_.objectsUpdated, counters_.objectsNotUpdated);
     tally(counts.controlled, counters_.controlledUpdated, counters_.controlledNotUpdated);
+    return outcome;
 }
 
 void Transfer::run(std::vector<ListRow>& rows)
@@ -1107,19 +853,45 @@ void Transfer::run(std::vector<ListRow>& rows)
     readKeptClashes();
     bool ready = false;
     QStringList left; // the documents not carried once the main database is gone
+    std::vector<ListRow*> todo;
     for (ListRow& row : rows) {
         if (!row.ticked)
             continue;
         row.ticked = false;
-        if (lost_.isEmpty() && !ready && !(ready = prepare()) && lost_.isEmpty())
-            break;
-        if (lost_.isEmpty())
-            transferOne(row);
-        if (!lost_.isEmpty()) {
-            const DocTable* d = docTable(row.tableName);
-            left << (d ? QString::fromUtf8(d->head).trimmed() + QLatin1Char(' ') + row.blancNom : row.blancNom);
-        }
+        todo.push_back(&row);
+        pending_.insert({row.tableName, row.uni});
     }
+    lastRound_ = false;
+    // A document naming another one ticked here goes after it: a round puts
+    // it off, the next carries it; a round that carries nothing is the last.
+    bool stopped = false;
+    while (!todo.empty() && !stopped) {
+        std::vector<ListRow*> later;
+        bool progress = false;
+        for (ListRow* row : todo) {
+            if (lost_.isEmpty() && !ready && !(ready = prepare()) && lost_.isEmpty()) {
+                stopped = true;
+                break;
+            }
+            Outcome o = Outcome::Refused;
+            if (lost_.isEmpty())
+                o = transferOne(*row);
+            if (o == Outcome::Deferred) {
+                later.push_back(row);
+                continue;
+            }
+            pending_.erase({row->tableName, row->uni});
+            progress = true;
+            if (!lost_.isEmpty()) {
+                const DocTable* d = docTable(row->tableName);
+                left << (d ? QString::fromUtf8(d->head).trimmed() + QLatin1Char(' ') + row->blancNom : row->blancNom);
+            }
+        }
+        if (!progress)
+            lastRound_ = true;
+        todo = later;
+    }
+    pending_.clear();
     if (!lost_.isEmpty())
         report_ += QLatin1Char(' ') + mainUnreachableMessage(main_.path(), lost_) +
                    QStringLiteral(" Не перенесены и остаются отмеченными в списке: ") +

@@ -8,17 +8,29 @@
 // object card and controlled prescription). Values are copied as the
 // database gives them, never through text.
 //
+// A document is known by its key: one the copy made is new; one the copy
+// was built with (portablebase.h) is the main database's own row of that key;
+// one carried before is the row it became (MOBILE_CARRIED). Every column of
+// a carried row that names another row is written through the declaration of
+// the carried tables (portablecarried.h): a key through the key that row has
+// in the main database, a number of an object through the number the object
+// (known by its key) has there; a row neither database has refuses the
+// document, and one the same transfer carries goes first.
+//
 // Of a row that both databases hold (the act's inspection, object card and
-// controlled prescription; a document carried again and its items) only
-// what the copy changed since it was built or last carried is written: the
-// copy knows its own changes by the base it keeps (portablebase.h). A column
-// only the office changed stays as the office has it; one both changed stays
-// too and is named in the summary. An item the office added stays, one the
-// copy deleted goes unless the office changed it meanwhile. Whatever a
-// written column names is checked, locked, as the office's own save of the
-// row checks it. An object the copy gave a new number (its kind changed
-// there) takes it here in the document's write, with every record of it, or
-// the document is refused and stays marked.
+// controlled prescription; an office document edited in the copy; a document
+// carried again and its items) only what the copy changed since it was built
+// or last carried is written: the copy knows its own changes by the base it
+// keeps (portablebase.h). A column only the office changed stays as the office
+// has it; one both changed stays too and is named in the summary. An item the
+// office added stays, one the copy deleted goes unless the office changed it
+// meanwhile. A document the office deleted stays deleted unless the copy
+// changed it since (then it is added again, and said). Whatever a written
+// column names is checked, locked, as the office's own save of the row checks
+// it. An object the copy gave a new number (its kind changed there) takes it
+// here in the document's write, with every record of it, or the document is
+// refused and stays marked; an object the office gave a new number is
+// written with that number.
 //
 // A document is written into the main database in one transaction of that
 // database alone, together with a row of MOBILE_CARRIED naming the copy
@@ -26,8 +38,9 @@
 // is its mark deleted in the copy. A transfer stopped between the two leaves
 // the document marked, and the next one finds it carried: the main row is
 // brought up to the copy's changes and the mark goes. A document edited
-// again in the copy after its transfer is carried the same way. So a document is never in the main database twice, and one whose
-// transfer did not end is still marked.
+// again in the copy after its transfer is carried the same way. So a document
+// is never in the main database twice, and one whose transfer did not end is
+// still marked.
 //
 // What both changed is kept in the copy (MOBILE_CLASH) in the unit that
 // renews its base, since after that no transfer finds it again: a transfer
@@ -36,6 +49,7 @@
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "service/portablebase.h"
+#include "service/portablecarried.h"
 
 #include <QDate>
 #include <QString>
@@ -107,12 +121,16 @@ public:
     // The summary has been shown: the copy no longer keeps what it named.
     void summaryShown();
 
-    // 0 when the document (its row in the copy) may go, else the number of
-    // the check that refuses it (its sentence added to the report). Run in
-    // the write of the document: every owner it names (its object, its
-    // inspection) stays locked until that write ends, so the office cannot
-    // delete one meanwhile (an owner being deleted refuses it).
-    int CheckDocumentTransferable(const QString& table, const RowValues& doc, const QString& number);
+    // 0 when the document (its row in the copy, what it names as the main
+    // database names it) may go, else the number of the check that refuses
+    // it (its sentence added to the report). Run in the write of the
+    // document: every owner it names (its object, its inspection) stays
+    // locked until that write ends, so the office cannot delete one
+    // meanwhile (an owner being deleted refuses it). missingThere: the object
+    // or inspection the main database does not have, whatever its number or
+    // key there names (the copy made it).
+    int CheckDocumentTransferable(const QString& table, const RowValues& doc, const QString& number,
+                                  const QStringList& missingThere = {});
 
 private:
     struct Image {
@@ -121,13 +139,24 @@ private:
         QVariant value(const QString& name) const;
         void set(const QString& name, const QVariant& v);
     };
-    struct DocCounts;
+    struct DocCounts {
+        int items = 0;
+        int inspection = -1, object = -1, controlled = -1; // -1 not tried or nothing changed, 0 not updated, 1 updated
+    };
     // A base to be written into the copy with the document's unmarking (empty prints: dropped).
     struct PendingBase {
         QString table;
         QVariant raion, key;
         QByteArray prints;
     };
+    // Where a row of the copy is in the main database.
+    struct Identity {
+        qint64 mainKey = 0;  // 0: the copy made it and it was never carried
+        bool built = false;  // the copy was built with it (the same key)
+        bool stored = false; // the main database still has it
+    };
+    // What becomes of a document.
+    enum class Outcome { Refused, Deferred, Added, Readded, Updated, OfficeUpdated, StaysDeleted };
 
     bool prepare();
     // Locks in the document's write every owner the declaration says its
@@ -135,10 +164,9 @@ private:
     // (its table), or empty. Another owner missing raises its ConflictError.
     QString lockOwners(const QString& table, const RowValues& doc);
     bool stillMarked(const ListRow& row);
-    // The key a row of the copy got in the main database (0: none), and the same
-    // for a document whose row is still there.
+    // The key a row of the copy got in the main database (0: none).
     qint64 carriedKey(const QString& table, const QVariant& raion, const QVariant& uni);
-    qint64 carriedAs(const QString& table, const QVariant& raion, const QVariant& uni);
+    Identity identify(const QString& table, const QVariant& raion, const QVariant& uni);
     // A document carried before, taken whole (its owners checked as the office's save checks them).
     void overwriteRow(const QString& table, const Image& image, qint64 key, const QString& label);
     // Checks in the document's write, with each locked, the owners that a
@@ -147,12 +175,37 @@ private:
     void checkOwners(const QString& table, const QString& label,
                      const std::function<QVariant(const QString&)>& valueOf,
                      const std::function<bool(const QString&)>& changed);
-    // When the copy changed the number of the document's object (its kind
-    // changed there) and the office did not, the office's object takes the
-    // new number in the document's write, every record of it carried, as the
-    // office's own change of kind does; true when it did. Raises db::Error
-    // (the document refused) when it cannot.
-    bool carryObjectNumber(const RowValues& doc);
+    // The number of the document's object: when the copy changed it (the
+    // object's kind changed there) and the office did not, the office's
+    // object takes the new number in the document's write, every record of
+    // it carried, as the office's own change of kind does; true when it did.
+    // Raises db::Error (the document refused) when it cannot, or when both
+    // changed it.
+    bool settleObjectNumber(const RowValues& doc);
+    // The number the main database gives the object the copy names by
+    // number: the number of the same object (by its key) there. Empty when
+    // the main database has no such object (the copy made it, or the office
+    // deleted it).
+    std::optional<QVariant> officeNumber(const QVariant& number);
+    // The key the main database gives the row of target the copy names by
+    // key (itself when the copy was built with it, the key it got when
+    // carried); empty when neither database has it.
+    std::optional<QVariant> officeKey(const QString& target, const QVariant& raion, const QVariant& key);
+    // The copy's row with every column that names another row written as the
+    // main database names it (portablecarried.h). A value the base already
+    // held names what it named at the build. A name the main database cannot
+    // resolve raises NamesUncarried, or, when missing is given, names the
+    // object or inspection missing there in it (the document's own checks say so).
+    RowValues mapped(const QString& table, const RowValues& row, const std::optional<BaseRow>& base,
+                     const QString& label, QStringList* missing = nullptr, bool numbers = true);
+    // Why a row names what neither database has: the row, the column and what it names.
+    QString uncarriedText(const QString& label, const QString& column, const QString& target, const QVariant& key);
+    // The copy's row with the keys of its items, for its fingerprints.
+    RowValues withItemKeys(const QString& table, RowValues row, const QVariant& copyKey);
+    // Whether the copy changed the document or its items since its base (a
+    // new number of its object is no change of it).
+    bool documentChanged(const QString& table, const RowValues& doc, const std::optional<BaseRow>& base);
+    std::vector<RowValues> copyItems(const CarriedTable& item, const RowValues& doc);
     void deleteItems(const QString& table, const QVariant& raion, qint64 key);
     void readKeptClashes();
     // Renews the copy's base, keeps the document's clashes and takes its mark away, in one unit.
@@ -169,21 +222,41 @@ private:
     const std::set<QString>& mainColumns(const QString& table);
     qint64 nextKey(const QString& generator);
     void insertRow(const QString& table, Image image, const QString& keyColumn, qint64 key);
+    // A case naming another case's resolution (NUM_UNI) is joined into it: that case is locked as joining locks it.
+    // named: the case the copy's row names; one this transfer carries goes first.
+    void lockResolution(const RowValues& caseRow, qint64 key, const QVariant& named, const QString& label);
     // The key of a row of MOBILE_CARRIED (:I, :T, :R, :U).
     void bindCarried(db::Statement& q, const QString& table, const QVariant& raion, const QVariant& copyKey);
     void recordCarried(const QString& table, const QVariant& raion, const QVariant& copyKey, qint64 mainKey);
     // Writes the copy's changes to the main row of the same key; what was written and what clashed.
     RowMerge mergeInto(const QString& table, const QString& keyColumn, const RowValues& copy, const RowValues& main,
-                   const QVariant& mainKey, const QStringList& skip, const QString& label);
+                       const QVariant& mainKey, const QStringList& skip, const QString& label);
     // An act's inspection, object card or controlled prescription: 1 when a
     // change was written, 0 when none could be (missing, or only clashes), -1
     // when the copy changed nothing.
-    int carryRow(const QString& table, const QString& keyColumn, const QVariant& keyValue);
-    void mergeItems(const QString& table, const QVariant& raion, const QVariant& oldKey, qint64 key,
-                    const QString& docLabel);
-    void transferOne(ListRow& row);
-    void writeDocument(const QString& table, const RowValues& docRow, qint64 carried, bool renumbered,
-                       DocCounts& counts);
+    // A document brought along (the controlled prescription) brings its
+    // items when withItems; found tells whether the main database has it.
+    int carryRow(const QString& table, const QVariant& copyKey, const QVariant& mainKey, bool withItems = false,
+                 bool* found = nullptr);
+    // The rows of an item table that belong to a document row: the condition
+    // (alias T) and its parameters.
+    struct ItemRows {
+        QString where;
+        QVariantMap params;
+    };
+    static ItemRows itemRows(const CarriedTable& item, const RowValues& doc);
+    // The document's items (doc: its row in the copy; docThere: as the main
+    // database has it, key the key there): each merged into the row it is in
+    // the main database, or inserted; what the copy deleted goes. fresh: an
+    // item deleted in the main database is written anew (with a document
+    // written anew); counts: the items inserted are counted.
+    void carryItems(const QString& table, const RowValues& doc, const RowValues& docThere, qint64 key,
+                    const QString& docLabel, DocCounts* counts, bool fresh);
+    Outcome transferOne(ListRow& row);
+    Outcome writeDocument(const QString& table, const RowValues& docRow, const QString& number, DocCounts& counts);
+    // A new case under the number of the office's case of another object (the
+    // same year and supervision): said, as the transfer never numbers a case.
+    void noteSameCaseNumber(const RowValues& caseRow, qint64 key, const QString& number);
 
     db::Database& portable_;
     db::Database& main_;
@@ -195,6 +268,23 @@ private:
     std::map<QString, std::unique_ptr<db::Statement>> mainStatements_;
     std::map<QString, std::unique_ptr<db::Statement>> portableWrites_;
     QString copyId_;
+    BuiltKeys built_;
+    BuiltBases builtBases_;
+    // The keys the document's write gave (table, key in the copy), and the
+    // numbers its objects have in the main database; both forgotten when
+    // the write ends.
+    std::map<std::pair<QString, qint64>, qint64> writeKeys_;
+    std::map<QString, std::optional<QVariant>> numbers_;
+    QString notes_; // what the report says of the document once it is written
+    // Other documents the document's write carried whole: their marks go with its own.
+    struct Mark {
+        QString table;
+        QVariant raion, uni;
+    };
+    std::vector<Mark> alsoUnmarked_;
+    // Rows ticked for this transfer and not yet done: a document naming one goes after it.
+    std::set<std::pair<QString, qint64>> pending_;
+    bool lastRound_ = false; // nothing is put off any more
     std::map<QString, std::set<QString>> columns_;
     std::vector<PendingBase> pendingBase_;
     QString report_;

@@ -504,7 +504,7 @@ void SchemaUpgrade::UpgradeFrom28()
 
     // A portable copy built from this database marks what is written in it
     // and carries it back once.
-    guarded(QStringLiteral(" Create table MOBILE_TABLE, MOBILE_COPY, MOBILE_CARRIED, MOBILE_BASE, MOBILE_CLASH, MOBILE_BUILT; "),
+    guarded(QStringLiteral(" Create table MOBILE_TABLE, MOBILE_COPY, MOBILE_CARRIED, MOBILE_BASE, MOBILE_CLASH, MOBILE_BUILT, MOBILE_BUILT_KEYS, MOBILE_BUILT_BASE; "),
             [&] { portable::ensurePortableTables(main_); });
     for (const portable::ScriptObject& trigger : portable::markingTriggers())
         if (!found(main_, QStringLiteral("select 1 from rdb$triggers where rdb$trigger_name = :n"),

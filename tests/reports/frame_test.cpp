@@ -146,7 +146,9 @@ TEST_F(FrameTest, BlankTheOfficeCannotOpenEndsTheBuild)
 
 TEST_F(FrameTest, FailurePartWayLeavesNothingThatLooksFinished)
 {
-    // The letters are counted last: their table loses a column the form reads.
+    // The letters are counted last: their table loses a column the form reads
+    // (and the portable copy's marking of representations with it).
+    execRaw(QStringLiteral("drop trigger OB_PRED_AIUD_MOBILE"));
     execRaw(QStringLiteral("alter table OB_PRED alter column COD_P to COD_P_OLD"));
     RecordingProgress progress;
     buildForm(progress);

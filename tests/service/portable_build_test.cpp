@@ -342,13 +342,13 @@ TEST_F(PortableBuild, ACopyOfAnOlderBuildsDatabaseMarksWhatIsWrittenInIt)
     drops << QStringLiteral("drop table MOBILE_CARRIED") << QStringLiteral("drop table MOBILE_COPY")
           << QStringLiteral("drop table MOBILE_TABLE");
     execOn(env_.mainPath(), drops);
-    EXPECT_EQ(markingTriggers().size(), 7u);
+    EXPECT_EQ(markingTriggers().size(), 10u);
 
     ASSERT_TRUE(logic_->build().ok);
     const QString copy = layout().mainDatabase();
     EXPECT_EQ(valueOn(copy, QStringLiteral("select count(*) from RDB$TRIGGERS where trim(RDB$TRIGGER_NAME) like '%\\_MOBILE' escape '\\'"))
                   .toInt(),
-              7);
+              10);
     execOn(copy, {QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, COD_IDENT, BLANC_NOM) values (123001, 800090, '1721001', 'П-90')"),
                   QStringLiteral("insert into OB_ACT (ID_RAION, UNI, COD_IDENT, BLANC_NOM) values (123001, 800091, '1721001', 'А-91')")});
     EXPECT_EQ(marks(copy), 2);

@@ -36,12 +36,16 @@ protected:
                                       "values (123001, 900002, 900001, '1721001', 'П-1', 'на контроле')"),
                        QStringLiteral("update OBJCT set TELEFON='20-00-00', RUKOV='Иванов И.И.', ETAG='2', "
                                       "WHO_KOR='Петренко 01.12.2026' where ID_RAION=123001 and COD_IDENT='1721001'")});
+        execOn(main_, officeBeforeTheBuild());
         MobileInspLogic builder(*dm_);
         builder.desktopFolder = desktop_.path();
         const BuildResult built = builder.build();
         ASSERT_TRUE(built.ok) << built.message.toStdString();
         copy_ = builder.layout.mainDatabase();
     }
+
+    // What else the office holds when the copy is built.
+    virtual QStringList officeBeforeTheBuild() const { return {}; }
 
     struct Carried {
         QString summary, report;
@@ -391,22 +395,29 @@ TEST_F(PortableSchool, BeforeTheFirstCarryTheNewNumberArrivesWithTheActOrTheActI
     expectRenumbered();
 }
 
+// Owners both databases had when the copy was built: a territory, a
+// prescription, an inspection and a store.
+class PortableSchoolOwners : public PortableSchool {
+protected:
+    QStringList officeBeforeTheBuild() const override
+    {
+        return {QStringLiteral("insert into OB_TERRITORY (ID_RAION, UNI, NAME) values (123001, 990100, 'Парк')"),
+                QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, COD_IDENT, BLANC_NOM) values "
+                               "(123001, 990200, '1721001', 'П-2')"),
+                QStringLiteral("insert into PROV_OB (ID_RAION, UNI, COD_IDENT) values (123001, 990300, '1721001')"),
+                QStringLiteral("insert into OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, OBJCT_NAME) values "
+                               "(123001, 990400, '1019400', 'Склад')")};
+    }
+};
+
 // What the field chose for the act's inspection, object card and controlled
 // prescription names an owner the office deleted meanwhile: the act is
 // refused with the row and the owner named, stays marked, and goes once the
 // choice is undone in the field.
-TEST_F(PortableSchool, AnActWhoseCarriedRowsNameAnOwnerTheOfficeDeletedIsRefused)
+TEST_F(PortableSchoolOwners, AnActWhoseCarriedRowsNameAnOwnerTheOfficeDeletedIsRefused)
 {
     const QString name = inMain(QStringLiteral("select OBJCT_NAME from OBJCT") + kSchool);
     const QString school = QStringLiteral("ЭКНД «") + name + QStringLiteral("» (1721001): ");
-    // Owners both databases had when the field chose them.
-    for (const QString& path : {main_, copy_})
-        execOn(path, {QStringLiteral("insert into OB_TERRITORY (ID_RAION, UNI, NAME) values (123001, 990100, 'Парк')"),
-                      QStringLiteral("insert into OB_PREDP (ID_RAION, UNI, COD_IDENT, BLANC_NOM) values "
-                                     "(123001, 990200, '1721001', 'П-2')"),
-                      QStringLiteral("insert into PROV_OB (ID_RAION, UNI, COD_IDENT) values (123001, 990300, '1721001')"),
-                      QStringLiteral("insert into OBJCT (ID_RAION, OBJCT_COD, COD_IDENT, OBJCT_NAME) values "
-                                     "(123001, 990400, '1019400', 'Склад')")});
     execOn(copy_, {QStringLiteral("insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, BLANC_NOM) values "
                                   "(123001, 800010, 900001, '1721001', 'А-10')")});
     const struct {

@@ -33,11 +33,20 @@ inline void execOn(const QString& path, const QStringList& statements)
     d.disconnect();
 }
 
-// The first column of the first row; invalid when there is none.
-inline QVariant valueOn(const QString& path, const QString& sql, const QVariantMap& params = {})
+// Runs one statement with its parameters on a connection, committed.
+inline void execIn(db::Database& d, const QString& sql, const QVariantMap& params)
 {
-    db::Database d(fileParams(path));
-    d.connect();
+    db::inTransaction(d, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
+        db::Statement q(d, t, sql);
+        for (auto it = params.begin(); it != params.end(); ++it)
+            q.setParam(it.key(), it.value());
+        q.execute();
+    });
+}
+
+// The first column of the first row read on a connection; invalid when there is none.
+inline QVariant valueIn(db::Database& d, const QString& sql, const QVariantMap& params = {})
+{
     QVariant v;
     db::inTransaction(d, db::ReadCommitted | db::RecVersion | db::ReadOnly, [&](db::Transaction& t) {
         db::Statement q(d, t, sql);
@@ -47,6 +56,15 @@ inline QVariant valueOn(const QString& path, const QString& sql, const QVariantM
         v = q.eof() ? QVariant() : q.value(0);
         q.close();
     });
+    return v;
+}
+
+// The same on a database file, through a connection of its own.
+inline QVariant valueOn(const QString& path, const QString& sql, const QVariantMap& params = {})
+{
+    db::Database d(fileParams(path));
+    d.connect();
+    const QVariant v = valueIn(d, sql, params);
     d.disconnect();
     return v;
 }

@@ -58,10 +58,19 @@ protected:
             "end end")
                                         .arg(kActs);
         execOn(main_, {inspections});
+        execOn(copy_, {inspections, QStringLiteral("update DISP_RAION set TIP_BD=99 where COD=123001"),
+                       QStringLiteral("delete from MOBILE_TABLE")});
+        // The copy is built here: it keeps what it starts with.
+        {
+            db::Database copy(fileParams(copy_));
+            copy.connect();
+            db::inTransaction(copy, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
+                portable::writeBuildBase(copy, t, AppEnv::kDemoRaion);
+            });
+            copy.disconnect();
+        }
         execOn(copy_,
-               {inspections, QStringLiteral("update DISP_RAION set TIP_BD=99 where COD=123001"),
-                QStringLiteral("delete from MOBILE_TABLE"),
-                // Made out in the field: the triggers mark each of them.
+               {// Made out in the field: the triggers mark each of them.
                 QStringLiteral("execute block as declare i integer = 1; begin while (i <= %1) do begin "
                                "insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, BLANC_NOM) values "
                                "(123001, 860000 + :i, 910000 + :i, '1721001', 'K-А-' || :i); "
@@ -214,12 +223,6 @@ protected:
     QString telephoneChangedOnBothSides()
     {
         const QString school = QStringLiteral(" where ID_RAION=123001 and COD_IDENT='1721001'");
-        db::Database copy(fileParams(copy_));
-        copy.connect();
-        db::inTransaction(copy, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
-            portable::writeBuildBase(copy, t, AppEnv::kDemoRaion);
-        });
-        copy.disconnect();
         execOn(copy_, {QStringLiteral("drop table MOBILE_CLASH"),
                        QStringLiteral("update OBJCT set TELEFON='20-22-22'") + school});
         execOn(main_, {QStringLiteral("update OBJCT set TELEFON='20-11-11'") + school});

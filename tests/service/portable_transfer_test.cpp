@@ -109,6 +109,24 @@ protected:
         return t;
     }
     QVariant inMain(const QString& sql, const QVariantMap& p = {}) { return valueOn(main_, sql, p); }
+    // A row written into both databases here was in both when the copy was
+    // built: the copy records it as one it was built with.
+    void builtWith(const QString& table, qint64 key)
+    {
+        const QByteArray keys =
+            env_.value(QStringLiteral("select KEYS from MOBILE_BUILT_KEYS where TABLE_NAME=:t and PK_ID_RAION=123001"),
+                       {{QStringLiteral("t"), table}})
+                .toByteArray();
+        std::vector<qint64> all = BuiltKeys::unpack(keys);
+        all.push_back(key);
+        db::inTransaction(dm_->IBDatabase_main, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
+            db::Statement q(dm_->IBDatabase_main, t,
+                            QStringLiteral("update MOBILE_BUILT_KEYS set KEYS=:k where TABLE_NAME=:t and PK_ID_RAION=123001"));
+            q.setParam(QStringLiteral("k"), BuiltKeys::pack(all));
+            q.setParam(QStringLiteral("t"), table);
+            q.execute();
+        });
+    }
     bool marked(const QString& table, qint64 uni)
     {
         return env_.value(QStringLiteral("select count(*) from MOBILE_TABLE where TABLE_NAME=:t and PK_UNI=:u"),
@@ -226,7 +244,8 @@ TEST_F(PortableTransfer, EachCheckRefusesItsDocumentWhichKeepsItsMark)
         {"insert into OB_ADMPR (ID_RAION, UNI, COD_IDENT, NOM, UNI_PROVERKA) values (123001, 800005, '1721001', 77, "
          "900001)",
          "OB_ADMPR", 800005,
-         " Протокол № 77 не перенесен т.к. в основной базе уже присутствует предписание с таким номером;"},
+         " Протокол № 77 не перенесен т.к. в основной базе уже присутствует протокол с таким номером по данному ЭКНД: "
+         "измените номер дела в мобильной базе вручную и перенесите его снова;"},
     };
     QList<qint64> all;
     for (const auto& c : cases) {
@@ -607,14 +626,14 @@ TEST_F(PortableTransfer, TheWindowsTransferSaysTheSummaryAndReadsTheListAgain)
     EXPECT_EQ(logic.transfer(main_), zero);
     ASSERT_EQ(logic.rows().size(), 2u);
 
-    // One refused, one moved.
+    // One refused, one moved (with the card of its object, changed in the field).
     for (size_t i = 0; i < logic.rows().size(); ++i)
         logic.toggle(int(i));
     EXPECT_EQ(logic.transfer(main_),
               QStringLiteral(" Акт № А-51 не перенесён т.к. в основной базе отсутствует необходимое ЭКНД;"
                              "Добавлено актов/нарушений = 0/0, Добавлено предписаний/нарушений = 1/0, "
                              "Добавлено протоколов/нарушений = 0/0, Обновлено проверок = 0;, "
-                             "Обновлено ЭКНД = 0;, Обновлено предписаний по которым проводилась проверка = 0;"));
+                             "Обновлено ЭКНД = 1;, Обновлено предписаний по которым проводилась проверка = 0;"));
     ASSERT_EQ(logic.rows().size(), 1u);
     EXPECT_EQ(logic.rows().front().uni, 800051);
     EXPECT_FALSE(logic.rows().front().ticked);
@@ -685,6 +704,7 @@ TEST_F(PortableTransfer, AnObjectTheOfficeDeletesWhileItsActIsCarriedNeverLeaves
                                           "values (123001, 990077, '1721077', 'Гараж') matching (ID_RAION, OBJCT_COD)");
     const QString deleteObject = QStringLiteral("delete from OBJCT where ID_RAION=123001 and COD_IDENT='1721077'");
     env_.execRaw(object);
+    builtWith(QStringLiteral("OBJCT"), 990077);
     const struct {
         const char* name;
         bool beforeTheCheck; // else during the write
@@ -774,6 +794,7 @@ TEST_F(PortableTransfer, AnInspectionTheOfficeDeletesWhileItsActIsCarriedNeverLe
                 .arg(inspection);
         execOn(main_, {addInspection});
         env_.execRaw(addInspection);
+        builtWith(QStringLiteral("PROV_OB"), inspection);
         actOfTheCopy(c.uni, number, QStringLiteral("1721001"), inspection);
         db::Database office(fileParams(main_));
         office.connect();
