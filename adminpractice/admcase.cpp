@@ -50,12 +50,13 @@ bool edited(const db::Dataset& d, const QString& column)
 }
 
 // A save of an edit of a stored case that changes its number or year: what
-// names the case by its number goes with it (carryCaseNumber).
-void carryEditedNumber(db::Database& db, db::Transaction& t, db::Dataset& c)
+// names the case by its number goes with it (carryCaseNumber). True when
+// the number or year changed.
+bool carryEditedNumber(db::Database& db, db::Transaction& t, db::Dataset& c)
 {
     const QString nom = QStringLiteral("NOM"), year = QStringLiteral("NOM_GOD");
     if (c.state() != db::DataSetState::Edit || (!edited(c, nom) && !edited(c, year)))
-        return;
+        return false;
     QVariantMap written{{QStringLiteral("ID_RAION"), c.oldValue(QStringLiteral("ID_RAION"))},
                         {QStringLiteral("UNI"), c.oldValue(QStringLiteral("UNI"))},
                         {nom, c.value(nom)},
@@ -64,6 +65,7 @@ void carryEditedNumber(db::Database& db, db::Transaction& t, db::Dataset& c)
         if (edited(c, column))
             written.insert(column, c.value(column));
     carryCaseNumber(db, t, written, {{nom, c.oldValue(nom)}, {year, c.oldValue(year)}});
+    return true;
 }
 
 } // namespace
@@ -137,7 +139,15 @@ void AdmCaseLogic::installHooks()
     c.whileWriting = [this](db::Dataset& d, db::Transaction& t) {
         if (prevWhileWriting_)
             prevWhileWriting_(d, t);
-        carryEditedNumber(dm_.IBDatabase_main, t, d);
+        renumbered_ = carryEditedNumber(dm_.IBDatabase_main, t, d);
+    };
+    prevAfterPost_ = c.afterPost;
+    c.afterPost = [this](db::Dataset& d) {
+        if (prevAfterPost_)
+            prevAfterPost_(d);
+        // The windows open on what took the case's new number show it.
+        if (std::exchange(renumbered_, false))
+            db::Dataset::refreshReaders(d.database(), {schema::kCaseTable, QStringLiteral("OB_PRED")}, &d);
     };
     db::DataSource* src = &dm_.src(QStringLiteral("DS_OB_ADMPR"));
     dataChanged_ = QObject::connect(src, &db::DataSource::dataChanged, src, [this](const QString& field) {
@@ -156,6 +166,7 @@ void AdmCaseLogic::removeHooks()
     c.afterScroll = prevAfterScroll_;
     c.beforeEdit = prevBeforeEdit_;
     c.whileWriting = prevWhileWriting_;
+    c.afterPost = prevAfterPost_;
     QObject::disconnect(dataChanged_);
     hooked_ = false;
 }

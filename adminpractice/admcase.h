@@ -208,6 +208,8 @@ private:
     std::unique_ptr<AuthorityTables> authorityTables_;
     std::function<void(db::Dataset&)> prevAfterScroll_, prevBeforeEdit_;
     std::function<void(db::Dataset&, db::Transaction&)> prevWhileWriting_;
+    std::function<void(db::Dataset&)> prevAfterPost_;
+    bool renumbered_ = false; // the save being written carries a new case number
     QMetaObject::Connection dataChanged_;
     QVariant articleAtEdit_;
     QMap<int, Payee> payees_;

@@ -34,7 +34,8 @@ qint64 othersWithInn(db::Database& db, db::Transaction& t, int idRaion, const QV
 } // namespace
 
 qint64 carryOrganisationInn(db::Database& db, db::Transaction& t, int idRaion, const QVariant& cod,
-                            const QString& oldInn, const QString& newInn, const QStringList& outsidePlaces)
+                            const QString& oldInn, const QString& newInn,
+                            const std::function<QStringList()>& outsidePlaces)
 {
     // The organisation is locked first: a record another user adds naming
     // it (which locks it to check it) waits for this write, or is refused.
@@ -57,7 +58,8 @@ qint64 carryOrganisationInn(db::Database& db, db::Transaction& t, int idRaion, c
         for (const db::Database::OwnedCount& c : schema::countNamingRows(db, t, columns, {idRaion}, oldInn))
             if (c.count > 0 && !places.contains(c.label))
                 places << c.label;
-        places += outsidePlaces;
+        if (outsidePlaces)
+            places += outsidePlaces();
         if (!places.isEmpty())
             throw db::Error(QStringLiteral("ИНН ") + oldInn +
                             QStringLiteral(" есть и у другой организации района, и он указан в записях: ") +

@@ -9,6 +9,7 @@
 // organisation keeps the old INN.
 #include "platform/db/database.h"
 
+#include <functional>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -25,9 +26,10 @@ namespace orgs {
 // department has newInn, or when another organisation of the department
 // also has oldInn while records name it (the text names where: the places of
 // the main database and outsidePlaces, those of the documents database,
-// which the caller read). Returns how many records changed.
+// asked only then). Returns how many records changed.
 qint64 carryOrganisationInn(db::Database& db, db::Transaction& t, int idRaion, const QVariant& cod,
-                            const QString& oldInn, const QString& newInn, const QStringList& outsidePlaces);
+                            const QString& oldInn, const QString& newInn,
+                            const std::function<QStringList()>& outsidePlaces);
 
 // The places of the documents database naming the INN in the department (the
 // attached files' label, or nothing); nothing when that database is not connected.

@@ -366,7 +366,7 @@ void OrgRegister::carryInn(db::Dataset& d, db::Transaction& t)
     if (c.oldInn.isEmpty() || c.newInn.isEmpty() || c.oldInn == c.newInn)
         return;
     carryOrganisationInn(d.database(), t, c.idRaion, d.oldValue(QStringLiteral("COD")), c.oldInn, c.newInn,
-                         outsidePlacesNaming(*DataModule1, c.idRaion, c.oldInn));
+                         [&] { return outsidePlacesNaming(*DataModule1, c.idRaion, c.oldInn); });
     innCarried_ = std::move(c);
 }
 
@@ -374,8 +374,14 @@ void OrgRegister::innStored(db::Dataset& d)
 {
     if (savedAfterPost_)
         savedAfterPost_(d);
-    if (const std::optional<InnCarried> c = std::exchange(innCarried_, std::nullopt))
+    if (const std::optional<InnCarried> c = std::exchange(innCarried_, std::nullopt)) {
+        // The windows open on the records that took the new INN show it.
+        QStringList tables;
+        for (const schema::NamingColumn& n : schema::organisationInnColumns())
+            tables << n.table;
+        db::Dataset::refreshReaders(d.database(), tables, &d);
         carryOrganisationFiles(*DataModule1, c->idRaion, c->oldInn, c->newInn);
+    }
 }
 
 bool OrgRegister::picksWithChoose() const { return tag_ >= kObjectCard && tag_ <= kAuthority; }

@@ -396,6 +396,11 @@ void SchemaUpgrade::ReplaceBlank700015(const QString& fileName)
     replaceBlank(fileName, 700015, QStringLiteral("v14.03"), false, true);
 }
 
+namespace {
+// Larger than any system blank a version has shipped.
+constexpr qint64 kLargestShippedBlank = 1024 * 1024;
+} // namespace
+
 void SchemaUpgrade::ReplaceShippedBlanks()
 {
     // Without the documents database the token blank's load has said so already.
@@ -411,21 +416,29 @@ void SchemaUpgrade::ReplaceShippedBlanks()
         if (shipped.isEmpty())
             continue;
         bool present = false;
+        qint64 size = 0;
         QByteArray stored;
         db::inTransaction(d, kRead, [&](db::Transaction& t) {
-            db::Statement q(d, t, QStringLiteral("select DOC from BLANC where ID_RAION = 0 and UNI = :u"));
+            // Only a file of a shipped blank's size is read to be compared:
+            // a larger one is the department's own whatever it holds.
+            db::Statement q(d, t,
+                            QStringLiteral("select coalesce(octet_length(DOC), 0), iif(octet_length(DOC) <= :m, DOC, "
+                                           "null) from BLANC where ID_RAION = 0 and UNI = :u"));
+            q.setParam(QStringLiteral("m"), kLargestShippedBlank);
             q.setParam(QStringLiteral("u"), b.uni);
             q.execute();
             present = !q.eof();
-            if (present)
-                stored = q.value(0).toByteArray();
+            if (present) {
+                size = q.value(0).toLongLong();
+                stored = q.value(1).toByteArray();
+            }
             q.close();
         });
         // A system blank the department removed is not brought back; one
         // without its file (nothing to keep) gets this version's.
         if (!present || stored == shipped)
             continue;
-        if (!stored.isEmpty() && !schema::shippedEarlier(b, stored)) {
+        if (size > 0 && (stored.isEmpty() || !schema::shippedEarlier(b, stored))) {
             keptBlanks_ << b.name;
             continue;
         }

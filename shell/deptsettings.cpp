@@ -235,13 +235,7 @@ void SettingsLogic::ok(const QString& infosystem, const QString& civilDefence)
         if (nastr_->value(QStringLiteral("PATHOLDYEAR")).toString() != civilDefence)
             setField(*nastr_, QStringLiteral("PATHOLDYEAR"), civilDefence);
     }
-    {
-        db::WriteUnit unit = dm_.writeUnit({&d, nastr_.get(), counts_.get()});
-        for (db::Dataset* x : {&d, nastr_.get(), counts_.get()})
-            if (x->editing())
-                x->post();
-        unit.commit();
-    }
+    postTogether({&d, nastr_.get(), counts_.get()});
     Global.Path_infosystem = withFolderSeparator(infosystem);
     Global.Path_go_chs = civilDefence;
     if (saveFolderChosen_)
@@ -254,13 +248,19 @@ void SettingsLogic::ok(const QString& infosystem, const QString& civilDefence)
     counts_->close();
 }
 
+void SettingsLogic::postTogether(std::initializer_list<db::Dataset*> datasets)
+{
+    db::WriteUnit unit = dm_.writeUnit(datasets);
+    for (db::Dataset* x : datasets)
+        if (x->editing())
+            x->post();
+    unit.commit();
+}
+
 void SettingsLogic::close()
 {
-    if (counts_->isOpen() && counts_->editing()) {
-        db::WriteUnit unit = dm_.writeUnit({counts_.get()});
-        counts_->post();
-        unit.commit();
-    }
+    if (counts_->isOpen() && counts_->editing())
+        postTogether({counts_.get()});
     cancel();
 }
 

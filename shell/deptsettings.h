@@ -64,6 +64,8 @@ public:
 
 private:
     void setField(db::Dataset& d, const QString& field, const QVariant& v);
+    // Posts those of the datasets being edited in one write unit and commits it.
+    void postTogether(std::initializer_list<db::Dataset*> datasets);
     TDataModule1& dm_;
     std::unique_ptr<db::Dataset> nastr_, counts_, superiors_;
     std::unique_ptr<db::Dataset> kinds_, modes_, numbering_, dapNumbering_, systems_;

@@ -49,11 +49,19 @@ const QString kDismissed = QStringLiteral(" and UVOLEN='Y'");
 
 QString inspectorDeletionRefusal(TDataModule1& dm, int idRaion, const QString& shortName)
 {
-    if (exists(dm,
-               QStringLiteral("select 1 from RDB$DATABASE where exists (select 1 from OBJCT where ID_RAION=:D and "
-                              "INSPEK=:S)"),
-               {{QStringLiteral("D"), idRaion}, {QStringLiteral("S"), shortName}}))
-        return kInspectorHasObjects;
+    // What assigns work or rights by his name: his objects first, then the rest.
+    QString refusal;
+    for (const schema::NamingColumn& c : schema::inspectorNameColumns()) {
+        const QString sql = QStringLiteral("select 1 from RDB$DATABASE where exists (select 1 from ") + c.table +
+                            QStringLiteral(" where ID_RAION=:D and ") + c.column + QStringLiteral("=:S)");
+        if (!exists(dm, sql, {{QStringLiteral("D"), idRaion}, {QStringLiteral("S"), shortName}}))
+            continue;
+        if (c.table == schema::kObjectTable)
+            return kInspectorHasObjects;
+        refusal = kInspectorIsAuthor;
+    }
+    if (!refusal.isEmpty())
+        return refusal;
     for (const char* table : {"OB_ACT", "OB_ADMPR", "OB_GALOB", "OB_PRED", "OB_PREDP", "OB_PROST", "PROV_OB"}) {
         const QString sql = QStringLiteral("select 1 from RDB$DATABASE where exists (select 1 from ") +
                             QString::fromLatin1(table) + QStringLiteral(" where ID_RAION=:D and FAM=:S)");
@@ -112,7 +120,7 @@ InspectorNameCarried carryInspectorName(db::Database& db, db::Transaction& t, in
         c.keptByNamesake = true;
         return c;
     }
-    c.rows = schema::carryNamingRows(db, t, schema::inspectorNameColumns(), {idRaion}, oldName, newName);
+    schema::carryNamingRows(db, t, schema::inspectorNameColumns(), {idRaion}, oldName, newName);
     return c;
 }
 
@@ -246,6 +254,11 @@ void InspectorsLogic::afterPost(db::Dataset& d)
         ui::messages().information(kInspectorRecordsKept.arg(r->oldName));
         return;
     }
+    // The windows open on the records that took the new name show it.
+    QStringList tables;
+    for (const schema::NamingColumn& c : schema::inspectorNameColumns())
+        tables << c.table;
+    db::Dataset::refreshReaders(d.database(), tables, &d);
     carryIntoDocuments(dm_, schema::inspectorBlanks(), r->idRaion, r->oldName, r->newName,
                        QStringLiteral("Краткое имя инспектора изменено, но его личные бланки остались за «") +
                            r->oldName + QStringLiteral("»"));

@@ -64,7 +64,6 @@ QString inspectorNameRefusal(db::Database& db, db::Transaction& t, int idRaion, 
 // department also has the old name, the records cannot say whose they are:
 // nothing is carried, they stay with that namesake (keptByNamesake).
 struct InspectorNameCarried {
-    qint64 rows = 0;
     bool keptByNamesake = false;
 };
 InspectorNameCarried carryInspectorName(db::Database& db, db::Transaction& t, int idRaion, const QString& password,

@@ -249,8 +249,7 @@ public:
     struct CarriedRows {
         QString table;
         QString label;
-        qint64 carried = 0; // the rows of the stored row, now naming the new number
-        qint64 left = 0;    // of those, the rows the new row does not have
+        qint64 left = 0;    // the stored row's rows that the new row does not have
         qint64 taken = 0;   // the rows the new row has that were not its own
     };
     std::vector<CarriedRows> carryRenumbered(Transaction& t, const QString& ownerTable, const QVariantMap& storedRow,

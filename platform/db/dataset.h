@@ -133,6 +133,11 @@ public:
     void refresh();
     // Reads the current row again through the refresh statement.
     void refreshRecord();
+    // Reads again every open dataset of db that shows a column of one of the
+    // tables, but one being edited and except: after a write that changed
+    // rows no dataset wrote (a value carried into the records naming it),
+    // every open window shows what was stored.
+    static void refreshReaders(Database& db, const QStringList& tables, const Dataset* except = nullptr);
     void fetchAll();
     bool fetchedAll() const { return fetchedAll_; }
     // Fetches up to n more rows; returns how many came.

@@ -6,6 +6,7 @@
 #include "platform/db/writeunit.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <QRegularExpression>
 
 namespace db {
@@ -349,6 +350,19 @@ void Dataset::takeStoredIntoEdit(const Write& w)
             editBuffer_[size_t(c)] = it.value();
             emit fieldChanged(cur_, c);
         }
+    }
+}
+
+void Dataset::refreshReaders(Database& db, const QStringList& tables, const Dataset* except)
+{
+    for (Dataset* d : std::set<Dataset*>(db.datasets())) {
+        if (d == except || !db.datasets().count(d) || !d->isOpen() || d->editing())
+            continue;
+        const bool reads = std::any_of(d->columns_.begin(), d->columns_.begin() + d->realColumns_, [&](const Column& c) {
+            return tables.contains(c.relation, Qt::CaseInsensitive);
+        });
+        if (reads)
+            d->refresh();
     }
 }
 

@@ -408,7 +408,7 @@ std::vector<Database::CarriedRows> Database::carryRenumbered(Transaction& t, con
             u.close();
         }
         const QSet<QByteArray> now = placesOf(*this, t, item, linkCondition(link, newRow, match), newRow, matches);
-        CarriedRows c{item, link.label, own.size(), 0, 0};
+        CarriedRows c{item, link.label, 0, 0};
         for (const QByteArray& p : own)
             if (!now.contains(p))
                 ++c.left;

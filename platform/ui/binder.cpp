@@ -255,11 +255,8 @@ bool unfinishedTyping(QWidget* control)
 {
     if (QLineEdit* e = typingLine(control))
         return e->isModified() && !e->isReadOnly();
-    if (QTextDocument* d = typingText(control)) {
-        const auto* plain = qobject_cast<QPlainTextEdit*>(control);
-        const auto* rich = qobject_cast<QTextEdit*>(control);
-        return d->isModified() && !(plain ? plain->isReadOnly() : rich->isReadOnly());
-    }
+    if (QTextDocument* d = typingText(control)) // both text edits have the property
+        return d->isModified() && !control->property("readOnly").toBool();
     return false;
 }
 

@@ -145,6 +145,12 @@ TEST_F(CaseRenumbering, ACaseMovedIntoAnotherYearTakesItsRepresentationsAlong)
     const int older = addCase({.nom = 5, .datV = QDate::currentDate(), .nomGod = kYear});
     const int moved = addCase({.nom = 5, .datV = QDate(kYear - 1, 12, 15), .nomGod = kYear - 1});
     const int sent = addRepresentation(5, QDate(kYear - 1, 12, 20));
+    // The representations' journal is open in another window meanwhile.
+    db::Dataset journal(dm().IBDatabase_main, dm().IBTransaction1);
+    journal.setSelectSql(QStringLiteral("select UNI, N_ADM from OB_PRED where UNI=:U"));
+    journal.setParam(QStringLiteral("U"), sent);
+    journal.open();
+    ASSERT_EQ(journal.value(QStringLiteral("N_ADM")).toInt(), 5);
     {
         auto card = open(moved);
         ASSERT_EQ(listedRepresentations(*card, moved), QList<int>{sent});
@@ -158,6 +164,7 @@ TEST_F(CaseRenumbering, ACaseMovedIntoAnotherYearTakesItsRepresentationsAlong)
     EXPECT_EQ(caseValue(moved, "NOM").toInt(), 41);
     EXPECT_EQ(caseValue(moved, "NOM_GOD").toInt(), kYear);
     EXPECT_EQ(representationNumber(sent).toInt(), 41);
+    EXPECT_EQ(journal.value(QStringLiteral("N_ADM")).toInt(), 41);
 
     auto card = open(moved);
     EXPECT_EQ(card->LabelNom->text(), QStringLiteral("№ 41"));

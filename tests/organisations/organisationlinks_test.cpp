@@ -260,6 +260,11 @@ TEST(OrganisationLinks, ACorrectedInnIsFollowedByEveryRecordNamingIt)
     }
     attachFile(990400, oldInn);
     places << schema::organisationFiles().label;
+    // The objects naming the firm are open in another window meanwhile.
+    db::Dataset objects(DataModule1->IBDatabase_main, DataModule1->IBTransaction1);
+    objects.setSelectSql(QStringLiteral("select OBJCT_COD, INN from OBJCT where OBJCT_COD=990001"));
+    objects.open();
+    ASSERT_EQ(objects.value(QStringLiteral("INN")).toString(), oldInn);
     {
         Turidit_org_form f;
         f.setTag(kRegister);
@@ -279,6 +284,7 @@ TEST(OrganisationLinks, ACorrectedInnIsFollowedByEveryRecordNamingIt)
         EXPECT_EQ(e.otherConnection(named, {{"INN", oldInn}}).toInt(), 0);
     }
     EXPECT_EQ(fileInn(e, 990400), newInn);
+    EXPECT_EQ(objects.value(QStringLiteral("INN")).toString(), newInn);
 
     Turidit_org_form g;
     g.setTag(kRegister);

@@ -487,7 +487,9 @@ TEST(Upgrade, TheSystemBlanksAnEarlierReleaseShippedAreReplacedAndTheDepartments
                              {"postanovl_nakaz_ul", earlierResolution},
                              {"predp", ownBytes},
                              {"rasp", schema::systemBlankData(systemBlank("rasp"))},
-                             {"predp_go", QByteArray()}};
+                             {"predp_go", QByteArray()},
+                             // The department's own, larger than any blank shipped.
+                             {"uvedomlenie", QByteArray(3 * 1024 * 1024, 'x')}};
     for (const Stored& s : stored) {
         const schema::SystemBlank& b = systemBlank(s.kind);
         exec(f.docs(),
@@ -527,10 +529,15 @@ TEST(Upgrade, TheSystemBlanksAnEarlierReleaseShippedAreReplacedAndTheDepartments
                     {{QStringLiteral("u"), systemBlank("forma13").uni}})
                   .toInt(),
               0);
-    EXPECT_EQ(out.keptBlanks, QStringList{systemBlank("predp").name});
+    QStringList kept;
+    for (const schema::SystemBlank& b : schema::systemBlanks())
+        if (b.uni == systemBlank("predp").uni || b.uni == systemBlank("uvedomlenie").uni)
+            kept << b.name;
+    EXPECT_EQ(out.keptBlanks, kept);
+    EXPECT_EQ(doc("uvedomlenie"), QByteArray(3 * 1024 * 1024, 'x'));
     EXPECT_EQ(out.message, service::kUpgradeDone +
                                QStringLiteral("\nСистемные бланки, изменённые в отделе, оставлены без замены: «") +
-                               systemBlank("predp").name + QStringLiteral("»."));
+                               kept.join(QStringLiteral("», «")) + QStringLiteral("»."));
 
     const QStringList before = digest(f);
     const UpgradeOutcome again = runUpgrade(f);

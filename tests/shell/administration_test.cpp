@@ -411,6 +411,11 @@ TEST_F(Inspectors, ACorrectedSurnameIsFollowedByWhatIsAssignedByIt)
          {{"R", kRaion}, {"N", before}});
     exec("insert into OB_ACT (ID_RAION, UNI, FAM) values (:R, 9906, :N)", {{"R", kRaion}, {"N", before}});
     addBlank(9906, before);
+    // The objects' list is open in another window meanwhile.
+    db::Dataset objects(dm->IBDatabase_main, dm->IBTransaction1);
+    objects.setSelectSql(QStringLiteral("select OBJCT_COD, INSPEK from OBJCT where OBJCT_COD=9906"));
+    objects.open();
+    ASSERT_EQ(objects.value(QStringLiteral("INSPEK")).toString(), before);
     {
         TINSPEK_FORM f;
         ASSERT_TRUE(standOn(f.logic().fio(), "Орлова"));
@@ -418,6 +423,7 @@ TEST_F(Inspectors, ACorrectedSurnameIsFollowedByWhatIsAssignedByIt)
         f.BtnExit->click();
         EXPECT_TRUE(f.wasClosed());
     }
+    EXPECT_EQ(objects.value(QStringLiteral("INSPEK")).toString(), after);
     EXPECT_TRUE(env.messages().said.isEmpty()) << env.messages().said.front().text.toStdString();
     EXPECT_EQ(seen("select TMP from FIO where F_PASSWORD='o-6'").toString(), after);
     EXPECT_EQ(inspekOf(kRaion, 9906), after);
@@ -562,6 +568,12 @@ TEST_F(Inspectors, AnAuthorOrAnInspectorOfObjectsIsNotDeleted)
         EXPECT_TRUE(inspectorDeletionRefusal(*dm, 123009, QStringLiteral("Орлов П.К.")).isEmpty());
         exec(QStringLiteral("delete from ") + QLatin1String(table) + QStringLiteral(" where UNI=9901"));
     }
+    // An organisation he may edit names him too.
+    exec("insert into OB_ORGANIZ (ID_RAION, COD, NAME, INN, VID, EDIT_US) values (:R, 9901, 'ООО \"Его\"', "
+         "'7604000002', 4, 'Орлов П.К.')",
+         {{"R", kRaion}});
+    EXPECT_EQ(inspectorDeletionRefusal(*dm, kRaion, QStringLiteral("Орлов П.К.")), kInspectorIsAuthor);
+    exec("delete from OB_ORGANIZ where COD=9901");
     // Objects of another department are assigned to a namesake of his, not to him.
     exec("insert into OBJCT (ID_RAION, OBJCT_COD, OBJCT_NAME, INSPEK) values (123002, 9901, 'Чужой', 'Орлов П.К.')");
     EXPECT_TRUE(inspectorDeletionRefusal(*dm, kRaion, QStringLiteral("Орлов П.К.")).isEmpty());
