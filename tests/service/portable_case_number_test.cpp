@@ -16,6 +16,9 @@ using namespace portable_testing;
 
 namespace {
 
+// Texts compared as they read.
+std::string str(const QString& s) { return s.toStdString(); }
+
 class PortableCaseNumber : public PortableBuilt {
 protected:
     // The case the office had at the build (of store A), and its number.
@@ -67,16 +70,17 @@ protected:
                     with({{"D", QDate(year(), 2, 21)}, {"U", uni}}));
     }
     // Where the office files the representation of this text: "<N_ADM> <COD_IDENT>", one a line.
-    QString filed(const QString& text) const
+    std::string filed(const QString& text) const
     {
-        return office_.text(QStringLiteral("select list(N_ADM || ' ' || COD_IDENT, '|') from OB_PRED where ID_RAION=:R "
+        return str(office_.text(QStringLiteral("select list(N_ADM || ' ' || COD_IDENT, '|') from OB_PRED where ID_RAION=:R "
                                            "and COD_P=1 and TEXT=:T"),
-                            with({{"T", text}}));
+                                with({{"T", text}})));
     }
-    QString payment(qint64 uni) const
+    std::string payment(qint64 uni) const
     {
-        return office_.text(QStringLiteral("select N_PLAT || ' ' || cast(SUM_PL_1 as integer) from OB_ADMPR where UNI=:U"),
-                            {{QStringLiteral("U"), uni}});
+        return str(office_.text(
+            QStringLiteral("select N_PLAT || ' ' || cast(SUM_PL_1 as integer) from OB_ADMPR where UNI=:U"),
+            {{QStringLiteral("U"), uni}}));
     }
     int casesNumbered(int nom, int nomYear) const
     {
@@ -102,31 +106,32 @@ TEST_F(PortableCaseNumber, ACaseMovedIntoAnotherYearInTheFieldTakesItsNumberTher
     renumber(field_, c, moved, next, QDate(next, 1, 10));
     pay(c);
     const qint64 fieldOne = representation(field_, moved, a, QStringLiteral("представление из поля"), next);
-    ASSERT_EQ(listed(), QStringList{QStringLiteral("OB_ADMPR:%1").arg(moved)});
+    ASSERT_EQ(str(listed().join(QLatin1Char('|'))), str(QStringLiteral("OB_ADMPR:%1").arg(moved)));
 
     const Carried first = carry();
-    EXPECT_EQ(first.report, QStringLiteral(" Протокол № %1 - документ основной базы обновлён по изменениям мобильной "
-                                           "базы; Протокол № %1 - номер дела в основной базе изменён, как в мобильной "
-                                           "базе: был %2 за %3 год, стал %1 за %4 год;")
-                                .arg(moved)
-                                .arg(nom)
-                                .arg(year())
-                                .arg(next));
-    EXPECT_EQ(first.clashes, QStringList{});
-    EXPECT_EQ(office_.text(QStringLiteral("select NOM || '/' || NOM_GOD from OB_ADMPR where UNI=:U"), {{"U", c}}),
-              QStringLiteral("%1/%2").arg(moved).arg(next));
+    EXPECT_EQ(str(first.report), str(QStringLiteral(" Протокол № %1 - документ основной базы обновлён по изменениям "
+                                                     "мобильной базы; Протокол № %1 - номер дела в основной базе "
+                                                     "изменён, как в мобильной базе: был %2 за %3 год, стал %1 за %4 "
+                                                     "год;")
+                                          .arg(moved)
+                                          .arg(nom)
+                                          .arg(year())
+                                          .arg(next)));
+    EXPECT_EQ(str(first.clashes.join(QLatin1Char('|'))), "");
+    EXPECT_EQ(str(office_.text(QStringLiteral("select NOM || '/' || NOM_GOD from OB_ADMPR where UNI=:U"), {{"U", c}})),
+              str(QStringLiteral("%1/%2").arg(moved).arg(next)));
     EXPECT_EQ(casesNumbered(moved, next), 1);
-    EXPECT_EQ(payment(c), QStringLiteral("ПП-17 5000"));
-    const QString there = QStringLiteral("%1 %2").arg(moved).arg(a);
+    EXPECT_EQ(payment(c), "ПП-17 5000");
+    const std::string there = str(QStringLiteral("%1 %2").arg(moved).arg(a));
     EXPECT_EQ(filed(QStringLiteral("представление отдела")), there);
     EXPECT_EQ(filed(QStringLiteral("представление из поля")), there);
-    EXPECT_EQ(listed(), QStringList{});
+    EXPECT_EQ(str(listed().join(QLatin1Char('|'))), "");
 
     field_.exec(QStringLiteral("update OB_PRED set DAT_OTVET=:D where ID_RAION=:R and UNI=:U"),
                 with({{"D", QDate(next, 2, 1)}, {"U", fieldOne}}));
     const Carried again = carry();
-    EXPECT_EQ(again.report,
-              QStringLiteral(" Протокол № %1 - документ основной базы обновлён по изменениям мобильной базы;").arg(moved));
+    EXPECT_EQ(str(again.report),
+              str(QStringLiteral(" Протокол № %1 - документ основной базы обновлён по изменениям мобильной базы;").arg(moved)));
     EXPECT_EQ(office_.value(QStringLiteral("select DAT_OTVET from OB_PRED where TEXT='представление из поля'")).toDate(),
               QDate(next, 2, 1));
     EXPECT_EQ(filed(QStringLiteral("представление из поля")), there);
@@ -153,29 +158,28 @@ TEST_F(PortableCaseNumber, ANumberTheOfficeGaveAnotherCaseMeanwhileLeavesTheCase
     const QString otherDate = office_.value(QStringLiteral("select DAT_V from OB_ADMPR where UNI=:U"), {{"U", other}})
                                   .toDate()
                                   .toString(QStringLiteral("dd.MM.yyyy"));
-    EXPECT_EQ(first.report,
-              QStringLiteral(" Протокол № %1 - документ основной базы обновлён по изменениям мобильной базы; Протокол № "
+    EXPECT_EQ(str(first.report),
+              str(QStringLiteral(" Протокол № %1 - документ основной базы обновлён по изменениям мобильной базы; Протокол № "
                              "%1 - номер дела %1 за %2 год, присвоенный в мобильной базе, в основной базе не присвоен: "
                              "номер дела %1 за %2 год уже присвоен другому делу: от %3, ООО «Склад», объект «Склад Б». "
                              "В основной базе дело осталось под номером %4 за %2 год;")
                   .arg(taken)
                   .arg(year())
                   .arg(otherDate)
-                  .arg(nom));
+                  .arg(nom)));
     EXPECT_EQ(first.counters.protocolsNotAdded, 0);
     EXPECT_EQ(nomOf(office_, c), nom);
     EXPECT_EQ(nomOf(office_, other), taken);
     EXPECT_EQ(casesNumbered(taken, year()), 1);
-    EXPECT_EQ(payment(c), QStringLiteral("ПП-17 5000"));
-    EXPECT_EQ(filed(QStringLiteral("представление из поля")), QStringLiteral("%1 %2").arg(nom).arg(a));
-    EXPECT_EQ(listed(), QStringList{});
+    EXPECT_EQ(payment(c), "ПП-17 5000");
+    EXPECT_EQ(filed(QStringLiteral("представление из поля")), str(QStringLiteral("%1 %2").arg(nom).arg(a)));
+    EXPECT_EQ(str(listed().join(QLatin1Char('|'))), "");
 
     field_.exec(QStringLiteral("update OB_ADMPR set PRIM='оплачено' where ID_RAION=:R and UNI=:U"), with({{"U", c}}));
     const Carried again = carry();
-    EXPECT_EQ(again.report,
-              QStringLiteral(" Протокол № %1 - документ основной базы обновлён по изменениям мобильной базы;").arg(taken));
-    EXPECT_EQ(office_.text(QStringLiteral("select PRIM from OB_ADMPR where UNI=:U"), {{"U", c}}),
-              QStringLiteral("оплачено"));
+    EXPECT_EQ(str(again.report),
+              str(QStringLiteral(" Протокол № %1 - документ основной базы обновлён по изменениям мобильной базы;").arg(taken)));
+    EXPECT_EQ(str(office_.text(QStringLiteral("select PRIM from OB_ADMPR where UNI=:U"), {{"U", c}})), "оплачено");
     EXPECT_EQ(nomOf(office_, c), nom);
     EXPECT_EQ(casesNumbered(taken, year()), 1);
 }
@@ -191,6 +195,8 @@ struct OfficeRenumbered {
     bool oldNumberToAnother; // the office gave the old number to another case of the store
     bool fieldRenumbered;    // the field typed a number of its own too
 };
+
+void PrintTo(const OfficeRenumbered& p, std::ostream* os) { *os << p.name; }
 
 class PortableOfficeRenumbered : public PortableCaseNumber, public ::testing::WithParamInterface<OfficeRenumbered> {};
 
@@ -216,20 +222,20 @@ TEST_P(PortableOfficeRenumbered, ARepresentationWrittenInTheFieldIsFiledOnTheCas
     const qint64 fieldOne = representation(field_, known, a, QStringLiteral("представление из поля"), year());
 
     const Carried first = carry();
-    EXPECT_EQ(first.report,
-              QStringLiteral(" Протокол № %1 - документ основной базы обновлён по изменениям мобильной базы;").arg(known));
+    EXPECT_EQ(str(first.report),
+              str(QStringLiteral(" Протокол № %1 - документ основной базы обновлён по изменениям мобильной базы;").arg(known)));
     EXPECT_EQ(first.counters.protocolsNotAdded, 0);
-    EXPECT_EQ(first.clashes, p.fieldRenumbered ? QStringList{QStringLiteral("протокол № %1: NOM").arg(known)}
-                                               : QStringList{});
+    EXPECT_EQ(str(first.clashes.join(QLatin1Char('|'))),
+              p.fieldRenumbered ? str(QStringLiteral("протокол № %1: NOM").arg(known)) : std::string());
     EXPECT_EQ(nomOf(office_, c), renumbered);
-    EXPECT_EQ(payment(c), QStringLiteral("ПП-17 5000"));
-    const QString there = QStringLiteral("%1 %2").arg(renumbered).arg(a);
+    EXPECT_EQ(payment(c), "ПП-17 5000");
+    const std::string there = str(QStringLiteral("%1 %2").arg(renumbered).arg(a));
     EXPECT_EQ(filed(QStringLiteral("представление из поля")), there);
     if (another != 0)
         EXPECT_EQ(inOffice(QStringLiteral("select count(*) from OB_PRED where ID_RAION=:R and N_ADM=:N and COD_IDENT=:C"),
                            {{"N", nom}, {"C", a}}),
                   0);
-    EXPECT_EQ(listed(), QStringList{});
+    EXPECT_EQ(str(listed().join(QLatin1Char('|'))), "");
 
     field_.exec(QStringLiteral("update OB_PRED set DAT_OTVET=:D where ID_RAION=:R and UNI=:U"),
                 with({{"D", QDate(year(), 4, 2)}, {"U", fieldOne}}));
@@ -238,7 +244,7 @@ TEST_P(PortableOfficeRenumbered, ARepresentationWrittenInTheFieldIsFiledOnTheCas
     EXPECT_EQ(office_.value(QStringLiteral("select DAT_OTVET from OB_PRED where TEXT='представление из поля'")).toDate(),
               QDate(year(), 4, 2));
     EXPECT_EQ(filed(QStringLiteral("представление из поля")), there);
-    EXPECT_EQ(listed(), QStringList{});
+    EXPECT_EQ(str(listed().join(QLatin1Char('|'))), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PortableOfficeRenumbered,
