@@ -174,6 +174,7 @@ TEST_F(PortableCaseNumber, ANumberTheOfficeGaveAnotherCaseMeanwhileLeavesTheCase
     EXPECT_EQ(payment(c), "ПП-17 5000");
     EXPECT_EQ(filed(QStringLiteral("представление из поля")), str(QStringLiteral("%1 %2").arg(nom).arg(a)));
     EXPECT_EQ(str(listed().join(QLatin1Char('|'))), "");
+    EXPECT_EQ(str(leftBehind().join(QStringLiteral("; "))), "");
 
     field_.exec(QStringLiteral("update OB_ADMPR set PRIM='оплачено' where ID_RAION=:R and UNI=:U"), with({{"U", c}}));
     const Carried again = carry();
@@ -236,6 +237,8 @@ TEST_P(PortableOfficeRenumbered, ARepresentationWrittenInTheFieldIsFiledOnTheCas
                            {{"N", nom}, {"C", a}}),
                   0);
     EXPECT_EQ(str(listed().join(QLatin1Char('|'))), "");
+    // What was carried is not named as left in the copy, though the case has another number there.
+    EXPECT_EQ(str(leftBehind().join(QStringLiteral("; "))), "");
 
     field_.exec(QStringLiteral("update OB_PRED set DAT_OTVET=:D where ID_RAION=:R and UNI=:U"),
                 with({{"D", QDate(year(), 4, 2)}, {"U", fieldOne}}));
