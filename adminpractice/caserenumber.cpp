@@ -11,9 +11,8 @@ namespace adminpractice {
 
 namespace {
 
-const QString kNotSaved = QStringLiteral("\rДело не сохранено.");
-const QString kNumberBusy = QStringLiteral("Номер дела сейчас изменяет другой пользователь. Подождите несколько секунд "
-                                           "и повторите.");
+const QString& kNotSaved = kCaseNotSaved;
+const QString& kNumberBusy = kCaseNumberBusy;
 const QString kChangedMeanwhile = QStringLiteral(
     "Пока вы редактировали запись, другой пользователь изменил в ней «Номер дела». Ваши изменения не сохранены.");
 

@@ -16,6 +16,13 @@
 
 namespace adminpractice {
 
+// How every refusal of a number ends, as the card says it.
+inline const QString kCaseNotSaved = QStringLiteral("\rДело не сохранено.");
+// Another user is giving a number of the same series at this moment: nothing
+// is refused, the write may be tried again.
+inline const QString kCaseNumberBusy = QStringLiteral(
+    "Номер дела сейчас изменяет другой пользователь. Подождите несколько секунд и повторите.");
+
 // Why the number cannot be the case's: another case of the same department,
 // year and supervision type has it (that case named), or it is empty. Empty
 // when it may be. Read in t.

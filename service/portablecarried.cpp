@@ -68,7 +68,8 @@ std::vector<CarriedTable> declare()
                                                values("TYP_NADZOR NOM NOM_GOD BLANC_NOM DAT DAT_VIEP VID KOL_M DAT_K_P "
                                                       "KOL_NV PROZ FAM INSPEK POD_OBJ PRIM OTCHISL"))});
     // A case names the case whose resolution covers it (itself when the
-    // resolution is its own) by NUM_UNI.
+    // resolution is its own) by NUM_UNI. Its number (NOM in its year NOM_GOD)
+    // changed in the copy goes through the office's renumbering of a case.
     out.push_back(
         {.table = QStringLiteral("OB_ADMPR"),
          .key = QStringLiteral("UNI"),
@@ -78,8 +79,9 @@ std::vector<CarriedTable> declare()
                           Cols{col("COD_IDENT", K::ObjectNumber), col("UNI_PROVERKA", K::RowKey, "PROV_OB"),
                            col("NUM_UNI", K::RowKey, "OB_ADMPR"), col("TIP_O", K::Reference, "MASTER"),
                            col("COD_N", K::Reference, "AGS_ST"), col("VID_PROT", K::Reference, "AGS_PRIOS"),
-                           col("VID_DOC", K::Reference, "документы"), col("DOL_N", K::Reference, "должности")} +
-                              values("POD_OBJ DAT_V NOM NOM_GOD TYP_NADZOR LISO FIO_NAK NAK_NAME NAK_OTCH DAT_R MEST_J "
+                           col("VID_DOC", K::Reference, "документы"), col("DOL_N", K::Reference, "должности"),
+                           col("NOM", K::OwnNumber), col("NOM_GOD", K::OwnNumber)} +
+                              values("POD_OBJ DAT_V TYP_NADZOR LISO FIO_NAK NAK_NAME NAK_OTCH DAT_R MEST_J "
                                      "FACT_J MEST_RAB_NAK DOLG ZARP_NAK DOCUMENT_NAK SERIAY_DOC NOM_DOC DAT_VIDACHI "
                                      "KEM_VIDAN FAM OP_DAT_V1 OP_DAT_V2 OP_DAT_V3 OP_DAT_V3_1 OP_DAT_V4 OP_DAT_V5 "
                                      "OP_DAT_V6 OP_DAT_V7 DAT_PRTCL DAT_VR ZAP_DAT_V ZAP_DAT_VR DAT_REG KEM_W_PR "
@@ -169,8 +171,8 @@ std::vector<CarriedTable> declare()
                    .columns = keyed("UNI", Cols{col("COD", K::Link, "OB_ADMPR"), col("COD_N", K::Reference, "AGS_ST")} +
                                                values("DAT VID_GALOB WHO_GAL MEMO1 DAT_RASSM WHERE_GAL DAT_PERED "
                                                       "WHERE_PERED"))});
-    // A representation names its case by the case's number (N_ADM), which
-    // the transfer never changes.
+    // A representation names its case by the case's number (N_ADM): it is
+    // written with the number its case has in the main database.
     out.push_back(
         {.table = QStringLiteral("OB_PRED"),
          .key = QStringLiteral("UNI"),

@@ -22,8 +22,9 @@ enum class ColumnKind {
     RowKey,       // names another row by its key (target), mapped to its key in the main database
     KeyList,      // a text list of keys of target ("(-1,17,23)"), each mapped
     ObjectNumber, // names an object by its identification number (OBJCT.COD_IDENT)
-    OwnNumber,    // the object's own number: the copy's change of it is carried with the object's
-                  // records (a change of kind), never by a merge of the row
+    OwnNumber,    // the row's own number (an object's, a case's): the copy's change of it is carried
+                  // by the office's own renumbering, with what names the row by it, never by a merge
+                  // of the row
     Reference,    // a code of a reference the databases share (target), kept as it is
     Value,        // a value of the row itself
     Stamp,        // the database's change stamp (STAT), never written

@@ -30,7 +30,10 @@
 // it. An object the copy gave a new number (its kind changed there) takes it
 // here in the document's write, with every record of it, or the document is
 // refused and stays marked; an object the office gave a new number is
-// written with that number.
+// written with that number. A number the copy gave an office case goes
+// through the office's own renumbering of a case, or stays refused and said
+// while the case's other changes go; a representation names its case at the
+// number the case has in the main database.
 //
 // A document is written into the main database in one transaction of that
 // database alone, together with a row of MOBILE_CARRIED naming the copy
@@ -182,6 +185,17 @@ private:
     // Raises db::Error (the document refused) when it cannot, or when both
     // changed it.
     bool settleObjectNumber(const RowValues& doc);
+    // The number (NOM, NOM_GOD) of the case the main database holds under
+    // key, as the copy's row of it has it. Only the copy changed it: the case
+    // takes it in the document's write through the office's own renumbering
+    // of a case (what names the case by its number follows it), or, when the
+    // office refuses the number, keeps its own and the report names both
+    // numbers. Both changed it (or, merged without a base, they differ): the
+    // office's number stays and the clash is named. whole: the copy's row is
+    // taken whole, its number its change. The columns the write of the
+    // case's row leaves alone.
+    QStringList settleCaseNumber(const RowValues& doc, qint64 key, const std::optional<BaseRow>& base, bool whole,
+                                 const QString& number, const QString& label);
     // The number the main database gives the object the copy names by
     // number: the number of the same object (by its key) there. Empty when
     // the main database has no such object (the copy made it, or the office

@@ -3,11 +3,13 @@
 // database names it (portablecarried.h).
 #include "service/portabletransfer.h"
 
+#include "adminpractice/caserenumber.h"
 #include "objects/objectidentity.h"
 #include "schema/ownership.h"
 #include "service/portabletransfer_p.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace portable {
 
@@ -34,6 +36,25 @@ QStringList notItsChange(const CarriedTable& t)
         if (c.kind == ColumnKind::ObjectNumber || c.kind == ColumnKind::Link)
             skip << c.column;
     return skip;
+}
+
+// The row without the columns given.
+RowValues without(const RowValues& row, const QStringList& columns)
+{
+    RowValues out;
+    for (int i = 0; i < row.names.size(); ++i) {
+        if (columns.contains(row.names[i]))
+            continue;
+        out.names << row.names[i];
+        out.values.push_back(row.values[size_t(i)]);
+    }
+    return out;
+}
+
+// "12 за 2026 год": a case's number as the report names it.
+QString caseNumberText(const RowValues& r)
+{
+    return textOf(r, "NOM") + QStringLiteral(" за ") + textOf(r, "NOM_GOD") + QStringLiteral(" год");
 }
 
 } // namespace
@@ -152,6 +173,75 @@ bool Transfer::settleObjectNumber(const RowValues& doc)
     pendingBase_.push_back({QStringLiteral("OBJCT"), own_, objctCod, carried.bytes()});
     numbers_.clear();
     return true;
+}
+
+QStringList Transfer::settleCaseNumber(const RowValues& doc, qint64 key, const std::optional<BaseRow>& base,
+                                       bool whole, const QString& number, const QString& label)
+{
+    QStringList own;
+    for (const CarriedColumn& c : carriedTable(schema::kCaseTable)->columns)
+        if (c.kind == ColumnKind::OwnNumber)
+            own << c.column;
+    QStringList skip = own;
+    const QVariant raion = doc.value(QStringLiteral("ID_RAION"));
+    const RowValues main = readMainRow(schema::kCaseTable, QStringLiteral("UNI"), raion, key);
+    if (main.names.isEmpty())
+        return skip; // the write of the row finds it gone
+    QStringList differ;
+    for (const QString& c : own)
+        if (doc.value(c).toString().trimmed() != main.value(c).toString().trimmed())
+            differ << c;
+    if (differ.isEmpty())
+        return skip;
+    const auto holdsNumber = [&](const RowValues& r) {
+        return base && std::all_of(own.begin(), own.end(), [&](const QString& c) { return base->holds(c, r.value(c)); });
+    };
+    if (!whole && holdsNumber(doc))
+        return skip; // the office's number
+    // A resolution numbered by its case's number on both sides is the number's to follow.
+    const auto byItsNumber = [](const RowValues& r) {
+        const QString nom = textOf(r, "NOM");
+        return !nom.isEmpty() && textOf(r, "NOM1") == nom && textOf(r, "NUM_POST") == nom;
+    };
+    if (byItsNumber(doc) && byItsNumber(main))
+        skip << QStringLiteral("NOM1") << QStringLiteral("NUM_POST");
+    if (!whole && !holdsNumber(main)) {
+        clashes_ << label + QStringLiteral(": ") + differ.join(QStringLiteral(", "));
+        return skip;
+    }
+    const QString head = QStringLiteral(" Протокол № ") + number;
+    db::Statement& mark = mainStatement(QStringLiteral("savepoint CASE_NUMBER"));
+    mark.execute();
+    try {
+        adminpractice::carryCaseNumber(main_, mainWrite_,
+                                       {{QStringLiteral("ID_RAION"), raion},
+                                        {QStringLiteral("UNI"), key},
+                                        {QStringLiteral("NOM"), doc.value(QStringLiteral("NOM"))},
+                                        {QStringLiteral("NOM_GOD"), doc.value(QStringLiteral("NOM_GOD"))}},
+                                       {{QStringLiteral("NOM"), main.value(QStringLiteral("NOM"))},
+                                        {QStringLiteral("NOM_GOD"), main.value(QStringLiteral("NOM_GOD"))}});
+        notes_ += head + QStringLiteral(" - номер дела в основной базе изменён, как в мобильной базе: был ") +
+                  caseNumberText(main) + QStringLiteral(", стал ") + caseNumberText(doc) + QLatin1Char(';');
+    } catch (const db::ConflictError&) {
+        throw; // another user changed the number meanwhile: the document stays marked
+    } catch (const db::Error& e) {
+        if (e.failure() == db::Failure::LockConflict || connectionLost(e) ||
+            e.message() == adminpractice::kCaseNumberBusy)
+            throw;
+        // The number is refused: the case keeps the office's, its other changes go on.
+        mainStatement(QStringLiteral("rollback to savepoint CASE_NUMBER")).execute();
+        QString why = e.message();
+        if (why.endsWith(adminpractice::kCaseNotSaved))
+            why.chop(adminpractice::kCaseNotSaved.size());
+        why = withoutFullStop(why);
+        if (!why.isEmpty())
+            why[0] = why[0].toLower();
+        notes_ += head + QStringLiteral(" - номер дела ") + caseNumberText(doc) +
+                  QStringLiteral(", присвоенный в мобильной базе, в основной базе не присвоен: ") + why +
+                  QStringLiteral(". В основной базе дело осталось под номером ") + caseNumberText(main) +
+                  QLatin1Char(';');
+    }
+    return skip;
 }
 
 std::optional<QVariant> Transfer::officeNumber(const QVariant& number)
@@ -424,12 +514,24 @@ void Transfer::carryItems(const QString& table, const RowValues& doc, const RowV
             }
             q.close();
         }
+        // An item naming its document otherwise than by key (a representation
+        // its case by number) names it as the main database has it, at its
+        // number there; its base keeps what the copy names.
+        const auto named = [&](RowValues row) {
+            if (!item->link.isEmpty())
+                return row;
+            const db::Database::Owner& link = schema::declaredLink(item->table, item->document);
+            for (qsizetype i = 0; i < link.itemColumns.size(); ++i)
+                if (const qsizetype c = row.names.indexOf(link.itemColumns[i]); c >= 0)
+                    row.values[size_t(c)] = there.value(link.ownerColumns[i]);
+            return row;
+        };
         // Writes the copy's row of an item the main database holds.
         auto merge = [&](const RowValues& r, qint64 mainKey, const QString& label) {
             const QVariant copyKey = r.value(item->key);
             const RowValues row = mapped(item->table, r, baseOf(item->table, raion, copyKey), label);
             const RowValues main = readMainRow(item->table, item->key, raion, mainKey);
-            mergeInto(item->table, item->key, row, main, mainKey, skip, rowLabel(item->table, main, docLabel));
+            mergeInto(item->table, item->key, named(row), main, mainKey, skip, rowLabel(item->table, main, docLabel));
             keepBase(item->table, raion, copyKey, &row);
         };
         std::set<qint64> kept;
@@ -455,7 +557,7 @@ void Transfer::carryItems(const QString& table, const RowValues& doc, const RowV
             const qint64 itemKey = nextKey(item->generator);
             writeKeys_[{item->table, copyKey.toLongLong()}] = itemKey;
             const RowValues row = mapped(item->table, r, std::nullopt, label);
-            Image image = imageOf(row);
+            Image image = imageOf(named(row));
             if (!item->link.isEmpty())
                 image.set(item->link, key);
             insertRow(item->table, image, item->key, itemKey);
@@ -600,16 +702,22 @@ Transfer::Outcome Transfer::writeDocument(const QString& table, const RowValues&
                                  {QStringLiteral("T"), it->table},
                                  {QStringLiteral("R"), code},
                                  {QStringLiteral("D"), key}});
+        // A case's number changed in the copy goes through the office's renumbering first.
+        const bool isCase = table == schema::kCaseTable;
         if (merge) {
-            const RowMerge m = mergeInto(table, t.key, doc, readMainRow(table, t.key, code, key), key,
-                                         {QStringLiteral("ID_RAION"), t.key}, docLabel);
-            if (table == schema::kCaseTable && m.write.contains(QStringLiteral("NUM_UNI")))
+            QStringList skip{QStringLiteral("ID_RAION"), t.key};
+            if (isCase)
+                skip << settleCaseNumber(doc, key, base, false, number, docLabel);
+            const RowMerge m = mergeInto(table, t.key, doc, readMainRow(table, t.key, code, key), key, skip, docLabel);
+            if (isCase && m.write.contains(QStringLiteral("NUM_UNI")))
                 lockResolution(doc, key, docRow.value(QStringLiteral("NUM_UNI")), docLabel);
-            carryItems(table, docRow, doc, key, docLabel, nullptr, false);
+            carryItems(table, docRow, readMainRow(table, t.key, code, key), key, docLabel, nullptr, false);
         } else {
-            overwriteRow(table, imageOf(doc), key, docLabel);
+            const QStringList numbers =
+                isCase ? settleCaseNumber(doc, key, std::nullopt, true, number, docLabel) : QStringList();
+            overwriteRow(table, imageOf(without(doc, numbers)), key, docLabel);
             deleteItems(table, code, key);
-            carryItems(table, docRow, doc, key, docLabel, nullptr, true);
+            carryItems(table, docRow, readMainRow(table, t.key, code, key), key, docLabel, nullptr, true);
         }
     }
     const RowValues base2 = withItemKeys(table, doc, uni);
