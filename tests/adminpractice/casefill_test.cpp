@@ -711,7 +711,7 @@ TEST_F(CaseFill, AResolutionNamesItsPenaltyAndSpeaksOfPaymentForAFineOnly)
             // The payee's table: its labels and the due date, or nothing of it.
             for (const char* label : {"КБК", "Срок уплаты", "Получатель", "подлежит уплате", "идентификатор"})
                 EXPECT_EQ(r.text.contains(QString::fromUtf8(label)), c.payment) << label;
-            EXPECT_EQ(r.doc.tableCount(), c.payment ? 4 : 3);
+            EXPECT_EQ(r.doc.tableCount(), c.payment ? 5 : 4);
             if (!c.payment)
                 EXPECT_FALSE(r.text.contains(QStringLiteral("15000")));
             EXPECT_EQ(strayPunctuation(r.text).join(QLatin1Char('\n')).toStdString(), "");
@@ -769,12 +769,12 @@ TEST_F(CaseFill, AResolutionWithoutViolationsPrintsNoTableOfThem)
 {
     seedCase();
     Result r = fill(QStringLiteral("postanovl_nakaz_ul"), &caseRecord(), QStringLiteral("postanovl_nakaz_ul"));
-    ASSERT_EQ(r.doc.tableCount(), 4);
+    ASSERT_EQ(r.doc.tableCount(), 5);
     EXPECT_TRUE(r.text.contains(QStringLiteral("Нарушения требований")));
     EXPECT_TRUE(r.text.contains(QStringLiteral(". Загромождены пути эвакуации(п. 36 ППР)")));
     sql(QStringLiteral("delete from ADMP_NAR"));
     r = fill(QStringLiteral("postanovl_nakaz_ul"), &caseRecord(), QStringLiteral("postanovl_nakaz_ul"));
-    EXPECT_EQ(r.doc.tableCount(), 3);
+    EXPECT_EQ(r.doc.tableCount(), 4);
     EXPECT_FALSE(r.text.contains(QStringLiteral("Нарушения требований"))) << r.text.toStdString();
     EXPECT_FALSE(r.text.contains(QStringLiteral("КоАП РФ:")));
     EXPECT_TRUE(r.text.contains(QStringLiteral("КБК"))); // the payee's table stays

@@ -81,7 +81,7 @@ TEST_F(Resolutions, AFineDecisionWithoutAFineKeepsTheWindowOpen)
         EXPECT_EQ(spravki(), k.closes ? QStringList{} : QStringList{kFineMissing});
         // A sum is a fine's: closed with another decision, none is stored.
         if (k.closes)
-            EXPECT_EQ(caseValue(c, "SUMMA").isNull(), k.outcome != kFine);
+            EXPECT_EQ(caseValue(c, "SUMMA").isNull(), k.summa.isNull() || k.outcome != kFine);
     }
 }
 
