@@ -114,6 +114,7 @@ TEST_F(CaseWindows, TheResolutionTakesASumForAFineOnly)
         emit form.ComboDecision->activated(warning);
         EXPECT_FALSE(form.EditSUMMA->isEnabled());
         EXPECT_EQ(form.EditSUMMA->text(), QString());
+        EXPECT_TRUE(ui::saveScreenshot(&form, picture(QStringLiteral("kestor_resolution_warning.png"))));
         form.close();
     }
     EXPECT_EQ(caseValue(c, "TIP_AD_PR").toString(), kWarning);
