@@ -149,7 +149,7 @@ bool ResolutionLogic::terminationPanel(const QString& decision)
     return true;
 }
 
-void ResolutionLogic::terminationChosen(const QString& decision)
+void ResolutionLogic::decisionChosen(const QString& decision)
 {
     db::Dataset& c = cases();
     editIfBrowsing(c);
@@ -254,6 +254,10 @@ bool ResolutionLogic::mayClose()
         !decidedElsewhere(c.field(QStringLiteral("TIP_O")).asInt())) {
         ui::messages().spravka(kFineMissing);
         return false;
+    }
+    if (!isFineOutcome(c.field(QStringLiteral("TIP_AD_PR")).asString()) && !c.field(QStringLiteral("SUMMA")).isNull()) {
+        editIfBrowsing(c);
+        c.field(QStringLiteral("SUMMA")) = QVariant();
     }
     if (c.editing())
         c.post();

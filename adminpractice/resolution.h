@@ -54,9 +54,9 @@ public:
     // The termination panel for a decision: whether it shows; the stored
     // termination article is set to the first allowed one when it does not fit.
     bool terminationPanel(const QString& decision);
-    // The decision lists: the termination list's change applies the panel and
-    // clears a fine that the stored decision does not carry.
-    void terminationChosen(const QString& decision);
+    // The decision lists: a decision chosen is stored, applies the
+    // termination panel and clears a fine's sum that it does not carry.
+    void decisionChosen(const QString& decision);
     // Leaving the number: a typed number goes through the free-number check.
     void numberLeft(const QString& text, bool typed);
     // Leaving the fine: its article's bounds. Whether the fine gets the focus back.
@@ -65,7 +65,8 @@ public:
     // the question and again with the case locked after it, while another
     // case is joined into the resolution.
     bool deleteResolution();
-    // Closing: a fine decision without a fine keeps the window open.
+    // Closing: a fine decision without a fine keeps the window open; a sum
+    // left with a decision that is no fine is not stored.
     bool mayClose();
     // Reopens the covered cases.
     void reopenCovered();

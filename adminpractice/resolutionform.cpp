@@ -265,9 +265,9 @@ void Tpostan_form::build()
     connect(ComboDecision, &QComboBox::activated, this, [this](int i) {
         ui::runGuarded([&] {
             const QString text = ComboDecision->itemText(i);
-            if (logic_->tag() == 2)
-                logic_->terminationChosen(text);
+            logic_->decisionChosen(text);
             PanelTermination->setVisible(!terminationArticles(text).isEmpty());
+            updateFine();
             logic_->reopenCovered();
         });
     });
@@ -291,6 +291,13 @@ void Tpostan_form::build()
     });
 }
 
+void Tpostan_form::updateFine()
+{
+    // A sum belongs to a fine only: another decision leaves it empty and closed.
+    if (EditSUMMA)
+        EditSUMMA->setEnabled(isFineOutcome(card_.cases().field(QStringLiteral("TIP_AD_PR")).asString()));
+}
+
 void Tpostan_form::updateJoining()
 {
     const bool on = logic_->joiningEnabled();
@@ -310,6 +317,7 @@ void Tpostan_form::showEvent(QShowEvent* e)
             !terminationArticles(card_.cases().field(QStringLiteral("TIP_AD_PR")).asString()).isEmpty());
         EditNOM1->setText(card_.cases().field(QStringLiteral("NOM1")).asString());
         updateJoining();
+        updateFine();
     });
 }
 

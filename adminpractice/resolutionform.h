@@ -58,6 +58,8 @@ protected:
 private:
     void build();
     void updateJoining();
+    // The fine's sum box open for a fine only.
+    void updateFine();
 
     AdmCaseLogic& card_;
     std::unique_ptr<ResolutionLogic> logic_;

@@ -17,6 +17,7 @@
 #include "shell/datamodule.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <tuple>
 
 namespace documents::fill_detail {
@@ -75,6 +76,59 @@ QString violationText(const Record& r)
                    QLatin1Char(')'));
 }
 
+// The penalty as a resolution names it after "в виде", in that case ("в
+// виде предупреждения"); empty for a decision that imposes none (not heard,
+// returned, terminated, punished in another case). A fine is worded by the
+// caller, with its amount.
+QString penaltyGenitive(const QString& outcome)
+{
+    static const std::pair<const char*, const char*> penalties[] = {
+        {"Предупреждение", "предупреждения"},
+        {"Приост.деятельности", "административного приостановления деятельности"},
+        {"Арест до 15суток", "административного ареста"},
+        {"Дисквалификация ДЛ", "дисквалификации"},
+        {"Обязательные работы до 50 часов", "обязательных работ"},
+    };
+    for (const auto& [stored, said] : penalties)
+        if (outcome == QString::fromUtf8(stored))
+            return QString::fromUtf8(said);
+    return {};
+}
+
+// The tokens of the payment part of a fine (its amount, payee, codes, due
+// dates and identifiers, an instalment's included).
+QStringList paymentTokens()
+{
+    QStringList t{QStringLiteral("SUMMA3"), QStringLiteral("SUMMA4"), QStringLiteral("BANK_POLUCH"),
+                  QStringLiteral("ZEMK_NAIM"), QStringLiteral("INP"), QStringLiteral("BIKB"), QStringLiteral("SCHEB"),
+                  QStringLiteral("SCHEP"), QStringLiteral("KPB"), QStringLiteral("OKATO"), QStringLiteral("OKTMO"),
+                  QStringLiteral("KBK")};
+    for (int i = 0; i <= kInstalments; ++i)
+        t << QStringLiteral("DAT_POS%1").arg(i) << QStringLiteral("#DAT_POS_D%1#").arg(i + 1)
+          << QStringLiteral("#DAT_POSMS%1#").arg(i) << QStringLiteral("#DAT_POSY%1#").arg(i)
+          << QStringLiteral("IND_DOC%1").arg(i);
+    return t;
+}
+
+// Whether a text the filler wrote holds a field and none of its fields
+// received anything.
+bool onlyEmptyFields(const QString& t)
+{
+    bool field = false;
+    int depth = 0;
+    for (const QChar c : t) {
+        if (c == kFieldOpen) {
+            field = true;
+            ++depth;
+        } else if (c == kFieldClose) {
+            depth = std::max(depth - 1, 0);
+        } else if (depth > 0 && !c.isSpace()) {
+            return false;
+        }
+    }
+    return field;
+}
+
 QString identityLabel(int kind)
 {
     switch (kind) {
@@ -130,6 +184,24 @@ QDate dueDate46(const QDate& handed)
     if (d.dayOfWeek() == Qt::Saturday)
         d = handed.addDays(48);
     return d;
+}
+
+bool Filler::fineImposed() const
+{
+    const QString outcome = text(QStringLiteral("TIP_AD_PR")).trimmed();
+    return outcome == u"Штраф" || outcome == u"Штраф с конфискацией";
+}
+
+QString Filler::tableText(int table, int fromRow) const
+{
+    QStringList out;
+    for (int r = fromRow; r <= doc_.rowCount(table); ++r)
+        for (int c = 1; c <= doc_.cellCount(table, r); ++c) {
+            QString t;
+            if (doc_.cellText(table, r, c, &t))
+                out << t;
+        }
+    return out.join(QLatin1Char('\n'));
 }
 
 // ---------------------------------------------------------------- the companion row
@@ -240,14 +312,27 @@ void Filler::determinations()
 QString Filler::identityText(int kind, const QString& series, const QString& number, const QString& issuer,
                              const QString& issued)
 {
+    // A document recorded without any of its particulars is not printed; a
+    // particular missing leaves out its label.
+    if (series.trimmed().isEmpty() && number.trimmed().isEmpty() && issuer.trimmed().isEmpty() &&
+        issued.trimmed().isEmpty())
+        return {};
     QString error;
-    QString out = identityLabel(kind) + QLatin1Char(' ') + docs::UnmaskDocumentField(series, &error);
-    if (!number.isEmpty())
+    QString out = identityLabel(kind);
+    if (!series.trimmed().isEmpty())
+        out += QLatin1Char(' ') + docs::UnmaskDocumentField(series, &error);
+    if (!number.trimmed().isEmpty())
         out += QStringLiteral(" № ") + docs::UnmaskDocumentField(number, &error);
-    out += QStringLiteral(" выдан ") + issuer + QLatin1Char(' ') + issued + QStringLiteral("г.");
+    if (!issuer.trimmed().isEmpty() || !issued.trimmed().isEmpty()) {
+        out += QStringLiteral(" выдан");
+        if (!issuer.trimmed().isEmpty())
+            out += QLatin1Char(' ') + issuer.trimmed();
+        if (!issued.trimmed().isEmpty())
+            out += QLatin1Char(' ') + issued.trimmed() + QStringLiteral("г.");
+    }
     if (!error.isEmpty() && !failures_.contains(error))
         failures_ << error;
-    return out;
+    return out.trimmed();
 }
 
 void Filler::parties()
@@ -425,19 +510,28 @@ void Filler::resolutionPenalty()
     const QDate due = dueDate46(handed);
     put(QStringLiteral("DAT_PDN4"), dayOf(due));
     put(QStringLiteral("DAT_PMS4"), monthYearG(due));
-    put(QStringLiteral("NOM3"), rutext::PadLeftZeros(text(QStringLiteral("NUM_POST")), 4) + QLatin1Char(' '));
+    // A resolution not numbered yet prints no number ("0000" would be one).
+    const QString number = text(QStringLiteral("NUM_POST")).trimmed();
+    put(QStringLiteral("NOM3"), number.isEmpty() ? QString() : rutext::PadLeftZeros(number, 4) + QLatin1Char(' '));
     putBlankText(QStringLiteral("INFO1"), text(QStringLiteral("LISO")).trimmed() == u"Юридическое лицо"
                                               ? QStringLiteral("fio_nak1{{, mest_j}}{{, инн:inn}}{{, р/c:rekv_bank}}")
                                               : QStringLiteral("fio_nak1{{, mest_j}}{{, dat_r1}}{{, #mesto_rogd_1#}}"
                                                                "{{, mest_rab_nak}}"));
+    // The penalty in the sentence's own case; a fine with its amount when one
+    // is recorded, the amount's words a part of the blank's that goes when it
+    // is not. A decision imposing no penalty names none.
     const QString outcome = text(QStringLiteral("TIP_AD_PR")).trimmed();
-    put(QStringLiteral("VID_NAK1"), outcome == u"Штраф" ? QStringLiteral("штрафа в размере SUMMA1 (SUMMA2)")
-                                    : outcome == u"Штраф с конфискацией"
-                                        ? QStringLiteral("штрафа в размере SUMMA1 (SUMMA2) с конфискацией")
-                                        : outcome);
+    const bool fine = fineImposed();
+    if (fine)
+        putBlankText(QStringLiteral("VID_NAK1"),
+                     fieldText(QStringLiteral("штрафа")) + QStringLiteral("{{ в размере SUMMA1 (SUMMA2)}}") +
+                         (outcome == u"Штраф с конфискацией" ? fieldText(QStringLiteral(" с конфискацией")) : QString()));
+    else
+        put(QStringLiteral("VID_NAK1"), penaltyGenitive(outcome));
     for (const char* f : {"IZYAT_VEHI", "AREST_VEHI", "DOKAZAT_VEHI", "IZDERG_VEHI"})
         put(QString::fromLatin1(f), oneLine(delo(QString::fromLatin1(f))));
-    const QString amount = trimDecimal(text(QStringLiteral("SUMMA")));
+    // A sum belongs to a fine only.
+    const QString amount = fine ? trimDecimal(text(QStringLiteral("SUMMA"))) : QString();
     put(QStringLiteral("SUMMA1"), amount);
     bool whole = false;
     const qint64 roubles = amount.toLongLong(&whole);
@@ -469,9 +563,11 @@ void Filler::resolutionPenalty()
             }
             put(QStringLiteral("#spisoknar_strok#"), items.join(QStringLiteral(", ")));
             put(QStringLiteral("spisoknar01"), lines.join(QString()));
+            // No violations: the table they go into, holding nothing below its heading, is not printed.
+            if (tableRows && rows.empty() && doc_.rowCount(3) > 1 && tableText(3, 2).trimmed().isEmpty())
+                doc_.removeTable(3);
         });
     if (kind_ != u"admpr_kvitan") {
-        const bool fine = outcome == u"Штраф" || outcome == u"Штраф с конфискацией";
         // "IND_DOC1" and the other receipts' identifiers are the payment's own.
         putToken(QStringLiteral("IND_DOC"), fine ? caseIdentifierText() : QString());
     }
@@ -688,6 +784,23 @@ void Filler::copyReceiptPerInstalment()
 
 void Filler::payment()
 {
+    if (!fineImposed()) {
+        // Nothing to pay: the payment part says nothing, and a table that holds
+        // nothing else (the payee's particulars) is not printed.
+        std::vector<int> tables;
+        for (int t = 1; t <= doc_.tableCount(); ++t)
+            for (const QString& token : {QStringLiteral("BANK_POLUCH"), QStringLiteral("KBK"), QStringLiteral("SUMMA3")})
+                if (tableText(t, 1).contains(token, Qt::CaseInsensitive)) {
+                    tables.push_back(t);
+                    break;
+                }
+        for (const QString& token : paymentTokens())
+            put(token, QString());
+        for (auto t = tables.rbegin(); t != tables.rend(); ++t)
+            if (onlyEmptyFields(tableText(*t, 1)))
+                doc_.removeTable(*t);
+        return;
+    }
     const bool plan = !value(QStringLiteral("OP_DAT_V7")).isNull() && value(QStringLiteral("OP_DAT_V7")).isValid();
     const QString amount = trimDecimal(text(QStringLiteral("SUMMA")));
     if (plan && kind_ == u"admpr_kvitan") {

@@ -74,7 +74,9 @@ void Filler::act()
                                            "надзора: предписание № ")
                             + p.text(QStringLiteral("NOM")) + QStringLiteral(" от ") + p.text(QStringLiteral("DAT"));
             }
-            if (toInt(QStringLiteral("KOL_M")) == 0) {
+            // What the prescription's requirements were follows the prescription
+            // named: alone it says nothing.
+            if (toInt(QStringLiteral("KOL_M")) == 0 || text1.isEmpty()) {
                 text1.clear();
                 text2.clear();
             }

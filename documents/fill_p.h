@@ -113,6 +113,10 @@ public:
     // An identity document: label by kind, unmasked series and number, issuer and date.
     QString identityText(int kind, const QString& series, const QString& number, const QString& issuer,
                          const QString& issued);
+    // Whether the case document's decision is a fine.
+    bool fineImposed() const;
+    // The cells' texts of a table from a row on, joined by line breaks.
+    QString tableText(int table, int fromRow) const;
     // The fine's identification number, or why there is none.
     QString caseIdentifierText();
     // The case's companion row (OB_ADMDELO of the data module standing on the case).

@@ -416,8 +416,8 @@ def rasp(s):
     ]))
     body += [
         para('', after=120),
-        para('Распоряжение подготовил:', sz=11),
-        filled('status_vines dolg_vines fio_vines{{ (fam_vines)}}{{, тел. #TEL#}}', sz=11),
+        # An order whose preparer is not recorded names nobody: the line stays to be written on.
+        filled('{{Распоряжение подготовил: status_vines dolg_vines fio_vines{{ (fam_vines)}}}}', sz=11),
         caption('(фамилия, имя, отчество и должность должностного лица, непосредственно подготовившего проект '
                 'распоряжения, контактный телефон, электронный адрес)'),
         para('', after=120),
@@ -1655,14 +1655,14 @@ def opred_vozbug():
         para('о возбуждении дела об административном правонарушении', align='center', b=True),
         para('и проведении административного расследования', align='center', b=True, after=240),
         para(I_INSPECTOR + ' рассмотрев материалы проверки{{ (#NOM_DAT_ACT#)}}, установил(а), что в действиях '
-             '(бездействии) LISA FIO_NAK1 выявлены нарушения требований TYP_BEZ{{: spisoknar01}}.', align='both',
+             '(бездействии) LISA{{ FIO_NAK1}} выявлены нарушения требований TYP_BEZ{{: spisoknar01}}.', align='both',
              first=567),
         para('Указанные нарушения образуют состав административного правонарушения, предусмотренного statya '
              'КоАП РФ.', align='both', first=567),
         para('MEMO1', align='both', first=567),
         para('Руководствуясь статьями 28.1 и 28.7 КоАП РФ,', align='both', first=567, before=120),
         para('ОПРЕДЕЛИЛ:', align='center', b=True, before=120, after=120),
-        numbered(1, 'Возбудить в отношении LISA FIO_NAK1 дело об административном правонарушении по statya '
+        numbered(1, 'Возбудить в отношении LISA{{ FIO_NAK1}} дело об административном правонарушении по statya '
                     'КоАП РФ и провести административное расследование.'),
         numbered(2, 'Разъяснить лицу, в отношении которого возбуждено дело, права, предусмотренные статьей 25.1 '
                     'КоАП РФ.', after=240),
@@ -1784,7 +1784,7 @@ def protocol_vp(ul):
         para('ПРОТОКОЛ{{ № NOM2}}', align='center', b=True, sz=14, before=240),
         para('о временном запрете деятельности', align='center', b=True, after=120),
         para(I_INSPECTOR + ' в соответствии со статьей 27.16 КоАП РФ составил(а) настоящий протокол о '
-             'временном запрете деятельности LISA FIO_NAK1 в связи с нарушениями, выявленными при проверке'
+             'временном запрете деятельности LISA{{ FIO_NAK1}} в связи с нарушениями, выявленными при проверке'
              '{{ (#NOM_DAT_ACT_FULL#)}}.',
              align='both', first=567, after=120),
     ]
@@ -1859,7 +1859,7 @@ def postanovl(nakaz, ul):
     # A legal entity is present through its representative; a person is, or the person's representative is.
     present = 'законного представителя ZAK_PRED_FIO1' if ul else '#FIO_PRED_1#'
     body += [
-        para('ПОСТАНОВЛЕНИЕ № NOM3', align='center', b=True, sz=14, before=240),
+        para('ПОСТАНОВЛЕНИЕ{{ № NOM3}}', align='center', b=True, sz=14, before=240),
         para(title, align='center', b=True, after=120),
         para(I_OFFICIAL + ' рассмотрев дело об административном правонарушении{{ в отношении LISA{{ INFO1}}}},', align='both',
              first=567),
@@ -1868,7 +1868,7 @@ def postanovl(nakaz, ul):
     if nakaz:
         body += [
             para('при проведении проверки{{ (#NOM_DAT_ACT#)}} выявлены нарушения{{ требований TYP_BEZ}}, '
-                 'ответственность за которые предусмотрена{{ #statyi#}} КоАП РФ:', align='both', first=567, after=60, keep_next=True),
+                 'ответственность за которые предусмотрена{{ #statyi#}} КоАП РФ.', align='both', first=567, after=60, keep_next=True),
         ]
         w = [FULL_WIDTH // 2, FULL_WIDTH - FULL_WIDTH // 2]
         body.append(table(w, [
@@ -1880,9 +1880,9 @@ def postanovl(nakaz, ul):
             para('Руководствуясь статьями #sovok# 29.9, 29.10 КоАП РФ,', align='both', first=567, before=120),
             para('ПОСТАНОВИЛ:', align='center', b=True, before=120, after=120),
             # What was not seized, arrested, kept or spent, and a fine not imposed, are not spoken of.
-            para('Признать LISO FIO_NAK2 виновным(ой) в совершении административного правонарушения, '
-                 'предусмотренного statya КоАП РФ, и назначить наказание в виде VID_NAK1.'
-                 '{{ Штраф в сумме SUMMA3 руб. подлежит уплате по реквизитам, указанным ниже'
+            para('Признать LISO{{ FIO_NAK2}} виновным(ой) в совершении административного правонарушения, '
+                 'предусмотренного statya КоАП РФ, и назначить наказание{{ в виде VID_NAK1}}.'
+                 '{{ Штраф{{ в сумме SUMMA3 руб.}} подлежит уплате по реквизитам, указанным ниже'
                  '{{, идентификатор начисления IND_DOC}}.}}'
                  '{{ Изъятые вещи и документы: IZYAT_VEHI.}}{{ Вещи, на которые наложен арест: AREST_VEHI.}}'
                  '{{ Вещественные доказательства: DOKAZAT_VEHI.}}{{ Издержки: IZDERG_VEHI.}}',
@@ -1891,11 +1891,11 @@ def postanovl(nakaz, ul):
         ]
     else:
         body += [
-            para('при проведении проверки{{ (#NOM_DAT_ACT_FULL#)}} в отношении LISA FIO_NAK1 возбуждено дело об '
+            para('при проведении проверки{{ (#NOM_DAT_ACT_FULL#)}} в отношении LISA{{ FIO_NAK1}} возбуждено дело об '
                  'административном правонарушении по statya КоАП РФ.'
                  '{{ Обстоятельства, позволяющие прекратить дело: IZDERG_VEHI.}}', align='both', first=567),
             para('ПОСТАНОВИЛ:', align='center', b=True, before=120, after=120),
-            para('Производство по делу об административном правонарушении в отношении LISA FIO_NAK2 прекратить'
+            para('Производство по делу об административном правонарушении в отношении LISA{{ FIO_NAK2}} прекратить'
                  '{{ на основании STATYP КоАП РФ}}.', align='both', first=567, after=120),
         ]
     body += [
@@ -1918,12 +1918,12 @@ def admpr_kvitan():
                     para('Счет получателя SCHEP в BANK_POLUCH', sz=9, line_below=True),
                     para('БИК BIKB   Кор. счет SCHEB   КБК KBK', sz=9, line_below=True),
                     para('Плательщик: FIO_NAK1{{, MEST_J}}', sz=9, line_below=True),
-                    para('Штраф по постановлению № NOM3{{ от DAT_POST1}}', sz=9, line_below=True),
+                    para('Штраф по постановлению{{ № NOM3}}{{ от DAT_POST1}}', sz=9, line_below=True),
                     para('УИН IND_DOC1   Оплатить до DAT_POS1', sz=9, b=True, line_below=True),
                     para('Сумма платежа: SUMMA3 руб.      Подпись плательщика ____________', sz=9),
                 ], w[1])]
     return [table(w, [part('Извещение'), part('Квитанция')]),
-            para('Квитанция выдана к постановлению № NOM3{{ от «DAT_PDN1» DAT_PMS1}}.', sz=8, before=120)]
+            para('Квитанция выдана к постановлению{{ № NOM3}}{{ от «DAT_PDN1» DAT_PMS1}}.', sz=8, before=120)]
 
 
 def determination(n, month, titles, finding, basis, points):
@@ -1943,7 +1943,7 @@ def determination(n, month, titles, finding, basis, points):
     return body
 
 
-CASE_OPENING = 'в отношении LISA FIO_NAK1 по statya КоАП РФ'
+CASE_OPENING = 'в отношении LISA{{ FIO_NAK1}} по statya КоАП РФ'
 
 
 def opred_istreb():
@@ -1952,7 +1952,7 @@ def opred_istreb():
                          [I_INSPECTOR + ' рассмотрев материалы дела об административном правонарушении, '
                           'возбужденного ' + CASE_OPENING + ', установил(а):', 'MEMO2'],
                          'Руководствуясь статьей 26.10 КоАП РФ,',
-                         ['Истребовать у LISA FIO_NAK1 сведения, необходимые для разрешения дела{{: MEMO3}}.',
+                         ['Истребовать у LISA{{ FIO_NAK1}} сведения, необходимые для разрешения дела{{: MEMO3}}.',
                           'Сведения представить в трехдневный срок со дня получения настоящего определения.'])
 
 
@@ -1964,7 +1964,7 @@ def opred_naznach_time():
                          'Руководствуясь статьями 29.1 и 29.4 КоАП РФ,',
                          ['Назначить рассмотрение дела{{ на OP_DAT_V3}}{{ по адресу: MEST_RASSM_ADR1}}.'
                           '{{ Дело рассматривает SUD_FIO1.}}',
-                          'Сообщить LISY FIO_NAK1 о месте и времени рассмотрения дела.'])
+                          'Сообщить LISY{{ FIO_NAK1}} о месте и времени рассмотрения дела.'])
 
 
 def opred_pered():
@@ -2035,8 +2035,8 @@ def izv_syd_pr(ul):
             para('по месту нахождения ' + party, align='right', sz=12, after=240),
             para('ИЗВЕЩЕНИЕ', align='center', b=True, sz=14),
             para('о направлении постановления для принудительного исполнения', align='center', b=True, after=240),
-            para('Направляю для принудительного исполнения постановление № NOM3{{ от «DAT_PDN1» DAT_PMS1}} о назначении '
-                 'административного наказания{{ в виде VID_NAK1}}, вынесенное в отношении{{ LISA FIO_NAK1{{, MEST_J}}}}.',
+            para('Направляю для принудительного исполнения постановление{{ № NOM3}}{{ от «DAT_PDN1» DAT_PMS1}} о назначении '
+                 'административного наказания{{ в виде VID_NAK1}}, вынесенное в отношении{{ LISA{{ FIO_NAK1}}{{, MEST_J}}}}.',
                  align='both', first=567),
             para('Копия постановления вручена{{ «DAT_PDN2» DAT_PMS2}}, постановление{{ «DAT_PDNS» DAT_PMSS}} вступило '
                  'в законную силу. Срок добровольной уплаты штрафа истёк, штраф не уплачен'
@@ -2054,7 +2054,7 @@ def uvedomlenie():
             para('FIO_NAK1', align='right', sz=12),
             para('MEST_J', align='right', sz=12, after=240),
             para('УВЕДОМЛЕНИЕ', align='center', b=True, sz=14, after=240),
-            para('Постановлением № NOM3{{ от «DAT_PDN1» DAT_PMS1}} вам назначено административное наказание{{ в виде '
+            para('Постановлением{{ № NOM3}}{{ от «DAT_PDN1» DAT_PMS1}} вам назначено административное наказание{{ в виде '
                  'VID_NAK1}}. Постановление вручено{{ «DAT_PDN2» DAT_PMS2}} и{{ «DAT_PDNS» '
                  'DAT_PMSS}} вступило в законную силу.', align='both', first=567),
             para('Сведения об уплате штрафа{{ (идентификатор начисления IND_DOC)}} к настоящему времени не поступили. '
@@ -2077,10 +2077,10 @@ def predstavlen():
         para('об устранении причин и условий, способствовавших совершению административного правонарушения',
              align='center', b=True),
         para('(ст. 29.13 КоАП РФ)', align='center', sz=11, after=240),
-        para('Кому: LISY FIO_NAK1{{, MEST_J}}', align='both', sz=12, after=120),
+        para('Кому: LISY{{ FIO_NAK1}}{{, MEST_J}}', align='both', sz=12, after=120),
         para(I_OFFICIAL + ' рассмотрев дело об административном правонарушении № NOM1{{ в отношении LISA{{ '
              'INFO1}}}}, установил(а):', align='both', first=567),
-        para('постановлением № NOM3{{ от «DAT_PDN1» DAT_PMS1}} LISO FIO_NAK2 признан(о) виновным(ой) в совершении '
+        para('постановлением{{ № NOM3}}{{ от «DAT_PDN1» DAT_PMS1}} LISO{{ FIO_NAK2}} признан(о) виновным(ой) в совершении '
              'административного правонарушения, предусмотренного statya КоАП РФ, и подвергнут(о) наказанию{{ в виде '
              'VID_NAK1}}{{ (проверка: {{#NOM_DAT_ACT#}}{{, #NOM_DAT_PREDP#}})}}.', align='both', first=567),
         para('Совершению правонарушения способствовали следующие нарушения требований{{ TYP_BEZ}}:', align='both',

@@ -1,7 +1,8 @@
-#include "platform/office/docx.h"
+// The .docx model: loading and saving, finding and replacing text, the
+// selection, and the tables of the main story.
+#include "platform/office/docx_p.h"
 
 #include "platform/office/opc.h"
-#include "platform/office/package.h"
 
 #include <QFile>
 #include <QStringList>
@@ -16,87 +17,9 @@
 namespace office {
 
 using opc::localName;
+using namespace docx_detail;
 
 namespace {
-
-constexpr const char* kWordNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-constexpr const char* kWordNsStrict = "http://purl.oclc.org/ooxml/wordprocessingml/main";
-
-// The elements the walks over a story tell apart.
-enum class Tag { Other, P, R, T, Tab, Br, PPr, RPr, TxbxContent, MoveFrom, Tbl, Tr, Tc, Sdt, SdtContent, CustomXml,
-                 Drawn };
-
-// Element names with the prefix the part uses for the WordprocessingML namespace.
-struct Names {
-    std::string prefix; // with its colon
-    std::string p, r, t, tab, br, tcPr, trPr, pPr, rPr, vMerge, tblHeader, u, body, val, sectPr;
-
-    // What an element is, by its name: one comparison of the prefix and a
-    // look at the local name (the walks meet every element of a story).
-    Tag tag(const char* name) const
-    {
-        const Tag t = std::strncmp(name, prefix.c_str(), prefix.size()) == 0 ? local(name + prefix.size()) : Tag::Other;
-        return t == Tag::Other && drawn(name) ? Tag::Drawn : t;
-    }
-    static Tag local(const char* l)
-    {
-        auto is = [l](const char* name) { return std::strcmp(l, name) == 0; };
-        switch (l[0]) {
-        case 'p':
-            return is("p") ? Tag::P : is("pPr") ? Tag::PPr : Tag::Other;
-        case 'r':
-            return is("r") ? Tag::R : is("rPr") ? Tag::RPr : Tag::Other;
-        case 't':
-            return is("t")             ? Tag::T
-                : is("tab")            ? Tag::Tab
-                : is("tbl")            ? Tag::Tbl
-                : is("tr")             ? Tag::Tr
-                : is("tc")             ? Tag::Tc
-                : is("txbxContent")    ? Tag::TxbxContent
-                                       : Tag::Other;
-        case 'b':
-            return is("br") ? Tag::Br : Tag::Other;
-        case 'c':
-            return is("cr") ? Tag::Br : is("customXml") ? Tag::CustomXml : Tag::Other;
-        case 's':
-            return is("sdt") ? Tag::Sdt : is("sdtContent") ? Tag::SdtContent : Tag::Other;
-        case 'm':
-            return is("moveFrom") ? Tag::MoveFrom : Tag::Other;
-        default:
-            return Tag::Other;
-        }
-    }
-    // Drawings, pictures, embedded objects and alternate content, in whatever
-    // namespace: the text boxes inside are paragraphs of their own.
-    static bool drawn(const char* name)
-    {
-        const char* colon = std::strchr(name, ':');
-        const char* l = colon ? colon + 1 : name;
-        return !std::strcmp(l, "drawing") || !std::strcmp(l, "pict") || !std::strcmp(l, "object")
-            || !std::strcmp(l, "AlternateContent");
-    }
-
-    void init(const std::string& prefixName)
-    {
-        const std::string pre = prefixName.empty() ? std::string() : prefixName + ":";
-        prefix = pre;
-        p = pre + "p";
-        r = pre + "r";
-        t = pre + "t";
-        tab = pre + "tab";
-        br = pre + "br";
-        tcPr = pre + "tcPr";
-        trPr = pre + "trPr";
-        pPr = pre + "pPr";
-        rPr = pre + "rPr";
-        vMerge = pre + "vMerge";
-        tblHeader = pre + "tblHeader";
-        u = pre + "u";
-        body = pre + "body";
-        val = pre + "val";
-        sectPr = pre + "sectPr";
-    }
-};
 
 std::string wordPrefix(const pugi::xml_node& root)
 {
@@ -110,105 +33,6 @@ std::string wordPrefix(const pugi::xml_node& root)
             return {};
     }
     return "w";
-}
-
-inline bool named(const pugi::xml_node& n, const std::string& name)
-{
-    return n.type() == pugi::node_element && name == n.name();
-}
-
-enum class PieceKind { Text, Tab, Break };
-
-struct Piece {
-    pugi::xml_node node;
-    int start = 0;
-    int len = 0;
-    PieceKind kind = PieceKind::Text;
-};
-
-struct CharPairs {
-    quint64 bits[4] = {};
-
-    // Case folding, the letters of Latin and Cyrillic at hand.
-    static char32_t fold(char16_t c)
-    {
-        if (c < 0x80)
-            return c >= 'A' && c <= 'Z' ? c + 32 : c;
-        if (c >= 0x0430 && c <= 0x045F)
-            return c;
-        if (c >= 0x0410 && c <= 0x042F)
-            return c + 0x20;
-        if (c >= 0x0400 && c <= 0x040F)
-            return c + 0x50;
-        return QChar::toCaseFolded(char32_t(c));
-    }
-    void add(QStringView text)
-    {
-        if (text.isEmpty())
-            return;
-        char32_t prev = fold(text.front().unicode());
-        for (qsizetype i = 1; i < text.size(); ++i) {
-            const char32_t c = fold(text.at(i).unicode());
-            const unsigned h = unsigned(((prev * 31u + c) * 0x9E3779B1u) >> 24);
-            bits[h >> 6] |= quint64(1) << (h & 63);
-            prev = c;
-        }
-    }
-    bool within(const CharPairs& other) const
-    {
-        return !(bits[0] & ~other.bits[0]) && !(bits[1] & ~other.bits[1]) && !(bits[2] & ~other.bits[2])
-            && !(bits[3] & ~other.bits[3]);
-    }
-};
-
-struct Para {
-    pugi::xml_node node;
-    QString text;
-    // text.toCaseFolded(), made when a search first needs it and then kept
-    // in step with text (a position in one is the same position in the
-    // other). Unusable when folding changes the length.
-    enum class Fold { None, Valid, Unusable };
-    QString folded;
-    Fold fold = Fold::None;
-    // A bit for each pair of neighbouring characters (folded) the text may
-    // hold: a token with a pair outside it is not in the text, and the search
-    // passes the paragraph by.
-    CharPairs pairs;
-    std::vector<Piece> pieces;
-};
-
-enum class StoryKind { Main, HeaderFooter, Notes };
-
-struct Story {
-    QString part;
-    StoryKind kind = StoryKind::Main;
-    pugi::xml_document doc;
-    Names names;
-    std::vector<Para> paras;
-    bool parasValid = false;
-    bool dirty = false;
-};
-
-// Visits the elements below `root` in document order, without recursion (a
-// part may nest its elements thousands deep). `visit` returns whether to go
-// into the element's children.
-template <class Visit>
-void walkElements(const pugi::xml_node& root, Visit&& visit)
-{
-    pugi::xml_node n = root.first_child();
-    while (n) {
-        if (n.type() == pugi::node_element && visit(n)) {
-            if (pugi::xml_node c = n.first_child()) {
-                n = c;
-                continue;
-            }
-        }
-        while (n != root && !n.next_sibling())
-            n = n.parent();
-        if (n == root)
-            break;
-        n = n.next_sibling();
-    }
 }
 
 // Text as a document holds it: line breaks as '\n' (one per break), tabs as '\t',
@@ -558,18 +382,6 @@ void replaceRange(const Names& n, Para& para, int s, int e, const QString& text)
     }
 }
 
-// Children named `name`, looking through content-control and custom-XML wrappers.
-void childrenThroughWrappers(const Names& n, const pugi::xml_node& parent, Tag wanted, std::vector<pugi::xml_node>& out)
-{
-    walkElements(parent, [&](const pugi::xml_node& c) {
-        const Tag tag = n.tag(c.name());
-        if (tag == wanted) {
-            out.push_back(c);
-            return false;
-        }
-        return tag == Tag::Sdt || tag == Tag::CustomXml || (tag == Tag::SdtContent && n.tag(c.parent().name()) == Tag::Sdt);
-    });
-}
 
 void collectTables(const Names& n, const pugi::xml_node& node, std::vector<pugi::xml_node>& out)
 {
@@ -722,99 +534,18 @@ QString paragraphsText(const Story& s, const pugi::xml_node& root)
 
 } // namespace
 
-struct Docx::Impl {
-    Package pkg;
-    QString path;
-    std::vector<std::unique_ptr<Story>> stories; // [0] is the main story
-    std::vector<pugi::xml_node> tables;
-    struct {
-        pugi::xml_node para;
-        int start = 0;
-        int end = 0;
-    } sel;
-
-    // A document that failed to open has no stories: it reads as an empty one.
-    Story none;
-    Story& main() { return stories.empty() ? none : *stories.front(); }
-    const Story& main() const { return stories.empty() ? none : *stories.front(); }
-
-    bool load(QString* error);
-    // Writes the edited stories back into the package.
-    void flushStories()
-    {
-        for (auto& s : stories) {
-            if (s->dirty) {
-                pkg.write(s->part, opc::saveXml(s->doc));
-                s->dirty = false;
-            }
+// Children named `name`, looking through content-control and custom-XML wrappers.
+void docx_detail::childrenThroughWrappers(const Names& n, const pugi::xml_node& parent, Tag wanted, std::vector<pugi::xml_node>& out)
+{
+    walkElements(parent, [&](const pugi::xml_node& c) {
+        const Tag tag = n.tag(c.name());
+        if (tag == wanted) {
+            out.push_back(c);
+            return false;
         }
-    }
-    void mainChanged()
-    {
-        main().dirty = true;
-        main().parasValid = false;
-    }
-
-    // The rows of each table, found when first asked for; only adding rows changes them.
-    mutable std::vector<std::optional<std::vector<pugi::xml_node>>> rowCache;
-    const std::vector<pugi::xml_node>& rows(int table) const
-    {
-        static const std::vector<pugi::xml_node> none;
-        if (table < 1 || table > int(tables.size()))
-            return none;
-        rowCache.resize(tables.size());
-        auto& cached = rowCache[size_t(table - 1)];
-        if (!cached) {
-            cached.emplace();
-            childrenThroughWrappers(main().names, tables[size_t(table - 1)], Tag::Tr, *cached);
-        }
-        return *cached;
-    }
-    std::vector<pugi::xml_node> cells(const pugi::xml_node& row) const
-    {
-        std::vector<pugi::xml_node> out;
-        if (row)
-            childrenThroughWrappers(main().names, row, Tag::Tc, out);
-        return out;
-    }
-    pugi::xml_node row(int table, int row) const
-    {
-        const auto& rs = rows(table);
-        return row >= 1 && row <= int(rs.size()) ? rs[size_t(row - 1)] : pugi::xml_node();
-    }
-    pugi::xml_node cell(int table, int r, int c) const
-    {
-        const auto cs = cells(row(table, r));
-        return c >= 1 && c <= int(cs.size()) ? cs[size_t(c - 1)] : pugi::xml_node();
-    }
-    bool continuesMerge(const pugi::xml_node& tc) const
-    {
-        const Names& n = main().names;
-        pugi::xml_node vm = tc.child(n.tcPr.c_str()).child(n.vMerge.c_str());
-        return vm && std::strcmp(vm.attribute(n.val.c_str()).value(), "restart") != 0;
-    }
-    pugi::xml_node columnCell(int table, int column, int index) const
-    {
-        if (index < 1)
-            return {};
-        int k = 0;
-        for (const auto& r : rows(table)) {
-            const auto cs = cells(r);
-            if (column < 1 || column > int(cs.size()))
-                continue;
-            const pugi::xml_node tc = cs[size_t(column - 1)];
-            if (continuesMerge(tc))
-                continue;
-            if (++k == index)
-                return tc;
-        }
-        return {};
-    }
-    void writeCell(pugi::xml_node tc, const QString& text);
-    // setCellText on a cell emptied by clearRowClone, without its look-ups.
-    void fillEmptiedCell(pugi::xml_node tc, const QString& text, std::vector<Piece>& scratch);
-    void clearRowClone(pugi::xml_node tr);
-};
+        return tag == Tag::Sdt || tag == Tag::CustomXml || (tag == Tag::SdtContent && n.tag(c.parent().name()) == Tag::Sdt);
+    });
+}
 
 bool Docx::Impl::load(QString* error)
 {
@@ -1531,6 +1262,20 @@ bool Docx::repeatTable(int table, int copies)
     return true;
 }
 
+bool Docx::removeTable(int table)
+{
+    if (table < 1 || table > int(d->tables.size()))
+        return false;
+    const pugi::xml_node t = d->tables[size_t(table - 1)];
+    t.parent().remove_child(t);
+    const Names& n = d->main().names;
+    d->tables.clear();
+    d->rowCache.clear();
+    collectTables(n, d->main().doc.document_element().child(n.body.c_str()), d->tables);
+    d->mainChanged();
+    return true;
+}
+
 bool Docx::underlineCell(int table, int row, int column)
 {
     const pugi::xml_node tc = d->cell(table, row, column);
@@ -1566,244 +1311,6 @@ QString Docx::headerFooterText() const
             lines << p.text;
     }
     return lines.join(QLatin1Char('\n'));
-}
-
-// ---------------------------------------------------------------- documents built by code
-
-namespace {
-
-
-int twips(double pt) { return int(pt * 20 + 0.5); }
-double points(const pugi::xml_attribute& a) { return a ? a.as_double() / 20.0 : 0; }
-
-const char* alignValue(Docx::Align a)
-{
-    switch (a) {
-    case Docx::Align::Center: return "center";
-    case Docx::Align::Right: return "right";
-    case Docx::Align::Justify: return "both";
-    case Docx::Align::Left: break;
-    }
-    return "left";
-}
-
-void setSize(pugi::xml_node rPr, double sizePt)
-{
-    if (sizePt <= 0)
-        return;
-    const std::string half = std::to_string(int(sizePt * 2 + 0.5));
-    rPr.append_child("w:sz").append_attribute("w:val") = half.c_str();
-    rPr.append_child("w:szCs").append_attribute("w:val") = half.c_str();
-}
-
-// A paragraph of runs before `before` (the section properties) in body.
-void writeParagraph(pugi::xml_node body, pugi::xml_node before, const std::vector<Docx::Run>& runs, Docx::Align align,
-                    double sizePt)
-{
-    pugi::xml_node p = before ? body.insert_child_before("w:p", before) : body.append_child("w:p");
-    pugi::xml_node pPr = p.append_child("w:pPr");
-    pPr.append_child("w:jc").append_attribute("w:val") = alignValue(align);
-    for (const Docx::Run& run : runs) {
-        pugi::xml_node r = p.append_child("w:r");
-        pugi::xml_node rPr = r.append_child("w:rPr");
-        if (run.bold)
-            rPr.append_child("w:b");
-        if (run.underline)
-            rPr.append_child("w:u").append_attribute("w:val") = "single";
-        setSize(rPr, sizePt);
-        pugi::xml_node t = r.append_child("w:t");
-        t.append_attribute("xml:space") = "preserve";
-        t.text().set(run.text.toUtf8().constData());
-    }
-}
-
-pugi::xml_node bodyOf(pugi::xml_document& doc) { return doc.document_element().child("w:body"); }
-
-} // namespace
-
-QString Docx::Paragraph::text() const
-{
-    QString out;
-    for (const Run& r : runs)
-        out += r.text;
-    return out;
-}
-
-void Docx::appendParagraph(const std::vector<Run>& runs, Align align, double sizePt)
-{
-    pugi::xml_node body = bodyOf(d->main().doc);
-    writeParagraph(body, body.child("w:sectPr"), runs, align, sizePt);
-    d->mainChanged();
-    d->flushStories();
-    d->load(nullptr);
-}
-
-void Docx::appendTable(const std::vector<QStringList>& rows, bool header, double sizePt)
-{
-    pugi::xml_node body = bodyOf(d->main().doc);
-    pugi::xml_node sect = body.child("w:sectPr");
-    pugi::xml_node tbl = sect ? body.insert_child_before("w:tbl", sect) : body.append_child("w:tbl");
-    pugi::xml_node tblPr = tbl.append_child("w:tblPr");
-    pugi::xml_node width = tblPr.append_child("w:tblW");
-    width.append_attribute("w:w") = "5000";
-    width.append_attribute("w:type") = "pct";
-    pugi::xml_node borders = tblPr.append_child("w:tblBorders");
-    for (const char* side : {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"}) {
-        pugi::xml_node b = borders.append_child(side);
-        b.append_attribute("w:val") = "single";
-        b.append_attribute("w:sz") = "4";
-        b.append_attribute("w:space") = "0";
-        b.append_attribute("w:color") = "000000";
-    }
-    int columns = 0;
-    for (const QStringList& r : rows)
-        columns = std::max(columns, int(r.size()));
-    pugi::xml_node grid = tbl.append_child("w:tblGrid");
-    for (int c = 0; c < columns; ++c)
-        grid.append_child("w:gridCol");
-    bool first = true;
-    for (const QStringList& r : rows) {
-        pugi::xml_node tr = tbl.append_child("w:tr");
-        if (first && header)
-            tr.append_child("w:trPr").append_child("w:tblHeader");
-        for (int c = 0; c < columns; ++c) {
-            pugi::xml_node tc = tr.append_child("w:tc");
-            tc.append_child("w:tcPr").append_child("w:tcW").append_attribute("w:type") = "auto";
-            const Run run{c < r.size() ? r[c] : QString(), false, first && header};
-            writeParagraph(tc, pugi::xml_node(), {run}, first && header ? Align::Center : Align::Left, sizePt);
-        }
-        first = false;
-    }
-    d->mainChanged();
-    d->flushStories();
-    d->load(nullptr);
-}
-
-void Docx::setPageSetup(const PageSetup& page)
-{
-    pugi::xml_node body = bodyOf(d->main().doc);
-    pugi::xml_node sect = body.child("w:sectPr");
-    if (!sect)
-        sect = body.append_child("w:sectPr");
-    pugi::xml_node size = sect.child("w:pgSz");
-    if (!size)
-        size = sect.prepend_child("w:pgSz");
-    size.remove_attributes();
-    size.append_attribute("w:w") = page.landscape ? "16838" : "11906";
-    size.append_attribute("w:h") = page.landscape ? "11906" : "16838";
-    if (page.landscape)
-        size.append_attribute("w:orient") = "landscape";
-    pugi::xml_node mar = sect.child("w:pgMar");
-    if (!mar)
-        mar = sect.insert_child_after("w:pgMar", size);
-    mar.remove_attributes();
-    mar.append_attribute("w:top") = twips(page.topPt);
-    mar.append_attribute("w:right") = twips(page.rightPt);
-    mar.append_attribute("w:bottom") = twips(page.bottomPt);
-    mar.append_attribute("w:left") = twips(page.leftPt);
-    mar.append_attribute("w:header") = 708;
-    mar.append_attribute("w:footer") = 708;
-    mar.append_attribute("w:gutter") = 0;
-    d->mainChanged();
-    d->flushStories();
-    d->load(nullptr);
-}
-
-Docx::PageSetup Docx::pageSetup() const
-{
-    PageSetup page;
-    pugi::xml_document& doc = const_cast<Impl&>(*d).main().doc;
-    pugi::xml_node sect = bodyOf(doc).child("w:sectPr");
-    pugi::xml_node size = sect.child("w:pgSz");
-    page.landscape = QString::fromUtf8(size.attribute("w:orient").value()) == QLatin1String("landscape");
-    pugi::xml_node mar = sect.child("w:pgMar");
-    page.leftPt = points(mar.attribute("w:left"));
-    page.rightPt = points(mar.attribute("w:right"));
-    page.topPt = points(mar.attribute("w:top"));
-    page.bottomPt = points(mar.attribute("w:bottom"));
-    return page;
-}
-
-void Docx::setAutoHyphenation(bool on)
-{
-    const QString settings = QStringLiteral("word/settings.xml");
-    const QString rels = QStringLiteral("word/_rels/document.xml.rels");
-    if (!d->pkg.contains(settings)) {
-        pugi::xml_document types;
-        opc::loadPart(d->pkg, QStringLiteral("[Content_Types].xml"), types, nullptr, opc::kMaxXmlDepth);
-        pugi::xml_node o = types.document_element().append_child("Override");
-        o.append_attribute("PartName") = "/word/settings.xml";
-        o.append_attribute("ContentType") =
-            "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml";
-        d->pkg.write(QStringLiteral("[Content_Types].xml"), opc::saveXml(types));
-        pugi::xml_document r;
-        if (!d->pkg.contains(rels) || !opc::loadPart(d->pkg, rels, r, nullptr, opc::kMaxXmlDepth)) {
-            r.reset();
-            r.append_child("Relationships").append_attribute("xmlns") =
-                "http://schemas.openxmlformats.org/package/2006/relationships";
-        }
-        pugi::xml_node rel = r.document_element().append_child("Relationship");
-        rel.append_attribute("Id") = "rIdSettings1";
-        rel.append_attribute("Type") = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
-        rel.append_attribute("Target") = "settings.xml";
-        d->pkg.write(rels, opc::saveXml(r));
-        pugi::xml_document s;
-        pugi::xml_node root = s.append_child("w:settings");
-        root.append_attribute("xmlns:w") = kWordNs;
-        d->pkg.write(settings, opc::saveXml(s));
-    }
-    pugi::xml_document s;
-    opc::loadPart(d->pkg, settings, s, nullptr, opc::kMaxXmlDepth);
-    pugi::xml_node root = s.document_element();
-    pugi::xml_node h = root.child("w:autoHyphenation");
-    if (!h)
-        h = root.prepend_child("w:autoHyphenation");
-    h.remove_attributes();
-    h.append_attribute("w:val") = on ? "true" : "false";
-    d->pkg.write(settings, opc::saveXml(s));
-}
-
-bool Docx::autoHyphenation() const
-{
-    pugi::xml_document s;
-    if (!d->pkg.contains(QStringLiteral("word/settings.xml")) ||
-        !opc::loadPart(d->pkg, QStringLiteral("word/settings.xml"), s, nullptr, opc::kMaxXmlDepth))
-        return false;
-    pugi::xml_node h = s.document_element().child("w:autoHyphenation");
-    if (!h)
-        return false;
-    const QString v = QString::fromUtf8(h.attribute("w:val").value());
-    return v.isEmpty() || v == QLatin1String("true") || v == QLatin1String("1") || v == QLatin1String("on");
-}
-
-std::vector<Docx::Paragraph> Docx::paragraphs() const
-{
-    std::vector<Paragraph> out;
-    pugi::xml_document& doc = const_cast<Impl&>(*d).main().doc;
-    for (pugi::xml_node p : bodyOf(doc).children("w:p")) {
-        Paragraph para;
-        const QString jc = QString::fromUtf8(p.child("w:pPr").child("w:jc").attribute("w:val").value());
-        para.align = jc == QLatin1String("center")  ? Align::Center
-                     : jc == QLatin1String("right") ? Align::Right
-                     : jc == QLatin1String("both")  ? Align::Justify
-                                                     : Align::Left;
-        bool firstRun = true;
-        for (pugi::xml_node r : p.children("w:r")) {
-            Run run;
-            pugi::xml_node rPr = r.child("w:rPr");
-            const pugi::xml_node u = rPr.child("w:u");
-            run.underline = u && QString::fromUtf8(u.attribute("w:val").value()) != QLatin1String("none");
-            run.bold = bool(rPr.child("w:b"));
-            for (pugi::xml_node t : r.children("w:t"))
-                run.text += QString::fromUtf8(t.text().get());
-            if (firstRun && rPr.child("w:sz"))
-                para.sizePt = rPr.child("w:sz").attribute("w:val").as_double() / 2.0;
-            firstRun = false;
-            para.runs.push_back(run);
-        }
-        out.push_back(std::move(para));
-    }
-    return out;
 }
 
 } // namespace office

@@ -113,6 +113,9 @@ public:
     // copy after an empty paragraph (tables side by side would join). The
     // copies become the tables numbered after it; false for no such table.
     bool repeatTable(int table, int copies);
+    // The table taken out of the document with all it holds; the tables
+    // after it move up one number. False for no such table.
+    bool removeTable(int table);
 
     // Paragraph texts of the main story joined by '\n'.
     QString text() const;

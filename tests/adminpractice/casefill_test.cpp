@@ -296,7 +296,7 @@ TEST_F(CaseFill, PartiesAndIdentityDocuments)
     const Case cases[] = {
         {"passport", 1, QDate(2014, 3, 12),
          QStringLiteral("Паспорт серия 0304 № 123456 выдан ОВД Центрального округа 01.02.2005г.")},
-        {"no label", 2, QDate(2014, 3, 12), QStringLiteral(" 0304 № 123456 выдан ОВД Центрального округа 01.02.2005г.")},
+        {"no label", 2, QDate(2014, 3, 12), QStringLiteral("0304 № 123456 выдан ОВД Центрального округа 01.02.2005г.")},
         {"free text before February 2014", 15, QDate(2014, 1, 31), QStringLiteral("паспорт старого образца")},
         {"free text from February 2014", 15, QDate(2014, 2, 1), QString()},
     };
@@ -670,6 +670,114 @@ TEST_F(CaseFill, TheResolutionAndTheOpeningDeterminationSayOnlyWhatTheCaseHolds)
     r = fill(QStringLiteral("opred_vozbug"), &caseRecord(), QStringLiteral("opred_vozbug"));
     EXPECT_TRUE(r.text.contains(QStringLiteral("выявлены нарушения требований пожарной безопасности.\n")))
         << r.text.toStdString();
+}
+
+// A resolution names the penalty after "в виде" in that case, a fine with its
+// amount only when one is recorded, and a decision that is no penalty not
+// at all; what is to be paid, and to whom, only for a fine.
+TEST_F(CaseFill, AResolutionNamesItsPenaltyAndSpeaksOfPaymentForAFineOnly)
+{
+    struct Case {
+        const char* outcome;
+        QVariant sum; // a sum stored beside a warning by an earlier version
+        const char* decision;
+        bool payment;
+    };
+    const Case cases[] = {
+        {"Предупреждение", 15000, "и назначить наказание в виде предупреждения.", false},
+        {"Приост.деятельности", QVariant(), "и назначить наказание в виде административного приостановления "
+                                            "деятельности.", false},
+        {"Не рассмотренно", QVariant(), "и назначить наказание.", false},
+        {"В другом ДАП", QVariant(), "и назначить наказание.", false},
+        {"Штраф", 15000, "и назначить наказание в виде штрафа в размере 15000 (пятнадцать тысяч рублей). Штраф в "
+                         "сумме 15000 руб. подлежит уплате по реквизитам, указанным ниже, идентификатор начисления ",
+         true},
+        {"Штраф", QVariant(), "и назначить наказание в виде штрафа. Штраф подлежит уплате по реквизитам, указанным "
+                              "ниже, идентификатор начисления ", true},
+        {"Штраф с конфискацией", QVariant(), "и назначить наказание в виде штрафа с конфискацией. Штраф подлежит "
+                                             "уплате по реквизитам", true},
+    };
+    for (const Case& c : cases) {
+        for (const char* kind : {"postanovl_nakaz_ul", "postanovl_nakaz_fl"}) {
+            SCOPED_TRACE(std::string(c.outcome) + " " + kind + (c.sum.isValid() ? " with a sum" : ""));
+            clearCases();
+            seedCase({{QStringLiteral("O"), QString::fromUtf8(c.outcome)}, {QStringLiteral("S"), c.sum}});
+            const QString k = QString::fromLatin1(kind);
+            const Result r = fill(k, &caseRecord(), k);
+            EXPECT_TRUE(r.text.contains(QString::fromUtf8(c.decision))) << r.text.toStdString();
+            EXPECT_FALSE(r.text.contains(QString::fromUtf8(c.outcome), Qt::CaseSensitive) && !c.payment);
+            EXPECT_FALSE(r.text.contains(QStringLiteral("()")) || r.text.contains(QStringLiteral("размере  ")) ||
+                         r.text.contains(QStringLiteral("сумме  ")));
+            // The payee's table: its labels and the due date, or nothing of it.
+            for (const char* label : {"КБК", "Срок уплаты", "Получатель", "подлежит уплате", "идентификатор"})
+                EXPECT_EQ(r.text.contains(QString::fromUtf8(label)), c.payment) << label;
+            EXPECT_EQ(r.doc.tableCount(), c.payment ? 5 : 4);
+            if (!c.payment)
+                EXPECT_FALSE(r.text.contains(QStringLiteral("15000")));
+            EXPECT_EQ(strayPunctuation(r.text).join(QLatin1Char('\n')).toStdString(), "");
+        }
+    }
+    // The other documents that name the penalty name it the same way.
+    clearCases();
+    seedCase({{QStringLiteral("O"), QStringLiteral("Предупреждение")}, {QStringLiteral("S"), 15000}});
+    const Result r = fill(QStringLiteral("predstavlen"), &caseRecord(), QStringLiteral("predstavlen"));
+    EXPECT_TRUE(r.text.contains(QStringLiteral("подвергнут(о) наказанию в виде предупреждения (проверка")))
+        << r.text.toStdString();
+}
+
+// A case holding only what its card requires, its resolution printed before
+// one is made: no gap where the name goes, no number for one not given and no
+// decision word as a penalty; the person's identity document without its
+// particulars is not printed.
+TEST_F(CaseFill, TheDocumentsOfACaseNotCompleteLeaveNoGapNumberOrLabelOfWhatIsMissing)
+{
+    seedCase({{QStringLiteral("LISO"), QStringLiteral("Должностное лицо")},
+              {QStringLiteral("FAM_N"), QVariant()},
+              {QStringLiteral("O"), QStringLiteral("Не рассмотренно")},
+              {QStringLiteral("S"), QVariant()},
+              {QStringLiteral("NUM"), QVariant()},
+              {QStringLiteral("VD"), 14}});
+    sql(QStringLiteral("update OB_ADMPR set KEM_VIDAN=null where UNI=:U"), {{QStringLiteral("U"), kCase}});
+    Result r = fill(QStringLiteral("opred_vozbug"), &caseRecord(), QStringLiteral("opred_vozbug"));
+    EXPECT_TRUE(r.text.contains(QStringLiteral("в действиях (бездействии) должностного лица выявлены")))
+        << r.text.toStdString();
+    EXPECT_TRUE(r.text.contains(QStringLiteral("Возбудить в отношении должностного лица дело")));
+    for (const char* kind : {"postanovl_nakaz_fl", "postanovl_nakaz_ul"}) {
+        SCOPED_TRACE(kind);
+        r = fill(QString::fromLatin1(kind), &caseRecord(), QString::fromLatin1(kind));
+        EXPECT_TRUE(r.text.contains(QStringLiteral("Признать должностное лицо виновным(ой)"))) << r.text.toStdString();
+        EXPECT_TRUE(r.text.contains(QStringLiteral("\nПОСТАНОВЛЕНИЕ\n")));
+        EXPECT_TRUE(r.text.contains(QStringLiteral("КоАП РФ, и назначить наказание.")));
+        EXPECT_FALSE(r.text.contains(QStringLiteral("0000")));
+        EXPECT_FALSE(r.text.contains(QStringLiteral("рассмотренно")));
+        EXPECT_FALSE(r.text.contains(QStringLiteral("в виде")));
+    }
+    for (const char* kind : {"uvedomlenie", "izv_syd_pr_fl", "predstavlen", "admpr_kvitan"}) {
+        SCOPED_TRACE(kind);
+        r = fill(QString::fromLatin1(kind), &caseRecord(), QString::fromLatin1(kind));
+        EXPECT_FALSE(r.text.contains(QStringLiteral("0000")) || r.text.contains(QStringLiteral("№ от")) ||
+                     r.text.contains(QStringLiteral("№  ")))
+            << r.text.toStdString();
+    }
+    r = fill(QStringLiteral("protocol_na_fl"), &caseRecord(), QStringLiteral("protocol_na_fl"));
+    EXPECT_FALSE(r.text.contains(QStringLiteral("выдан"))) << r.text.toStdString();
+}
+
+// A resolution of a case whose protocols hold no violation prints no empty
+// table of them.
+TEST_F(CaseFill, AResolutionWithoutViolationsPrintsNoTableOfThem)
+{
+    seedCase();
+    Result r = fill(QStringLiteral("postanovl_nakaz_ul"), &caseRecord(), QStringLiteral("postanovl_nakaz_ul"));
+    ASSERT_EQ(r.doc.tableCount(), 5);
+    EXPECT_TRUE(r.text.contains(QStringLiteral("Нарушения требований")));
+    EXPECT_TRUE(r.text.contains(QStringLiteral(". Загромождены пути эвакуации(п. 36 ППР)")));
+    sql(QStringLiteral("delete from ADMP_NAR"));
+    r = fill(QStringLiteral("postanovl_nakaz_ul"), &caseRecord(), QStringLiteral("postanovl_nakaz_ul"));
+    EXPECT_EQ(r.doc.tableCount(), 4);
+    EXPECT_FALSE(r.text.contains(QStringLiteral("Нарушения требований"))) << r.text.toStdString();
+    EXPECT_FALSE(r.text.contains(QStringLiteral("КоАП РФ:")));
+    EXPECT_TRUE(r.text.contains(QStringLiteral("КБК"))); // the payee's table stays
 }
 
 // Every document of a case printed from its system blank for a case whose

@@ -95,6 +95,40 @@ TEST_F(CaseWindows, TheResolutionShowsTheFineWholeAndKeepsAnOpenIdentityOnClosin
     EXPECT_EQ(caseValue(c, "VID_DOC").toInt(), kInsuranceNumber);
 }
 
+// The resolution window takes a sum for a fine only: another decision
+// empties and closes the sum's box, and the case keeps no sum.
+TEST_F(CaseWindows, TheResolutionTakesASumForAFineOnly)
+{
+    const int c = addCase({.tipAdPr = kFine, .summa = 1500, .datPost = QDate(2014, 5, 6), .nom1 = 27}, 1);
+    Global.Tag = 10;
+    TADM_DELO card;
+    ASSERT_TRUE(card.logic().cases().locate(QStringLiteral("UNI"), c));
+    {
+        Tpostan_form form(card.logic(), 1);
+        form.show();
+        EXPECT_TRUE(form.EditSUMMA->isEnabled());
+        EXPECT_EQ(form.EditSUMMA->text(), QStringLiteral("1500"));
+        const int warning = form.ComboDecision->findText(kWarning);
+        ASSERT_GE(warning, 0);
+        form.ComboDecision->setCurrentIndex(warning);
+        emit form.ComboDecision->activated(warning);
+        EXPECT_FALSE(form.EditSUMMA->isEnabled());
+        EXPECT_EQ(form.EditSUMMA->text(), QString());
+        EXPECT_TRUE(ui::saveScreenshot(&form, picture(QStringLiteral("kestor_resolution_warning.png"))));
+        form.close();
+    }
+    EXPECT_EQ(caseValue(c, "TIP_AD_PR").toString(), kWarning);
+    EXPECT_TRUE(caseValue(c, "SUMMA").isNull());
+    // Opened again on the warning, the box stays closed; a fine opens it.
+    Tpostan_form form(card.logic(), 1);
+    form.show();
+    EXPECT_FALSE(form.EditSUMMA->isEnabled());
+    const int fine = form.ComboDecision->findText(kFine);
+    form.ComboDecision->setCurrentIndex(fine);
+    emit form.ComboDecision->activated(fine);
+    EXPECT_TRUE(form.EditSUMMA->isEnabled());
+}
+
 TEST_F(CaseWindows, TheExecutionPageFollowsTheCaseShown)
 {
     const int instalments = addCase({.nom = 1, .tipAdPr = kFine, .summa = 3000, .datPost = QDate(2014, 5, 6), .nom1 = 1}, 1);

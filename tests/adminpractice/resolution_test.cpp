@@ -68,6 +68,7 @@ TEST_F(Resolutions, AFineDecisionWithoutAFineKeepsTheWindowOpen)
         {"fine with amount", kFine, 1500, 9, true},
         {"heard by a court", kFine, QVariant(), 12, true},
         {"warning", kWarning, QVariant(), 9, true},
+        {"warning with a sum", kWarning, 1500, 9, true},
     };
     int nom = 1;
     for (const Case& k : cases) {
@@ -78,6 +79,9 @@ TEST_F(Resolutions, AFineDecisionWithoutAFineKeepsTheWindowOpen)
         messages().said.clear();
         EXPECT_EQ(r.mayClose(), k.closes);
         EXPECT_EQ(spravki(), k.closes ? QStringList{} : QStringList{kFineMissing});
+        // A sum is a fine's: closed with another decision, none is stored.
+        if (k.closes)
+            EXPECT_EQ(caseValue(c, "SUMMA").isNull(), k.summa.isNull() || k.outcome != kFine);
     }
 }
 
@@ -87,7 +91,7 @@ TEST_F(Resolutions, ATerminationClearsTheFineAndTakesAnAllowedArticle)
     exec(QStringLiteral("update OB_ADMDELO set PREKR_COD_N=46 where COD=:U"), {{QStringLiteral("U"), c}});
     auto card = on(c);
     ResolutionLogic r(*card, 2);
-    r.terminationChosen(QStringLiteral("Прекрашение по ст.2.9"));
+    r.decisionChosen(QStringLiteral("Прекрашение по ст.2.9"));
     card->cases().post();
     card->companion().post();
     EXPECT_TRUE(caseValue(c, "SUMMA").isNull());

@@ -349,22 +349,52 @@ TEST_F(FillBlanks, TheActOfAControlInspectionNamesTheUnfulfilledPrescription)
     struct Case {
         int tipO;
         int violations;
+        QVariant prescription; // the one the inspection controls
         const char* expected;
     };
+    // A prescription not named (not looked for, or not found) leaves no line
+    // of what its requirements were.
     const Case cases[] = {
-        {2, 3,
+        {2, 3, kOldPrescription,
          "выявлены факты невыполнения предписаний органа государственного пожарного надзора: предписание № 5/1/1 "
          "от 04.10.2013 об устранении нарушений требований пожарной безопасности"},
-        {1, 3, "\n об устранении нарушений требований пожарной безопасности\n"},
-        {2, 0, "\n \n"},
+        {1, 3, kOldPrescription, "\n \n"},
+        {2, 3, 987654, "\n \n"},
+        {2, 0, kOldPrescription, "\n \n"},
     };
     for (const Case& c : cases) {
+        sql(QStringLiteral("update PROV_OB set UNI_PREDP=:P where ID_RAION=:R and UNI=:U"),
+            {{QStringLiteral("P"), c.prescription}, {QStringLiteral("R"), kRaion}, {QStringLiteral("U"), kInspection}});
         sql(QStringLiteral("update OB_ACT set TIP_O=:T, KOL_M=:K where ID_RAION=:R and UNI=:U"),
             {{QStringLiteral("T"), c.tipO}, {QStringLiteral("K"), c.violations}, {QStringLiteral("R"), kRaion},
              {QStringLiteral("U"), kAct}});
         const Result r = fill(QStringLiteral("act"), &actRecord(), QStringLiteral("act"));
         EXPECT_TRUE(r.text.contains(QString::fromUtf8(c.expected))) << c.tipO << " " << c.violations;
+        EXPECT_EQ(r.text.count(QStringLiteral("об устранении нарушений требований пожарной безопасности")),
+                  c.expected[0] == '\n' ? 0 : 1)
+            << r.text.toStdString();
         EXPECT_TRUE(r.text.contains(QStringLiteral("о проведении внеплановой, выездной проверки")));
+    }
+}
+
+// The order names who prepared it, with the telephone, only when the
+// inspection records him: no label and no bare telephone otherwise.
+TEST_F(FillBlanks, TheOrderNamesItsPreparerOnlyWhenOneIsRecorded)
+{
+    Result r = fill(QStringLiteral("rasp"), &inspectionRecord(), QStringLiteral("rasp"));
+    EXPECT_TRUE(r.text.contains(QStringLiteral("\nРаспоряжение подготовил: Государственный инспектор г. Краснодара по "
+                                               "пожарному надзору Старший инспектор Петренко Андрей Викторович "
+                                               "(Петренко А.В.)\n")))
+        << r.text.toStdString();
+    sql(QStringLiteral("update PROV_OB set FAM_VINES=null where ID_RAION=:R and UNI=:U"),
+        {{QStringLiteral("R"), kRaion}, {QStringLiteral("U"), kInspection}});
+    for (const char* blank : {"rasp", "rasp_go", "rasp_chs"}) {
+        SCOPED_TRACE(blank);
+        r = fill(QString::fromLatin1(blank), &inspectionRecord(), QStringLiteral("rasp"));
+        EXPECT_FALSE(r.text.contains(QStringLiteral("подготовил"))) << r.text.toStdString();
+        for (const QString& line : r.text.split(QLatin1Char('\n')))
+            EXPECT_FALSE(line.trimmed().startsWith(QStringLiteral("тел."))) << line.toStdString();
+        EXPECT_EQ(strayPunctuation(r.text).join(QLatin1Char('\n')).toStdString(), "");
     }
 }
 

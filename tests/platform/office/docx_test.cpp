@@ -583,3 +583,33 @@ TEST(DocxRepeat, ATableIsRepeatedAndItsCopiesFilledOneByOne)
     ASSERT_TRUE(again.cellText(4, 1, 2, &t));
     EXPECT_EQ(t, QStringLiteral("до DAT_POS2"));
 }
+
+// A table taken out: the tables after it move up, the text around it stays,
+// and the document saved and read again holds it no more.
+TEST(DocxRemove, ATableTakenOutLeavesTheRestInPlace)
+{
+    Docx d;
+    d.create();
+    d.appendTable({{QStringLiteral("Первая")}}, false);
+    d.appendParagraph({{QStringLiteral("между")}});
+    d.appendTable({{QStringLiteral("Получатель"), QStringLiteral("ZEMK_NAIM")}}, false);
+    d.appendParagraph({{QStringLiteral("после")}});
+    d.appendTable({{QStringLiteral("Последняя")}}, false);
+    EXPECT_FALSE(d.removeTable(0));
+    EXPECT_FALSE(d.removeTable(4));
+    ASSERT_TRUE(d.removeTable(2));
+    ASSERT_EQ(d.tableCount(), 2);
+    QString t;
+    ASSERT_TRUE(d.cellText(2, 1, 1, &t));
+    EXPECT_EQ(t, QStringLiteral("Последняя"));
+    EXPECT_EQ(d.findTable(QStringLiteral("ZEMK_NAIM")), 0);
+    EXPECT_EQ(d.replaceAll(QStringLiteral("ZEMK_NAIM"), QStringLiteral("x")), 0);
+    EXPECT_TRUE(d.text().contains(QStringLiteral("между\nпосле")));
+    QString error;
+    Docx again;
+    ASSERT_TRUE(again.openData(d.toData(&error), &error)) << error.toStdString();
+    EXPECT_EQ(again.tableCount(), 2);
+    EXPECT_FALSE(again.text().contains(QStringLiteral("Получатель")));
+    ASSERT_TRUE(again.cellText(1, 1, 1, &t));
+    EXPECT_EQ(t, QStringLiteral("Первая"));
+}
