@@ -69,9 +69,6 @@ QVariant Transfer::officeName(NamedByValue kind, const QVariant& raion, const QV
     if (rows.empty())
         return value; // typed by hand, or named from elsewhere: a value only
     const QString where = label + QStringLiteral(", ") + column + QStringLiteral(": ");
-    QString keyWhere;
-    for (const QString& k : r.key)
-        keyWhere += (keyWhere.isEmpty() ? QString() : QStringLiteral(" and ")) + k + QStringLiteral("=:") + k;
     std::set<QString> names;
     QVariant out;
     for (const BuiltRows::Row& row : rows) {
@@ -88,16 +85,13 @@ QVariant Transfer::officeName(NamedByValue kind, const QVariant& raion, const QV
             names.insert(out.toString());
             continue;
         }
-        db::Statement& q = mainStatement(QStringLiteral("select ") + r.valueColumn + QStringLiteral(" from ") + r.table +
-                                         QStringLiteral(" where ") + keyWhere);
+        // Locked until the document's write ends: a correction of the office's meanwhile waits for it.
+        QVariantList key;
         for (const QString& k : r.key)
-            q.setParam(k, row.values.value(k));
-        q.execute();
-        const bool there = !q.eof();
-        if (there)
-            out = q.value(0);
-        q.close();
-        if (!there)
+            key << row.values.value(k);
+        const QVariantMap there = main_.lockRow(mainWrite_, r.table, r.key, key);
+        out = there.value(r.valueColumn);
+        if (there.isEmpty())
             throw db::Error(where + r.gone.arg(text));
         names.insert(out.toString());
     }
