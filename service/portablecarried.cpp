@@ -1,6 +1,9 @@
 #include "service/portablecarried.h"
 
+#include "schema/ownership.h"
+
 #include <QRegularExpression>
+#include <map>
 
 namespace portable {
 
@@ -218,7 +221,8 @@ std::vector<CarriedTable> declare()
                            col("TYP_KROVL", K::Reference, "AGS_TYP_KROVLY"), col("ELSHIT", K::Reference, "AGS_ELSHIT"),
                            col("KATEG_GO", K::Reference, "AGS_GO"), col("TERR_GO", K::Reference, "AGS_GO"),
                            col("CLASS_CHS", K::Reference, "AGS_CHS")} +
-                              // INN names an organisation by its number, checked as the office's save checks it.
+                              // INN names an organisation, INSPEK an inspector, by a value: written as the
+                              // office names them (namedByValue).
                               values("REAL_KND OBJCT_NAME INSPEK RUKOV TELEFON WHO_KOR NADZOR_GPN NADZOR_GO NADZOR_CHS "
                                      "KVO ARJ DATE_ARJ DATE_CREAT RANK INN COD_ORGANIZ DOM KORP LITER ADMRN_COD "
                                      "NOM_IN_TERRITORY DIST_PCH AREA CREATE_YEAR MAJOR_REPEARS ETAG OGNEST GAZ "
@@ -295,6 +299,20 @@ const BuiltTable* builtTable(const QString& table)
         if (b.table == table)
             return &b;
     return nullptr;
+}
+
+NamedByValue namedByValue(const QString& table, const QString& column)
+{
+    static const std::map<std::pair<QString, QString>, NamedByValue> named = [] {
+        std::map<std::pair<QString, QString>, NamedByValue> out;
+        for (const schema::NamingColumn& c : schema::organisationInnColumns())
+            out[{c.table, c.column}] = NamedByValue::Organisation;
+        for (const schema::NamingColumn& c : schema::inspectorNameColumns())
+            out[{c.table, c.column}] = NamedByValue::Inspector;
+        return out;
+    }();
+    const auto it = named.find({table, column});
+    return it == named.end() ? NamedByValue::Nothing : it->second;
 }
 
 QList<qint64> keyListNumbers(const QString& list)

@@ -80,6 +80,14 @@ struct BuiltTable {
 const std::vector<BuiltTable>& builtTables();
 const BuiltTable* builtTable(const QString& table);
 
+// What a plain value of a carried table names by that value, as the
+// declaration of what names an owner says (schema/ownership.h): an
+// organisation of the register by its INN, an inspector by his short name.
+// The transfer writes such a value as the office names the row the copy
+// names by it.
+enum class NamedByValue { Nothing, Organisation, Inspector };
+NamedByValue namedByValue(const QString& table, const QString& column);
+
 // The text list of keys a KeyList column holds ("(-1,17,23)": -1 names nothing).
 QList<qint64> keyListNumbers(const QString& list);
 QString keyListText(const QList<qint64>& numbers);

@@ -292,7 +292,8 @@ struct Record {
 // What the database recorded at its build; none when it recorded nothing,
 // or when it is no longer the database that recorded it (restored again:
 // its transactions are numbered anew).
-std::optional<Record> readRecord(db::Database& d, db::Transaction& t, const Catalogue& c)
+std::optional<Record> readRecord(db::Database& d, db::Transaction& t, const Catalogue& c,
+                                 const QStringList& only = {})
 {
     if (!c.has(QStringLiteral("MOBILE_BUILT")))
         return std::nullopt;
@@ -308,7 +309,8 @@ std::optional<Record> readRecord(db::Database& d, db::Transaction& t, const Cata
         same = same && q.value(2).toDateTime() == created;
         TableRecord& tr = r.tables[q.value(0).toString().trimmed().toUpper()];
         tr.rows = q.value(3).toLongLong();
-        tr.prints = printsOf(q.value(4).toByteArray());
+        if (only.isEmpty() || only.contains(q.value(0).toString().trimmed().toUpper()))
+            tr.prints = printsOf(q.value(4).toByteArray());
     }
     q.close();
     if (!any || !same || current <= r.tx)
@@ -827,6 +829,47 @@ void recordBuild(db::Database& d, db::Transaction& t, CopyBase which)
         add.setParam(QStringLiteral("P"), bytesOf(prints));
         add.execute();
     }
+}
+
+// ---------------------------------------------------------------- the rows a copy was built with
+
+struct BuiltRows::State {
+    Catalogue catalogue;
+    std::optional<Record> record;
+};
+
+BuiltRows::BuiltRows(db::Database& copy, db::Transaction& t, const QStringList& tables) : d_(copy), t_(t)
+{
+    state_ = std::make_unique<State>();
+    state_->catalogue = catalogueOf(d_, t_);
+    state_->record = readRecord(d_, t_, state_->catalogue, tables);
+}
+
+BuiltRows::~BuiltRows() = default;
+
+bool BuiltRows::recorded() const { return state_->record.has_value(); }
+
+std::vector<BuiltRows::Row> BuiltRows::rows(const QString& table, const QString& where, const QVariantMap& params)
+{
+    std::vector<Row> out;
+    const Catalogue& c = state_->catalogue;
+    if (!c.has(table))
+        return out;
+    const TableRecord none;
+    const TableRecord* rec = &none;
+    if (state_->record) {
+        const auto found = state_->record->tables.find(table);
+        if (found != state_->record->tables.end())
+            rec = &found->second;
+    }
+    db::Statement q(d_, t_, QStringLiteral("select * from ") + table + QStringLiteral(" where ") + where);
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        q.setParam(it.key(), it.value());
+    eachRow(q, c.keys.count(table) ? c.keys.at(table) : QStringList(),
+            [&](const Columns& cols, const db::RowLayout& l, const unsigned char* m) {
+                out.push_back({valuesOf(cols, l, m), state_->record && rec->holdsKey(printOf(l, m, cols.key))});
+            });
+    return out;
 }
 
 // ---------------------------------------------------------------- what stays behind

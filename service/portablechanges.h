@@ -21,9 +21,11 @@
 // copy: the transfer's summary names it, and the refresh and a new build ask
 // before replacing a copy holding it and keep the old one beside.
 #include "platform/db/database.h"
+#include "service/portablebase.h"
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -50,6 +52,34 @@ enum class CopyBase { Main, Documents };
 // Records what a freshly restored copy holds, in the unit that makes it
 // portable, after that unit's other writes. Raises db::Error.
 void recordBuild(db::Database& d, db::Transaction& t, CopyBase which);
+
+// ---------------------------------------------------------------- the rows a copy was built with
+
+// The rows a copy held at its build, known by their keys as the build
+// recorded them (MOBILE_BUILT): a row of the copy's own register that its
+// records name by a value (an organisation by its INN, an inspector by his
+// short name) is the office's row of the same key only when the copy held
+// it then. Reads the copy through t; tables: those whose rows are asked for.
+class BuiltRows {
+public:
+    BuiltRows(db::Database& copy, db::Transaction& t, const QStringList& tables);
+    ~BuiltRows();
+    // False when the copy recorded nothing at its build (an earlier build, or
+    // restored again since): no row is known to have been there.
+    bool recorded() const;
+    struct Row {
+        RowValues values;
+        bool held = false; // the copy held a row of its key at the build
+    };
+    // The copy's rows of table that where (with its parameters) selects.
+    std::vector<Row> rows(const QString& table, const QString& where, const QVariantMap& params);
+
+private:
+    struct State;
+    db::Database& d_;
+    db::Transaction& t_;
+    std::unique_ptr<State> state_;
+};
 
 // ---------------------------------------------------------------- what stays behind
 

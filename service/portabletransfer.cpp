@@ -4,6 +4,7 @@
 #include "schema/ownership.h"
 
 #include "service/portable.h"
+#include "service/portablechanges.h"
 #include "service/portabletransfer_p.h"
 #include "shell/objectcard.h"
 
@@ -311,10 +312,23 @@ std::optional<BaseRow> Transfer::baseOf(const QString& table, const QVariant& ra
     return base;
 }
 
-void Transfer::keepBase(const QString& table, const QVariant& raion, const QVariant& key, const RowValues* row)
+void Transfer::keepBase(const QString& table, const QVariant& raion, const QVariant& key, const RowValues* row,
+                        const RowValues* asCopyHas)
 {
-    pendingBase_.push_back(
-        {table, raion, key, row ? BaseRow(row->names, row->values, built_.prints()).bytes() : QByteArray()});
+    if (!row) {
+        pendingBase_.push_back({table, raion, key, QByteArray()});
+        return;
+    }
+    QStringList names = row->names;
+    std::vector<QVariant> values = row->values;
+    if (asCopyHas)
+        for (qsizetype i = 0; i < row->names.size(); ++i)
+            if (namedByValue(table, row->names[i]) != NamedByValue::Nothing &&
+                asCopyHas->value(row->names[i]) != row->values[size_t(i)]) {
+                names << row->names[i];
+                values.push_back(asCopyHas->value(row->names[i]));
+            }
+    pendingBase_.push_back({table, raion, key, BaseRow(names, values, built_.prints()).bytes()});
 }
 
 const std::set<QString>& Transfer::mainColumns(const QString& table)

@@ -67,6 +67,8 @@
 
 namespace portable {
 
+class BuiltRows;
+
 // The kinds of the list's drop-down, in its order.
 enum class DocKind { All, Acts, Prescriptions, Protocols };
 QStringList docKindCaptions();
@@ -212,6 +214,20 @@ private:
     // object or inspection missing there in it (the document's own checks say so).
     RowValues mapped(const QString& table, const RowValues& row, const std::optional<BaseRow>& base,
                      const QString& label, QStringList* missing = nullptr, bool numbers = true);
+    // A value that names an organisation by its INN or an inspector by his
+    // short name (namedByValue), written as the office names the row the
+    // copy names by it: the row of the copy's register holding the value
+    // (of the row's department when it has one), held by the copy at its
+    // build, is the office's row of the same key (an organisation's COD and
+    // ID_RAION, an inspector's ID_RAION and password), and the value is what
+    // that row holds there now. A value no row of the copy's register holds
+    // stays as it is, as does one the office's register holds when the copy
+    // cannot tell the row (made in the copy, or a copy that recorded nothing
+    // at its build). Raises db::Error naming the value when the office no
+    // longer has that row (deleted, or its key changed), or has nothing of
+    // that value for a row it cannot tell.
+    QVariant officeName(NamedByValue kind, const QVariant& raion, const QVariant& value, const QString& label,
+                        const QString& column);
     // Why a row names what neither database has: the row, the column and what it names.
     QString uncarriedText(const QString& label, const QString& column, const QString& target, const QVariant& key);
     // The copy's row with the keys of its items, for its fingerprints.
@@ -232,7 +248,12 @@ private:
     std::vector<RowValues> readPortableRows(const QString& sql, const QVariantMap& params);
     RowValues readMainRow(const QString& table, const QString& keyColumn, const QVariant& raion, const QVariant& key);
     std::optional<BaseRow> baseOf(const QString& table, const QVariant& raion, const QVariant& key);
-    void keepBase(const QString& table, const QVariant& raion, const QVariant& key, const RowValues* row);
+    // The row's base as written (row: null drops it); asCopyHas, the row as
+    // the copy holds it: a value naming a register row that was written as
+    // the office names it is the copy's too (namedByValue), so that neither
+    // counts as changed.
+    void keepBase(const QString& table, const QVariant& raion, const QVariant& key, const RowValues* row,
+                  const RowValues* asCopyHas = nullptr);
     const std::set<QString>& mainColumns(const QString& table);
     qint64 nextKey(const QString& generator);
     void insertRow(const QString& table, Image image, const QString& keyColumn, qint64 key);
@@ -284,6 +305,7 @@ private:
     QString copyId_;
     BuiltKeys built_;
     BuiltBases builtBases_;
+    std::unique_ptr<BuiltRows> builtRows_; // read when a value names a register row
     // The keys the document's write gave (table, key in the copy), and the
     // numbers its objects have in the main database; both forgotten when
     // the write ends.

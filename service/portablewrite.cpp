@@ -114,7 +114,7 @@ int Transfer::carryRow(const QString& table, const QVariant& copyKey, const QVar
     if (withItems)
         carryItems(table, rows.front(), copy, mainKey.toLongLong(), label, nullptr, false);
     const RowValues base = t.role == CarriedRole::Document ? withItemKeys(table, copy, copyKey) : copy;
-    keepBase(table, own_, copyKey, &base);
+    keepBase(table, own_, copyKey, &base, &rows.front());
     // Counted updated when a change of the copy was written, not updated when
     // only what both changed was there, not at all when nothing changed.
     return !m.write.isEmpty() ? 1 : !m.clashes.isEmpty() ? 0 : -1;
@@ -387,11 +387,16 @@ RowValues Transfer::mapped(const QString& table, const RowValues& row, const std
                 *missing << schema::kObjectTable;
             break;
         }
+        case ColumnKind::Value:
+            // An organisation named by its INN, an inspector by his short name:
+            // a value the copy wrote names the row as the office names it now.
+            if (!heldBefore)
+                v = officeName(namedByValue(table, c->column), raion, v, label, c->column);
+            break;
         case ColumnKind::Raion:
         case ColumnKind::Key:
         case ColumnKind::OwnNumber:
         case ColumnKind::Reference:
-        case ColumnKind::Value:
         case ColumnKind::Stamp: break;
         }
     }
@@ -532,7 +537,7 @@ void Transfer::carryItems(const QString& table, const RowValues& doc, const RowV
             const RowValues row = mapped(item->table, r, baseOf(item->table, raion, copyKey), label);
             const RowValues main = readMainRow(item->table, item->key, raion, mainKey);
             mergeInto(item->table, item->key, named(row), main, mainKey, skip, rowLabel(item->table, main, docLabel));
-            keepBase(item->table, raion, copyKey, &row);
+            keepBase(item->table, raion, copyKey, &row, &r);
         };
         std::set<qint64> kept;
         for (const RowValues& r : copyItems(*item, doc)) {
@@ -562,7 +567,7 @@ void Transfer::carryItems(const QString& table, const RowValues& doc, const RowV
                 image.set(item->link, key);
             insertRow(item->table, image, item->key, itemKey);
             recordCarried(item->table, raion, copyKey, itemKey);
-            keepBase(item->table, raion, copyKey, &row);
+            keepBase(item->table, raion, copyKey, &row, &r);
             if (counts && item->counted)
                 ++counts->items;
         }
@@ -721,7 +726,7 @@ Transfer::Outcome Transfer::writeDocument(const QString& table, const RowValues&
         }
     }
     const RowValues base2 = withItemKeys(table, doc, uni);
-    keepBase(table, code, uni, &base2);
+    keepBase(table, code, uni, &base2, &docRow);
     // The card of the document's object comes with it.
     const std::vector<RowValues> cards =
         readPortableRows(QStringLiteral("select OBJCT_COD from OBJCT where ID_RAION=:R and COD_IDENT=:C"),
