@@ -225,6 +225,26 @@ TEST(Upgrade, Build29RunsTheSecondSetOnlyAndArticlesStartingAtThreeShiftOnlyWher
               (QStringList{"1|7", "2|8", "3|9", "4|10", "79|2", "80|3", "81|4", "82|5", "83|6"}));
 }
 
+// A database of this build made by the release before: the portable copy's
+// tables that record what a copy was built with, and the triggers marking a
+// case through its grounds, appeals and representations, come with the upgrade.
+TEST(Upgrade, ADatabaseOfThisBuildMadeByTheReleaseBeforeGetsThePortableCopysTablesAndTriggers)
+{
+    Fixture f(false);
+    downgradeToPreviousRelease(f.main());
+    const UpgradeOutcome out = runUpgrade(f);
+    EXPECT_EQ(out.errors, QString());
+    EXPECT_TRUE(out.stamped);
+    db::Database fresh(Fixture::freshMain());
+    fresh.connect();
+    const QMap<QString, QString> want = catalogue(fresh), got = catalogue(f.main());
+    for (auto it = want.begin(); it != want.end(); ++it)
+        EXPECT_EQ(got.value(it.key(), QStringLiteral("<missing>")), it.value()) << it.key().toStdString();
+    const QStringList again = digest(f);
+    runUpgrade(f);
+    EXPECT_EQ(digest(f), again);
+}
+
 namespace {
 
 // What a finished upgrade leaves, whatever the way to it.
