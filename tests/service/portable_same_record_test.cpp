@@ -25,23 +25,6 @@ namespace {
 class PortableSameRecord : public PortableBuilt {
 protected:
     // An act written in a database (without an inspection unless given), with its violations.
-    qint64 act(const Side& side, const QString& object, const QString& number, int violations,
-               const QVariant& inspection = {}) const
-    {
-        const qint64 uni = side.key("GEN_OB_ACT_ID");
-        side.exec(QStringLiteral("insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, BLANC_NOM, DAT, FAM) "
-                                 "values (:R, :U, :P, :C, :N, current_date, 'Шевченко О.И.')"),
-                  with({{"U", uni}, {"P", inspection}, {"C", object}, {"N", number}}));
-        for (int i = 1; i <= violations; ++i)
-            side.exec(QStringLiteral("insert into ACT_NAR (ID_RAION, COD, ACT, NUM_PP, NAME, COD_IDENT) values "
-                                     "(:R, :K, :A, :I, :N, :C)"),
-                      with({{"K", side.key("GEN_ACT_NAR")},
-                            {"A", uni},
-                            {"I", i},
-                            {"N", number + QStringLiteral(" н%1").arg(i)},
-                            {"C", object}}));
-        return uni;
-    }
     qint64 prescription(const Side& side, const QString& object, const QString& number) const
     {
         const qint64 uni = side.key("GEN_OB_PREDP_ID");
@@ -65,10 +48,6 @@ protected:
     {
         side.exec(QStringLiteral("delete from ACT_NAR where ID_RAION=:R and ACT=:U"), with({{"U", uni}}));
         side.exec(QStringLiteral("delete from OB_ACT where ID_RAION=:R and UNI=:U"), with({{"U", uni}}));
-    }
-    int acts(const QString& number) const
-    {
-        return inOffice(QStringLiteral("select count(*) from OB_ACT where ID_RAION=:R and BLANC_NOM=:N"), {{"N", number}});
     }
 };
 
