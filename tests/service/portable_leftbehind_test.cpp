@@ -160,6 +160,26 @@ protected:
     std::unique_ptr<MobileInspLogic> logic_;
 };
 
+// A documents database of the copy that cannot be opened is said as such,
+// not as one that recorded nothing at its build; one that recorded nothing still is.
+TEST_F(PortableLeftBehind, ADocumentsDatabaseThatCannotBeReadIsSaidSo)
+{
+    const QString spoilt = dir_.filePath(QStringLiteral("spoilt/kestor_docs.gdb"));
+    QDir().mkpath(QFileInfo(spoilt).absolutePath());
+    QFile file(spoilt);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(8192, 'x'));
+    file.close();
+    EXPECT_EQ(leftBehindSummary(fileParams(env_.mainPath()), fileParams(spoilt), nullptr),
+              QStringLiteral("Базу бланков мобильной версии прочитать не удалось: прикреплённые в ней файлы и "
+                             "изменённые бланки определить нельзя."));
+    const QString unrecorded = dir_.filePath(QStringLiteral("unrecorded/kestor_docs.gdb"));
+    copyFile(built()->docs(), unrecorded);
+    execOn(unrecorded, {QStringLiteral("delete from MOBILE_BUILT")});
+    EXPECT_TRUE(leftBehindSummary(fileParams(env_.mainPath()), fileParams(unrecorded), nullptr)
+                    .startsWith(QStringLiteral("База бланков мобильной версии сформирована без записи")));
+}
+
 // A copy in which nothing was written says only "Нет данных для передачи";
 // then each kind of record no transfer carries is named in the summary, with
 // the object it belongs to, though no document is listed.

@@ -501,4 +501,30 @@ TEST(PortableCarriedCatalogue, EveryColumnOfEveryCarriedTableIsDeclaredByWhatItH
               (QStringList{QStringLiteral("OB_ADMPR.UNI_RESOLUTION"), QStringLiteral("OBJCT.ID_STREET2")}));
 }
 
+// An object's kind (so its number) changed in the field and carried with a
+// document: the office got every record of the object under the new number,
+// so no later summary names them as staying in the copy, and a refresh or a
+// new build has nothing of them to ask about.
+TEST_F(PortableSameRecord, RecordsCarriedWithAnObjectsNewNumberAreNotNamedAsStayingInTheCopy)
+{
+    const QString a = numberOf(field_, kStoreA);
+    const qint64 inspected = field_.act(QStringLiteral("ОФИС-А-1"));
+    const QString renumbered = field_.changeKind(a, 102);
+    field_.exec(QStringLiteral("update ACT_NAR set MESTO_NAR='подвал' where ID_RAION=:R and ACT=:A and NUM_PP=3"),
+                with({{"A", inspected}}));
+    const Carried c = carry({QStringLiteral("ОФИС-А-1")});
+    ASSERT_EQ(c.counters.actsNotAdded, 0) << c.report.toStdString();
+    ASSERT_EQ(inOffice(QStringLiteral("select count(*) from PROV_OB where ID_RAION=:R and COD_IDENT=:C"),
+                       {{"C", renumbered}}),
+              2);
+    for (int summary = 0; summary < 2; ++summary)
+        EXPECT_EQ(leftBehind(), QStringList{}) << leftBehind().join(QStringLiteral("; ")).toStdString();
+    // What the field writes of the object afterwards is its own again.
+    field_.exec(QStringLiteral("update PROV_OB set NOM=17 where ID_RAION=:R and COD_IDENT=:C and UNI_PREDP is not null"),
+                with({{"C", renumbered}}));
+    const QStringList left = leftBehind();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left.front().contains(QStringLiteral("результаты проверки № 17"))) << left.front().toStdString();
+}
+
 } // namespace
