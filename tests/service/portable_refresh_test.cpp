@@ -231,7 +231,10 @@ TEST_F(PortableRefresh, StoppedWhileReplacingTheCopyItLeavesADatabaseInPlaceAndN
     onOldDatabaseKept = [&] {
         ++looked;
         // Here the program could be stopped: its database is there, the copy it ran on.
-        EXPECT_TRUE(exchange::isDatabaseFile(current));
+        if (!exchange::isDatabaseFile(current)) {
+            ADD_FAILURE() << "no database at " << current.toStdString();
+            return;
+        }
         EXPECT_EQ(valueOn(current, QStringLiteral("select NAME from DISP_RAION where COD=123001")).toString(),
                   QStringLiteral("мобильная"));
         EXPECT_EQ(valueOn(current, QStringLiteral("select count(*) from MOBILE_TABLE")).toInt(), 1);
