@@ -2,6 +2,8 @@
 #include "platform/office/convert.h"
 #include "platform/office/docx.h"
 #include "schema/schema.h"
+#include "service/portable.h"
+#include "service/portablechanges.h"
 
 #include "shell/global.h"
 #include "tests/service/upgrade_fixture.h"
@@ -243,6 +245,23 @@ TEST(Upgrade, ADatabaseOfThisBuildMadeByTheReleaseBeforeGetsThePortableCopysTabl
     const QStringList again = digest(f);
     runUpgrade(f);
     EXPECT_EQ(digest(f), again);
+
+    // The department's next copy records what it was built with.
+    portable::BuildInputs in;
+    in.layout = portable::Layout{f.programDir() + QStringLiteral("/GPNM")};
+    in.main = f.main().params();
+    in.docs = f.docs().params();
+    in.idRaion = kDept;
+    in.programFile = f.programDir() + QStringLiteral("/KESTOR");
+    f.writeFile(QStringLiteral("KESTOR"), "program");
+    in.desktop = f.programDir() + QStringLiteral("/desktop");
+    const portable::BuildResult built = portable::BuildMobileVersion(in);
+    ASSERT_TRUE(built.ok) << built.message.toStdString();
+    db::Database copy(db::ConnectParams{in.layout.mainDatabase()});
+    copy.connect();
+    EXPECT_TRUE(portable::leftBehind(copy, portable::CopyBase::Main).empty());
+    EXPECT_GT(value(copy, QStringLiteral("select count(*) from MOBILE_BUILT_KEYS")).toInt(), 0);
+    copy.disconnect();
 }
 
 namespace {
