@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <filesystem>
 
 namespace portable {
 
@@ -92,6 +93,27 @@ bool removeFile(const QString& file)
     return !QFileInfo::exists(file);
 }
 
+// Removes the temporary files (exchange::partName) that a build or refresh
+// cut short left in the folder, those whose names start with prefix.
+void removeLeftParts(const QString& folder, const QString& prefix = {})
+{
+    static const QRegularExpression part(QStringLiteral("\\.[0-9a-f]+\\.part$"));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        if (name.startsWith(prefix) && part.match(name).hasMatch())
+            QFile::remove(dir.filePath(name));
+}
+
+// Keeps the database under a second name too, while it stays in place: a
+// second name of the same file where the file system gives one, else a copy.
+bool keepBeside(const QString& database, const QString& keptAs)
+{
+    std::error_code ec;
+    std::filesystem::create_hard_link(std::filesystem::path(database.toStdU16String()),
+                                      std::filesystem::path(keptAs.toStdU16String()), ec);
+    return !ec || copyReplacing(database, keptAs);
+}
+
 } // namespace
 
 QString mapIgnoringCase(const QString& stored)
@@ -131,6 +153,7 @@ QString mainPathFromMobile(const QString& mainPath, const QString& host)
 int BackupDatabaseToFile(const db::ConnectParams& database, const QString& file, const QString& gbak,
                          QString* message, const exchange::LineSink& line)
 {
+    removeLeftParts(QFileInfo(file).absolutePath(), QFileInfo(file).fileName());
     if (!removeFile(file))
         return FileBlocked;
     if (paths::isServerPath(database.path)) {
@@ -171,6 +194,13 @@ int RestoreDatabaseFromFile(const QString& backup, const db::ConnectParams& data
         say(QStringLiteral("База данных на сервере не заменяется: ") + database.path);
         return RenameFailed;
     }
+    // What a replacement cut short left beside it, and a second name of the
+    // database it left (the same file, not a copy kept).
+    const QFileInfo target(database.path);
+    removeLeftParts(target.absolutePath(), target.completeBaseName());
+    for (const QString& kept : keptCopies(database.path))
+        if (exchange::sameFile(kept, database.path))
+            QFile::remove(kept);
     db::ConnectParams part = database;
     part.path = exchange::partName(database.path);
     const exchange::BackupOutcome out = exchange::restoreDatabase(backup, part, gbak, line);
@@ -231,11 +261,16 @@ int RestoreDatabaseFromFile(const QString& backup, const db::ConnectParams& data
         } catch (const db::Error&) {
         }
     }
-    if (!keepOldAs.isEmpty() && QFileInfo::exists(database.path) && !exchange::replaceFile(database.path, keepOldAs)) {
+    // The old database is kept under its other name while it stays in
+    // place, and the new one takes its place in one rename: the program
+    // finds a database there whenever it is stopped.
+    if (!keepOldAs.isEmpty() && QFileInfo::exists(database.path) && !keepBeside(database.path, keepOldAs)) {
         QFile::remove(part.path);
         say(QStringLiteral("Не удалось сохранить ") + native(keepOldAs));
         return RenameFailed;
     }
+    if (onOldDatabaseKept)
+        onOldDatabaseKept();
     if (!exchange::replaceFile(part.path, database.path)) {
         QFile::remove(part.path);
         say(QStringLiteral("Не удалось заменить ") + native(database.path));
@@ -461,6 +496,10 @@ BuildResult BuildMobileVersion(const BuildInputs& in, const std::function<void(c
             return fail(QStringLiteral("Ошибка при создании директории \"") + native(folder) + QLatin1Char('"') +
                         kRetryReboot);
     }
+
+    // What a build or refresh cut short left in the copy's folders.
+    for (const QString& folder : {l.programFolder(), l.toolFolder(), l.databaseFolder()})
+        removeLeftParts(folder);
 
     step(QStringLiteral("Копирование программы"));
     if (!copyReplacing(in.programFile, l.program()))

@@ -73,6 +73,9 @@ enum ReplaceCode { OpenFailed = 3, MarkFailed = 4, RenameFailed = 5 };
 int RestoreDatabaseFromFile(const QString& backup, const db::ConnectParams& database, const QString& gbak,
                             int markRaion = 0, const QString& keepOldAs = {}, QString* message = nullptr,
                             const exchange::LineSink& line = {}, bool documentsCopy = false);
+// Called once the old database is kept under its other name, before the new
+// one takes its place (a test looks at the folder then).
+inline std::function<void()> onOldDatabaseKept;
 
 // The marks (documents not yet carried back) that a database holds; -1 when
 // it cannot be read. Opens a connection of its own.

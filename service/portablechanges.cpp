@@ -786,6 +786,54 @@ private:
     std::unique_ptr<db::Statement> carriedQ_;
 };
 
+// Whether the main database holds a row written in the copy as the copy
+// holds it (its key and every value but the change stamp): a row the office
+// got with another one's change (the records of an object whose new number
+// was carried) is no loss.
+class InOffice {
+public:
+    InOffice(db::Database& office, db::Transaction& t) : office_(office), t_(t) {}
+    bool holds(const QString& table, const QStringList& keyNames, const RowValues& row)
+    {
+        if (keyNames.isEmpty())
+            return false;
+        try {
+            auto& q = statements_[table];
+            if (!q) {
+                QStringList where;
+                for (const QString& k : keyNames)
+                    where << k + QStringLiteral("=:") + k;
+                q = std::make_unique<db::Statement>(office_, t_,
+                                                    QStringLiteral("select * from ") + table +
+                                                        QStringLiteral(" where ") + where.join(QStringLiteral(" and ")));
+            }
+            for (const QString& k : keyNames)
+                q->setParam(k, row.value(k));
+            q->execute();
+            const RowValues there = readRow(*q);
+            q->close();
+            if (there.names.isEmpty())
+                return false;
+            for (int i = 0; i < row.names.size(); ++i) {
+                const QString& n = row.names[i];
+                if (n == QLatin1String("STAT"))
+                    continue;
+                if (!there.has(n) || fingerprint(n, row.values[size_t(i)]) != fingerprint(n, there.value(n)))
+                    return false;
+            }
+            return true;
+        } catch (const db::Error&) {
+            return false; // a table or column the main database has not got
+        }
+    }
+    void finish() { statements_.clear(); }
+
+private:
+    db::Database& office_;
+    db::Transaction& t_;
+    std::map<QString, std::unique_ptr<db::Statement>> statements_;
+};
+
 constexpr unsigned kReading = db::Concurrency | db::ReadOnly;
 constexpr int kMostItems = 15;
 
@@ -908,11 +956,16 @@ LeftBehind leftBehind(db::Database& copy, CopyBase which, db::Database* office, 
     Objects objects(objectSources);
     Rule rule(copy, t);
     Carried carried(copy, t, c, office, officeRead.get());
+    std::optional<InOffice> inOffice;
+    if (officeRead)
+        inOffice.emplace(*office, *officeRead);
     Gathered gathered;
     const bool carriesBack = which == CopyBase::Main;
     for (const Written& w : written) {
         for (const RowValues& row : w.rows) {
             if (carriesBack && (rule.carries(w.table, row) || carried.asItIs(w.table, row)))
+                continue;
+            if (inOffice && inOffice->holds(w.table, w.keyNames, row))
                 continue;
             gathered.add(objects.of(w.table, row), captionOf(w.table, row, which), false,
                          namedSingly(w.table, which));
@@ -934,6 +987,8 @@ LeftBehind leftBehind(db::Database& copy, CopyBase which, db::Database* office, 
     }
     out.items = gathered.items();
     carried.finish();
+    if (inOffice)
+        inOffice->finish();
     mainRead.reset();
     officeRead.reset();
     t.commit();
@@ -950,7 +1005,10 @@ QString leftBehindText(const LeftBehind& main, const std::optional<LeftBehind>& 
     else if (!main.items.isEmpty())
         said << QStringLiteral("Остаются только в мобильной базе и в основную базу не переносятся: ") +
                     listed(main.items) + QLatin1Char('.');
-    if (docs && !docs->recorded)
+    if (docs && docs->unreadable)
+        said << QStringLiteral("Базу бланков мобильной версии прочитать не удалось: прикреплённые в ней файлы и "
+                               "изменённые бланки определить нельзя.");
+    else if (docs && !docs->recorded)
         said << QStringLiteral("База бланков мобильной версии сформирована без записи её исходного состояния: "
                                "прикреплённые в ней файлы и изменённые бланки определить нельзя.");
     else if (docs && !docs->items.isEmpty())
@@ -1001,7 +1059,7 @@ QString leftBehindSummary(const db::ConnectParams& copy, const std::optional<db:
         try {
             documents = readLeftBehind(*docs, CopyBase::Documents, nullptr, copy);
         } catch (const db::Error&) {
-            documents = LeftBehind{false, {}};
+            documents = LeftBehind{false, {}, true};
         }
     }
     return leftBehindText(main, documents);
@@ -1030,7 +1088,7 @@ QString replaceCopyQuestion(const CopyToReplace& c)
         try {
             docs = readLeftBehind(*c.docs, CopyBase::Documents, nullptr, c.main);
         } catch (const db::Error&) {
-            docs = LeftBehind{false, {}};
+            docs = LeftBehind{false, {}, true};
         }
     }
     if (office)

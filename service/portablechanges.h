@@ -91,6 +91,8 @@ struct LeftBehind {
     // One an object or a kind of record: "ЭКНД «Школа» (1721001): карточка
     // объекта, подобъекты — 2", "агитационная работа — 1".
     QStringList items;
+    // True when the database could not be read at all.
+    bool unreadable = false;
     bool empty() const { return recorded && items.isEmpty(); }
 };
 

@@ -76,6 +76,9 @@ bool RefreshRun::start(const Inputs& in)
     CopyToReplace old;
     old.main = in.current;
     old.keptMainAs = datedCopyName(in.current.path);
+    // What the office already holds as the copy does is no loss.
+    old.office = in.current;
+    old.office->path = in.mainPath.trimmed();
     const QString question = replaceCopyQuestion(old);
     if (!question.isEmpty()) {
         if (!askNoByDefault(question))

@@ -479,7 +479,7 @@ Transfer::Identity Transfer::identify(const QString& table, const QVariant& raio
     Identity id;
     const CarriedTable* t = carriedTable(table);
     id.mainKey = carriedKey(table, raion, uni);
-    if (id.mainKey == 0 && built_.has(table, raion, uni)) {
+    if (id.mainKey == 0 && builtWith(table, raion, uni)) {
         id.mainKey = uni.toLongLong();
         id.built = true;
     }
@@ -751,6 +751,7 @@ Transfer::Outcome Transfer::transferOne(ListRow& row)
     const RowValues& doc = docs.front();
     pendingBase_.clear();
     writeKeys_.clear();
+    takenAsBuilt_.clear();
     numbers_.clear();
     notes_.clear();
     alsoUnmarked_.clear();

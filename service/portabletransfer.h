@@ -172,6 +172,31 @@ private:
     // The key a row of the copy got in the main database (0: none).
     qint64 carriedKey(const QString& table, const QVariant& raion, const QVariant& uni);
     Identity identify(const QString& table, const QVariant& raion, const QVariant& uni);
+    // Whether the copy was built with the row under that key: its build
+    // recorded it, or the document's write took it as the office's own
+    // (a copy built before its build recorded its rows).
+    bool builtWith(const QString& table, const QVariant& raion, const QVariant& key) const;
+    // A copy built before its build recorded its rows keeps in its base only
+    // the objects, the inspections without an act and the prescriptions not
+    // under an act it started with, and nothing of its acts and cases; the
+    // copy's and the office's generators went on from the same values. Of
+    // its document never carried, whose key the office holds: the office's
+    // own (its key in the copy's base, one of its items unchanged since the
+    // build under the office's key of that document's item, an act of the
+    // inspection the office's act of that key closes, which had its act at
+    // the build), one made in the field (an act of an inspection that had
+    // none at the build), or one that cannot be told.
+    enum class Earlier { Office, Field, Unknown };
+    Earlier earlierDocument(const QString& table, const RowValues& doc);
+    // Takes the office's document and the items it holds under it that the
+    // copy holds under the same keys as what the copy was built with.
+    void takeAsBuilt(const QString& table, const RowValues& doc);
+    // The transaction that wrote the base of a copy built before its build
+    // recorded its rows: a row of the copy of that number or lower is as the
+    // build left it (0: none known).
+    qint64 earlierBuildTx();
+    // The keys of the items of a document of the main database (its row there).
+    std::set<qint64> officeItemKeys(const CarriedTable& item, const RowValues& officeDoc);
     // A document carried before, taken whole (its owners checked as the office's save checks them).
     void overwriteRow(const QString& table, const Image& image, qint64 key, const QString& label);
     // Checks in the document's write, with each locked, the owners that a
@@ -306,6 +331,8 @@ private:
     BuiltKeys built_;
     BuiltBases builtBases_;
     std::unique_ptr<BuiltRows> builtRows_; // read when a value names a register row
+    std::set<std::pair<QString, qint64>> takenAsBuilt_; // forgotten when a document's write ends
+    std::optional<qint64> earlierTx_;
     // The keys the document's write gave (table, key in the copy), and the
     // numbers its objects have in the main database; both forgotten when
     // the write ends.

@@ -42,5 +42,8 @@ QString rowLabel(const QString& table, const RowValues& r, const QString& docume
 bool connectionLost(const db::Error& e);
 // A message as one line of the report, which ends it with ";".
 QString withoutFullStop(const QString& message);
+// Why a document of a copy of an earlier build whose key the office's
+// document (office, its row) holds too is refused: which of the two it is cannot be told.
+QString earlierUnknownText(const QString& table, const RowValues& office);
 
 } // namespace portable::transfer_detail

@@ -108,6 +108,11 @@ int Transfer::carryRow(const QString& table, const QVariant& copyKey, const QVar
     const QString label = rowLabel(table, main, QString());
     if (t.role == CarriedRole::Document)
         writeKeys_[{table, copyKey.toLongLong()}] = mainKey.toLongLong();
+    // A document brought along by a copy of an earlier build brings the office's items as themselves.
+    if (withItems && t.role == CarriedRole::Document && !built_.recorded(table) &&
+        carriedKey(table, own_, copyKey) == 0 && copyKey.toLongLong() == mainKey.toLongLong() &&
+        earlierDocument(table, rows.front()) == Earlier::Office)
+        takeAsBuilt(table, rows.front());
     const RowValues copy = mapped(table, rows.front(), baseOf(table, own_, copyKey), label);
     const RowMerge m = mergeInto(table, t.key, copy, main, mainKey, {QStringLiteral("ID_RAION"), t.key}, label);
     // A document brought along brings its items.
@@ -514,7 +519,7 @@ void Transfer::carryItems(const QString& table, const RowValues& doc, const RowV
                 const qint64 mainKey = q.value(0).toLongLong();
                 if (!q.value(1).isNull())
                     mainOf[q.value(1).toLongLong()] = mainKey;
-                else if (built_.has(item->table, raion, mainKey) && carriedKey(item->table, raion, mainKey) == 0)
+                else if (builtWith(item->table, raion, mainKey) && carriedKey(item->table, raion, mainKey) == 0)
                     mainOf[mainKey] = mainKey;
             }
             q.close();
@@ -657,6 +662,16 @@ Transfer::Outcome Transfer::writeDocument(const QString& table, const RowValues&
     const QString docLabel = rowLabel(table, docRow, QString());
 
     Identity id = identify(table, code, uni);
+    // A copy built before its build recorded its rows: its document may be the office's own.
+    if (id.mainKey == 0 && !built_.recorded(table)) {
+        const Earlier earlier = earlierDocument(table, docRow);
+        if (earlier == Earlier::Unknown)
+            throw db::Error(earlierUnknownText(table, readMainRow(table, t.key, code, uni)));
+        if (earlier == Earlier::Office) {
+            takeAsBuilt(table, docRow);
+            id = identify(table, code, uni);
+        }
+    }
     // The object's number changed in the copy reaches the office first, with every record of it.
     const bool renumbered = settleObjectNumber(docRow);
     const std::optional<BaseRow> base = baseOf(table, code, uni);

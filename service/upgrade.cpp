@@ -293,6 +293,8 @@ UpgradeOutcome SchemaUpgrade::run()
         UpgradeFrom28();
     if (databaseBuild <= 29)
         UpgradeFrom29();
+    if (databaseBuild <= 29)
+        AddPortableCopyTables();
     ReplaceSystemBlank(payload::kTokenBlank);
     ReplaceShippedBlanks();
     RunClosingFixes();
@@ -502,16 +504,6 @@ void SchemaUpgrade::UpgradeFrom28()
     CreateIndexIfMissing(QStringLiteral("BUG_MESSAGE"), QStringLiteral("#ID_RAION##DATA#"),
                          QStringLiteral("BUG_MESSAGE_IDX_DATA"));
 
-    // A portable copy built from this database marks what is written in it
-    // and carries it back once.
-    guarded(QStringLiteral(" Create table MOBILE_TABLE, MOBILE_COPY, MOBILE_CARRIED, MOBILE_BASE, MOBILE_CLASH, MOBILE_BUILT, MOBILE_BUILT_KEYS, MOBILE_BUILT_BASE; "),
-            [&] { portable::ensurePortableTables(main_); });
-    for (const portable::ScriptObject& trigger : portable::markingTriggers())
-        if (!found(main_, QStringLiteral("select 1 from rdb$triggers where rdb$trigger_name = :n"),
-                   {{QStringLiteral("n"), trigger.name}}))
-            guarded(QStringLiteral("CREATE TRIGGER ") + trigger.name + QStringLiteral(";"),
-                    [&] { execRaw(main_, trigger.statement); });
-
     AddFireStatisticsBlank(payload::kFireStatistics);
 
     for (const ReferenceRow& r : upgradeReferenceRows())
@@ -650,6 +642,20 @@ void SchemaUpgrade::UpgradeFrom29()
     CreateIndexIfMissing(QStringLiteral("OB_ORGANIZ"), QStringLiteral("#INN##COD#"),
                          QStringLiteral("OB_ORGANIZ_IDX_INN_COD"));
     ReloadAgitReference();
+}
+
+void SchemaUpgrade::AddPortableCopyTables()
+{
+    // A portable copy built from this database marks what is written in it,
+    // records what it was built with and carries it back once; a database of
+    // this build made by an earlier release has only some of these.
+    guarded(QStringLiteral(" Create table MOBILE_TABLE, MOBILE_COPY, MOBILE_CARRIED, MOBILE_BASE, MOBILE_CLASH, MOBILE_BUILT, MOBILE_BUILT_KEYS, MOBILE_BUILT_BASE; "),
+            [&] { portable::ensurePortableTables(main_); });
+    for (const portable::ScriptObject& trigger : portable::markingTriggers())
+        if (!found(main_, QStringLiteral("select 1 from rdb$triggers where rdb$trigger_name = :n"),
+                   {{QStringLiteral("n"), trigger.name}}))
+            guarded(QStringLiteral("CREATE TRIGGER ") + trigger.name + QStringLiteral(";"),
+                    [&] { execRaw(main_, trigger.statement); });
 }
 
 void SchemaUpgrade::ReloadAgitReference()

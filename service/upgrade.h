@@ -147,6 +147,8 @@ public:
     // ---- the step sets and their helpers
     void UpgradeFrom28();
     void UpgradeFrom29();
+    // The portable copy's tables and marking triggers, where missing (builds 27 to 29).
+    void AddPortableCopyTables();
     void RunClosingFixes();
     void ShiftArticleNumbers(db::Transaction& t, int st, int numPp);
     void ReloadAgitReference();

@@ -238,6 +238,33 @@ TEST_F(PortableBuild, ASecondBuildReplacesTheCopy)
     EXPECT_EQ(gdbFiles().size(), 2);
 }
 
+// A build or refresh cut short leaves its temporary files in the copy's
+// folders; the next build takes them away and leaves only its own files.
+TEST_F(PortableBuild, TemporaryFilesOfABuildCutShortAreRemovedByTheNextOne)
+{
+    ASSERT_TRUE(logic_->build().ok);
+    const QStringList left = {
+        layout().mainDatabase() + QStringLiteral(".1f2e3d.part"),
+        layout().docsDatabase() + QStringLiteral(".a0b1.part"),
+        layout().mainBackup() + QStringLiteral(".77.part"),
+        layout().databaseFolder() + QStringLiteral("/kestor_mob_20260101_120000.gdb.5c.part"),
+        layout().settings() + QStringLiteral(".9e.part"),
+        layout().program() + QStringLiteral(".4d.part"),
+        layout().toolFolder() + QStringLiteral("/gbak.3f.part"),
+    };
+    for (const QString& f : left) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << f.toStdString();
+        file.write("cut short");
+    }
+    ASSERT_TRUE(logic_->build().ok);
+    for (const QString& f : left)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    for (const QString& folder : {layout().programFolder(), layout().toolFolder(), layout().databaseFolder()})
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList{}) << folder.toStdString();
+    EXPECT_EQ(gdbFiles().size(), 2);
+}
+
 TEST_F(PortableBuild, AnOldCopyWithMarksIsReplacedOnlyOnYesAndKeptBeside)
 {
     ASSERT_TRUE(logic_->build().ok);

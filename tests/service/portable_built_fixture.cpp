@@ -295,6 +295,29 @@ qint64 PortableBuilt::newCase(const Side& side, const QString& object, int nom, 
     return uni;
 }
 
+qint64 PortableBuilt::act(const Side& side, const QString& object, const QString& number, int violations,
+                      const QVariant& inspection) const
+{
+    const qint64 uni = side.key("GEN_OB_ACT_ID");
+    side.exec(QStringLiteral("insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, BLANC_NOM, DAT, FAM) "
+                             "values (:R, :U, :P, :C, :N, current_date, 'Шевченко О.И.')"),
+              with({{"U", uni}, {"P", inspection}, {"C", object}, {"N", number}}));
+    for (int i = 1; i <= violations; ++i)
+        side.exec(QStringLiteral("insert into ACT_NAR (ID_RAION, COD, ACT, NUM_PP, NAME, COD_IDENT) values "
+                                 "(:R, :K, :A, :I, :N, :C)"),
+                  with({{"K", side.key("GEN_ACT_NAR")},
+                        {"A", uni},
+                        {"I", i},
+                        {"N", number + QStringLiteral(" н%1").arg(i)},
+                        {"C", object}}));
+    return uni;
+}
+
+int PortableBuilt::acts(const QString& number) const
+{
+    return inOffice(QStringLiteral("select count(*) from OB_ACT where ID_RAION=:R and BLANC_NOM=:N"), {{"N", number}});
+}
+
 QString PortableBuilt::numberOf(const Side& side, const QString& name) const
 {
     return side.text(QStringLiteral("select COD_IDENT from OBJCT where ID_RAION=:R and OBJCT_NAME=:N"),

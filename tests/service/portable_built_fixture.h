@@ -77,6 +77,11 @@ protected:
     // A case as the case card makes it in a database: numbered, with its
     // record and violations.
     qint64 newCase(const Side& side, const QString& object, int nom, int violations = 0) const;
+    // An act as the act card saves it in a database, with its violations.
+    qint64 act(const Side& side, const QString& object, const QString& number, int violations,
+               const QVariant& inspection = {}) const;
+    // The office's acts of a number.
+    int acts(const QString& number) const;
 
     QTemporaryDir dir_;
     Side office_, field_;

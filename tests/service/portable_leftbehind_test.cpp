@@ -5,6 +5,7 @@
 // without a change are not named; "Обновить мобильную базу" and a new build
 // ask before they replace a copy holding it, or one that recorded nothing at
 // its build, and keep both its databases beside.
+#include "objects/objectidentity.h"
 #include "objects/subobjects.h"
 #include "service/portablechanges.h"
 #include "service/portablewindow.h"
@@ -159,6 +160,26 @@ protected:
     QString office_;
     std::unique_ptr<MobileInspLogic> logic_;
 };
+
+// A documents database of the copy that cannot be opened is said as such,
+// not as one that recorded nothing at its build; one that recorded nothing still is.
+TEST_F(PortableLeftBehind, ADocumentsDatabaseThatCannotBeReadIsSaidSo)
+{
+    const QString spoilt = dir_.filePath(QStringLiteral("spoilt/kestor_docs.gdb"));
+    QDir().mkpath(QFileInfo(spoilt).absolutePath());
+    QFile file(spoilt);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(8192, 'x'));
+    file.close();
+    EXPECT_EQ(leftBehindSummary(fileParams(env_.mainPath()), fileParams(spoilt), nullptr),
+              QStringLiteral("Базу бланков мобильной версии прочитать не удалось: прикреплённые в ней файлы и "
+                             "изменённые бланки определить нельзя."));
+    const QString unrecorded = dir_.filePath(QStringLiteral("unrecorded/kestor_docs.gdb"));
+    copyFile(built()->docs(), unrecorded);
+    execOn(unrecorded, {QStringLiteral("delete from MOBILE_BUILT")});
+    EXPECT_TRUE(leftBehindSummary(fileParams(env_.mainPath()), fileParams(unrecorded), nullptr)
+                    .startsWith(QStringLiteral("База бланков мобильной версии сформирована без записи")));
+}
 
 // A copy in which nothing was written says only "Нет данных для передачи";
 // then each kind of record no transfer carries is named in the summary, with
@@ -399,6 +420,42 @@ TEST_F(PortableLeftBehind, TheRefreshAsksBeforeLosingWhatNoTransferCarriesAndKee
               1);
     // The refreshed copy: nothing of its own.
     EXPECT_EQ(u(transfer()), u(kNothing));
+}
+
+// The plant's kind (so its number) changed in the field, carried with an
+// act: the office got every record of the plant under the new number, so
+// neither the summary nor the refresh names them as staying in the copy.
+TEST_F(PortableLeftBehind, AnObjectsNewNumberCarriedLeavesNothingOfItToAskAbout)
+{
+    {
+        db::Database copy(fileParams(env_.mainPath()));
+        copy.connect();
+        const QString next = objects::composeCodIdent(
+            102, valueIn(copy, QStringLiteral("select gen_id(GEN_OBJCT, 1) from rdb$database")).toLongLong());
+        const QVariant cod = valueIn(copy, QStringLiteral("select OBJCT_COD from OBJCT where ID_RAION=123001 and "
+                                                          "COD_IDENT='1021011'"));
+        db::inTransaction(copy, db::ReadCommitted | db::RecVersion | db::NoWait, [&](db::Transaction& t) {
+            objects::carryObjectNumber(copy, t, kOwn, cod, QStringLiteral("1021011"), next, QVariant());
+        });
+        execIn(copy,
+               QStringLiteral("insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, BLANC_NOM, DAT, FAM) values "
+                              "(123001, 810001, 910002, :C, 'А-1', '2026-12-02', 'Петренко А.В.')"),
+               {{QStringLiteral("C"), next}});
+        copy.disconnect();
+    }
+    tick(QStringLiteral("А-1"));
+    const QString carried = transfer();
+    EXPECT_TRUE(carried.startsWith(QStringLiteral("Добавлено актов/нарушений = 1/0"))) << carried.toStdString();
+    EXPECT_EQ(u(leftPart(carried)), u(QString()));
+    logic_->refreshList();
+    EXPECT_TRUE(logic_->rows().empty());
+
+    QSignalSpy done(&logic_->refresh(), &RefreshRun::finished);
+    ASSERT_TRUE(logic_->startRefresh(office_, dir_.filePath(QStringLiteral("temp"))));
+    ASSERT_TRUE(done.wait(120000));
+    EXPECT_EQ(done.back().front().toString(), kRefreshDoneMessage);
+    EXPECT_TRUE(env_.messages().texts(ui::MessageKind::Question).isEmpty());
+    EXPECT_TRUE(logic_->keptSources().isEmpty());
 }
 
 // A copy that recorded nothing at its build (made by an earlier build) may

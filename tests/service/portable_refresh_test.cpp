@@ -205,6 +205,54 @@ TEST_F(PortableRefresh, MarksAreLostOnlyWhenTheUserSaysSoAndTheOldFileIsKept)
     EXPECT_EQ(env_.value(QStringLiteral("select count(*) from MOBILE_TABLE")).toInt(), 0);
 }
 
+// The refresh keeps the old database beside and puts the new one in its
+// place: stopped at any moment between the two, the program still finds a
+// database where its settings name it, the copy's own. What a refresh cut
+// short left beside the copy and in the folder of its backup goes with the next one.
+TEST_F(PortableRefresh, StoppedWhileReplacingTheCopyItLeavesADatabaseInPlaceAndNoTemporaryFiles)
+{
+    const QString current = dm_->IBDatabase_main.path();
+    const QFileInfo f(current);
+    const QStringList left = {
+        current + QStringLiteral(".1f2e.part"),
+        f.absolutePath() + QLatin1Char('/') + f.completeBaseName() + QStringLiteral("_20260101_120000.") + f.suffix() +
+            QStringLiteral(".3a.part"),
+        dir_.filePath(QStringLiteral("temp/kestor_mob.gbk.4b.part")),
+    };
+    QDir().mkpath(dir_.filePath(QStringLiteral("temp")));
+    for (const QString& path : left) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write("cut short");
+    }
+    env_.execRaw(QStringLiteral("insert into MOBILE_TABLE (TABLE_NAME, PK_ID_RAION, PK_UNI) values ('OB_PREDP', 123001, 5)"));
+    env_.messages().answers.push_back(true);
+    int looked = 0;
+    onOldDatabaseKept = [&] {
+        ++looked;
+        // Here the program could be stopped: its database is there, the copy it ran on.
+        if (!exchange::isDatabaseFile(current)) {
+            ADD_FAILURE() << "no database at " << current.toStdString();
+            return;
+        }
+        EXPECT_EQ(valueOn(current, QStringLiteral("select NAME from DISP_RAION where COD=123001")).toString(),
+                  QStringLiteral("мобильная"));
+        EXPECT_EQ(valueOn(current, QStringLiteral("select count(*) from MOBILE_TABLE")).toInt(), 1);
+        EXPECT_EQ(keptCopies(current).size(), 1);
+    };
+    const QString message = runTo(main_);
+    onOldDatabaseKept = nullptr;
+    EXPECT_EQ(message, kRefreshDoneMessage);
+    EXPECT_EQ(looked, 1);
+    EXPECT_EQ(name(), QStringLiteral("основная"));
+    ASSERT_FALSE(run_.keptAs().isEmpty());
+    EXPECT_EQ(valueOn(run_.keptAs(), QStringLiteral("select count(*) from MOBILE_TABLE")).toInt(), 1);
+    EXPECT_EQ(valueOn(run_.keptAs(), QStringLiteral("select NAME from DISP_RAION where COD=123001")).toString(),
+              QStringLiteral("мобильная"));
+    for (const QString& path : left)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+}
+
 // A transfer that ended after its last document but before its summary left
 // what both databases changed kept in the copy, with no document marked: the
 // refresh asks as for marks, and on "Да" keeps the old database, the clash

@@ -25,23 +25,6 @@ namespace {
 class PortableSameRecord : public PortableBuilt {
 protected:
     // An act written in a database (without an inspection unless given), with its violations.
-    qint64 act(const Side& side, const QString& object, const QString& number, int violations,
-               const QVariant& inspection = {}) const
-    {
-        const qint64 uni = side.key("GEN_OB_ACT_ID");
-        side.exec(QStringLiteral("insert into OB_ACT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT, BLANC_NOM, DAT, FAM) "
-                                 "values (:R, :U, :P, :C, :N, current_date, 'Шевченко О.И.')"),
-                  with({{"U", uni}, {"P", inspection}, {"C", object}, {"N", number}}));
-        for (int i = 1; i <= violations; ++i)
-            side.exec(QStringLiteral("insert into ACT_NAR (ID_RAION, COD, ACT, NUM_PP, NAME, COD_IDENT) values "
-                                     "(:R, :K, :A, :I, :N, :C)"),
-                      with({{"K", side.key("GEN_ACT_NAR")},
-                            {"A", uni},
-                            {"I", i},
-                            {"N", number + QStringLiteral(" н%1").arg(i)},
-                            {"C", object}}));
-        return uni;
-    }
     qint64 prescription(const Side& side, const QString& object, const QString& number) const
     {
         const qint64 uni = side.key("GEN_OB_PREDP_ID");
@@ -65,10 +48,6 @@ protected:
     {
         side.exec(QStringLiteral("delete from ACT_NAR where ID_RAION=:R and ACT=:U"), with({{"U", uni}}));
         side.exec(QStringLiteral("delete from OB_ACT where ID_RAION=:R and UNI=:U"), with({{"U", uni}}));
-    }
-    int acts(const QString& number) const
-    {
-        return inOffice(QStringLiteral("select count(*) from OB_ACT where ID_RAION=:R and BLANC_NOM=:N"), {{"N", number}});
     }
 };
 
@@ -520,6 +499,32 @@ TEST(PortableCarriedCatalogue, EveryColumnOfEveryCarriedTableIsDeclaredByWhatItH
                   QStringLiteral("alter table OBJCT add ID_STREET2 integer")});
     EXPECT_EQ(undeclared(path),
               (QStringList{QStringLiteral("OB_ADMPR.UNI_RESOLUTION"), QStringLiteral("OBJCT.ID_STREET2")}));
+}
+
+// An object's kind (so its number) changed in the field and carried with a
+// document: the office got every record of the object under the new number,
+// so no later summary names them as staying in the copy, and a refresh or a
+// new build has nothing of them to ask about.
+TEST_F(PortableSameRecord, RecordsCarriedWithAnObjectsNewNumberAreNotNamedAsStayingInTheCopy)
+{
+    const QString a = numberOf(field_, kStoreA);
+    const qint64 inspected = field_.act(QStringLiteral("ОФИС-А-1"));
+    const QString renumbered = field_.changeKind(a, 102);
+    field_.exec(QStringLiteral("update ACT_NAR set MESTO_NAR='подвал' where ID_RAION=:R and ACT=:A and NUM_PP=3"),
+                with({{"A", inspected}}));
+    const Carried c = carry({QStringLiteral("ОФИС-А-1")});
+    ASSERT_EQ(c.counters.actsNotAdded, 0) << c.report.toStdString();
+    ASSERT_EQ(inOffice(QStringLiteral("select count(*) from PROV_OB where ID_RAION=:R and COD_IDENT=:C"),
+                       {{"C", renumbered}}),
+              2);
+    for (int summary = 0; summary < 2; ++summary)
+        EXPECT_EQ(leftBehind(), QStringList{}) << leftBehind().join(QStringLiteral("; ")).toStdString();
+    // What the field writes of the object afterwards is its own again.
+    field_.exec(QStringLiteral("update PROV_OB set NOM=17 where ID_RAION=:R and COD_IDENT=:C and UNI_PREDP is not null"),
+                with({{"C", renumbered}}));
+    const QStringList left = leftBehind();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left.front().contains(QStringLiteral("результаты проверки № 17"))) << left.front().toStdString();
 }
 
 } // namespace

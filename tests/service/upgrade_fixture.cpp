@@ -157,6 +157,14 @@ void downgradeToBuild27(db::Database& main, db::Database& docs)
     }
 }
 
+void downgradeToPreviousRelease(db::Database& main)
+{
+    for (const char* sql : {"DROP TRIGGER OB_POVOD_AIUD_MOBILE", "DROP TRIGGER OB_ADMGALOB_AIUD_MOBILE",
+                            "DROP TRIGGER OB_PRED_AIUD_MOBILE", "DROP TABLE MOBILE_BUILT", "DROP TABLE MOBILE_BUILT_KEYS",
+                            "DROP TABLE MOBILE_BUILT_BASE"})
+        exec(main, QString::fromLatin1(sql));
+}
+
 void writeCleanPayloads(const QString& folder)
 {
     auto write = [&](const QString& name, const QByteArray& bytes) {

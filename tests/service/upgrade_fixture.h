@@ -32,6 +32,11 @@ QByteArray workbookBytes(const QList<QStringList>& rows);
 // Takes from a database pair made by the scripts what the step sets add:
 // the department then carries build 27 (its DISP_RAION row is not touched).
 void downgradeToBuild27(db::Database& main, db::Database& docs);
+// Takes from a database what the release before this one did not make at
+// this build: the tables recording what a portable copy was built with, and
+// the triggers marking a case when its grounds, appeals or representations
+// change in a copy.
+void downgradeToPreviousRelease(db::Database& main);
 // The payload files of a clean release, written into folder.
 void writeCleanPayloads(const QString& folder);
 

@@ -2,6 +2,8 @@
 #include "platform/office/convert.h"
 #include "platform/office/docx.h"
 #include "schema/schema.h"
+#include "service/portable.h"
+#include "service/portablechanges.h"
 
 #include "shell/global.h"
 #include "tests/service/upgrade_fixture.h"
@@ -223,6 +225,43 @@ TEST(Upgrade, Build29RunsTheSecondSetOnlyAndArticlesStartingAtThreeShiftOnlyWher
     ASSERT_EQ(runUpgrade(g).message, service::kUpgradeDone);
     EXPECT_EQ(rows(g.main(), QStringLiteral("select COD, ST from AGS_ST order by COD")),
               (QStringList{"1|7", "2|8", "3|9", "4|10", "79|2", "80|3", "81|4", "82|5", "83|6"}));
+}
+
+// A database of this build made by the release before: the portable copy's
+// tables that record what a copy was built with, and the triggers marking a
+// case through its grounds, appeals and representations, come with the upgrade.
+TEST(Upgrade, ADatabaseOfThisBuildMadeByTheReleaseBeforeGetsThePortableCopysTablesAndTriggers)
+{
+    Fixture f(false);
+    downgradeToPreviousRelease(f.main());
+    const UpgradeOutcome out = runUpgrade(f);
+    EXPECT_EQ(out.errors, QString());
+    EXPECT_TRUE(out.stamped);
+    db::Database fresh(Fixture::freshMain());
+    fresh.connect();
+    const QMap<QString, QString> want = catalogue(fresh), got = catalogue(f.main());
+    for (auto it = want.begin(); it != want.end(); ++it)
+        EXPECT_EQ(got.value(it.key(), QStringLiteral("<missing>")), it.value()) << it.key().toStdString();
+    const QStringList again = digest(f);
+    runUpgrade(f);
+    EXPECT_EQ(digest(f), again);
+
+    // The department's next copy records what it was built with.
+    portable::BuildInputs in;
+    in.layout = portable::Layout{f.programDir() + QStringLiteral("/GPNM")};
+    in.main = f.main().params();
+    in.docs = f.docs().params();
+    in.idRaion = kDept;
+    in.programFile = f.programDir() + QStringLiteral("/KESTOR");
+    f.writeFile(QStringLiteral("KESTOR"), "program");
+    in.desktop = f.programDir() + QStringLiteral("/desktop");
+    const portable::BuildResult built = portable::BuildMobileVersion(in);
+    ASSERT_TRUE(built.ok) << built.message.toStdString();
+    db::Database copy(db::ConnectParams{in.layout.mainDatabase()});
+    copy.connect();
+    EXPECT_TRUE(portable::leftBehind(copy, portable::CopyBase::Main).empty());
+    EXPECT_GT(value(copy, QStringLiteral("select count(*) from MOBILE_BUILT_KEYS")).toInt(), 0);
+    copy.disconnect();
 }
 
 namespace {
