@@ -977,7 +977,8 @@ CaseStage AdmCaseLogic::stage()
     s.datPrtcl = date("DAT_PRTCL");
     s.zapDatV = date("ZAP_DAT_V");
     s.datReg = date("DAT_REG");
-    s.outcome = c.field(QStringLiteral("TIP_AD_PR")).asString();
+    // The outcome as its box shows it: a value stored padded with blanks is the same text.
+    s.outcome = c.field(QStringLiteral("TIP_AD_PR")).asString().trimmed();
     s.kind = c.field(QStringLiteral("TIP_O")).asInt();
     db::Dataset& d = companion();
     s.companionOpen = d.isOpen();

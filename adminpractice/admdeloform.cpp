@@ -592,7 +592,7 @@ void TADM_DELO::outcomeChanged(const QString& text)
     guarding_ = true;
     const bool taken = logic_->outcomeChosen(text);
     if (!taken)
-        DBComboTIP_AD_PR->setCurrentText(c.field(QStringLiteral("TIP_AD_PR")).asString());
+        DBComboTIP_AD_PR->setCurrentText(logic_->stage().outcome);
     guarding_ = false;
 }
 

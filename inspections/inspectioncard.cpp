@@ -175,9 +175,14 @@ QWidget* TPR_OB_FORM::buildCard()
 {
     auto* card = new QWidget(this);
     card->setObjectName(QStringLiteral("PanelCard"));
-    auto* columns = new QHBoxLayout(card);
-    columns->setContentsMargins(0, 0, 0, 0);
+    // The kind of the inspection heads the card across both of its columns:
+    // with the kinds reference beside it, it is wider than a column.
+    auto* rows = new QVBoxLayout(card);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    auto* columns = new QHBoxLayout;
     columns->setSpacing(10);
+    rows->addLayout(columns);
     auto* left = new QVBoxLayout;
     left->setSpacing(4);
     auto* right = new QVBoxLayout;
@@ -199,7 +204,7 @@ QWidget* TPR_OB_FORM::buildCard()
     BitBtnKinds->setVisible(false);
     g->addWidget(BitBtnKinds, 0, 2);
     g->setColumnStretch(1, 1);
-    left->addWidget(PanelKind);
+    rows->insertWidget(0, PanelKind);
 
     // number of the order
     PanelNom = panel("PanelNom", card, &g);
@@ -641,6 +646,9 @@ void TPR_OB_FORM::FitFormHeight()
     if (const QRect screen = ui::screenArea(this); !screen.isEmpty())
         height = std::min(height, screen.height() - 40);
     resize(std::max(width(), 1180), std::max(height, minimumSizeHint().height()));
+    // Grown where it stands: pushed back onto the screen.
+    if (isVisible())
+        ui::fitOnScreen(this);
 }
 
 void TPR_OB_FORM::ShowPointCount(bool on) { PanelPoints->setVisible(on); }

@@ -983,7 +983,7 @@ void TKOD_FORM::turnToPage(int page)
         return;
     if (!ok) {
         QApplication::beep();
-        ui::messages().spravka(kRequiredItemMissing);
+        ui::messages().spravka(ObjectCardLogic::requiredMessage(kRequiredItemMissing, failed));
         showRequiredFailure(failed);
         setLowerPage(kPageEknd);
     }

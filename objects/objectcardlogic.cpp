@@ -14,6 +14,7 @@
 #include "shell/spravform.h"
 
 #include <QDate>
+#include <QHash>
 
 namespace objects {
 
@@ -336,6 +337,34 @@ RequiredCheck ObjectCardLogic::checkRequiredCardFields()
     return c;
 }
 
+QString ObjectCardLogic::requiredFieldCaption(const QString& field)
+{
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("NP_COD"), QStringLiteral("Нас. пункт")},
+        {QStringLiteral("PCHCOD_RW"), QStringLiteral("ПЧ")},
+        {QStringLiteral("DIST_PCH"), QStringLiteral("Расстояние до ПЧ(км)")},
+        {QStringLiteral("ETAG"), QStringLiteral("Этажность")},
+        {QStringLiteral("SOST_PODV"), QStringLiteral("Подвал: Состояние")},
+        {QStringLiteral("OGNEST"), QStringLiteral("Степень огнестойкости")},
+        {QStringLiteral("OBJCT_NAME"), QStringLiteral("Наименование объекта")},
+        {QStringLiteral("COD_IDENT"), QStringLiteral("Вид объекта")},
+        {QStringLiteral("INSPEK"), QStringLiteral("Закрепленный инспектор")},
+        {QStringLiteral("VEDOM"), QStringLiteral("Классификация по ПО")},
+        {QStringLiteral("SOBSTV"), QStringLiteral("Форма собственности")},
+        {QStringLiteral("VID_ORG"), QStringLiteral("Организационно-правовая форма")},
+        {QStringLiteral("VID_ORGANIZ1"), QStringLiteral("Тип организации")},
+        {QStringLiteral("OWNER"), QStringLiteral("Собственность к объекту")},
+        {QStringLiteral("VID_OB"), QStringLiteral("Субъект предпринимательства")},
+    };
+    return captions.value(field.toUpper());
+}
+
+QString ObjectCardLogic::requiredMessage(const QString& text, const RequiredCheck& c)
+{
+    const QString caption = c.ok ? QString() : requiredFieldCaption(c.field);
+    return caption.isEmpty() ? text : text + QStringLiteral(" «") + caption + QStringLiteral("»");
+}
+
 // ---------------------------------------------------------------- address
 
 ObjectCardLogic::StreetQuery ObjectCardLogic::streetQuery(const QString& text, bool withWords) const
@@ -651,7 +680,7 @@ bool ObjectCardLogic::closeCard(RequiredCheck* failed)
         if (failed)
             *failed = c;
         if (!c.ok) {
-            dm_.spravka(kRequiredOnClose);
+            dm_.spravka(requiredMessage(kRequiredOnClose, c));
             return false;
         }
     } else if (o.editing()) {

@@ -159,6 +159,10 @@ public:
     static QString correctorStamp(const QString& user, const QDate& today);
     // CheckRequiredCardFields: posts the row, then the first missing field.
     RequiredCheck checkRequiredCardFields();
+    // The card's caption of a required field ("Этажность"), and a refusal's
+    // message followed by the caption of the field it stopped at.
+    static QString requiredFieldCaption(const QString& field);
+    static QString requiredMessage(const QString& text, const RequiredCheck& c);
 
     // ---- address
     // The street selection for the typed text: the object's department (and

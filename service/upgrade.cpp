@@ -319,12 +319,18 @@ UpgradeOutcome SchemaUpgrade::run()
                       QStringLiteral(". Рекомендовано перезапустить программу и попробовать выполнить обновление ещё раз.");
     else
         out.message = kUpgradeDone;
+    // A further line starts a new sentence: the one before it ends with its stop.
+    const auto addLine = [&out](const QString& line) {
+        if (!out.message.isEmpty() && !QStringLiteral(".!?;:").contains(out.message.back()))
+            out.message += QLatin1Char('.');
+        out.message += QLatin1Char('\n') + line;
+    };
     if (!keptBlanks_.isEmpty())
-        out.message += QStringLiteral("\nСистемные бланки, изменённые в отделе, оставлены без замены: «") +
-                       keptBlanks_.join(QStringLiteral("», «")) + QStringLiteral("».");
+        addLine(QStringLiteral("Системные бланки, изменённые в отделе, оставлены без замены: «") +
+                keptBlanks_.join(QStringLiteral("», «")) + QStringLiteral("»."));
     if (refusedRows_ > 0)
-        out.message += QStringLiteral("\nСтрок файлов обновления, не принятых базой: ") + QString::number(refusedRows_) +
-                       QStringLiteral(" (подробно: ") + QDir::toNativeSeparators(logPath()) + QStringLiteral(")");
+        addLine(QStringLiteral("Строк файлов обновления, не принятых базой: ") + QString::number(refusedRows_) +
+                QStringLiteral(" (подробно: ") + QDir::toNativeSeparators(logPath()) + QStringLiteral(")."));
     out.errors = errors_;
     out.undeleted = undeleted_;
     out.refusedRows = refusedRows_;

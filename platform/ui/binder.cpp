@@ -806,7 +806,15 @@ protected:
     void display(const QVariant& v, db::FieldType t) override
     {
         const QString s = db::Dataset::displayText(v, t);
-        c_->setCurrentIndex(c_->findText(s));
+        int i = c_->findText(s);
+        // A text stored padded with blanks (a fixed-length value) shows as its choice.
+        if (i < 0 && s.endsWith(QLatin1Char(' '))) {
+            QString bare = s;
+            while (bare.endsWith(QLatin1Char(' ')))
+                bare.chop(1);
+            i = c_->findText(bare);
+        }
+        c_->setCurrentIndex(i);
         if (c_->isEditable())
             c_->setEditText(s);
     }

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 
 using namespace acttest;
 using namespace adminpractice;
@@ -210,6 +211,53 @@ TEST_F(CaseWindow, TheOutcomeBoxUndoesAChoiceTheStageRefuses)
     EXPECT_EQ(spravki(), QStringList{kOutcomeHint});
     EXPECT_EQ(card.DBComboTIP_AD_PR->currentText(), kNotHeard);
     EXPECT_EQ(card.logic().cases().field(QStringLiteral("TIP_AD_PR")).asString(), kNotHeard);
+}
+
+// A click in the list of cases leaves the stored outcome alone and says
+// nothing, whichever case is clicked and however often: the demonstration's
+// fine 13 and a fine stored padded with blanks (as a fixed-length value
+// comes) show "Штраф" in their box with "Печать ПД" open. The guard
+// still undoes an outcome the stage refuses.
+TEST_F(CaseWindow, AClickInTheListSaysNothingWhileTheOutcomeIsAsStored)
+{
+    loadDemoActivity();
+    const int year = QDate::currentDate().year();
+    const QVariantMap thirteen{{QStringLiteral("R"), kOwn}, {QStringLiteral("Y"), year}};
+    const int demoFine = value(QStringLiteral("select UNI from OB_ADMPR where ID_RAION=:R and TYP_NADZOR=1 and NOM=13 "
+                                              "and NOM_GOD=:Y"),
+                               thirteen)
+                             .toInt();
+    ASSERT_GT(demoFine, 0);
+    ASSERT_EQ(caseValue(demoFine, "TIP_AD_PR").toString().trimmed(), kFine);
+    const QString ident = caseValue(demoFine, "COD_IDENT").toString();
+    const int padded = addCase({.nom = 9001, .codIdent = ident, .datV = QDate(year, 1, 2), .nomGod = year,
+                                .tipAdPr = kFine + QStringLiteral("          "), .summa = 5000,
+                                .datPost = QDate(year, 1, 9), .codN = 3});
+    openObject(ident);
+    Global.Tag = 10;
+    TADM_DELO card;
+    auto click = [&](int uni) {
+        ASSERT_TRUE(card.logic().cases().locate(QStringLiteral("UNI"), uni));
+        const QModelIndex i = card.DBGrid1->model()->index(card.logic().cases().recNo(), 0);
+        card.DBGrid1->setCurrentIndex(i);
+        emit card.DBGrid1->clicked(i);
+    };
+    for (int uni : {demoFine, padded, demoFine, padded, padded}) {
+        SCOPED_TRACE(uni);
+        messages().said.clear();
+        click(uni);
+        EXPECT_TRUE(spravki().isEmpty()) << spravki().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(card.DBComboTIP_AD_PR->currentText(), kFine);
+        EXPECT_TRUE(card.BtnPrintPD->isEnabled()); // a fine's payment document
+        EXPECT_EQ(card.logic().cases().field(QStringLiteral("TIP_AD_PR")).asString().trimmed(), kFine);
+    }
+    // No resolution recorded by the card and the group grey: a warning chosen instead is undone.
+    click(demoFine);
+    messages().said.clear();
+    card.outcomeChanged(kWarning);
+    EXPECT_EQ(spravki(), QStringList{kOutcomeHint});
+    EXPECT_EQ(card.DBComboTIP_AD_PR->currentText(), kFine);
+    EXPECT_EQ(caseValue(demoFine, "TIP_AD_PR").toString().trimmed(), kFine);
 }
 
 } // namespace

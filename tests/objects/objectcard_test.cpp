@@ -172,23 +172,24 @@ TEST_F(ObjectCard, TheRequiredFieldsAreCheckedInTheirOrderAndShowTheirControl)
         QVariant empty;
         UpperPage upper;
         bool lower;
+        const char* caption; // the card's caption of the field, named after the message
     };
     const std::vector<Case> cases{
-        {"NP_COD", QVariant(), UpperPage::Building, false},
-        {"PCHCOD_RW", QVariant(), UpperPage::Building, false},
-        {"DIST_PCH", QVariant(), UpperPage::Building, false},
-        {"ETAG", QStringLiteral(" "), UpperPage::Building, false},
-        {"SOST_PODV", 0, UpperPage::Building, false}, // the basement is ticked
-        {"OGNEST", QVariant(), UpperPage::Building, false},
-        {"OBJCT_NAME", QStringLiteral("  "), UpperPage::Identity, false},
-        {"COD_IDENT", QVariant(), UpperPage::Identity, false},
-        {"INSPEK", QVariant(), UpperPage::Identity, false},
-        {"VEDOM", QVariant(), UpperPage::Identity, false},
-        {"SOBSTV", QVariant(), UpperPage::Identity, true},
-        {"VID_ORG", QVariant(), UpperPage::Identity, true},
-        {"VID_ORGANIZ1", QVariant(), UpperPage::Identity, true},
-        {"OWNER", QVariant(), UpperPage::Identity, true},
-        {"VID_OB", QVariant(), UpperPage::Identity, true},
+        {"NP_COD", QVariant(), UpperPage::Building, false, "Нас. пункт"},
+        {"PCHCOD_RW", QVariant(), UpperPage::Building, false, "ПЧ"},
+        {"DIST_PCH", QVariant(), UpperPage::Building, false, "Расстояние до ПЧ(км)"},
+        {"ETAG", QStringLiteral(" "), UpperPage::Building, false, "Этажность"},
+        {"SOST_PODV", 0, UpperPage::Building, false, "Подвал: Состояние"}, // the basement is ticked
+        {"OGNEST", QVariant(), UpperPage::Building, false, "Степень огнестойкости"},
+        {"OBJCT_NAME", QStringLiteral("  "), UpperPage::Identity, false, "Наименование объекта"},
+        {"COD_IDENT", QVariant(), UpperPage::Identity, false, "Вид объекта"},
+        {"INSPEK", QVariant(), UpperPage::Identity, false, "Закрепленный инспектор"},
+        {"VEDOM", QVariant(), UpperPage::Identity, false, "Классификация по ПО"},
+        {"SOBSTV", QVariant(), UpperPage::Identity, true, "Форма собственности"},
+        {"VID_ORG", QVariant(), UpperPage::Identity, true, "Организационно-правовая форма"},
+        {"VID_ORGANIZ1", QVariant(), UpperPage::Identity, true, "Тип организации"},
+        {"OWNER", QVariant(), UpperPage::Identity, true, "Собственность к объекту"},
+        {"VID_OB", QVariant(), UpperPage::Identity, true, "Субъект предпринимательства"},
     };
     openObject(kSchool);
     TKOD_FORM card;
@@ -202,7 +203,8 @@ TEST_F(ObjectCard, TheRequiredFieldsAreCheckedInTheirOrderAndShowTheirControl)
         card.showUpper(c.upper == UpperPage::Identity ? UpperPage::Building : UpperPage::Identity);
         messages().said.clear();
         card.exitCard();
-        EXPECT_EQ(spravki(), QStringList{objects::kRequiredOnClose});
+        EXPECT_EQ(spravki(), QStringList{objects::kRequiredOnClose + QStringLiteral(" «") +
+                                         QString::fromUtf8(c.caption) + QStringLiteral("»")});
         EXPECT_EQ(obj.state(), db::DataSetState::Browse); // saved all the same
         EXPECT_EQ(card.upperPage(), c.upper);
         EXPECT_EQ(card.lowerPage(), objects::kPageEknd);
@@ -226,7 +228,7 @@ TEST_F(ObjectCard, ANewObjectCannotBeLeftIncompleteButAViewOnlyUserOrAnotherDepa
     {
         TKOD_FORM card;
         card.exitCard();
-        EXPECT_EQ(spravki(), QStringList{objects::kRequiredOnClose});
+        EXPECT_EQ(spravki(), QStringList{objects::kRequiredOnClose + QStringLiteral(" «Нас. пункт»")});
         EXPECT_EQ(card.upperPage(), UpperPage::Building); // the settlement first
         EXPECT_EQ(card.controlOf(QStringLiteral("NP_COD")), card.ComboNpCod);
         // The row was saved by the check.
@@ -235,7 +237,14 @@ TEST_F(ObjectCard, ANewObjectCannotBeLeftIncompleteButAViewOnlyUserOrAnotherDepa
         // Turning the lower pages is refused the same way.
         messages().said.clear();
         card.PageControl->setCurrentIndex(objects::kPageGpn);
-        EXPECT_EQ(spravki(), QStringList{objects::kRequiredItemMissing});
+        EXPECT_EQ(spravki(), QStringList{objects::kRequiredItemMissing + QStringLiteral(" «Нас. пункт»")});
+        EXPECT_EQ(card.lowerPage(), objects::kPageEknd);
+        // The settlement given, the message names the next field missing.
+        dm().OBJ().edit();
+        dm().OBJ().field(QStringLiteral("NP_COD")) = 1;
+        messages().said.clear();
+        card.PageControl->setCurrentIndex(objects::kPageGpn);
+        EXPECT_EQ(spravki(), QStringList{objects::kRequiredItemMissing + QStringLiteral(" «ПЧ»")});
         EXPECT_EQ(card.lowerPage(), objects::kPageEknd);
 
         Global.Flags_karta_zemk = 1;

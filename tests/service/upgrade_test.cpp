@@ -345,7 +345,7 @@ TEST(Upgrade, FaultsAreNotedAndARerunReachesTheCleanRunsState)
                                                    {"Л-3", "Без ИНН", "", "1", "", "", "", "", "", "", ""},
                                                    {"Л-4", "Отказ", "", "вид", "", "2301000004", "", "", "", "", ""}}));
          },
-         QString(), service::kUpgradeDone + QStringLiteral("\nСтрок файлов обновления, не принятых базой: 1"), true, {},
+         QString(), service::kUpgradeDone + QStringLiteral(".\nСтрок файлов обновления, не принятых базой: 1 (подробно: "), true, {},
          [](Fixture& f) {
              EXPECT_EQ(rows(f.main(), QStringLiteral("select UNI, ID_RAION, NAME_ORG from OB_ORG_LICENCE order by NOM_LIC")),
                        QStringList{QStringLiteral("77|0|ООО Огнезащита")});
@@ -386,7 +386,7 @@ TEST(Upgrade, FaultsAreNotedAndARerunReachesTheCleanRunsState)
                                                     {"#W#", "акт проверки", "1", "24", ""},
                                                     {"#BAD#", "не число", "x", "24", ""}}));
          },
-         QString(), service::kUpgradeDone + QStringLiteral("\nСтрок файлов обновления, не принятых базой: 1"), true, {},
+         QString(), service::kUpgradeDone + QStringLiteral(".\nСтрок файлов обновления, не принятых базой: 1 (подробно: "), true, {},
          [](Fixture& f) {
              EXPECT_EQ(rows(f.docs(), QStringLiteral("select ID_ZAMEN, TEXT_NOTE from ZANEN order by ID_ZAMEN")),
                        (QStringList{"1|акт проверки", "2|распоряжение"}));
@@ -575,7 +575,7 @@ TEST(Upgrade, TheSystemBlanksAnEarlierReleaseShippedAreReplacedAndTheDepartments
     EXPECT_EQ(out.keptBlanks, kept);
     EXPECT_EQ(doc("uvedomlenie"), QByteArray(3 * 1024 * 1024, 'x'));
     EXPECT_EQ(out.message, service::kUpgradeDone +
-                               QStringLiteral("\nСистемные бланки, изменённые в отделе, оставлены без замены: «") +
+                               QStringLiteral(".\nСистемные бланки, изменённые в отделе, оставлены без замены: «") +
                                kept.join(QStringLiteral("», «")) + QStringLiteral("»."));
 
     const QStringList before = digest(f);

@@ -1027,6 +1027,57 @@ TEST_F(Windows, TheInspectionCardsButtonsKeepTheirPlacesWhicheverInspectionIsCho
 }
 
 
+// "Другие внеплановые" of the object card opens the card of the other
+// unscheduled inspections: on the laptop's screen it opens whole and stays
+// whole where a window manager puts a new window (its left edge 8 or 39
+// pixels in), as the user goes from one of its inspections to another.
+TEST_F(Windows, TheUnscheduledInspectionsCardFitsTheScreenWhereverItStands)
+{
+    assertLaptopWithPanel();
+    // Inspections of the kinds the card lists: an unscheduled one, on an appeal, on the prosecutor's demand and another.
+    const std::pair<int, int> inspections[] = {{9071, 3}, {9072, 4}, {9073, 24}, {9074, 35}};
+    for (const auto& [uni, kind] : inspections) {
+        const QVariantMap p{{QStringLiteral("R"), testing_support::AppEnv::kDemoRaion}, {QStringLiteral("U"), uni}};
+        dm_->execWrite(QStringLiteral("insert into OB_PROV_TO_OBJCT (ID_RAION, UNI, UNI_PROVERKA, COD_IDENT) "
+                                      "values (:R, :U, :U, '1721001')"),
+                       p);
+        QVariantMap withKind(p);
+        withKind.insert(QStringLiteral("K"), kind);
+        dm_->execWrite(QStringLiteral("insert into PROV_OB (ID_RAION, UNI, COD_IDENT, TIP_P, TYP_NADZOR, NOM, NOM_GOD) "
+                                      "values (:R, :U, '1721001', :K, 1, :U, 2024)"),
+                       withKind);
+    }
+    // As the object card opens it.
+    Global.Tag = 10;
+    Global.ID_PR_OB = 3;
+    Global.typ_nadzor = 1;
+    TPR_OB_FORM card;
+    card.setWindowTitle(ObjectCardLogic::inspectionCaption(3, 1));
+    card.FormCreate();
+    ASSERT_TRUE(card.logic().prov().locate(QStringLiteral("UNI"), 9071));
+    card.show();
+    settle();
+    fitsTheScreen(&card, false);
+    const QRect area = ui::screenArea(&card);
+    const QMargins frame = ui::windowFrame(&card);
+    for (int left : {8, 39}) {
+        SCOPED_TRACE(left);
+        card.move(area.left() + left + frame.left(), area.top() + frame.top());
+        settle();
+        for (int uni : {9071, 9072, 9073, 9074, 9071}) {
+            SCOPED_TRACE(uni);
+            ASSERT_TRUE(card.logic().prov().locate(QStringLiteral("UNI"), uni));
+            settle();
+            const QRect outer = card.geometry().marginsAdded(frame);
+            EXPECT_TRUE(area.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width() << "x"
+                                              << outer.height();
+            const QStringList away = buttonsOutOfSight(&card);
+            EXPECT_TRUE(away.isEmpty()) << away.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+    EXPECT_TRUE(ui::saveScreenshot(&card, shotPath("inspection_card_other") + QStringLiteral(".png")));
+}
+
 // The windows whose fields come and go with the record shown, on the laptop's
 // screen over two records that show different fields: every button but those
 // that come and go stays where it stood as the user goes from one to the
