@@ -8,6 +8,7 @@
 #include "fusion/run.h"
 #include "platform/db/statement.h"
 #include "platform/exchange/received.h"
+#include "schema/schema.h"
 
 #include <QDir>
 #include <map>
@@ -335,6 +336,29 @@ TEST_F(ForgedRelation, ARoutineTheSchemaDoesNotDefineIsRefused)
     auto genuine = exchange::attachReceived(dept.params());
     EXPECT_EQ(exchange::receivedShapeFault(*genuine, fusion::departmentShape()), QString());
     genuine->disconnect();
+    // Nor the numbering procedure as the previous release made it: a
+    // department that has not been upgraded since is still merged.
+    {
+        db::ConnectParams p = dept.params();
+        p.path = root.filePath(QStringLiteral("copies/earlier.GDB"));
+        ASSERT_TRUE(QFile::copy(deptPath, p.path));
+        const QString earlier =
+            schema::procedureStatement(schema::earlierRoutinesScript(), QStringLiteral("GET_SERIAL_NOM"));
+        ASSERT_FALSE(earlier.isEmpty());
+        {
+            db::Database copy(p);
+            copy.connect();
+            db::inTransaction(copy, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
+                db::Statement st(copy, t);
+                st.setSqlRaw(QStringLiteral("CREATE OR ALTER") + earlier.mid(6));
+                st.execute();
+            });
+            copy.disconnect();
+        }
+        auto received = exchange::attachReceived(p);
+        EXPECT_EQ(exchange::receivedShapeFault(*received, fusion::departmentShape()), QString());
+        received->disconnect();
+    }
     dept.connect();
 }
 

@@ -148,6 +148,7 @@ void downgradeToBuild27(db::Database& main, db::Database& docs)
         if (qstrcmp(i.name, "OB_ACT_I_DAT") != 0)
             exec(M, QStringLiteral("DROP INDEX ") + QString::fromLatin1(i.name));
     exec(M, QStringLiteral("ALTER INDEX OB_ACT_I_DAT INACTIVE"));
+    restoreEarlierRoutines(M);
 
     // Documents database: DOC of both tables a text blob holding a .docx.
     db::Database& D = docs;
@@ -155,6 +156,13 @@ void downgradeToBuild27(db::Database& main, db::Database& docs)
         exec(D, QStringLiteral("ALTER TABLE %1 DROP DOC").arg(QString::fromLatin1(table)));
         exec(D, QStringLiteral("ALTER TABLE %1 ADD DOC BLOB SUB_TYPE 1 SEGMENT SIZE 4096 CHARACTER SET NONE").arg(QString::fromLatin1(table)));
     }
+}
+
+void restoreEarlierRoutines(db::Database& main)
+{
+    const QString earlier =
+        schema::procedureStatement(schema::earlierRoutinesScript(), QStringLiteral("GET_SERIAL_NOM"));
+    exec(main, QStringLiteral("CREATE OR ALTER") + earlier.mid(int(qstrlen("CREATE"))));
 }
 
 void writeCleanPayloads(const QString& folder)

@@ -32,6 +32,9 @@ QByteArray workbookBytes(const QList<QStringList>& rows);
 // Takes from a database pair made by the scripts what the step sets add:
 // the department then carries build 27 (its DISP_RAION row is not touched).
 void downgradeToBuild27(db::Database& main, db::Database& docs);
+// Gives the database's stored routines back as the previous release made
+// them (its numbering procedure a running counter for every table).
+void restoreEarlierRoutines(db::Database& main);
 // The payload files of a clean release, written into folder.
 void writeCleanPayloads(const QString& folder);
 
