@@ -189,7 +189,7 @@ protected:
     }
 
     // Drops a table of the department's database with what hangs on it:
-    // the foreign keys to it and the triggers that name it.
+    // the foreign keys to it and the triggers and procedures that name it.
     void dropTable(db::Database& d, const QString& table)
     {
         QStringList ddl;
@@ -212,6 +212,13 @@ protected:
             tr.setParam(QStringLiteral("t"), table);
             for (tr.execute(); !tr.eof(); tr.next())
                 ddl << QStringLiteral("drop trigger ") + tr.value(0).toString();
+            db::Statement pr(d, t,
+                             QStringLiteral("select distinct trim(d.RDB$DEPENDENT_NAME) from RDB$DEPENDENCIES d "
+                                            "join RDB$PROCEDURES p on p.RDB$PROCEDURE_NAME = d.RDB$DEPENDENT_NAME "
+                                            "where d.RDB$DEPENDED_ON_NAME = :t and d.RDB$DEPENDENT_TYPE = 5"));
+            pr.setParam(QStringLiteral("t"), table);
+            for (pr.execute(); !pr.eof(); pr.next())
+                ddl << QStringLiteral("drop procedure ") + pr.value(0).toString();
         });
         for (const QString& sql : ddl)
             exec(d, sql);
