@@ -4,6 +4,7 @@
 #include "adminpractice/caserenumber.h"
 #include "adminpractice/resolutionnumbers.h"
 #include "documents/fill.h"
+#include "platform/db/writeunit.h"
 #include "platform/ui/messages.h"
 #include "schema/ownership.h"
 #include "shell/datamodule.h"
@@ -66,6 +67,12 @@ bool carryEditedNumber(db::Database& db, db::Transaction& t, db::Dataset& c)
             written.insert(column, c.value(column));
     carryCaseNumber(db, t, written, {{nom, c.oldValue(nom)}, {year, c.oldValue(year)}});
     return true;
+}
+
+// The windows open on what took the case's new number show it.
+void showRenumbered(db::Dataset& cases)
+{
+    db::Dataset::refreshReaders(cases.database(), {schema::kCaseTable, QStringLiteral("OB_PRED")}, &cases);
 }
 
 } // namespace
@@ -140,14 +147,20 @@ void AdmCaseLogic::installHooks()
         if (prevWhileWriting_)
             prevWhileWriting_(d, t);
         renumbered_ = carryEditedNumber(dm_.IBDatabase_main, t, d);
+        // Inside a write unit the other windows read the new number only once
+        // the unit has stored it: they are refreshed after its commit (and
+        // not at all when it rolls back).
+        if (renumbered_ && t.writeUnit()) {
+            renumbered_ = false;
+            t.writeUnit()->noteWrite({}, [&d] { showRenumbered(d); });
+        }
     };
     prevAfterPost_ = c.afterPost;
     c.afterPost = [this](db::Dataset& d) {
         if (prevAfterPost_)
             prevAfterPost_(d);
-        // The windows open on what took the case's new number show it.
         if (std::exchange(renumbered_, false))
-            db::Dataset::refreshReaders(d.database(), {schema::kCaseTable, QStringLiteral("OB_PRED")}, &d);
+            showRenumbered(d);
     };
     db::DataSource* src = &dm_.src(QStringLiteral("DS_OB_ADMPR"));
     dataChanged_ = QObject::connect(src, &db::DataSource::dataChanged, src, [this](const QString& field) {
@@ -628,6 +641,8 @@ void AdmCaseLogic::caseDateLeft()
         ownYear ? c.oldValue(QStringLiteral("NOM"))
                 : QVariant(dm_.GetSerialNom(QStringLiteral("ob_admpr"), d.year(),
                                             c.field(QStringLiteral("TYP_NADZOR")).asInt()));
+    if (!ownYear)
+        warnIssuedIdentifier();
     ui::messages().spravka(QStringLiteral("Год адм.дела был изменен. Номер дела изменен в соответствии с нумерацией ") +
                            QString::number(d.year()) + QStringLiteral(" года"));
     c.field(QStringLiteral("NOM_GOD")) = d.year();
@@ -643,10 +658,49 @@ bool AdmCaseLogic::caseNumberLeft()
         caseNumberRefusal(dm_.IBDatabase_main, dm_.IBTransaction1, c.value(QStringLiteral("ID_RAION")),
                           c.value(QStringLiteral("UNI")), c.value(QStringLiteral("NOM_GOD")),
                           c.value(QStringLiteral("TYP_NADZOR")), c.value(QStringLiteral("NOM")));
-    if (refusal.isEmpty())
+    if (refusal.isEmpty()) {
+        warnIssuedIdentifier();
         return true;
+    }
     ui::messages().spravka(refusal);
     return false;
+}
+
+QString AdmCaseLogic::issuedIdentifier() const
+{
+    db::Dataset& c = cases();
+    if (!hasRow(c) || c.state() != db::DataSetState::Edit)
+        return {};
+    // As the case is stored: a fine with its sum imposed by a resolution is
+    // what a receipt is printed for.
+    const auto stored = [&](const char* column) { return c.oldValue(QString::fromLatin1(column)); };
+    if (!isFineOutcome(stored("TIP_AD_PR").toString()) || stored("SUMMA").isNull())
+        return {};
+    db::Dataset& d = companion();
+    IdentifierInput in;
+    in.departmentCode = stored("ID_RAION").toInt();
+    in.caseNumber = stored("NOM").toString();
+    in.caseYear = stored("NOM_GOD").toString();
+    in.status = stored("LISO").toString();
+    in.supervisionType = stored("TYP_NADZOR").toInt();
+    in.outcome = stored("TIP_AD_PR").toString();
+    in.caseKind = stored("TIP_O").toInt();
+    in.postKind = hasRow(d) && d.value(QStringLiteral("COD")) == stored("UNI")
+                      ? (d.editing() ? d.oldValue(QStringLiteral("POST_TIP")) : d.value(QStringLiteral("POST_TIP"))).toInt()
+                      : 0;
+    return caseIdentifier(in, documents::regionPrefix()).number;
+}
+
+void AdmCaseLogic::warnIssuedIdentifier()
+{
+    const QString id = issuedIdentifier();
+    if (id.isEmpty())
+        return;
+    ui::messages().spravka(
+        QStringLiteral("По постановлению о штрафе по делу сформирован идентификационный номер ") + id +
+        QStringLiteral(", он мог быть уже указан в выданной квитанции.\rПосле изменения номера дела платеж с этим "
+                       "идентификационным номером не будет отнесен к делу автоматически: при загрузке реестра "
+                       "платежей определите его вручную."));
 }
 
 void AdmCaseLogic::typedResolutionNumberLeft(const QString& text)

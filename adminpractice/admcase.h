@@ -139,6 +139,10 @@ public:
     // case of the same numbering has is told at once (false), the typed
     // number kept; the save refuses it as well.
     bool caseNumberLeft();
+    // The fine's identification number a receipt may already carry: formed
+    // from the case as it is stored while it is being renumbered, when its
+    // resolution imposes a fine with a sum; empty otherwise.
+    QString issuedIdentifier() const;
     // Leaving the resolution-number field after typing into it.
     void typedResolutionNumberLeft(const QString& text);
 
@@ -198,6 +202,9 @@ private:
     void installHooks();
     void removeHooks();
     void followAppeals();
+    // Before the case takes another number: the user is told the identifier
+    // its receipt may carry (issuedIdentifier), if any.
+    void warnIssuedIdentifier();
     std::optional<int> drawNumber(int candidate, bool typed, bool store);
     void storeNumber(std::optional<int> n);
     QVariant caseValue(const char* field) const;

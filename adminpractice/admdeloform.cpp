@@ -399,17 +399,6 @@ void TADM_DELO::build()
     connect(BtnPrintPD, &QPushButton::clicked, this, [this] { ui::runGuarded([&] { printPaymentDocument(*logic_); }); });
     connect(DBComboTIP_AD_PR, &QComboBox::activated, this,
             [this](int i) { ui::runGuarded([&] { outcomeChanged(DBComboTIP_AD_PR->itemText(i)); }); });
-    connect(DBDateDAT_V, &QLineEdit::editingFinished, this, [this] { ui::runGuarded([&] { logic_->caseDateLeft(); }); });
-    connect(DBEditNOM, &QLineEdit::textEdited, this, [this] { typedCaseNumber_ = true; });
-    connect(DBEditNOM, &QLineEdit::editingFinished, this, [this] {
-        if (!typedCaseNumber_)
-            return;
-        typedCaseNumber_ = false;
-        ui::runGuarded([&] {
-            if (!logic_->caseNumberLeft())
-                DBEditNOM->setFocus();
-        });
-    });
     connect(DBEditNUM_POST, &QLineEdit::textEdited, this, [this] { typedNumber_ = true; });
     connect(DBEditNUM_POST, &QLineEdit::editingFinished, this, [this] {
         if (!typedNumber_)
@@ -472,6 +461,19 @@ void TADM_DELO::bind()
     // After the binding has written the choice.
     connect(findChild<QComboBox*>(QStringLiteral("DBLookupCOD_N")), &QComboBox::activated, this,
             [this] { ui::runGuarded([&] { logic_->articleChosen(); }); });
+    // After the bindings have written what was typed: a box left with Tab
+    // is checked for what it shows, not for what it held before.
+    connect(DBDateDAT_V, &QLineEdit::editingFinished, this, [this] { ui::runGuarded([&] { logic_->caseDateLeft(); }); });
+    connect(DBEditNOM, &QLineEdit::textEdited, this, [this] { typedCaseNumber_ = true; });
+    connect(DBEditNOM, &QLineEdit::editingFinished, this, [this] {
+        if (!typedCaseNumber_)
+            return;
+        typedCaseNumber_ = false;
+        ui::runGuarded([&] {
+            if (!logic_->caseNumberLeft())
+                DBEditNOM->setFocus();
+        });
+    });
     connect(src, &db::DataSource::dataChanged, this, [this](const QString& field) {
         showCase();
         if (field.compare(QLatin1String("DAT_REG"), Qt::CaseInsensitive) == 0)

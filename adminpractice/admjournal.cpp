@@ -529,12 +529,28 @@ void AdmJournalLogic::load(const AdmJournalStatement& s)
 namespace {
 
 // Codes compare as the database compares them: trailing blanks do not count.
-QString caseNumberKey(int raion, int nom, QString ident, int year)
+QString caseNumberKey(int raion, int nom, int typNadzor, QString ident, int year)
 {
     while (ident.endsWith(QLatin1Char(' ')))
         ident.chop(1);
-    return QStringLiteral("%1|%2|%3|").arg(raion).arg(nom).arg(year) + ident;
+    return QStringLiteral("%1|%2|%3|%4|").arg(raion).arg(nom).arg(typNadzor).arg(year) + ident;
 }
+
+// A representation is listed on the case its card lists it on: of the cases
+// of its department, number, supervision type and object, the one whose year
+// is the latest not after the year it was sent in (the earliest case's when
+// it was sent before them all). A case moved into another year keeps the
+// representations its renumbering carried; another year's case of the same
+// number shows none of them. OWNER_GOD is that case's year.
+const QString kRepresentationsOfCases = QStringLiteral(
+    "select gg.N_ADM, gg.COD_IDENT, gg.OWNER_GOD, gg.FAM, gg.DAT_S, gg.TEXT, gg.DAT_OTVET, gg.TYP_NADZOR from "
+    "(select P.UNI, P.N_ADM, P.COD_IDENT, P.FAM, P.DAT_S, P.TEXT, P.DAT_OTVET, P.TYP_NADZOR, coalesce("
+    "(select max(X.NOM_GOD) from OB_ADMPR X where X.ID_RAION=P.ID_RAION and X.NOM=P.N_ADM and "
+    "X.TYP_NADZOR=P.TYP_NADZOR and X.COD_IDENT=P.COD_IDENT and X.NOM_GOD<=P.GOD), "
+    "(select min(X.NOM_GOD) from OB_ADMPR X where X.ID_RAION=P.ID_RAION and X.NOM=P.N_ADM and "
+    "X.TYP_NADZOR=P.TYP_NADZOR and X.COD_IDENT=P.COD_IDENT)) as OWNER_GOD "
+    "from OB_PRED P where P.ID_RAION=:R and P.N_ADM between :N1 and :N2 and P.COD_IDENT is not null) gg "
+    "where gg.OWNER_GOD between :G1 and :G2 order by gg.N_ADM, gg.UNI");
 
 struct Folded {
     QStringList first, second, third;
@@ -574,11 +590,7 @@ std::function<bool(db::Dataset&)> AdmJournalLogic::folder(const AdmJournalStatem
                      QStringLiteral("select ff.COD, ff.DAT, f.NAME from OB_ADMGALOB ff left join AGS_ST f on "
                                     "ff.COD_N=f.COD where ff.ID_RAION=:R and ff.COD between :U1 and :U2 order by "
                                     "ff.COD, ff.UNI"));
-    db::Statement qp(dm_.IBDatabase_main, dm_.IBTransaction1,
-                     QStringLiteral("select gg.N_ADM, gg.COD_IDENT, gg.GOD, gg.FAM, gg.DAT_S, gg.TEXT, gg.DAT_OTVET "
-                                    "from OB_PRED gg where gg.ID_RAION=:R and gg.N_ADM between :N1 and :N2 and "
-                                    "gg.GOD between :G1 and :G2 and gg.COD_IDENT is not null order by gg.N_ADM, "
-                                    "gg.UNI"));
+    db::Statement qp(dm_.IBDatabase_main, dm_.IBTransaction1, kRepresentationsOfCases);
     for (const Range& range : ranges) {
         qa.setParam(QStringLiteral("R"), range.raion);
         qa.setParam(QStringLiteral("U1"), range.uniLo);
@@ -599,8 +611,8 @@ std::function<bool(db::Dataset&)> AdmJournalLogic::folder(const AdmJournalStatem
         qp.setParam(QStringLiteral("G1"), range.yearLo);
         qp.setParam(QStringLiteral("G2"), range.yearHi);
         for (qp.execute(); !qp.eof(); qp.next()) {
-            Folded& f = (*representations)[caseNumberKey(range.raion, qp.value(0).toInt(), qp.value(1).toString(),
-                                                         qp.value(2).toInt())];
+            Folded& f = (*representations)[caseNumberKey(range.raion, qp.value(0).toInt(), qp.value(7).toInt(),
+                                                         qp.value(1).toString(), qp.value(2).toInt())];
             if (!qp.value(3).isNull() && !qp.value(4).isNull())
                 f.first << qp.value(3).toString() + QLatin1Char(' ') + dottedDate(qp.value(4).toDate());
             if (!qp.value(5).isNull())
@@ -612,7 +624,7 @@ std::function<bool(db::Dataset&)> AdmJournalLogic::folder(const AdmJournalStatem
     }
 
     struct Columns {
-        int raion = -1, uni, nom, ident, year, dates, articles, authors, addressees, answers;
+        int raion = -1, uni, nom, typ, ident, year, dates, articles, authors, addressees, answers;
     };
     auto columns = std::make_shared<Columns>();
     // Rows of another statement opened on the shared dataset meanwhile are left as they are.
@@ -622,9 +634,9 @@ std::function<bool(db::Dataset&)> AdmJournalLogic::folder(const AdmJournalStatem
         Columns& c = *columns;
         if (c.raion < 0) {
             const auto at = [&](const char* name) { return d.fieldIndex(QString::fromLatin1(name)); };
-            c = {at("ID_RAION"), at("UNI"), at("NOM"), at("COD_IDENT"), at("NOM_GOD"), at("DAT_OBG"),
+            c = {at("ID_RAION"), at("UNI"), at("NOM"), at("TYP_NADZOR"), at("COD_IDENT"), at("NOM_GOD"), at("DAT_OBG"),
                  at("ST_GALOB"), at("FAM_DAT_PRED"), at("KOMU_NAPR"), at("DAT_OTVET")};
-            if (c.raion < 0 || c.uni < 0 || c.dates < 0 || c.answers < 0)
+            if (c.raion < 0 || c.uni < 0 || c.typ < 0 || c.dates < 0 || c.answers < 0)
                 return true;
         }
         const int raion = d.value(c.raion).toInt();
@@ -636,7 +648,8 @@ std::function<bool(db::Dataset&)> AdmJournalLogic::folder(const AdmJournalStatem
         const QVariant nom = d.value(c.nom), ident = d.value(c.ident), year = d.value(c.year);
         if (representations->isEmpty() || nom.isNull() || ident.isNull() || year.isNull())
             return true;
-        const auto p = representations->constFind(caseNumberKey(raion, nom.toInt(), ident.toString(), year.toInt()));
+        const auto p = representations->constFind(
+            caseNumberKey(raion, nom.toInt(), d.value(c.typ).toInt(), ident.toString(), year.toInt()));
         if (p != representations->cend()) {
             d.setValue(c.authors, joined(p->first, 4000));
             d.setValue(c.addressees, joined(p->second, 8000));

@@ -345,8 +345,8 @@ StagedRegistry PaymentImport::stage(const RegistryContent& content, const QStrin
                           QStringLiteral("select first 1 1 from PLAT_TMP where ID=:ID and DATA_PL=:D and "
                                          "coalesce(INN,'')=:INN and SUMMA=:S"));
         db::Statement byIndex(d->db, tr,
-                              QStringLiteral("select first 1 ID_RAION, UNI from OB_ADMPR where ID_RAION in (:R1, :R2) "
-                                             "and NOM=:N and NOM_GOD=:G and TYP_NADZOR=:T"));
+                              QStringLiteral("select ID_RAION, UNI, TIP_AD_PR, SUMMA from OB_ADMPR where ID_RAION "
+                                             "in (:R1, :R2) and NOM=:N and NOM_GOD=:G and TYP_NADZOR=:T"));
         db::Statement candidates(
             d->db, tr,
             QStringLiteral("select ID_RAION, DAT_POST, SUMMA from OB_ADMPR where TIP_AD_PR='Штраф' and DAT_POST "
@@ -418,14 +418,34 @@ StagedRegistry PaymentImport::stage(const RegistryContent& content, const QStrin
                 byIndex.setParam(QStringLiteral("N"), parsed->caseNumber);
                 byIndex.setParam(QStringLiteral("G"), 2000 + parsed->year);
                 byIndex.setParam(QStringLiteral("T"), parsed->supervisionType);
-                byIndex.execute();
-                if (!byIndex.eof()) {
-                    p.raion = byIndex.value(0).toInt();
-                    p.uni = byIndex.value(1).toInt();
-                    p.count = 1;
-                    ++report.matched;
+                // The identifier names a case by its number, which the case
+                // may have lost since the receipt was printed (and another
+                // case taken): the payment goes only to a case whose fine it
+                // fits, and only when one does; otherwise the user assigns it.
+                const qint64 rub = wholeRoubles(p.amount) * 100;
+                std::optional<int> named;
+                int fitting = 0;
+                for (byIndex.execute(); !byIndex.eof(); byIndex.next()) {
+                    if (!named)
+                        named = byIndex.value(0).toInt();
+                    const bool fits = isFineOutcome(byIndex.value(2).toString()) && !byIndex.value(3).isNull() &&
+                                      decimalOf(byIndex.value(3)).rescaled(2).mantissa() >= rub;
+                    if (fits && ++fitting == 1) {
+                        p.raion = byIndex.value(0).toInt();
+                        p.uni = byIndex.value(1).toInt();
+                    }
                 }
                 byIndex.close();
+                if (fitting == 1) {
+                    p.count = 1;
+                    ++report.matched;
+                } else if (named) {
+                    p.raion = *named;
+                    p.uni.reset();
+                    report.lines << who + QStringLiteral("индекс ") + index +
+                                        QStringLiteral(" указывает дело, штрафу которого платеж не соответствует: "
+                                                       "платеж не определен, определите его вручную");
+                }
             } else {
                 const QString prefix = p.okato.left(5);
                 if (d->ownHasPrefix(prefix))

@@ -110,6 +110,7 @@ exchange::ReceivedShape departmentShape()
     using Own = std::map<QString, std::pair<QString, QString>>;
     struct Known {
         Own triggers, indexes, routines;
+        Own earlierRoutines; // as a release before this one made them
     };
     static const Known own = [] {
         Known k;
@@ -131,10 +132,17 @@ exchange::ReceivedShape departmentShape()
                 const auto m = it.next();
                 (*out)[m.captured(1).toUpper()] = {m.captured(2).toUpper(), exchange::normalizedSource(m.captured(3))};
             }
-        for (auto it = routine.globalMatch(script); it.hasNext();) {
-            const auto m = it.next();
-            k.routines[m.captured(2).toUpper()] = {m.captured(1).toUpper(), exchange::normalizedSource(m.captured(3))};
-        }
+        auto routinesOf = [](const QString& text, Own& out) {
+            for (auto it = routine.globalMatch(text); it.hasNext();) {
+                const auto m = it.next();
+                out[m.captured(2).toUpper()] = {m.captured(1).toUpper(), exchange::normalizedSource(m.captured(3))};
+            }
+        };
+        routinesOf(script, k.routines);
+        // A department that has not been upgraded since still sends them so.
+        QFile earlier(QStringLiteral(":/fusion/earlier_routines.sql"));
+        if (earlier.open(QIODevice::ReadOnly))
+            routinesOf(QString::fromUtf8(earlier.readAll()), k.earlierRoutines);
         return k;
     }();
     auto ownOf = [](const Own& known) {
@@ -149,9 +157,13 @@ exchange::ReceivedShape departmentShape()
     shape.ownTrigger = ownOf(own.triggers);
     shape.ownIndex = ownOf(own.indexes);
     shape.ownRoutine = [](const exchange::ReceivedRoutine& r) {
-        const auto it = own.routines.find(r.name.toUpper());
-        return it != own.routines.end() && it->second.first == r.kind &&
-               it->second.second == exchange::normalizedSource(r.source);
+        for (const Own* known : {&own.routines, &own.earlierRoutines}) {
+            const auto it = known->find(r.name.toUpper());
+            if (it != known->end() && it->second.first == r.kind &&
+                it->second.second == exchange::normalizedSource(r.source))
+                return true;
+        }
+        return false;
     };
     return shape;
 }

@@ -1870,7 +1870,12 @@ SET TERM ^ ;
    callers; a missing counter is inserted. When two callers create the same
    counter at once, the loser of the insert sees the unique-key violation and
    falls back to the update; an update conflict with a caller that has just
-   committed is retried. */
+   committed is retried.
+   A case's number (OB_ADMPR) is one no case holds: the counter steps over
+   the numbers cases already have for the year and supervision type (typed
+   ahead of the series, carried back from a portable copy), within the
+   department, or in every department when the numbers are common to the
+   database (department 0). The other tables keep their running counter. */
 CREATE PROCEDURE GET_SERIAL_NOM (
     TYP_NADZOR  INTEGER,
     CURR_RAION  INTEGER,
@@ -1884,6 +1889,7 @@ DECLARE VARIABLE TN_TYPE  INTEGER;
 DECLARE VARIABLE RAION    INTEGER;
 DECLARE VARIABLE GOD      INTEGER;
 DECLARE VARIABLE ATTEMPT  INTEGER = 0;
+DECLARE VARIABLE FREE_NOM INTEGER;
 BEGIN
   TN = UPPER(TRIM(COALESCE(TABLENAME, '')));
   TN_TYPE = COALESCE(TYP_NADZOR, 0);
@@ -1916,6 +1922,35 @@ BEGIN
 
   IF (NOM IS NULL) THEN
     EXCEPTION E_SERIAL_NOM_BUSY;
+
+  IF (TN = 'OB_ADMPR') THEN
+  BEGIN
+    FREE_NOM = NOM;
+    IF (RAION = 0) THEN
+    BEGIN
+      WHILE (EXISTS (SELECT 1 FROM OB_ADMPR A
+                      WHERE A.NOM_GOD = :GOD AND A.NOM = :FREE_NOM
+                        AND COALESCE(A.TYP_NADZOR, 0) = :TN_TYPE)) DO
+        FREE_NOM = FREE_NOM + 1;
+    END
+    ELSE
+    BEGIN
+      WHILE (EXISTS (SELECT 1 FROM OB_ADMPR A
+                      WHERE A.ID_RAION = :RAION AND A.NOM_GOD = :GOD AND A.NOM = :FREE_NOM
+                        AND COALESCE(A.TYP_NADZOR, 0) = :TN_TYPE)) DO
+        FREE_NOM = FREE_NOM + 1;
+    END
+    IF (FREE_NOM <> NOM) THEN
+    BEGIN
+      UPDATE SERIAL_NOM S
+         SET S.NOM = :FREE_NOM
+       WHERE S.TABLE_NAME = :TN
+         AND S.TYP_NADZOR = :TN_TYPE
+         AND S.ID_RAION = :RAION
+         AND S.NOM_GOD = :GOD;
+      NOM = FREE_NOM;
+    END
+  END
 END^
 
 SET TERM ; ^

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 static void initSchemaResources()
@@ -45,6 +46,28 @@ QString resource(const char* name)
 } // namespace
 
 QString mainScript() { return resource("main.sql"); }
+QString earlierRoutinesScript() { return resource("earlier_routines.sql"); }
+
+QString procedureStatement(const QString& script, const QString& name)
+{
+    static const QRegularExpression head(QStringLiteral("^CREATE\\s+PROCEDURE\\s+(\\w+)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    for (QString statement : db::splitScript(script)) {
+        // The comments before it are not the statement's.
+        for (statement = statement.trimmed(); statement.startsWith(QLatin1String("/*")) ||
+                                              statement.startsWith(QLatin1String("--"));
+             statement = statement.trimmed()) {
+            const bool block = statement.startsWith(QLatin1String("/*"));
+            const qsizetype end = statement.indexOf(block ? QStringLiteral("*/") : QStringLiteral("\n"));
+            statement = end < 0 ? QString() : statement.mid(end + (block ? 2 : 1));
+        }
+        const QRegularExpressionMatch m = head.match(statement);
+        if (m.hasMatch() && m.captured(1).compare(name, Qt::CaseInsensitive) == 0)
+            return statement;
+    }
+    return {};
+}
+
 QString docsScript() { return resource("docs.sql"); }
 QString demoMainScript() { return resource("demo_main.sql"); }
 QString demoDocsScript() { return resource("demo_docs.sql"); }

@@ -12,6 +12,13 @@
 namespace schema {
 
 QString mainScript();
+// The statement of a script that makes the stored procedure name ("CREATE
+// PROCEDURE name ...", the comments before it and its terminator removed);
+// empty when the script makes none.
+QString procedureStatement(const QString& script, const QString& name);
+// The stored routines as earlier releases made them (what a department that
+// has not been upgraded since holds).
+QString earlierRoutinesScript();
 QString docsScript();
 QString demoMainScript();
 QString demoDocsScript();

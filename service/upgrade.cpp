@@ -2,10 +2,12 @@
 
 #include "documents/datamodule3.h"
 #include "platform/db/statement.h"
+#include "platform/exchange/received.h"
 #include "platform/office/convert.h"
 #include "platform/office/xlsx.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/messages.h"
+#include "schema/schema.h"
 #include "service/portable.h"
 #include "shell/datamodule.h"
 #include "shell/global.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTextStream>
 
@@ -230,6 +233,32 @@ void SchemaUpgrade::CreateIndexIfMissing(const QString& table, const QString& co
     guarded(QStringLiteral("Create Index ") + name, [&] {
         execRaw(main_, QStringLiteral("Create Index ") + name + QStringLiteral(" ON ") + table + QStringLiteral(" (") +
                            list + QStringLiteral(")"));
+    });
+}
+
+void SchemaUpgrade::RenewProcedure(const QString& name)
+{
+    const QString statement = schema::procedureStatement(schema::mainScript(), name);
+    static const QRegularExpression as(QStringLiteral("\\bAS\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch body = as.match(statement);
+    if (!body.hasMatch())
+        return;
+    bool same = false;
+    db::inTransaction(main_, kRead, [&](db::Transaction& t) {
+        db::Statement q(main_, t,
+                        QStringLiteral("select RDB$PROCEDURE_SOURCE from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :n"));
+        q.setParam(QStringLiteral("n"), name.toUpper());
+        q.execute();
+        same = !q.eof() && exchange::normalizedSource(q.value(0).toString()) ==
+                               exchange::normalizedSource(statement.mid(body.capturedEnd()));
+        q.close();
+    });
+    if (same)
+        return;
+    // "CREATE PROCEDURE ..." made "CREATE OR ALTER PROCEDURE ...": the
+    // statement whole as the main script has it, so the two never differ.
+    guarded(QStringLiteral("Alter procedure ") + name, [&] {
+        execRaw(main_, QStringLiteral("CREATE OR ALTER") + statement.mid(int(qstrlen("CREATE"))));
     });
 }
 
@@ -647,6 +676,14 @@ void SchemaUpgrade::UpgradeFrom29()
     // a database already at this build gets it too).
     CreateIndexIfMissing(QStringLiteral("OB_ORGANIZ"), QStringLiteral("#INN##COD#"),
                          QStringLiteral("OB_ORGANIZ_IDX_INN_COD"));
+    // A case's number is one no case holds: the numbering reads the cases by
+    // year and number (of the department, or of all of them when the numbers
+    // are common), and steps over the numbers taken.
+    CreateIndexIfMissing(QStringLiteral("OB_ADMPR"), QStringLiteral("#ID_RAION##NOM_GOD##NOM#"),
+                         QStringLiteral("OB_ADMPR_IDX_NOM"));
+    CreateIndexIfMissing(QStringLiteral("OB_ADMPR"), QStringLiteral("#NOM_GOD##NOM#"),
+                         QStringLiteral("OB_ADMPR_IDX_ORD_YEAR"));
+    RenewProcedure(QStringLiteral("GET_SERIAL_NOM"));
     ReloadAgitReference();
 }
 

@@ -142,6 +142,9 @@ public:
     void CreateTriggerIfMissing(const QString& name, const QString& table, const QString& kind,
                                 const QString& declarations, const QString& body);
     void CreateIndexIfMissing(const QString& table, const QString& columns, const QString& name);
+    // Makes the stored procedure as the program's main script makes it, when
+    // its stored text is another (an earlier release's) or it is missing.
+    void RenewProcedure(const QString& name);
     void DeleteUpdateFile(const QString& fileName);
 
     // ---- the step sets and their helpers

@@ -1,6 +1,7 @@
 // The journal of administrative practice: its statement's filters, the
 // filter menus, the number search, the colours and their deadline, the
 // total, the repeat offences and the correction rights.
+#include "adminpractice/admcase.h"
 #include "adminpractice/admjournal.h"
 #include "adminpractice/admjournalprint.h"
 #include "platform/office/docx.h"
@@ -530,6 +531,7 @@ TEST_F(AdmJournal, EachCaseShowsItsOwnAppealsAndRepresentations)
     const int a = add({.nom = 1, .datV = QDate(2014, 5, 1)});
     const int quiet = add({.nom = 2, .datV = QDate(2014, 5, 1)});
     const int b = add({.nom = 1, .datV = QDate(2014, 5, 1), .raion = kNeighbour});
+    add({.nom = 1, .datV = QDate(2013, 5, 1), .nomGod = 2013}); // last year's case of the number
     const auto appeal = [&](int raion, int key, int cod, const char* date, int article) {
         exec(QStringLiteral("insert into OB_ADMGALOB (ID_RAION, UNI, COD, DAT, COD_N) values (:R, :K, :U, :D, :A)"),
              {{QStringLiteral("R"), raion}, {QStringLiteral("K"), key}, {QStringLiteral("U"), cod},
@@ -542,7 +544,7 @@ TEST_F(AdmJournal, EachCaseShowsItsOwnAppealsAndRepresentations)
     const auto representation = [&](int raion, int key, int nom, const QString& ident, int year, const QVariant& fam,
                                     const QVariant& sent, const QVariant& text, const QVariant& answered) {
         exec(QStringLiteral("insert into OB_PRED (ID_RAION, UNI, COD_P, N_ADM, GOD, COD_IDENT, FAM, DAT_S, TEXT, "
-                            "DAT_OTVET) values (:R, :K, 1, :N, :G, :C, :F, :S, :T, :O)"),
+                            "DAT_OTVET, TYP_NADZOR) values (:R, :K, 1, :N, :G, :C, :F, :S, :T, :O, 1)"),
              {{QStringLiteral("R"), raion}, {QStringLiteral("K"), key}, {QStringLiteral("N"), nom},
               {QStringLiteral("G"), year}, {QStringLiteral("C"), ident}, {QStringLiteral("F"), fam},
               {QStringLiteral("S"), sent}, {QStringLiteral("T"), text}, {QStringLiteral("O"), answered}});
@@ -602,6 +604,46 @@ TEST_F(AdmJournal, EachCaseShowsItsOwnAppealsAndRepresentations)
     EXPECT_EQ(rows(), (QList<int>{a, quiet}));
     EXPECT_EQ(cell(a, "DAT_OBG").toString(), QStringLiteral("02.05.2014, 10.05.2014"));
     EXPECT_EQ(cell(a, "KOMU_NAPR").toString(), QStringLiteral("Главе, Прокурору"));
+}
+
+// A case moved on its card from last year into this one takes its number of
+// this year and its representations along: its row lists them, and this
+// year's case of its old number lists only its own.
+TEST_F(AdmJournal, ACaseMovedIntoAnotherYearShowsTheRepresentationsItsCardShows)
+{
+    const int moved = add({.nom = 5, .datV = QDate(2013, 12, 20), .nomGod = 2013});
+    const int holder = add({.nom = 5, .datV = QDate(2014, 2, 1), .nomGod = 2014});
+    const auto representation = [&](int key, int year, const QString& fam, const QString& text) {
+        exec(QStringLiteral("insert into OB_PRED (ID_RAION, UNI, COD_P, N_ADM, GOD, COD_IDENT, FAM, DAT_S, TEXT, "
+                            "TYP_NADZOR) values (:R, :K, 1, 5, :G, :C, :F, :S, :T, 1)"),
+             {{QStringLiteral("R"), kOwn}, {QStringLiteral("K"), key}, {QStringLiteral("G"), year},
+              {QStringLiteral("C"), kSchool}, {QStringLiteral("F"), fam}, {QStringLiteral("S"), QDate(year, 12, 22)},
+              {QStringLiteral("T"), text}});
+    };
+    representation(921, 2013, QStringLiteral("Иванов"), QStringLiteral("Главе"));
+    representation(922, 2014, QStringLiteral("Петров"), QStringLiteral("Прокурору"));
+    {
+        auto card = on(moved);
+        db::Dataset& c = card->cases();
+        c.edit();
+        c.field(QStringLiteral("DAT_V")) = QDate(2014, 1, 10);
+        card->caseDateLeft();
+        c.post();
+    }
+    ASSERT_EQ(caseValue(moved, "NOM_GOD").toInt(), 2014);
+    const int nom = caseValue(moved, "NOM").toInt();
+    ASSERT_NE(nom, 5);
+    ASSERT_EQ(value(QStringLiteral("select N_ADM from OB_PRED where UNI=921")).toInt(), nom);
+
+    journal().apply();
+    db::Dataset& j = dm().ds(QStringLiteral("Q_PROSM"));
+    const auto cell = [&](int uni, const char* column) {
+        return j.valueAt(rowOf(uni), j.fieldIndex(QString::fromLatin1(column))).toString();
+    };
+    EXPECT_EQ(cell(moved, "FAM_DAT_PRED"), QStringLiteral("Иванов 22.12.2013"));
+    EXPECT_EQ(cell(moved, "KOMU_NAPR"), QStringLiteral("Главе"));
+    EXPECT_EQ(cell(holder, "FAM_DAT_PRED"), QStringLiteral("Петров 22.12.2014"));
+    EXPECT_EQ(cell(holder, "KOMU_NAPR"), QStringLiteral("Прокурору"));
 }
 
 // ---------------------------------------------------------------- correction

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 using namespace acttest;
 using namespace adminpractice;
@@ -84,17 +86,15 @@ protected:
         exitClick(card);
         EXPECT_FALSE(card.isVisible()) << "the card did not close";
     }
-    // Types into a field of the card and leaves it with Enter.
-    static void type(QLineEdit* edit, const QString& text)
+    // Types into a field of the card and leaves it with Enter (or Tab).
+    static void type(QLineEdit* edit, const QString& text, Qt::Key leaveBy = Qt::Key_Return)
     {
         edit->setFocus();
         edit->selectAll();
         edit->del();
         typeText(edit, text);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(edit, &press);
-        QApplication::sendEvent(edit, &release);
+        QTest::keyClick(edit, leaveBy);
+        QCoreApplication::processEvents();
     }
     static QLineEdit* caseDate(TADM_DELO& card) { return card.findChild<QLineEdit*>(QStringLiteral("DBDateDAT_V")); }
     // The representations the card's button lists for the case it stands on
@@ -244,6 +244,115 @@ TEST_F(CaseRenumbering, ATypedNumberTakesTheRepresentationsAlongAndAnotherCasesN
     // The older case is kept only by its date, not by a representation.
     EXPECT_EQ(deleteCase(*card, older),
               QStringList{QStringLiteral("Документ зарегистрирован.\rНет прав на удаление!")});
+    leave(*card);
+}
+
+// A number typed on a case ahead of the series is never given to a new case:
+// the numbering steps over the numbers cases of its year and supervision type
+// hold, in the department, or in every department when the numbers are
+// common to the database.
+TEST_F(CaseRenumbering, ANewCaseGetsTheNextNumberNoCaseHolds)
+{
+    struct Row {
+        const char* name;
+        CaseSpec holder; // holds 41
+        int tipNumeric;
+        int expected;
+    };
+    const QDate day(kYear, 2, 3);
+    const Row rows[] = {
+        {"typed ahead in the department", {.nom = 41, .codIdent = kSchool2, .datV = day, .nomGod = kYear}, 2, 42},
+        {"last year's", {.nom = 41, .datV = QDate(kYear - 1, 2, 3), .nomGod = kYear - 1}, 2, 41},
+        {"civil defence's", {.nom = 41, .typNadzor = 2, .datV = day, .nomGod = kYear}, 2, 41},
+        {"another department's, numbers per department", {.nom = 41, .datV = day, .nomGod = kYear, .raion = kNeighbour},
+         2, 41},
+        {"another department's, numbers common", {.nom = 41, .datV = day, .nomGod = kYear, .raion = kNeighbour}, 1, 42},
+        {"the department's, numbers common", {.nom = 41, .datV = day, .nomGod = kYear}, 1, 42},
+    };
+    const int tipNumeric = Global.tip_numeric;
+    Global.typ_nadzor = 1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        exec(QStringLiteral("delete from OB_ADMPR"));
+        exec(QStringLiteral("delete from SERIAL_NOM"));
+        Global.tip_numeric = row.tipNumeric;
+        // The series is at 40: its next number is the one the holder has.
+        exec(QStringLiteral("insert into SERIAL_NOM (TABLE_NAME, TYP_NADZOR, ID_RAION, NOM_GOD, NOM) values "
+                            "('OB_ADMPR', 1, :R, :G, 40)"),
+             {{QStringLiteral("R"), row.tipNumeric == 1 ? 0 : kOwn}, {QStringLiteral("G"), kYear}});
+        const int holder = addCase(row.holder);
+        const int older = addCase({.nom = 5, .datV = QDate(kYear - 2, 3, 1), .nomGod = kYear - 2});
+        auto card = open(older);
+        card->findChild<QPushButton*>(QStringLiteral("BtnNew"))->click();
+        db::Dataset& c = card->logic().cases();
+        const int made = c.value(QStringLiteral("UNI")).toInt();
+        ASSERT_NE(made, older);
+        EXPECT_EQ(caseValue(made, "NOM").toInt(), row.expected);
+        EXPECT_EQ(value(QStringLiteral("select NOM from OB_ADMPR where UNI=:U"), {{QStringLiteral("U"), holder}}).toInt(),
+                  41);
+        c.edit();
+        c.field(QStringLiteral("LISO")) = QStringLiteral("Юридическое лицо");
+        c.field(QStringLiteral("COD_N")) = 46;
+        c.post();
+        leave(*card);
+    }
+    Global.tip_numeric = tipNumeric;
+}
+
+// After a refused number the user types a free one into the same box and
+// leaves it with Tab: that number is the one checked and taken, and the
+// case's row in the list shows it.
+TEST_F(CaseRenumbering, AFreeNumberTypedAfterARefusedOneIsTakenWhenTheBoxIsLeftWithTab)
+{
+    const QDate day(kYear, 2, 3);
+    addCase({.nom = 8, .codIdent = kSchool2, .datV = day, .nomGod = kYear});
+    const int c = addCase({.nom = 3, .datV = day, .nomGod = kYear});
+    auto card = open(c);
+    card->DBEditNOM->setVisible(true);
+    card->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(card.get()));
+    messages().said.clear();
+    type(card->DBEditNOM, QStringLiteral("8"), Qt::Key_Tab);
+    ASSERT_EQ(spravki().size(), 1);
+    EXPECT_TRUE(spravki().first().startsWith(QStringLiteral("Номер дела 8 за ") + QString::number(kYear)))
+        << spravki().first().toStdString();
+    EXPECT_EQ(card->DBEditNOM->text(), QStringLiteral("8"));
+
+    messages().said.clear();
+    type(card->DBEditNOM, QStringLiteral("7"), Qt::Key_Tab);
+    EXPECT_TRUE(spravki().isEmpty()) << spravki().join(QLatin1Char('\n')).toStdString();
+    db::Dataset& cases = card->logic().cases();
+    ASSERT_EQ(cases.value(QStringLiteral("UNI")).toInt(), c);
+    EXPECT_EQ(card->DBGrid1->model()->index(cases.recNo(), 0).data().toString().trimmed(), QStringLiteral("7"));
+    EXPECT_EQ(card->DBEditNOM->text(), QStringLiteral("7"));
+    leave(*card);
+    EXPECT_EQ(caseValue(c, "NOM").toInt(), 7);
+}
+
+// A number typed on the card and stored with the resolution number typed
+// after it, in one write: a window listing the case's representations shows
+// them under the new number once that write is stored.
+TEST_F(CaseRenumbering, AnotherWindowShowsTheNewNumberOnceTheWriteThatCarriedItIsStored)
+{
+    const QDate day(kYear, 2, 3);
+    const int c = addCase({.nom = 3, .datV = day, .nomGod = kYear});
+    const int pred = addRepresentation(3, day);
+    db::Dataset reader(dm().IBDatabase_main, dm().IBTransaction1, QStringLiteral("READER"));
+    reader.setSelectSql(QStringLiteral("select UNI, N_ADM from OB_PRED where ID_RAION=:R and UNI=:U"));
+    reader.setParam(QStringLiteral("R"), kOwn);
+    reader.setParam(QStringLiteral("U"), pred);
+    reader.open();
+    ASSERT_EQ(reader.value(QStringLiteral("N_ADM")).toInt(), 3);
+
+    auto card = open(c);
+    card->DBEditNOM->setVisible(true);
+    messages().said.clear();
+    type(card->DBEditNOM, QStringLiteral("9"));
+    card->logic().typedResolutionNumberLeft(QStringLiteral("15"));
+    EXPECT_TRUE(spravki().isEmpty()) << spravki().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(caseValue(c, "NOM").toInt(), 9);
+    EXPECT_EQ(representationNumber(pred).toInt(), 9);
+    EXPECT_EQ(reader.value(QStringLiteral("N_ADM")).toInt(), 9);
     leave(*card);
 }
 

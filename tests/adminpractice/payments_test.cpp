@@ -9,6 +9,7 @@
 #include "platform/ui/screenshot.h"
 #include "shell/global.h"
 #include "documents/check_digits.h"
+#include "documents/fill.h"
 #include "platform/office/docx.h"
 #include "platform/office/package.h"
 #include "platform/office/xlsx.h"
@@ -384,6 +385,70 @@ TEST_F(Payments, AnIndexFindsItsFineAndAWrongOneIsDroppedForTheCandidates)
                                      QStringLiteral("52 15.01.2014 1500.50   2"),
                                      QStringLiteral("53 16.01.2014 1501.50   1")}));
     EXPECT_EQ(value(QStringLiteral("select ID_RAION from PLAT_TMP where ID=52")).toInt(), kOwn);
+}
+
+// A fine's receipt is printed under its case's number; the case is then
+// renumbered on its card (the user is told the identifier the receipt may
+// carry) and another case takes the old number. A payment carrying the
+// printed identifier goes only to a case whose fine it fits: otherwise it
+// stays unassigned with its identifier, said in the report, for the user.
+TEST_F(Payments, APaymentByTheIdentifierOfARenumberedCaseIsBookedOnlyToACaseWhoseFineItFits)
+{
+    documents::setRegionPrefix(QStringLiteral("123"));
+    const int fine = addCase({.nom = 42, .datV = QDate(2013, 12, 1), .nomGod = 2013, .tipAdPr = QStringLiteral("Штраф"),
+                              .summa = 1500, .datPost = QDate(2013, 12, 20)},
+                             1);
+    const int unheard = addCase({.nom = 50, .datV = QDate(2013, 12, 1), .nomGod = 2013});
+    const QString printed = fineNumber(42, 2013);
+    {
+        auto card = on(unheard);
+        db::Dataset& c = card->cases();
+        messages().said.clear();
+        c.edit();
+        c.field(QStringLiteral("NOM")) = 51;
+        EXPECT_TRUE(card->caseNumberLeft());
+        EXPECT_EQ(spravki(), QStringList{}); // no fine, no receipt
+        c.post();
+        ASSERT_TRUE(c.locate(QStringLiteral("UNI"), fine));
+        c.edit();
+        c.field(QStringLiteral("NOM")) = 45;
+        EXPECT_TRUE(card->caseNumberLeft());
+        ASSERT_EQ(spravki().size(), 1);
+        EXPECT_TRUE(spravki().first().contains(printed)) << spravki().first().toStdString();
+        c.post();
+    }
+    ASSERT_EQ(caseValue(fine, "NOM").toInt(), 45);
+
+    struct Holder {
+        const char* name;
+        QString outcome;
+        QVariant summa;
+        bool booked;
+    };
+    const Holder holders[] = {
+        {"not heard yet", QStringLiteral("Не рассмотренно"), QVariant(), false},
+        {"a smaller fine", QStringLiteral("Штраф"), 1000, false},
+        {"a fine the payment fits", QStringLiteral("Штраф"), 2000, true},
+    };
+    int id = 60;
+    for (const Holder& h : holders) {
+        SCOPED_TRACE(h.name);
+        exec(QStringLiteral("delete from PLAT_TMP"));
+        exec(QStringLiteral("delete from OB_ADMPR where NOM=42"));
+        const int holder = addCase({.nom = 42, .datV = QDate(2013, 12, 5), .nomGod = 2013, .tipAdPr = h.outcome,
+                                    .summa = h.summa, .datPost = QDate(2013, 12, 21)},
+                                   1);
+        ++id;
+        const ImportReport r = import(workbook(QStringLiteral("renumbered%1.xlsx").arg(id),
+                                               {{id, QStringLiteral("15.01.2014"), QStringLiteral("1500"),
+                                                 QStringLiteral("7701000001"), printed}}));
+        EXPECT_EQ(r.matched, h.booked ? 1 : 0);
+        EXPECT_EQ(stored(), QStringList{QStringLiteral("%1 15.01.2014 1500.00 %2 %3 %4")
+                                            .arg(id)
+                                            .arg(printed, h.booked ? QString::number(holder) : QString(),
+                                                 h.booked ? QStringLiteral("1") : QStringLiteral("0"))});
+        EXPECT_EQ(r.text().contains(QStringLiteral("Платеж №%1: индекс ").arg(id) + printed), !h.booked) << r.text().toStdString();
+    }
 }
 
 TEST_F(Payments, CandidatesAreCountedAtTheEdgesOfTheWindowAndOfTheAmount)

@@ -8,6 +8,7 @@
 #include "fusion/run.h"
 #include "platform/db/statement.h"
 #include "platform/exchange/received.h"
+#include "schema/schema.h"
 
 #include <QDir>
 #include <map>
@@ -188,7 +189,7 @@ protected:
     }
 
     // Drops a table of the department's database with what hangs on it:
-    // the foreign keys to it and the triggers that name it.
+    // the foreign keys to it and the triggers and procedures that name it.
     void dropTable(db::Database& d, const QString& table)
     {
         QStringList ddl;
@@ -211,6 +212,13 @@ protected:
             tr.setParam(QStringLiteral("t"), table);
             for (tr.execute(); !tr.eof(); tr.next())
                 ddl << QStringLiteral("drop trigger ") + tr.value(0).toString();
+            db::Statement pr(d, t,
+                             QStringLiteral("select distinct trim(d.RDB$DEPENDENT_NAME) from RDB$DEPENDENCIES d "
+                                            "join RDB$PROCEDURES p on p.RDB$PROCEDURE_NAME = d.RDB$DEPENDENT_NAME "
+                                            "where d.RDB$DEPENDED_ON_NAME = :t and d.RDB$DEPENDENT_TYPE = 5"));
+            pr.setParam(QStringLiteral("t"), table);
+            for (pr.execute(); !pr.eof(); pr.next())
+                ddl << QStringLiteral("drop procedure ") + pr.value(0).toString();
         });
         for (const QString& sql : ddl)
             exec(d, sql);
@@ -335,6 +343,29 @@ TEST_F(ForgedRelation, ARoutineTheSchemaDoesNotDefineIsRefused)
     auto genuine = exchange::attachReceived(dept.params());
     EXPECT_EQ(exchange::receivedShapeFault(*genuine, fusion::departmentShape()), QString());
     genuine->disconnect();
+    // Nor the numbering procedure as the previous release made it: a
+    // department that has not been upgraded since is still merged.
+    {
+        db::ConnectParams p = dept.params();
+        p.path = root.filePath(QStringLiteral("copies/earlier.GDB"));
+        ASSERT_TRUE(QFile::copy(deptPath, p.path));
+        const QString earlier =
+            schema::procedureStatement(schema::earlierRoutinesScript(), QStringLiteral("GET_SERIAL_NOM"));
+        ASSERT_FALSE(earlier.isEmpty());
+        {
+            db::Database copy(p);
+            copy.connect();
+            db::inTransaction(copy, db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
+                db::Statement st(copy, t);
+                st.setSqlRaw(QStringLiteral("CREATE OR ALTER") + earlier.mid(6));
+                st.execute();
+            });
+            copy.disconnect();
+        }
+        auto received = exchange::attachReceived(p);
+        EXPECT_EQ(exchange::receivedShapeFault(*received, fusion::departmentShape()), QString());
+        received->disconnect();
+    }
     dept.connect();
 }
 

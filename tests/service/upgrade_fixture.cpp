@@ -148,6 +148,7 @@ void downgradeToBuild27(db::Database& main, db::Database& docs)
         if (qstrcmp(i.name, "OB_ACT_I_DAT") != 0)
             exec(M, QStringLiteral("DROP INDEX ") + QString::fromLatin1(i.name));
     exec(M, QStringLiteral("ALTER INDEX OB_ACT_I_DAT INACTIVE"));
+    restoreEarlierRoutines(M);
 
     // Documents database: DOC of both tables a text blob holding a .docx.
     db::Database& D = docs;
@@ -157,12 +158,20 @@ void downgradeToBuild27(db::Database& main, db::Database& docs)
     }
 }
 
+void restoreEarlierRoutines(db::Database& main)
+{
+    const QString earlier =
+        schema::procedureStatement(schema::earlierRoutinesScript(), QStringLiteral("GET_SERIAL_NOM"));
+    exec(main, QStringLiteral("CREATE OR ALTER") + earlier.mid(int(qstrlen("CREATE"))));
+}
+
 void downgradeToPreviousRelease(db::Database& main)
 {
     for (const char* sql : {"DROP TRIGGER OB_POVOD_AIUD_MOBILE", "DROP TRIGGER OB_ADMGALOB_AIUD_MOBILE",
                             "DROP TRIGGER OB_PRED_AIUD_MOBILE", "DROP TABLE MOBILE_BUILT", "DROP TABLE MOBILE_BUILT_KEYS",
                             "DROP TABLE MOBILE_BUILT_BASE"})
         exec(main, QString::fromLatin1(sql));
+    restoreEarlierRoutines(main);
 }
 
 void writeCleanPayloads(const QString& folder)

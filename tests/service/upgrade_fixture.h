@@ -32,10 +32,13 @@ QByteArray workbookBytes(const QList<QStringList>& rows);
 // Takes from a database pair made by the scripts what the step sets add:
 // the department then carries build 27 (its DISP_RAION row is not touched).
 void downgradeToBuild27(db::Database& main, db::Database& docs);
+// Gives the database's stored routines back as the previous release made
+// them (its numbering procedure a running counter for every table).
+void restoreEarlierRoutines(db::Database& main);
 // Takes from a database what the release before this one did not make at
-// this build: the tables recording what a portable copy was built with, and
-// the triggers marking a case when its grounds, appeals or representations
-// change in a copy.
+// this build: the tables recording what a portable copy was built with, the
+// triggers marking a case when its grounds, appeals or representations
+// change in a copy, and the numbering that steps over cases' numbers.
 void downgradeToPreviousRelease(db::Database& main);
 // The payload files of a clean release, written into folder.
 void writeCleanPayloads(const QString& folder);

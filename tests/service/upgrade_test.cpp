@@ -1,6 +1,7 @@
 #include "service/upgrade.h"
 #include "platform/office/convert.h"
 #include "platform/office/docx.h"
+#include "platform/exchange/received.h"
 #include "schema/schema.h"
 #include "service/portable.h"
 #include "service/portablechanges.h"
@@ -8,10 +9,12 @@
 #include "shell/global.h"
 #include "tests/service/upgrade_fixture.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <tuple>
 
 using namespace upgrade_test;
 using service::SchemaUpgrade;
@@ -262,6 +265,53 @@ TEST(Upgrade, ADatabaseOfThisBuildMadeByTheReleaseBeforeGetsThePortableCopysTabl
     EXPECT_TRUE(portable::leftBehind(copy, portable::CopyBase::Main).empty());
     EXPECT_GT(value(copy, QStringLiteral("select count(*) from MOBILE_BUILT_KEYS")).toInt(), 0);
     copy.disconnect();
+}
+
+// A department of the previous build numbers its cases by a running counter:
+// the upgrade gives it the numbering that steps over a number a case holds,
+// and the stored procedure is then the main script's own.
+TEST(Upgrade, Build29GetsTheCaseNumberingThatStepsOverTakenNumbers)
+{
+    Fixture f(false);
+    restoreEarlierRoutines(f.main());
+    // Case 1 of this year typed ahead of the series, case 1 of other numberings.
+    const int year = QDate::currentDate().year();
+    int uni = 0;
+    for (auto [raion, god, typ] : {std::tuple{kDept, year, 1}, std::tuple{kDept, year - 1, 2}, std::tuple{kDept, year, 2}})
+        exec(f.main(),
+             QStringLiteral("insert into OB_ADMPR (ID_RAION, UNI, NOM, NOM_GOD, TYP_NADZOR) values (:r, :u, 1, :g, :t)"),
+             {{"r", raion}, {"u", ++uni}, {"g", god}, {"t", typ}});
+    auto nextNumber = [&](const char* table, int typ, int god) {
+        int n = 0;
+        db::inTransaction(f.main(), db::ReadCommitted | db::RecVersion | db::Wait, [&](db::Transaction& t) {
+            db::Statement q(f.main(), t, QStringLiteral("execute procedure GET_SERIAL_NOM(:t, :r, :g, :n)"));
+            q.setParam(QStringLiteral("t"), typ);
+            q.setParam(QStringLiteral("r"), kDept);
+            q.setParam(QStringLiteral("g"), god);
+            q.setParam(QStringLiteral("n"), QString::fromLatin1(table));
+            q.execute();
+            n = q.value(0).toInt();
+        });
+        return n;
+    };
+    const QString source =
+        QStringLiteral("select RDB$PROCEDURE_SOURCE from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'GET_SERIAL_NOM'");
+    db::Database fresh(Fixture::freshMain());
+    fresh.connect();
+    // Before: the counter gives the case's number again.
+    EXPECT_EQ(nextNumber("ob_admpr", 1, year), 1);
+    exec(f.main(), QStringLiteral("delete from SERIAL_NOM"));
+
+    const UpgradeOutcome out = runUpgrade(f);
+    EXPECT_EQ(out.message, service::kUpgradeDone);
+    EXPECT_TRUE(out.stamped);
+    EXPECT_EQ(exchange::normalizedSource(value(f.main(), source).toString()),
+              exchange::normalizedSource(value(fresh, source).toString()));
+    EXPECT_NE(exchange::normalizedSource(value(f.main(), source).toString()), QString());
+    EXPECT_EQ(nextNumber("ob_admpr", 1, year), 2);      // 1 is the typed case's
+    EXPECT_EQ(nextNumber("ob_admpr", 1, year), 3);      // the series goes on from there
+    EXPECT_EQ(nextNumber("ob_admpr", 1, year - 1), 1);  // another year
+    EXPECT_EQ(nextNumber("ob_act", 1, year), 1);        // other tables keep their running counter
 }
 
 namespace {
