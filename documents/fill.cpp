@@ -576,7 +576,8 @@ void Filler::department()
         put(QStringLiteral("Raion6"), rutext::DeclineName(shortName, 6));
         step();
         put(QStringLiteral("fio_nach"), r.text(QStringLiteral("fio_nach")));
-        put(QStringLiteral("#TEL#"), r.text(QStringLiteral("TEL")));
+        departmentTel_ = r.text(QStringLiteral("TEL"));
+        put(QStringLiteral("#TEL#"), departmentTel_);
         put(QStringLiteral("ADRES_podrazdelen"), r.text(QStringLiteral("ADRES")));
         put(QStringLiteral("ORGAN_FULL_NAME"), r.text(QStringLiteral("NAME")));
         put(QStringLiteral("organ_mail"), r.text(QStringLiteral("PATH")));
@@ -766,6 +767,9 @@ void Filler::inspection()
             who.found() ? FullName(who.text(QStringLiteral("FAM")), who.text(QStringLiteral("NAME")),
                                    who.text(QStringLiteral("OTCH")))
                         : QString());
+        // The preparer is reached at the department's telephone: with nobody
+        // named, no telephone stands on the preparer's line either.
+        put(QStringLiteral("tel_vines"), who.found() ? departmentTel_ : QString());
     });
 
     // Commission and experts. Rows of other records' commissions (a risk

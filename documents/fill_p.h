@@ -140,6 +140,7 @@ private:
     Progress& progress_;
     QStringList failures_;
     int inspectionTipP_ = 0; // TIP_P of the inspection read by family 3
+    QString departmentTel_;  // the department's telephone, read with the department
 };
 
 // The eighteen blank kinds of an administrative case.

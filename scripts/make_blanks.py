@@ -416,8 +416,10 @@ def rasp(s):
     ]))
     body += [
         para('', after=120),
-        # An order whose preparer is not recorded names nobody: the line stays to be written on.
-        filled('{{Распоряжение подготовил: status_vines dolg_vines fio_vines{{ (fam_vines)}}}}', sz=11),
+        # An order whose preparer is not recorded names nobody and gives no telephone: the line stays to be
+        # written on.
+        filled('{{Распоряжение подготовил: status_vines dolg_vines fio_vines{{ (fam_vines)}}{{, тел. tel_vines}}}}',
+               sz=11),
         caption('(фамилия, имя, отчество и должность должностного лица, непосредственно подготовившего проект '
                 'распоряжения, контактный телефон, электронный адрес)'),
         para('', after=120),

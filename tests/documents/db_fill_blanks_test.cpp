@@ -377,15 +377,25 @@ TEST_F(FillBlanks, TheActOfAControlInspectionNamesTheUnfulfilledPrescription)
     }
 }
 
-// The order names who prepared it, with the telephone, only when the
-// inspection records him: no label and no bare telephone otherwise.
+// The order names who prepared it, with the department's telephone, only
+// when the inspection records him: no label and no bare telephone otherwise,
+// and no dangling comma where the department has no telephone.
 TEST_F(FillBlanks, TheOrderNamesItsPreparerOnlyWhenOneIsRecorded)
 {
-    Result r = fill(QStringLiteral("rasp"), &inspectionRecord(), QStringLiteral("rasp"));
-    EXPECT_TRUE(r.text.contains(QStringLiteral("\nРаспоряжение подготовил: Государственный инспектор г. Краснодара по "
-                                               "пожарному надзору Старший инспектор Петренко Андрей Викторович "
-                                               "(Петренко А.В.)\n")))
-        << r.text.toStdString();
+    const QString preparer = QStringLiteral("\nРаспоряжение подготовил: Государственный инспектор г. Краснодара по "
+                                            "пожарному надзору Старший инспектор Петренко Андрей Викторович "
+                                            "(Петренко А.В.)");
+    Result r;
+    for (const char* blank : {"rasp", "rasp_go", "rasp_chs"}) {
+        SCOPED_TRACE(blank);
+        r = fill(QString::fromLatin1(blank), &inspectionRecord(), QStringLiteral("rasp"));
+        EXPECT_TRUE(r.text.contains(preparer + QStringLiteral(", тел. (861) 262-45-18\n"))) << r.text.toStdString();
+    }
+    sql(QStringLiteral("update DISP_RAION set TEL=null where COD=:R"), {{QStringLiteral("R"), kRaion}});
+    r = fill(QStringLiteral("rasp"), &inspectionRecord(), QStringLiteral("rasp"));
+    EXPECT_TRUE(r.text.contains(preparer + QStringLiteral("\n"))) << r.text.toStdString();
+    EXPECT_EQ(strayPunctuation(r.text).join(QLatin1Char('\n')).toStdString(), "");
+    sql(QStringLiteral("update DISP_RAION set TEL='(861) 262-45-18' where COD=:R"), {{QStringLiteral("R"), kRaion}});
     sql(QStringLiteral("update PROV_OB set FAM_VINES=null where ID_RAION=:R and UNI=:U"),
         {{QStringLiteral("R"), kRaion}, {QStringLiteral("U"), kInspection}});
     for (const char* blank : {"rasp", "rasp_go", "rasp_chs"}) {

@@ -44,7 +44,8 @@ inline const QStringList& allTokens()
         "dat_beg_r1", "#D_2#", "MesGodRasp2", "dat_f_r1", "#D_3#", "MesGodRasp3", "dat_vin_r1", "Dr4", "MesGodRasp4",
         "#dat_proc#", "#dr6#", "#MesGodRasp6#", "dat_f_r5", "dr5", "MesGodRasp5", "#nom_proc#", "#purpose_p#",
         "kol_d", "kol_h", "NM2", "fam_vines", "SovmestnoSKem", "documentar", "tip_p1", "tip_p2", "tip_p3",
-        "#NameAllOrganiz#", "AdresAllObjct", "dolg_vines", "status_vines", "fio_vines", "comm_insp",
+        "#NameAllOrganiz#", "AdresAllObjct", "dolg_vines", "status_vines", "fio_vines", "tel_vines",
+        "comm_insp",
         "#comminsp_st_fio#", "comm_expert",
         // object and inspector
         "ObjctName", "OrganizName", "uradr_subiekt", "uradr_raion", "uradr_gorod", "uradr_punkt", "uradr_street",
